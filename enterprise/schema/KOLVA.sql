@@ -1,0 +1,90 @@
+-- Schema KOLVA: configuration, session tables, rights and notifications of the
+-- enterprise application. Tables are created qualified by schema name; the
+-- loader runs each statement on a session where the schema is attached.
+
+-- The host writes one row per database parameter before it attaches the
+-- module; the module reads the "*BDE*" rows and deletes them.
+CREATE TABLE KOLVA.KOLVA_SESSION (
+  NAME                         VARCHAR2(100) NOT NULL,
+  C_VALUE                      VARCHAR2(4000),
+  N_VALUE                      NUMBER(10)
+);
+
+-- The one-row configuration of the enterprise application, read by column name.
+CREATE TABLE KOLVA.CONFIG_KOLVA (
+  MOEDA_NACIONAL               NUMBER(10),
+  CALCULO_FATURAMENTO          VARCHAR2(20),
+  ATIVA_CAD_PRODUTO_SUPRIMENTO NUMBER(1) DEFAULT 0,
+  LAYOUT_ORDEM_VENDA           VARCHAR2(1),
+  PLANO_CONTAS_UNIFICADO       NUMBER(1) DEFAULT 0,
+  CODIGO_PAIS_EMPRESA          NUMBER(10)
+);
+
+-- Lists of keys handed to SQL: rows of one list share CHAVE; the value sits in
+-- NUMERO, DATA or CARACTER according to its type. Private to each session.
+CREATE TABLE KOLVA.CLAUSULA_IN (
+  CHAVE                        NUMBER(10) NOT NULL,
+  NUMERO                       NUMBER(22,6),
+  DATA                         DATE,
+  CARACTER                     VARCHAR2(4000)
+);
+
+-- Rights of a database user: 1 refuses inserting, updating or deleting.
+-- A user without a row is refused nothing.
+CREATE TABLE KOLVA.USUARIO_DIREITO (
+  USUARIO                      VARCHAR2(30) NOT NULL PRIMARY KEY,
+  NO_INSERT                    NUMBER(1) DEFAULT 0,
+  NO_UPDATE                    NUMBER(1) DEFAULT 0,
+  NO_DELETE                    NUMBER(1) DEFAULT 0
+);
+
+-- Companies a database user may see.
+CREATE TABLE KOLVA.USUARIO_EMPRESA (
+  USUARIO                      VARCHAR2(30) NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL,
+  PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
+);
+
+-- Translations of error messages: a message that contains TEXTO_ERRO is shown
+-- as MENSAGEM (the longest matching text wins).
+CREATE TABLE KOLVA.TRADUCAO_ERRO (
+  TEXTO_ERRO                   VARCHAR2(400) NOT NULL PRIMARY KEY,
+  MENSAGEM                     VARCHAR2(4000) NOT NULL
+);
+
+-- Notification processes and their automatic texts.
+CREATE TABLE KOLVA.PROCESSO_NOTIFICACAO (
+  ID_PROCESSO_NOTIFICACAO      NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(200),
+  ASSUNTO                      VARCHAR2(400),
+  TEXTO                        CLOB
+);
+
+-- Queued notifications (tipo "E" = e-mail); the enterprise application sends
+-- the rows with ENVIADO = 0.
+CREATE TABLE KOLVA.NOTIFICACAO (
+  ID_NOTIFICACAO               NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_PROCESSO_NOTIFICACAO      NUMBER(10),
+  DATA_CRIACAO                 DATE,
+  USUARIO_CRIACAO              VARCHAR2(30),
+  TIPO                         VARCHAR2(1),
+  REMETENTE                    VARCHAR2(400),
+  DESTINATARIO                 VARCHAR2(4000),
+  ASSUNTO                      VARCHAR2(400),
+  MENSAGEM                     CLOB,
+  ENVIADO                      NUMBER(1) DEFAULT 0,
+  TABELA                       VARCHAR2(100),
+  CHAVE                        VARCHAR2(100),
+  CODIGO_EMPRESA               NUMBER(10)
+);
+
+CREATE TABLE KOLVA.NOTIFICACAO_ANEXO (
+  ID_NOTIFICACAO_ANEXO         NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_NOTIFICACAO               NUMBER(10) NOT NULL,
+  ANEXO                        BLOB,
+  NOME_ARQUIVO                 VARCHAR2(400)
+);
+CREATE INDEX KOLVA.IX_NOTIFICACAO_ANEXO_NOTIF ON NOTIFICACAO_ANEXO (ID_NOTIFICACAO);
+
+CREATE SEQUENCE KOLVA.SQ_NOTIFICACAO;
+CREATE SEQUENCE KOLVA.SQ_NOTIFICACAO_ANEXO;

@@ -1,0 +1,1 @@
+-- Schema KOLVA_FRO: fleet. Objects arrive with the screens that use them.

@@ -1,0 +1,1 @@
+-- Schema KOLVA_GER: general registers. Objects arrive with the screens that use them.
