@@ -20,6 +20,9 @@ public:
     using MessageBox = std::function<void(const QString &message)>;
 
     PrintComponent();
+    // The host form owns one; the recording box refers to this instance.
+    PrintComponent(const PrintComponent &) = delete;
+    PrintComponent &operator=(const PrintComponent &) = delete;
 
     // Report state. Opening starts a fresh report on page 1 and drops the
     // previous one; ending keeps the pages for the outputs.

@@ -60,7 +60,7 @@ TEST(Pdf, TextExtractionShowsTheCellsAtTheirColumns)
     rd.ImpF(15, 72, QStringLiteral("      1.234,500"), 64);
     rd.ImpF(15, 109, QStringLiteral("CAIXA"), 64);
     rd.ImpF(17, 4, QStringLiteral("MIÚDOS AÇÃO"), 64);
-    rd.ImpF(17, 130, QStringLiteral("FIM"), 64);
+    rd.ImpF(17, 130, QStringLiteral("FIM DO TEXTO"), 64); // runs past column 136: not clipped
     rd.ImpF(16, 4, QStringLiteral("XXXXX"), 64);
     rd.ImpF(16, 6, QStringLiteral("o"), 64); // overprint: the grid shows XXoXX
     rd.NovaPagina();
@@ -95,10 +95,14 @@ TEST(Pdf, TextExtractionShowsTheCellsAtTheirColumns)
     EXPECT_EQ(row17, row + 2) << text.toStdString();
     ASSERT_GE(row17, 0);
     EXPECT_EQ(lines[row17].indexOf(QStringLiteral("MIÚDOS")), origin + 3);
-    EXPECT_EQ(lines[row17].indexOf(QStringLiteral("FIM")), origin + 129) << lines[row17].toStdString();
+    EXPECT_EQ(lines[row17].indexOf(QStringLiteral("FIM DO TEXTO")), origin + 129) << lines[row17].toStdString();
 
     EXPECT_TRUE(pages[1].contains(QStringLiteral("SEGUNDA"))) << text.toStdString();
     EXPECT_FALSE(pages[0].contains(QStringLiteral("SEGUNDA")));
+
+    // The bold cell is drawn with the bold face.
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSansMono-Bold"))) << fonts.toStdString();
 }
 
 TEST(Pdf, UnwritableFileIsAnError)
