@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kolva::report {
+
+// Report geometry is kept in design units of 1/96 inch (an A4 page is about
+// 794 x 1123 units); page sizes and margins are given in millimetres.
+inline constexpr double UnitsPerInch = 96.0;
+
+constexpr double mmToUnits(double mm) { return mm * UnitsPerInch / 25.4; }
+constexpr double unitsToMm(double units) { return units * 25.4 / UnitsPerInch; }
+
+} // namespace kolva::report

@@ -1,0 +1,17 @@
+#pragma once
+#include <QGuiApplication>
+
+namespace kolva::report::test {
+
+// Fonts need a QGuiApplication; one is created on first use.
+inline void ensureGuiApp()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test_report";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+} // namespace kolva::report::test
