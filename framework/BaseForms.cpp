@@ -1,0 +1,387 @@
+#include "framework/BaseForms.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kolva::framework {
+
+namespace {
+
+struct ToolBarParts {
+    QFrame *panel, *bevel;
+    QWidget *top, *toolBar;
+    QFrame *separator;
+    QHBoxLayout *toolLayout;
+    QWidget *client;
+};
+
+// The white tool-bar panel on top and the client area below it.
+ToolBarParts buildFrame(QWidget *form)
+{
+    ToolBarParts p{};
+    auto *outer = new QVBoxLayout(form);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    p.panel = new QFrame(form);
+    p.panel->setObjectName(QStringLiteral("Panel_ToolBar"));
+    p.panel->setAutoFillBackground(true);
+    QPalette pal = p.panel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    p.panel->setPalette(pal);
+    auto *panelLayout = new QVBoxLayout(p.panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+
+    p.top = new QWidget(p.panel);
+    p.top->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    auto *topLayout = new QHBoxLayout(p.top);
+    topLayout->setContentsMargins(4, 2, 4, 2);
+    p.toolBar = new QWidget(p.top);
+    p.toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    p.toolLayout = new QHBoxLayout(p.toolBar);
+    p.toolLayout->setContentsMargins(0, 0, 0, 0);
+    p.toolLayout->setSpacing(2);
+    p.toolLayout->addStretch(1);
+    topLayout->addWidget(p.toolBar);
+
+    p.separator = new QFrame(p.panel);
+    p.separator->setObjectName(QStringLiteral("Panel_Separator_1"));
+    p.separator->setFixedHeight(2);
+    p.bevel = new QFrame(p.panel);
+    p.bevel->setObjectName(QStringLiteral("Bevel_Panel"));
+    p.bevel->setFrameShape(QFrame::HLine);
+    p.bevel->setFrameShadow(QFrame::Sunken);
+
+    panelLayout->addWidget(p.top);
+    panelLayout->addWidget(p.separator);
+    panelLayout->addWidget(p.bevel);
+    outer->addWidget(p.panel);
+
+    p.client = new QWidget(form);
+    p.client->setObjectName(QStringLiteral("ClientArea"));
+    outer->addWidget(p.client, 1);
+    return p;
+}
+
+void insertToolButton(QHBoxLayout *layout, QWidget *toolBar, QToolButton *button, QToolButton *after)
+{
+    layout->removeWidget(button);
+    button->setParent(toolBar);
+    int index = layout->count() - 1; // before the closing stretch
+    if (after) {
+        const int at = layout->indexOf(after);
+        if (at >= 0)
+            index = at + 1;
+    }
+    layout->insertWidget(index, button);
+    button->show();
+}
+
+void centreOnScreen(QWidget *form)
+{
+    if (QScreen *screen = form->screen()) {
+        const QRect area = screen->availableGeometry();
+        form->move(area.center() - form->rect().center());
+    }
+}
+
+} // namespace
+
+// ---- TF_Global_Form5 ------------------------------------------------------
+
+TF_Global_Form5::TF_Global_Form5(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("F_Global_Form5"));
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    // Single border: no maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    const ToolBarParts p = buildFrame(this);
+    Panel_ToolBar = p.panel;
+    Bevel_Panel = p.bevel;
+    Panel_TopToolBar = p.top;
+    ToolBar1 = p.toolBar;
+    Panel_Separator_1 = p.separator;
+    m_client = p.client;
+    m_toolLayout = p.toolLayout;
+}
+
+void TF_Global_Form5::addToolButton(QToolButton *button, QToolButton *after)
+{
+    insertToolButton(m_toolLayout, ToolBar1, button, after);
+}
+
+void TF_Global_Form5::onShow()
+{
+    centreOnScreen(this);
+}
+
+// ---- TF_Single_Form5 ------------------------------------------------------
+
+TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_Single_Form5"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    B_Sair = ui::makeSpeedButton(this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                 QStringLiteral("Fechar a tela"));
+    addToolButton(B_Sair);
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = ui::makeMenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                             QKeySequence(Qt::Key_Escape));
+
+    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::guard([this] { B_SairClick(); }); });
+    connect(Sair1, &QAction::triggered, this, [this] { ui::guard([this] { Sair1Click(); }); });
+
+    auto *navigator = new ui::KeyNavigator(this, ui::NavigationRules::singleForm());
+    navigator->bindShortcut(Sair1);
+    FormCreate();
+}
+
+void TF_Single_Form5::FormCreate()
+{
+    ui::Application::processMessages();
+}
+
+void TF_Single_Form5::B_SairClick()
+{
+    close();
+}
+
+void TF_Single_Form5::Sair1Click()
+{
+    B_Sair->click();
+}
+
+void TF_Single_Form5::onShow()
+{
+    TF_Global_Form5::onShow();
+    FormShow();
+}
+
+void TF_Single_Form5::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu3->popup(event->globalPos());
+}
+
+// ---- TF_Consult_Form5 -----------------------------------------------------
+
+TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_Consult_Form5"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    B_Localiza = ui::makeSpeedButton(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"));
+    b_detalhe = ui::makeSpeedButton(this, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
+                                    QStringLiteral("Exibir detalhes do item selecionado"));
+    b_imprime = ui::makeSpeedButton(this, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
+                                    QStringLiteral("Imprimir os dados da consulta"));
+    b_grafico = ui::makeSpeedButton(this, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
+                                    QStringLiteral("Exibir o gráfico da consulta"));
+    for (QToolButton *b : {B_Localiza, b_detalhe, b_imprime, b_grafico})
+        addToolButton(b, nullptr);
+    // "Sair" stays last.
+    addToolButton(B_Sair, b_grafico);
+    b_grafico->hide();
+    connect(B_Localiza, &QToolButton::clicked, this,
+            [this] { ui::guard([this] { B_LocalizaClick(); }); });
+}
+
+void TF_Consult_Form5::B_LocalizaClick()
+{
+    clearActiveControl();
+}
+
+// ---- TFilter5 -------------------------------------------------------------
+
+TFilter5::TFilter5(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("Filter5"));
+    auto *outer = new QVBoxLayout(this);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    outer->addWidget(m_client, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    SpeedButton2 = ui::makeSpeedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"));
+    SpeedButton1 = ui::makeSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"));
+    buttons->addWidget(SpeedButton2);
+    buttons->addWidget(SpeedButton1);
+    outer->addLayout(buttons);
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { ui::guard([this] { SpeedButton2Click(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { ui::guard([this] { SpeedButton1Click(); }); });
+    new ui::KeyNavigator(this, ui::NavigationRules::filterDialog());
+}
+
+void TFilter5::SpeedButton2Click()
+{
+    clearActiveControl();
+    setModalResult(ui::Result::Ok);
+}
+
+void TFilter5::SpeedButton1Click()
+{
+    clearActiveControl();
+    setModalResult(ui::Result::Cancel);
+}
+
+// ---- TCF_Global_FormXE ----------------------------------------------------
+
+TCF_Global_FormXE::TCF_Global_FormXE(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("CF_Global_FormXE"));
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    const ToolBarParts p = buildFrame(this);
+    Panel_ToolBar = p.panel;
+    Bevel_Panel = p.bevel;
+    Panel_TopToolBar = p.top;
+    ToolBar1 = p.toolBar;
+    Panel_Separator_1 = p.separator;
+    m_client = p.client;
+    m_toolLayout = p.toolLayout;
+    new ui::KeyNavigator(this, ui::NavigationRules::secondLine());
+}
+
+void TCF_Global_FormXE::addToolButton(QToolButton *button, QToolButton *after)
+{
+    insertToolButton(m_toolLayout, ToolBar1, button, after);
+}
+
+// ---- TCF_Single_FormXE ----------------------------------------------------
+
+TCF_Single_FormXE::TCF_Single_FormXE(QWidget *parent) : TCF_Global_FormXE(parent)
+{
+    setObjectName(QStringLiteral("CF_Single_FormXE"));
+    setWindowTitle(QStringLiteral("<coloque um título aqui>"));
+    B_Sair = ui::makeSpeedButton(this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                 QStringLiteral("Fechar a janela"));
+    addToolButton(B_Sair);
+    Main_PopupMenu = new QMenu(this);
+    Main_PopupMenu->setObjectName(QStringLiteral("Main_PopupMenu"));
+    Localizar = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Localizar"),
+                                 QStringLiteral("Localizar"), QKeySequence(Qt::Key_F9));
+    LimparFiltro = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("LimparFiltro"),
+                                    QStringLiteral("Limpar Filtro"), QKeySequence(Qt::Key_F10));
+    Main_PopupMenu->addSeparator();
+    Sair1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                             QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::guard([this] { B_SairClick(); }); });
+    connect(Sair1, &QAction::triggered, this, [this] { ui::guard([this] { Sair1Click(); }); });
+    if (ui::KeyNavigator *navigator = keyNavigator()) {
+        navigator->bindShortcut(Localizar);
+        navigator->bindShortcut(LimparFiltro);
+        navigator->bindShortcut(Sair1);
+    }
+    FormCreate();
+}
+
+void TCF_Single_FormXE::FormCreate()
+{
+    Localizar->setVisible(LocalizaFiltro());
+    LimparFiltro->setVisible(Localizar->isVisible());
+}
+
+bool TCF_Single_FormXE::LocalizaFiltro()
+{
+    // No form of the module holds a find-and-filter component.
+    return false;
+}
+
+void TCF_Single_FormXE::B_SairClick()
+{
+    close();
+}
+
+void TCF_Single_FormXE::Sair1Click()
+{
+    B_Sair->click();
+}
+
+void TCF_Single_FormXE::contextMenuEvent(QContextMenuEvent *event)
+{
+    Main_PopupMenu->popup(event->globalPos());
+}
+
+// ---- TF_AutenticaSenha ----------------------------------------------------
+
+TF_AutenticaSenha::TF_AutenticaSenha(QWidget *parent) : TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_AutenticaSenha"));
+    setWindowTitle(QStringLiteral("Autenticação da Senha de Email"));
+    auto *grid = new QGridLayout(clientArea());
+    Label1 = new QLabel(QStringLiteral("Email"), clientArea());
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Senha"), clientArea());
+    Label2->setObjectName(QStringLiteral("Label2"));
+    edtEmail = new QLineEdit(clientArea());
+    edtEmail->setObjectName(QStringLiteral("edtEmail"));
+    edtEmail->setEnabled(false);
+    edtEmail->setFocusPolicy(Qt::ClickFocus);
+    edtSenha = new QLineEdit(clientArea());
+    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    edtSenha->setEchoMode(QLineEdit::Password);
+    cbGravaSenha = new QCheckBox(QStringLiteral("Lembrar Senha"), clientArea());
+    cbGravaSenha->setObjectName(QStringLiteral("cbGravaSenha"));
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(edtEmail, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(edtSenha, 1, 1);
+    grid->addWidget(cbGravaSenha, 2, 1);
+
+    B_Confirma = ui::makeSpeedButton(this, QStringLiteral("B_Confirma"), QStringLiteral("&Confirmar"),
+                                     QStringLiteral("Confirmar a Senha"));
+    addToolButton(B_Confirma, nullptr);
+    B_Sair->setText(QStringLiteral("C&ancelar"));
+    B_Sair->setToolTip(QStringLiteral("Fechar a tela cancelando o processo"));
+    B_Sair->setStatusTip(B_Sair->toolTip());
+    connect(B_Confirma, &QToolButton::clicked, this,
+            [this] { ui::guard([this] { B_ConfirmaClick(); }); });
+}
+
+void TF_AutenticaSenha::B_ConfirmaClick()
+{
+    if (edtSenha->text().trimmed().isEmpty()) {
+        ui::showInformation(QStringLiteral("Informe a senha e confirme!"));
+        edtSenha->setFocus();
+        return;
+    }
+    Autenticou = true;
+    close();
+}
+
+void TF_AutenticaSenha::B_SairClick()
+{
+    Autenticou = false;
+    TF_Single_Form5::B_SairClick();
+}
+
+void TF_AutenticaSenha::FormShow()
+{
+    TF_Single_Form5::FormShow();
+    // "Cancelar" follows "Confirmar" on the tool bar.
+    addToolButton(B_Sair, B_Confirma);
+}
+
+} // namespace kolva::framework
