@@ -1,0 +1,122 @@
+#pragma once
+// The seam between the data-access layer and a SQL engine. Everything that is
+// particular to one engine (placeholders, date storage, sequences, the server
+// clock, session-private tables, identifier quoting, schema files) lives behind
+// these interfaces; the layer above only sends the portable SQL it was given.
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kolva::db::backend {
+
+enum class ValueKind { Null, Integer, Real, Text, Blob };
+
+// A prepared statement. Parameters and columns are 0-based.
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    virtual QString sql() const = 0;
+    virtual int parameterCount() const = 0;
+    // The parameter's name without its leading ':' (empty for positional ones).
+    virtual QString parameterName(int index) const = 0;
+
+    virtual void bindNull(int index) = 0;
+    virtual void bindInteger(int index, int64_t value) = 0;
+    virtual void bindDouble(int index, double value) = 0;
+    virtual void bindText(int index, const QString &value) = 0;
+    virtual void bindBlob(int index, const QByteArray &value) = 0;
+    virtual void bindDate(int index, const QDate &value) = 0;
+    virtual void bindDateTime(int index, const QDateTime &value) = 0;
+
+    // Runs the statement up to the next row: true when a row is available,
+    // false when done. Throws DbError on failure.
+    virtual bool step() = 0;
+    // Makes the statement ready to run again (bindings are kept).
+    virtual void reset() = 0;
+    // Rows written by the last completed run.
+    virtual int64_t rowsAffected() const = 0;
+
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    // The declared type of the column the result comes from, upper-cased;
+    // empty for expressions.
+    virtual QString columnDeclaredType(int column) const = 0;
+
+    virtual ValueKind columnKind(int column) const = 0;
+    virtual int64_t columnInteger(int column) const = 0;
+    virtual double columnDouble(int column) const = 0;
+    virtual QString columnText(int column) const = 0;
+    virtual QByteArray columnBlob(int column) const = 0;
+    // Dates and date-times as the engine stores them; invalid when the value
+    // is null or not a date.
+    virtual QDate columnDate(int column) const = 0;
+    virtual QDateTime columnDateTime(int column) const = 0;
+};
+
+// A scalar function callable from SQL. Receives its arguments as variants.
+using ScalarFunction = std::function<QVariant(const QVariantList &args)>;
+
+struct ConnectOptions {
+    QString location;          // where the database lives (a folder for SQLite)
+    QString user;              // the database user
+    int busyTimeoutMs = 10000; // how long to wait for another connection's lock
+};
+
+// One connection to the database.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual std::unique_ptr<Statement> prepare(const QString &sql) = 0;
+    // Runs statements without parameters and without result rows.
+    virtual void execute(const QString &sql) = 0;
+    // Runs a script of statements separated by ';' at the end of a line.
+    // Understands the engine-neutral forms "CREATE SEQUENCE s [START WITH n]"
+    // and "CREATE GLOBAL TEMPORARY TABLE s.t (...)".
+    virtual void executeScript(const QString &script) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    virtual void savepoint(const QString &name) = 0;
+    virtual void releaseSavepoint(const QString &name) = 0;
+    virtual void rollbackToSavepoint(const QString &name) = 0;
+
+    // Sequences: the next value is taken outside any transaction, as a
+    // database sequence does. Throws DbError for an unknown sequence.
+    virtual void createSequence(const QString &fullName, int64_t start = 1) = 0;
+    virtual int64_t nextValue(const QString &fullName) = 0;
+
+    // Declares "schema.table" as private to each connection: every connection
+    // sees only its own rows while statements still name "schema.table".
+    virtual void declareSessionTable(const QString &fullName, const QString &columnsDdl) = 0;
+
+    virtual void registerFunction(const QString &name, int argCount, ScalarFunction function) = 0;
+
+    virtual QDateTime serverNow() = 0;
+    virtual QString user() const = 0;
+    virtual QString quoteIdentifier(const QString &name) const = 0;
+    // The primary-key columns of "schema.table", in key order.
+    virtual QStringList primaryKey(const QString &fullTableName) = 0;
+};
+
+// A database engine: makes connections.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual QString name() const = 0;
+    virtual std::unique_ptr<Connection> connect(const ConnectOptions &options) = 0;
+};
+
+// The engine used when a caller names none (SQLite).
+Backend &defaultBackend();
+
+} // namespace kolva::db::backend

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace kolva::db {
+
+// Every failure of the data-access layer: a message, and when a statement was
+// involved, its SQL text and the database's own message.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, const QString &sql = QString(),
+                     const QString &backendMessage = QString());
+
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+    QString backendMessage() const { return m_backendMessage; }
+
+private:
+    QString m_message;
+    QString m_sql;
+    QString m_backendMessage;
+};
+
+} // namespace kolva::db

@@ -1,0 +1,737 @@
+#include "platform/db/SqliteBackend.h"
+
+#include "platform/db/DbError.h"
+#include "platform/rtl/Clock.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace kolva::db::backend {
+namespace {
+
+QString errorText(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// ---- ISO date text ---------------------------------------------------------
+
+inline int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+QDate parseDate(const char *p, int len)
+{
+    if (len < 10 || p[4] != '-' || p[7] != '-')
+        return QDate();
+    const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return QDate();
+    return QDate(y, m, d);
+}
+
+QDateTime parseDateTime(const char *p, int len)
+{
+    const QDate date = parseDate(p, len);
+    if (!date.isValid())
+        return QDateTime();
+    int h = 0, mi = 0, s = 0, ms = 0;
+    if (len >= 16 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':') {
+        h = digits(p + 11, 2);
+        mi = digits(p + 14, 2);
+        if (len >= 19 && p[16] == ':')
+            s = digits(p + 17, 2);
+        if (len >= 23 && p[19] == '.')
+            ms = digits(p + 20, 3);
+        if (h < 0 || mi < 0 || s < 0 || ms < 0)
+            return QDateTime();
+    }
+    return QDateTime(date, QTime(h, mi, s, ms));
+}
+
+QByteArray dateText(const QDate &d) { return d.toString(Qt::ISODate).toUtf8(); }
+
+QByteArray dateTimeText(const QDateTime &dt)
+{
+    return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
+                                        : QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+}
+
+// ---- SQL text scanning -----------------------------------------------------
+
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+
+// Calls visit(pos, len) for each identifier token of the text outside strings
+// and comments; quoted identifiers are reported with their quotes.
+template <typename Visit>
+void scanIdentifiers(const QString &sql, Visit visit)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            for (++i; i < n; ++i) {
+                if (sql[i] == u'\'') {
+                    if (i + 1 < n && sql[i + 1] == u'\'') { ++i; continue; }
+                    break;
+                }
+            }
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'"') {
+            const qsizetype end = sql.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            visit(i, stop - i);
+            i = stop;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype j = i + 1;
+            while (j < n && isIdentChar(sql[j])) ++j;
+            visit(i, j - i);
+            i = j;
+        } else if (c.isDigit()) {
+            while (i < n && (isIdentChar(sql[i]) || sql[i] == u'.')) ++i;
+        } else {
+            ++i;
+        }
+    }
+}
+
+QString unquote(QStringView token)
+{
+    if (token.size() >= 2 && token.front() == u'"' && token.back() == u'"')
+        return token.mid(1, token.size() - 2).toString().replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return token.toString();
+}
+
+// Splits a script into statements: a ';' that ends a line (outside strings and
+// comments) ends a statement.
+QStringList splitScript(const QString &script)
+{
+    QStringList out;
+    QString current;
+    const qsizetype n = script.size();
+    qsizetype i = 0;
+    auto flush = [&] {
+        if (!current.trimmed().isEmpty())
+            out << current.trimmed();
+        current.clear();
+    };
+    while (i < n) {
+        const QChar c = script[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && script[j] != c) ++j;
+            current += script.mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
+            qsizetype j = script.indexOf(u'\n', i);
+            if (j < 0) j = n;
+            current += script.mid(i, j - i);
+            i = j;
+        } else if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
+            qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            current += script.mid(i, j - i);
+            i = j;
+        } else if (c == u';') {
+            qsizetype j = i + 1;
+            while (j < n && (script[j] == u' ' || script[j] == u'\t' || script[j] == u'\r')) ++j;
+            if (j >= n || script[j] == u'\n' || (j + 1 < n && script[j] == u'-' && script[j + 1] == u'-')) {
+                flush();
+            } else {
+                current += c;
+            }
+            ++i;
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    flush();
+    return out;
+}
+
+bool onlyComments(const QString &statement)
+{
+    QString s = statement;
+    s.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    s.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    return s.trimmed().isEmpty();
+}
+
+// ---- Statement -------------------------------------------------------------
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3 *db, sqlite3_stmt *stmt, QString sql)
+        : m_db(db), m_stmt(stmt), m_sql(std::move(sql)) {}
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+
+    QString sql() const override { return m_sql; }
+    int parameterCount() const override { return sqlite3_bind_parameter_count(m_stmt); }
+    QString parameterName(int index) const override
+    {
+        const char *name = sqlite3_bind_parameter_name(m_stmt, index + 1);
+        return name ? QString::fromUtf8(name + 1) : QString();
+    }
+
+    void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index + 1)); }
+    void bindInteger(int index, int64_t value) override { check(sqlite3_bind_int64(m_stmt, index + 1, value)); }
+    void bindDouble(int index, double value) override { check(sqlite3_bind_double(m_stmt, index + 1, value)); }
+    void bindText(int index, const QString &value) override
+    {
+        // The enterprise database treats an empty text as null; so do we.
+        if (value.isEmpty()) { bindNull(index); return; }
+        const QByteArray utf8 = value.toUtf8();
+        check(sqlite3_bind_text(m_stmt, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    }
+    void bindBlob(int index, const QByteArray &value) override
+    {
+        if (value.isNull()) { bindNull(index); return; }
+        check(sqlite3_bind_blob(m_stmt, index + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT));
+    }
+    void bindDate(int index, const QDate &value) override
+    {
+        if (!value.isValid()) { bindNull(index); return; }
+        const QByteArray t = dateText(value);
+        check(sqlite3_bind_text(m_stmt, index + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+    }
+    void bindDateTime(int index, const QDateTime &value) override
+    {
+        if (!value.isValid()) { bindNull(index); return; }
+        const QByteArray t = dateTimeText(value);
+        check(sqlite3_bind_text(m_stmt, index + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+    }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            m_changes = sqlite3_changes64(m_db);
+            sqlite3_reset(m_stmt);
+            return false;
+        }
+        const QString message = errorText(m_db);
+        sqlite3_reset(m_stmt);
+        throw DbError(QStringLiteral("Erro ao executar o comando SQL"), m_sql, message);
+    }
+    void reset() override { sqlite3_reset(m_stmt); }
+    int64_t rowsAffected() const override { return m_changes; }
+
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    QString columnName(int column) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, column)); }
+    QString columnDeclaredType(int column) const override
+    {
+        const char *t = sqlite3_column_decltype(m_stmt, column);
+        return t ? QString::fromUtf8(t).toUpper() : QString();
+    }
+
+    ValueKind columnKind(int column) const override
+    {
+        switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_INTEGER: return ValueKind::Integer;
+        case SQLITE_FLOAT: return ValueKind::Real;
+        case SQLITE_TEXT: return ValueKind::Text;
+        case SQLITE_BLOB: return ValueKind::Blob;
+        default: return ValueKind::Null;
+        }
+    }
+    int64_t columnInteger(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+    double columnDouble(int column) const override { return sqlite3_column_double(m_stmt, column); }
+    QString columnText(int column) const override
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)) : QString();
+    }
+    QByteArray columnBlob(int column) const override
+    {
+        const void *p = sqlite3_column_blob(m_stmt, column);
+        return p ? QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, column)) : QByteArray("");
+    }
+    QDate columnDate(int column) const override
+    {
+        if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+            return QDate();
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return parseDate(p, sqlite3_column_bytes(m_stmt, column));
+    }
+    QDateTime columnDateTime(int column) const override
+    {
+        if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+            return QDateTime();
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return parseDateTime(p, sqlite3_column_bytes(m_stmt, column));
+    }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Erro ao atribuir parâmetro"), m_sql, errorText(m_db));
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt;
+    QString m_sql;
+    int64_t m_changes = 0;
+};
+
+// ---- Scalar functions -------------------------------------------------------
+
+QVariant argumentValue(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: return QVariant();
+    }
+}
+
+void setResult(sqlite3_context *ctx, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) { sqlite3_result_null(ctx); return; }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_result_int64(ctx, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(ctx, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = dateText(value.toDate());
+        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t = dateTimeText(value.toDateTime());
+        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray t = value.toString().toUtf8();
+        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+void callFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *fn = static_cast<ScalarFunction *>(sqlite3_user_data(ctx));
+    QVariantList args;
+    args.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        args << argumentValue(argv[i]);
+    try {
+        setResult(ctx, (*fn)(args));
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "function failed", -1);
+    }
+}
+
+void destroyFunction(void *p) { delete static_cast<ScalarFunction *>(p); }
+
+// Upper and lower case of the whole of Unicode (SQLite's own only know ASCII),
+// so "São Paulo" upper-cases to "SÃO PAULO" as in the enterprise database.
+void caseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0]));
+    const bool upper = sqlite3_user_data(ctx) != nullptr;
+    const QByteArray out = (upper ? text.toUpper() : text.toLower()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// ---- Connection ------------------------------------------------------------
+
+class SqliteConnection final : public Connection {
+public:
+    explicit SqliteConnection(const ConnectOptions &options) : m_options(options)
+    {
+        QDir dir(options.location);
+        if (options.location.isEmpty() || !dir.exists())
+            throw DbError(QStringLiteral("Pasta do banco de dados não encontrada: ") + options.location);
+        m_mainPath = dir.absoluteFilePath(SqliteBackend::mainFileName());
+        m_catalogPath = dir.absoluteFilePath(SqliteBackend::catalogFileName());
+        m_db = openFile(m_mainPath);
+        try {
+            static int upperTag = 1;
+            sqlite3_create_function_v2(m_db, "UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &upperTag,
+                                       caseFunction, nullptr, nullptr, nullptr);
+            sqlite3_create_function_v2(m_db, "LOWER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       caseFunction, nullptr, nullptr, nullptr);
+            // LIKE compares letter case as the enterprise database does.
+            execute(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+            execute(QStringLiteral("PRAGMA main.journal_mode = DELETE"));
+            for (const QString &schema : SqliteBackend::schemaNames()) {
+                auto st = prepareRaw(QStringLiteral("ATTACH DATABASE ?1 AS ") + schema);
+                st->bindText(0, dir.absoluteFilePath(schema.toLower() + QStringLiteral(".db")));
+                st->step();
+                execute(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema));
+            }
+            ensureCatalog();
+            loadSessionTables();
+        } catch (...) {
+            sqlite3_close_v2(m_db);
+            if (m_side)
+                sqlite3_close_v2(m_side);
+            throw;
+        }
+    }
+
+    ~SqliteConnection() override
+    {
+        if (m_side)
+            sqlite3_close_v2(m_side);
+        sqlite3_close_v2(m_db);
+    }
+
+    std::unique_ptr<Statement> prepare(const QString &sql) override
+    {
+        return prepareRaw(rewrite(sql));
+    }
+
+    void execute(const QString &sql) override
+    {
+        char *err = nullptr;
+        const int rc = sqlite3_exec(m_db, rewrite(sql).toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString message = err ? QString::fromUtf8(err) : errorText(m_db);
+            sqlite3_free(err);
+            throw DbError(QStringLiteral("Erro ao executar o comando SQL"), sql, message);
+        }
+    }
+
+    void executeScript(const QString &script) override
+    {
+        static const QRegularExpression sequenceRe(
+            QStringLiteral("^CREATE\\s+SEQUENCE\\s+([\\w$#.]+)(?:\\s+START\\s+WITH\\s+(\\d+))?[^;]*$"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression gttRe(
+            QStringLiteral("^CREATE\\s+GLOBAL\\s+TEMPORARY\\s+TABLE\\s+([\\w$#]+\\.[\\w$#]+)\\s*\\((.*)\\)"
+                           "(?:\\s*ON\\s+COMMIT\\s+(?:PRESERVE|DELETE)\\s+ROWS)?\\s*$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        for (const QString &statement : splitScript(script)) {
+            if (onlyComments(statement))
+                continue;
+            QString bare = statement;
+            bare.remove(QRegularExpression(QStringLiteral("^(\\s*(--[^\n]*|/\\*.*?\\*/))*\\s*"),
+                                           QRegularExpression::DotMatchesEverythingOption));
+            if (const auto m = sequenceRe.match(bare); m.hasMatch()) {
+                createSequence(m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toLongLong());
+            } else if (const auto g = gttRe.match(bare); g.hasMatch()) {
+                declareSessionTable(g.captured(1), g.captured(2));
+            } else {
+                execute(statement);
+            }
+        }
+    }
+
+    void begin() override { execute(QStringLiteral("BEGIN IMMEDIATE")); }
+    void commit() override { execute(QStringLiteral("COMMIT")); }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            execute(QStringLiteral("ROLLBACK"));
+    }
+    bool inTransaction() const override { return !sqlite3_get_autocommit(m_db); }
+    void savepoint(const QString &name) override { execute(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name)); }
+    void releaseSavepoint(const QString &name) override { execute(QStringLiteral("RELEASE ") + quoteIdentifier(name)); }
+    void rollbackToSavepoint(const QString &name) override
+    {
+        execute(QStringLiteral("ROLLBACK TO ") + quoteIdentifier(name));
+    }
+
+    void createSequence(const QString &fullName, int64_t start) override
+    {
+        sideExec("INSERT INTO kolva_sequences (name, next_value) VALUES (?1, ?2) "
+                 "ON CONFLICT (name) DO UPDATE SET next_value = excluded.next_value",
+                 fullName.trimmed().toUpper(), start);
+    }
+
+    int64_t nextValue(const QString &fullName) override
+    {
+        sqlite3 *side = sideDb();
+        sqlite3_stmt *st = nullptr;
+        const char *sql = "UPDATE kolva_sequences SET next_value = next_value + 1 WHERE name = ?1 "
+                          "RETURNING next_value - 1";
+        if (sqlite3_prepare_v2(side, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("Erro ao ler a sequência ") + fullName, QString::fromUtf8(sql), errorText(side));
+        const QByteArray name = fullName.trimmed().toUpper().toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const int64_t value = sqlite3_column_int64(st, 0);
+            rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE)
+                throw DbError(QStringLiteral("Erro ao ler a sequência ") + fullName, QString::fromUtf8(sql), errorText(side));
+            return value;
+        }
+        const QString message = rc == SQLITE_DONE ? QStringLiteral("sequência inexistente") : errorText(side);
+        sqlite3_finalize(st);
+        throw DbError(QStringLiteral("Sequência não encontrada: ") + fullName.trimmed(), QString::fromUtf8(sql), message);
+    }
+
+    void declareSessionTable(const QString &fullName, const QString &columnsDdl) override
+    {
+        const QString key = fullName.trimmed().toUpper();
+        if (!key.contains(u'.'))
+            throw DbError(QStringLiteral("Tabela de sessão sem esquema: ") + fullName);
+        sideExec("INSERT INTO kolva_session_tables (name, columns) VALUES (?1, ?2) "
+                 "ON CONFLICT (name) DO UPDATE SET columns = excluded.columns",
+                 key, columnsDdl.trimmed());
+        createSessionTable(key, columnsDdl.trimmed());
+    }
+
+    void registerFunction(const QString &name, int argCount, ScalarFunction function) override
+    {
+        auto *holder = new ScalarFunction(std::move(function));
+        const int rc = sqlite3_create_function_v2(m_db, name.toUpper().toUtf8().constData(), argCount, SQLITE_UTF8,
+                                                  holder, callFunction, nullptr, nullptr, destroyFunction);
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Erro ao registrar a função ") + name, QString(), errorText(m_db));
+    }
+
+    QDateTime serverNow() override
+    {
+        // The server is this machine; seconds as the enterprise database's clock.
+        QDateTime now = rtl::Clock::now();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        return now;
+    }
+
+    QString user() const override { return m_options.user.trimmed().toUpper(); }
+
+    QString quoteIdentifier(const QString &name) const override
+    {
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+        if (plain.match(name).hasMatch())
+            return name;
+        QString q = name;
+        q.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + q + u'"';
+    }
+
+    QStringList primaryKey(const QString &fullTableName) override
+    {
+        const QStringList parts = fullTableName.trimmed().split(u'.');
+        QString schema = parts.size() == 2 ? parts[0] : QStringLiteral("main");
+        const QString table = parts.back();
+        const QString temp = m_sessionTables.value(fullTableName.trimmed().toUpper());
+        if (!temp.isEmpty())
+            schema = QStringLiteral("temp");
+        auto st = prepareRaw(QStringLiteral("SELECT name, pk FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk"));
+        st->bindText(0, temp.isEmpty() ? table : temp);
+        st->bindText(1, schema);
+        QStringList keys;
+        while (st->step())
+            keys << st->columnText(0);
+        return keys;
+    }
+
+private:
+    sqlite3 *openFile(const QString &path)
+    {
+        sqlite3 *db = nullptr;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = db ? errorText(db) : QStringLiteral("out of memory");
+            sqlite3_close_v2(db);
+            throw DbError(QStringLiteral("Não foi possível abrir o banco de dados ") + path, QString(), message);
+        }
+        sqlite3_busy_timeout(db, m_options.busyTimeoutMs);
+        sqlite3_extended_result_codes(db, 0);
+        return db;
+    }
+
+    std::unique_ptr<Statement> prepareRaw(const QString &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("Erro ao preparar o comando SQL"), sql, errorText(m_db));
+        if (!st)
+            throw DbError(QStringLiteral("Comando SQL vazio"), sql);
+        return std::make_unique<SqliteStatement>(m_db, st, sql);
+    }
+
+    // The side connection keeps sequences and the catalog in a file of their
+    // own, outside the session's transactions, as database sequences are
+    // (a transaction of the session locks every attached file and the main one).
+    sqlite3 *sideDb()
+    {
+        if (!m_side)
+            m_side = openFile(m_catalogPath);
+        return m_side;
+    }
+
+    template <typename Value>
+    void sideExec(const char *sql, const QString &text, const Value &value)
+    {
+        sqlite3 *side = sideDb();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(side, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(sql), errorText(side));
+        const QByteArray t = text.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if constexpr (std::is_same_v<Value, QString>) {
+            const QByteArray v = value.toUtf8();
+            sqlite3_bind_text(st, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, 2, value);
+        }
+        const int rc = sqlite3_step(st);
+        const QString message = errorText(side);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(sql), message);
+    }
+
+    void ensureCatalog()
+    {
+        char *err = nullptr;
+        const char *ddl =
+            "CREATE TABLE IF NOT EXISTS kolva_sequences (name TEXT PRIMARY KEY, next_value INTEGER NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS kolva_session_tables (name TEXT PRIMARY KEY, columns TEXT NOT NULL);";
+        if (sqlite3_exec(sideDb(), ddl, nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString message = err ? QString::fromUtf8(err) : QString();
+            sqlite3_free(err);
+            throw DbError(QStringLiteral("Erro ao criar o catálogo do banco"), QString::fromUtf8(ddl), message);
+        }
+    }
+
+    void loadSessionTables()
+    {
+        sqlite3_stmt *st = nullptr;
+        const char *sql = "SELECT name, columns FROM kolva_session_tables ORDER BY name";
+        if (sqlite3_prepare_v2(sideDb(), sql, -1, &st, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(sql), errorText(m_side));
+        QList<QPair<QString, QString>> tables;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+        sqlite3_finalize(st);
+        for (const auto &[name, columns] : tables)
+            createSessionTable(name, columns);
+    }
+
+    void createSessionTable(const QString &key, const QString &columns)
+    {
+        QString temp = key;
+        temp.replace(u'.', u'$');
+        execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS \"%1\" (%2)").arg(temp, columns));
+        m_sessionTables.insert(key, temp);
+    }
+
+    // Points the names of session-private tables at this connection's own
+    // temporary table: "KOLVA.CLAUSULA_IN" becomes temp."KOLVA$CLAUSULA_IN".
+    QString rewrite(const QString &sql) const
+    {
+        if (m_sessionTables.isEmpty())
+            return sql;
+        bool candidate = false;
+        for (auto it = m_sessionTables.cbegin(); it != m_sessionTables.cend() && !candidate; ++it)
+            candidate = sql.contains(it.key().section(u'.', 1), Qt::CaseInsensitive);
+        if (!candidate)
+            return sql;
+
+        struct Token { qsizetype pos, len; };
+        std::vector<Token> tokens;
+        scanIdentifiers(sql, [&](qsizetype pos, qsizetype len) { tokens.push_back({pos, len}); });
+        QString out;
+        qsizetype copied = 0;
+        for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+            const Token &a = tokens[i], &b = tokens[i + 1];
+            qsizetype dot = a.pos + a.len;
+            while (dot < b.pos && sql[dot].isSpace()) ++dot;
+            if (dot >= b.pos || sql[dot] != u'.')
+                continue;
+            for (qsizetype k = dot + 1; k < b.pos; ++k)
+                if (!sql[k].isSpace()) { dot = -1; break; }
+            if (dot < 0)
+                continue;
+            const QString key = unquote(QStringView(sql).mid(a.pos, a.len)).toUpper() + u'.'
+                                + unquote(QStringView(sql).mid(b.pos, b.len)).toUpper();
+            const auto it = m_sessionTables.constFind(key);
+            if (it == m_sessionTables.cend())
+                continue;
+            out += QStringView(sql).mid(copied, a.pos - copied);
+            out += QStringLiteral("temp.\"") + it.value() + u'"';
+            copied = b.pos + b.len;
+            ++i;
+        }
+        out += QStringView(sql).mid(copied);
+        return out;
+    }
+
+    ConnectOptions m_options;
+    QString m_mainPath;
+    QString m_catalogPath;
+    sqlite3 *m_db = nullptr;
+    sqlite3 *m_side = nullptr;
+    QHash<QString, QString> m_sessionTables; // "SCHEMA.TABLE" -> temp table name
+};
+
+} // namespace
+
+const QStringList &SqliteBackend::schemaNames()
+{
+    static const QStringList names = {
+        QStringLiteral("KOLVA"),     QStringLiteral("KOLVA_VEN"), QStringLiteral("KOLVA_FIN"),
+        QStringLiteral("KOLVA_FIS"), QStringLiteral("KOLVA_MAT"), QStringLiteral("KOLVA_PCP"),
+        QStringLiteral("KOLVA_PEC"), QStringLiteral("KOLVA_GER"), QStringLiteral("KOLVA_RH"),
+        QStringLiteral("KOLVA_FRO"),
+    };
+    return names;
+}
+
+std::unique_ptr<Connection> SqliteBackend::connect(const ConnectOptions &options)
+{
+    return std::make_unique<SqliteConnection>(options);
+}
+
+Backend &defaultBackend()
+{
+    static SqliteBackend backend;
+    return backend;
+}
+
+} // namespace kolva::db::backend
