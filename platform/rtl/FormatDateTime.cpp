@@ -7,7 +7,9 @@ const QDate kDayZero(1899, 12, 30);
 
 QString pad(int value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
+    QString s = QString::number(value);
+    if (s.size() < width) s.prepend(QString(width - s.size(), u'0'));
+    return s;
 }
 
 QString nameAt(const QStringList &names, int index)
