@@ -11,10 +11,10 @@ namespace kolva::report {
 // formatter unless one is set on the report.
 using ValueFormatter = std::function<QString(const QVariant &value, const QString &format)>;
 
-// The built-in formatter: Brazilian separators (1.234,50; dd/mm/yyyy),
-// numbers rounded half away from zero on their decimal value, and the
-// common numeric and date/time format codes (0 # , . and d m y h n s z,
-// quoted literals); texts are printed as they are.
+// The built-in formatter: numbers through FormatFloat, dates and times
+// through FormatDateTime (pt-BR settings of the run-time layer; with no
+// format, the general number and the short date / long time), texts as
+// they are.
 QString defaultFormat(const QVariant &value, const QString &format);
 
 // Replaces the process formatter (an empty function restores the built-in
