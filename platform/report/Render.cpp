@@ -26,16 +26,25 @@ void paintPage(QPainter &painter, const Page &page)
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Listings repeat the same font and colour run after run; setting them
+    // only when they change saves most of the painter's font work.
+    QFont lastFont;
+    bool haveFont = false;
     for (const auto &item : page.items) {
         std::visit([&](const auto &it) {
             using T = std::decay_t<decltype(it)>;
             if constexpr (std::is_same_v<T, TextRun>) {
                 if (it.text.isEmpty())
                     return;
-                QFont font = it.font;
-                font.setPointSizeF(it.font.pointSizeF() * fontFactor);
-                painter.setFont(font);
-                painter.setPen(it.color);
+                if (!haveFont || !(it.font == lastFont)) {
+                    QFont font = it.font;
+                    font.setPointSizeF(it.font.pointSizeF() * fontFactor);
+                    painter.setFont(font);
+                    lastFont = it.font;
+                    haveFont = true;
+                }
+                if (painter.pen() != QPen(it.color))
+                    painter.setPen(it.color);
                 painter.drawText(it.rect, it.flags, it.text);
             } else if constexpr (std::is_same_v<T, ImageItem>) {
                 if (!it.clip.isEmpty()) {
