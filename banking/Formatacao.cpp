@@ -1,0 +1,247 @@
+#include "banking/Formatacao.h"
+
+#include "banking/SlipErrors.h"
+
+#include <QDate>
+
+namespace kolva::banking {
+namespace {
+
+bool permitido(char16_t c)
+{
+    if (c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+        return true;
+    static constexpr char16_t sinais[] = u"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
+    for (char16_t s : sinais)
+        if (s != 0 && s == c)
+            return true;
+    return false;
+}
+
+char16_t dobrarAcento(char16_t c)
+{
+    switch (c) {
+    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': return u'A';
+    case u'Ç': return u'C';
+    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
+    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
+    case u'Ñ': return u'N';
+    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return u'O';
+    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
+    default: return u' ';
+    }
+}
+
+// One character stays one character: QChar::toUpper keeps letters without a
+// single upper-case form (ß) as they are; the fold then blanks them.
+QString maiusculas(const QString &texto)
+{
+    QString r = texto;
+    for (QChar &c : r)
+        c = c.toUpper();
+    return r;
+}
+
+// Reads an ASCII digit or raises the conversion error for that character.
+int digito(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < u'0' || u > u'9')
+        throw ErroConversao(QString(c));
+    return u - u'0';
+}
+
+int somaModulo11(const QString &digitos, int base)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        soma += digito(digitos.at(i)) * peso;
+        ++peso;
+        if (peso > base)
+            peso = 2;
+    }
+    return soma;
+}
+
+} // namespace
+
+QString FormatarCampo(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento)
+{
+    const char16_t f = preenchimento.unicode();
+    if (!((f >= u'0' && f <= u'9') || (f >= u'a' && f <= u'z') || (f >= u'A' && f <= u'Z')))
+        preenchimento = QLatin1Char(' ');
+    if (largura < 0)
+        largura = 0;
+
+    // A character outside the BMP (a surrogate pair) counts as one character
+    // and is never in the allowed set, so it becomes one blank below.
+    QString t;
+    t.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            t.append(QChar(0xFFFD));
+            ++i;
+        } else {
+            t.append(c);
+        }
+    }
+
+    // Upper case, then trim blanks and control characters at both ends.
+    t = maiusculas(t);
+    qsizetype ini = 0;
+    qsizetype fim = t.size();
+    while (ini < fim && t.at(ini).unicode() <= u' ')
+        ++ini;
+    while (fim > ini && t.at(fim - 1).unicode() <= u' ')
+        --fim;
+    t = t.mid(ini, fim - ini);
+
+    for (QChar &c : t)
+        if (!permitido(c.unicode()))
+            c = QChar(dobrarAcento(c.unicode()));
+
+    const qsizetype n = t.size();
+    const qsizetype pad = largura > n ? largura - n : 0;
+    QString r;
+    r.reserve(largura);
+    if (alinhadoEsquerda) {
+        r = t.left(largura);
+        r.append(QString(pad, preenchimento));
+    } else {
+        r = QString(pad, preenchimento);
+        r.append(n > largura ? t.right(largura) : t);
+    }
+    return maiusculas(r);
+}
+
+QString FormatarComMascara(const QString &mascara, const QString &valor)
+{
+    // Pattern elements up to the first unescaped ";": a position (true) or a
+    // literal character (false).
+    struct Elemento { bool posicao; QChar literal; };
+    QList<Elemento> padrao;
+    bool daDireita = false;
+    qsizetype i = 0;
+    for (; i < mascara.size(); ++i) {
+        const QChar c = mascara.at(i);
+        if (c == u';')
+            break;
+        if (c == u'!') {
+            daDireita = true;
+        } else if (c == u'\\') {
+            if (i + 1 < mascara.size())
+                padrao.append({false, mascara.at(++i)});
+        } else if (c == u'0' || c == u'#') {
+            padrao.append({true, QChar()});
+        } else {
+            padrao.append({false, c});
+        }
+    }
+    // The blank character is the first character of the third field.
+    QChar branco = QLatin1Char(' ');
+    const qsizetype segundo = i < mascara.size() ? mascara.indexOf(u';', i + 1) : -1;
+    if (segundo >= 0 && segundo + 1 < mascara.size())
+        branco = mascara.at(segundo + 1);
+
+    QString r = valor;
+    if (!daDireita) {
+        qsizetype p = 0;
+        for (const Elemento &e : padrao) {
+            if (!e.posicao)
+                r.insert(p, e.literal);
+            else if (p >= r.size())
+                r.append(branco);
+            ++p;
+        }
+    } else {
+        qsizetype p = r.size(); // everything from p on is already placed
+        for (qsizetype k = padrao.size() - 1; k >= 0; --k) {
+            const Elemento &e = padrao.at(k);
+            if (!e.posicao)
+                r.insert(p, e.literal);
+            else if (p > 0)
+                --p;
+            else
+                r.prepend(branco);
+        }
+    }
+    return r;
+}
+
+QString CalcularFatorVencimento(const DataHora &data)
+{
+    if (!data.definida())
+        return QStringLiteral("0");
+    static const long long base1997 = DataHora(QDate(1997, 10, 7)).diasInteiros();
+    static const long long base2025 = DataHora(QDate(2025, 2, 22)).diasInteiros();
+    const long long dia = data.diasInteiros();
+    if (dia >= base2025)
+        return QString::number(1000 + (dia - base2025) % 9000);
+    return QString::number(dia - base1997);
+}
+
+QString Modulo10(const QString &digitos)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        const int p = digito(digitos.at(i)) * peso;
+        soma += p / 10 + p % 10;
+        peso = peso == 2 ? 1 : 2;
+    }
+    const int r = soma % 10;
+    return QString::number(r == 0 ? 0 : 10 - r);
+}
+
+QString Modulo11(const QString &digitos, int base, bool resto)
+{
+    const int r = somaModulo11(digitos, base) % 11;
+    if (resto)
+        return QString::number(r);
+    const int d = 11 - r;
+    return QString::number(d > 9 ? 0 : d);
+}
+
+QString Modulo11Base9(const QString &digitos)
+{
+    return Modulo11(digitos, 9, false);
+}
+
+QString Modulo11Alternativo(const QString &digitos, int base, bool resto)
+{
+    const int r = somaModulo11(digitos, base) % 11;
+    if (resto)
+        return QString::number(r);
+    if (r == 0)
+        return QStringLiteral("1");
+    if (r == 1)
+        return QStringLiteral("0");
+    return QString::number(11 - r);
+}
+
+QString Modulo10Pesos1973(const QString &digitos)
+{
+    static constexpr char pesos[] = "019731973197319731973";
+    constexpr qsizetype maxDigitos = sizeof(pesos) - 1;
+    int soma = 0;
+    for (qsizetype i = 0; i < digitos.size(); ++i) {
+        if (i >= maxDigitos)
+            throw ErroConversao(QString()); // no weight left for this digit
+        soma += digito(digitos.at(i)) * (pesos[i] - '0');
+    }
+    return QString::number(soma % 10);
+}
+
+QString RemoverZerosEsquerda(const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c == u'-' || (c >= u'1' && c <= u'9'))
+            return texto.mid(i);
+    }
+    return QString();
+}
+
+} // namespace kolva::banking

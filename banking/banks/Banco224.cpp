@@ -1,0 +1,31 @@
+#include "banking/banks/Bancos.h"
+#include "banking/banks/Familias.h"
+#include "banking/banks/RegrasComuns.h"
+
+namespace kolva::banking::banks {
+namespace {
+
+class TslBanco224 final : public BancoTabelado {
+public:
+    TslBanco224() : BancoTabelado(QStringLiteral("224")) {}
+
+    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
+    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+
+protected:
+    void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
+    {
+        const auto &c = cedente(t);
+        const auto &a = conta(t);
+        const QString dv = CalcularDigitoNossoNumero(t);
+        x.agenciaCodigoCedente = Z(a.CodigoAgencia, 4) + QLatin1Char('/') + Z(c.CodigoCedente, 9) + c.DigitoCodigoCedente;
+        x.nossoNumero = Z(a.CodigoAgencia, 4) + QLatin1Char('/') + Z(t.Carteira, 3) + QLatin1Char('/')
+                        + Z(t.NossoNumero, 10) + QLatin1Char('-') + dv;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TslClasseBanco> criarBanco224() { return std::make_unique<TslBanco224>(); }
+
+} // namespace kolva::banking::banks
