@@ -866,8 +866,8 @@ TEST(CasosDeBorda, NonDigitFailsWithTheConversionError)
     t->Carteira = u"ab"_s;
     EXPECT_EQ(formatar(*t).carteira, u"AB"_s);
     EXPECT_EQ(banco(u"004"_s).GetCampoLivreCodigoBarra(*t), u"12340012345612345679AB000"_s);
-    // ... and the barcode's own check digit fails on them.
-    EXPECT_THROW(t->CodigoBarra(), ErroConversao);
+    // ... and the slip core refuses to build a barcode from them.
+    EXPECT_THROW(t->CodigoBarra(), ErroCobranca);
 }
 
 TEST(CasosDeBorda, HsbcJulianDate)
