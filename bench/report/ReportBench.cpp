@@ -20,7 +20,9 @@ void ensureApp()
     static int argc = 1;
     static char name[] = "bench_report";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: tearing it down among the static destructors crashes.
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 MemoryDataset &rows()

@@ -11,7 +11,9 @@ inline void ensureGuiApp()
     static int argc = 1;
     static char name[] = "test_report";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: tearing it down among the static destructors crashes.
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 } // namespace kolva::report::test

@@ -22,7 +22,9 @@ void ensureApp()
     static int argc = 1;
     static char name[] = "test_report_ui";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: tearing it down among the static destructors crashes.
+    static QApplication *app = new QApplication(argc, argv);
+    (void)app;
 }
 
 // A report of the given number of pages, each saying which page it is.
