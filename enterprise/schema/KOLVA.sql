@@ -3,8 +3,9 @@
 -- loader runs each statement on a session where the schema is attached.
 
 -- The host writes one row per database parameter before it attaches the
--- module; the module reads the "*BDE*" rows and deletes them.
-CREATE TABLE KOLVA.KOLVA_SESSION (
+-- module; the module reads the "*BDE*" rows and deletes them. Private to each
+-- session, so the parameters (the password among them) never reach the files.
+CREATE GLOBAL TEMPORARY TABLE KOLVA.KOLVA_SESSION (
   NAME                         VARCHAR2(100) NOT NULL,
   C_VALUE                      VARCHAR2(4000),
   N_VALUE                      NUMBER(10)
@@ -22,7 +23,7 @@ CREATE TABLE KOLVA.CONFIG_KOLVA (
 
 -- Lists of keys handed to SQL: rows of one list share CHAVE; the value sits in
 -- NUMERO, DATA or CARACTER according to its type. Private to each session.
-CREATE TABLE KOLVA.CLAUSULA_IN (
+CREATE GLOBAL TEMPORARY TABLE KOLVA.CLAUSULA_IN (
   CHAVE                        NUMBER(10) NOT NULL,
   NUMERO                       NUMBER(22,6),
   DATA                         DATE,

@@ -25,8 +25,9 @@ CREATE TABLE KOLVA_FIS.PAIS (
   DESCRICAO                    VARCHAR2(60)
 );
 
--- Inconsistencies recorded by a failed online accounting check.
-CREATE TABLE KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
+-- Inconsistencies recorded by a failed online accounting check; private to
+-- the session that ran the check.
+CREATE GLOBAL TEMPORARY TABLE KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
   CODIGO_EMPRESA               NUMBER(10),
   DATA                         DATE,
   CHAVE                        VARCHAR2(100),

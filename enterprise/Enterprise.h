@@ -1,0 +1,73 @@
+#pragma once
+// The enterprise database stand-in: its schemas (one DDL file each), the
+// package routines every screen relies on, the demo data set and a generator
+// of scaled data for benchmarks.
+//
+//   auto session = kolva::enterprise::createDatabase(folder);   // schema + demo
+//   session->call("KOLVA.PKG_KOLVA.SET_EMPRESA", {1});
+//   session->scalar("SELECT KOLVA_PKG_KOLVA_GET_EMPRESA()");    // 1
+
+#include "platform/db/Session.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kolva::enterprise {
+
+// The schemas, in the order their files are run.
+const QStringList &schemaNames();
+// The DDL text of one schema (read from the library's resources).
+QString schemaScript(const QString &schema);
+// The demo data script.
+QString demoScript();
+
+// Registers the routines and SQL functions below with the process-wide
+// registry, so every session finds them. Safe to call more than once.
+//
+// Routines (session.call) and, where a routine gives a value, SQL functions
+// under the flattened name (KOLVA.PERMISSAO_EMPRESA -> KOLVA_PERMISSAO_EMPRESA):
+//   KOLVA.PKG_KOLVA.SET_EMPRESA(empresa)       current company of this session
+//   KOLVA.PKG_KOLVA.GET_EMPRESA()              that company; null before any SET_EMPRESA
+//   KOLVA.PKG_KOLVA.GET_NO_INSERT/UPDATE/DELETE()  1 = the session's user is refused;
+//                                              from KOLVA.USUARIO_DIREITO, null without a row
+//   KOLVA.SET_NLS_PARAMETERS()                 sets this session's national-language values
+//   KOLVA.PKG_ERRO.MENSAGEM_ERRO(texto)        translation from KOLVA.TRADUCAO_ERRO, or the text itself
+//   KOLVA.PERMISSAO_EMPRESA(empresa)           1 when KOLVA.USUARIO_EMPRESA lets the user see it, else 0
+//   KOLVA_FIN.VALOR_INDICE(indice, data)       rate on the latest quotation date on or before `data`
+//   KOLVA_VEN.NOTAS_PEDIDO(pedido)             the order's outgoing note numbers joined by ", "
+void registerRoutines();
+
+// Session values kept by the routines.
+inline constexpr const char *kEmpresaKey = "KOLVA.PKG_KOLVA.EMPRESA";
+inline constexpr const char *kNlsDateFormatKey = "NLS_DATE_FORMAT";
+inline constexpr const char *kNlsNumericCharactersKey = "NLS_NUMERIC_CHARACTERS";
+inline constexpr const char *kNlsLanguageKey = "NLS_LANGUAGE";
+inline constexpr const char *kNlsTerritoryKey = "NLS_TERRITORY";
+
+struct CreateOptions {
+    bool demoData = true;                   // load the demo data set
+    QString user = QStringLiteral("KOLVA"); // database user of the returned session
+};
+
+// Creates a fresh database in `folder` (created when missing; it must not
+// already hold a database): every schema file, the routines registered, the
+// demo data when asked. Returns a session on it as `options.user`.
+std::shared_ptr<db::Session> createDatabase(const QString &folder, const CreateOptions &options = {});
+
+// Opens another session on a database made by createDatabase, as `user`.
+std::shared_ptr<db::Session> openSession(const QString &folder, const QString &user = QStringLiteral("KOLVA"));
+
+// Runs an SQL script on the session: statements end with ';', and
+// "CREATE SEQUENCE s [START WITH n]" / "ALTER SEQUENCE s RESTART WITH n" set
+// the stand-in's sequences.
+void runScript(db::Session &session, const QString &script);
+
+// Scaled data for benchmarks: adds `orders` export orders spread evenly over
+// the companies that have export parameters (KOLVA_VEN.PARAMETRO_EXPORTACAO),
+// with keys drawn past KOLVA_VEN.SQ_ORDEM_VENDA, in one transaction, and moves
+// the sequence past them. Needs the demo data (clients, ports, currencies).
+// Returns the number of rows written.
+int generateExportOrders(db::Session &session, int orders);
+
+} // namespace kolva::enterprise

@@ -1,0 +1,189 @@
+// The package routines of the enterprise database, run on the caller's session.
+#include "enterprise/Enterprise.h"
+
+#include "platform/db/DbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <mutex>
+
+namespace kolva::enterprise {
+
+namespace {
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+void expectArgs(const QString &routine, const QVariantList &args, int count)
+{
+    if (args.size() != count)
+        throw db::DbError(QStringLiteral("%1: esperados %2 argumento(s), recebidos %3")
+                              .arg(routine).arg(count).arg(args.size()));
+}
+
+// A date argument: a QDate or QDateTime from a call, or the stored ISO text
+// ("yyyy-MM-dd", optionally followed by the time) when the value comes from a column.
+QDate dateArg(const QString &routine, const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString text = v.toString().trimmed();
+    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!d.isValid())
+        throw db::DbError(QStringLiteral("%1: data inválida: %2").arg(routine, text));
+    return d;
+}
+
+QVariant firstValue(db::Session &session, const QString &sql, const QVariantList &values)
+{
+    db::Params params;
+    params.parse(sql);
+    for (int i = 0; i < params.count() && i < values.size(); ++i)
+        params[i].setValue(values.at(i));
+    return session.scalar(sql, params);
+}
+
+// The session's right of one kind; null when the user has no row.
+QVariant right(db::Session &session, const char *column)
+{
+    return firstValue(session,
+                      QStringLiteral("SELECT %1 FROM KOLVA.USUARIO_DIREITO WHERE USUARIO = :USUARIO")
+                          .arg(QLatin1String(column)),
+                      {session.user()});
+}
+
+QVariant getEmpresa(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA.PKG_KOLVA.GET_EMPRESA"), args, 0);
+    return session.value(QLatin1String(kEmpresaKey));
+}
+
+QVariant setEmpresa(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), args, 1);
+    const QVariant v = args.at(0);
+    if (isNull(v)) {
+        session.setValue(QLatin1String(kEmpresaKey), QVariant());
+        return {};
+    }
+    bool ok = false;
+    const double code = v.toDouble(&ok);
+    if (!ok)
+        throw db::DbError(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA: código de empresa inválido: %1")
+                              .arg(v.toString()));
+    session.setValue(QLatin1String(kEmpresaKey), qlonglong(code));
+    return {};
+}
+
+QVariant setNlsParameters(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA.SET_NLS_PARAMETERS"), args, 0);
+    session.setValue(QLatin1String(kNlsDateFormatKey), QStringLiteral("DD/MM/YYYY"));
+    session.setValue(QLatin1String(kNlsNumericCharactersKey), QStringLiteral(",."));
+    session.setValue(QLatin1String(kNlsLanguageKey), QStringLiteral("BRAZILIAN PORTUGUESE"));
+    session.setValue(QLatin1String(kNlsTerritoryKey), QStringLiteral("BRAZIL"));
+    return {};
+}
+
+QVariant mensagemErro(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA.PKG_ERRO.MENSAGEM_ERRO"), args, 1);
+    if (isNull(args.at(0)))
+        return {};
+    const QString texto = args.at(0).toString();
+    // The longest registered text found in the message picks the translation.
+    auto st = session.prepare(QStringLiteral(
+        "SELECT TEXTO_ERRO, MENSAGEM FROM KOLVA.TRADUCAO_ERRO ORDER BY LENGTH(TEXTO_ERRO) DESC, TEXTO_ERRO"));
+    while (st->step()) {
+        const QString chave = st->columnText(0);
+        if (!chave.isEmpty() && texto.contains(chave))
+            return st->columnText(1);
+    }
+    return texto;
+}
+
+QVariant permissaoEmpresa(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA.PERMISSAO_EMPRESA"), args, 1);
+    if (isNull(args.at(0)))
+        return 0;
+    const QVariant found = firstValue(
+        session,
+        QStringLiteral("SELECT 1 FROM KOLVA.USUARIO_EMPRESA WHERE USUARIO = :USUARIO AND CODIGO_EMPRESA = :EMPRESA"),
+        {session.user(), args.at(0).toLongLong()});
+    return found.isNull() ? 0 : 1;
+}
+
+QVariant valorIndice(db::Session &session, const QVariantList &args)
+{
+    const QString nome = QStringLiteral("KOLVA_FIN.VALOR_INDICE");
+    expectArgs(nome, args, 2);
+    if (isNull(args.at(0)) || isNull(args.at(1)))
+        return {};
+    return firstValue(session,
+                      QStringLiteral("SELECT VALOR FROM KOLVA_FIN.COTACAO_INDICE "
+                                     "WHERE CODIGO_INDICE = :INDICE AND DATA_COTACAO <= :DATA "
+                                     "ORDER BY DATA_COTACAO DESC LIMIT 1"),
+                      {args.at(0).toLongLong(), dateArg(nome, args.at(1))});
+}
+
+QVariant notasPedido(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_VEN.NOTAS_PEDIDO"), args, 1);
+    if (isNull(args.at(0)))
+        return {};
+    db::Params params;
+    params.add(QStringLiteral("PEDIDO")).setValue(args.at(0).toLongLong());
+    auto st = session.prepare(QStringLiteral(
+        "SELECT NOTA_SAIDA FROM KOLVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :PEDIDO "
+        "ORDER BY NOTA_SAIDA, SEQUENCIAL_NOTA_SAIDA"));
+    params.bindAll(*st);
+    QStringList notas;
+    while (st->step())
+        notas << st->columnText(0);
+    if (notas.isEmpty())
+        return {};
+    return notas.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void registerRoutines()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        db::RoutineRegistry &r = db::RoutineRegistry::global();
+        // Procedures: called only.
+        r.addRoutine(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), setEmpresa);
+        r.addRoutine(QStringLiteral("KOLVA.SET_NLS_PARAMETERS"), setNlsParameters);
+
+        // Functions: called, and usable inside SQL.
+        auto both = [&r](const QString &name, int argCount, db::Routine fn) {
+            r.addRoutine(name, fn);
+            r.addFunction(name, argCount, fn);
+        };
+        both(QStringLiteral("KOLVA.PKG_KOLVA.GET_EMPRESA"), 0, getEmpresa);
+        both(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_INSERT"), 0, [](db::Session &s, const QVariantList &a) {
+            expectArgs(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_INSERT"), a, 0);
+            return right(s, "NO_INSERT");
+        });
+        both(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_UPDATE"), 0, [](db::Session &s, const QVariantList &a) {
+            expectArgs(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_UPDATE"), a, 0);
+            return right(s, "NO_UPDATE");
+        });
+        both(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_DELETE"), 0, [](db::Session &s, const QVariantList &a) {
+            expectArgs(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_DELETE"), a, 0);
+            return right(s, "NO_DELETE");
+        });
+        both(QStringLiteral("KOLVA.PKG_ERRO.MENSAGEM_ERRO"), 1, mensagemErro);
+        both(QStringLiteral("KOLVA.PERMISSAO_EMPRESA"), 1, permissaoEmpresa);
+        both(QStringLiteral("KOLVA_FIN.VALOR_INDICE"), 2, valorIndice);
+        both(QStringLiteral("KOLVA_VEN.NOTAS_PEDIDO"), 1, notasPedido);
+    });
+}
+
+} // namespace kolva::enterprise
