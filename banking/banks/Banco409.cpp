@@ -25,7 +25,7 @@ protected:
         const auto &c = cedente(t);
         const auto &a = conta(t);
         const QString d1 = CalcularDigitoNossoNumero(t);
-        x.agenciaCodigoCedente = BrancosEsquerda(a.CodigoAgencia, 4) + QLatin1Char('-') + Z(a.DigitoAgencia, 1)
+        x.agenciaCodigoCedente = DireitaBrancos(a.CodigoAgencia, 4) + QLatin1Char('-') + Z(a.DigitoAgencia, 1)
                                  + QLatin1Char('/') + Z(c.CodigoCedente, 6) + QLatin1Char('-')
                                  + Z(c.DigitoCodigoCedente, 1);
         x.nossoNumero = QStringLiteral("1/") + Z(t.NossoNumero, 10) + d1 + QLatin1Char('/') + segundoDigito(t, d1);

@@ -20,7 +20,7 @@ protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {
         x.agenciaCodigoCedente = conta(t).CodigoAgencia + QLatin1Char('/') + cedente(t).CodigoCedente;
-        x.nossoNumero = BrancosEsquerda(t.NossoNumero, 14) + QLatin1Char('-') + CalcularDigitoNossoNumero(t);
+        x.nossoNumero = DireitaBrancos(t.NossoNumero, 14) + QLatin1Char('-') + CalcularDigitoNossoNumero(t);
     }
 };
 

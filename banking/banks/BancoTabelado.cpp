@@ -29,7 +29,7 @@ std::vector<LinhaBanco> montarTabela()
         linha("021", "BANESTES", A::Recusa, C::Zeros, 2, E::DM, U::Aparado),
         linha("033", "Santander", A::Recusa, C::Zeros, 3, E::DM, U::Aparado),
         linha("094", "Banco FINAXIS", A::Nenhum, C::Zeros, 2, E::DM, U::U7),
-        linha("104", "Caixa Econ. Federal", A::Cnab, C::BrancosDireita, 2, E::Tipo104, U::Aparado),
+        linha("104", "Caixa Econ. Federal", A::Cnab, C::EsquerdaBrancos, 2, E::Tipo104, U::Aparado),
         linha("133", "CRESOL", A::Nenhum, C::Zeros, 2, E::DM, U::Inalterado),
         linha("208", "BTG Pactual", A::Nenhum, C::Zeros, 2, E::DM, U::Inalterado),
         linha("212", " Banco Original S/A", A::Recusa, C::Zeros, 3, E::DM, U::Aparado),
@@ -42,15 +42,15 @@ std::vector<LinhaBanco> montarTabela()
         linha("329", "QI SCD", A::Nenhum, C::Zeros, 3, E::DM, U::U7),
         linha("336", "C6 BANK", A::Nenhum, C::Zeros, 3, E::DM, U::Inalterado),
         linha("341", "Banco Itaú S.A.", A::Cnab, C::Zeros, 3, E::DM, U::Aparado),
-        linha("347", "SUDAMERIS", A::Recusa, C::BrancosDireita, 2, E::Tipo347, U::Aparado),
+        linha("347", "SUDAMERIS", A::Recusa, C::EsquerdaBrancos, 2, E::Tipo347, U::Aparado),
         linha("356", "Banco Real ABN AMRO", A::Recusa, C::Zeros, 2, E::DM, U::Aparado),
         // Bank 399 sets its bank-use text only for registered collection.
         linha("399", "HSBC", A::Recusa, C::Padrao, 0, E::Vazia, U::Padrao),
-        linha("409", "UNIBANCO", A::Recusa, C::BrancosDireita, 3, E::DM, U::Aparado),
+        linha("409", "UNIBANCO", A::Recusa, C::EsquerdaBrancos, 3, E::DM, U::Aparado),
         linha("422", "Banco Safra", A::Recusa, C::Zeros, 2, E::DM, U::Aparado),
         linha("453", "BANCO RURAL", A::Recusa, C::CV, 0, E::DM, U::Zeros10),
         linha("457", "UY3", A::Nenhum, C::Zeros, 2, E::DM, U::Inalterado),
-        linha("479", "Bank Boston", A::Recusa, C::BrancosDireita, 3, E::DM, U::Aparado),
+        linha("479", "Bank Boston", A::Recusa, C::EsquerdaBrancos, 3, E::DM, U::Aparado),
         linha("594", "ASA SCD.", A::Recusa, C::Zeros, 3, E::DM, U::U7),
         linha("604", "BANCO INDUSTRIAL DO BRASIL", A::Recusa, C::Zeros, 3, E::DM, U::Aparado),
         linha("637", "Banco Sofisa S.A.", A::Recusa, C::Zeros, 3, E::DM, U::U7),
@@ -165,7 +165,7 @@ void BancoTabelado::aplicarTabela(const TslTitulo &t, TextosBoleto &x) const
     switch (m_linha.carteira) {
     case TextoCarteira::Padrao: break;
     case TextoCarteira::Zeros: x.carteira = Z(t.Carteira, m_linha.larguraCarteira); break;
-    case TextoCarteira::BrancosDireita: x.carteira = BrancosDireita(t.Carteira, m_linha.larguraCarteira); break;
+    case TextoCarteira::EsquerdaBrancos: x.carteira = EsquerdaBrancos(t.Carteira, m_linha.larguraCarteira); break;
     case TextoCarteira::CV: x.carteira = QStringLiteral("CV"); break;
     }
     switch (m_linha.especie) {

@@ -11,7 +11,7 @@
 namespace kolva::banking::banks {
 
 enum class Arquivos { Recusa, Nenhum, Cnab };
-enum class TextoCarteira { Padrao, Zeros, BrancosDireita, CV };
+enum class TextoCarteira { Padrao, Zeros, EsquerdaBrancos, CV };
 enum class TextoEspecie { Padrao, DM, Vazia, Tipo104, Tipo347, Tipo745 };
 enum class TextoUso { Padrao, Aparado, Inalterado, U7, Zeros10 };
 

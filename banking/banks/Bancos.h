@@ -5,7 +5,6 @@
 #include "banking/Titulo.h"
 
 #include <memory>
-#include <vector>
 
 namespace kolva::banking::banks {
 

@@ -6,8 +6,8 @@
 namespace kolva::banking::banks {
 
 QString Z(const QString &valor, int n) { return FormatarCampo(valor, n, false, QLatin1Char('0')); }
-QString BrancosDireita(const QString &valor, int n) { return FormatarCampo(valor, n, true, QLatin1Char(' ')); }
-QString BrancosEsquerda(const QString &valor, int n) { return FormatarCampo(valor, n, false, QLatin1Char(' ')); }
+QString EsquerdaBrancos(const QString &valor, int n) { return FormatarCampo(valor, n, true, QLatin1Char(' ')); }
+QString DireitaBrancos(const QString &valor, int n) { return FormatarCampo(valor, n, false, QLatin1Char(' ')); }
 QString PrimeirosZ(const QString &valor, int n) { return Z(valor.left(n), n); }
 
 int larguraCedente(const QString &codigoCedente) { return std::max<int>(7, int(codigoCedente.size())); }

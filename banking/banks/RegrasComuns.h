@@ -11,9 +11,9 @@ namespace kolva::banking::banks {
 // Value right-aligned in n characters, zero-filled (cut at the left when longer).
 QString Z(const QString &valor, int n);
 // Value left-aligned in n characters, blank-filled.
-QString BrancosDireita(const QString &valor, int n);
+QString EsquerdaBrancos(const QString &valor, int n);
 // Value right-aligned in n characters, blank-filled.
-QString BrancosEsquerda(const QString &valor, int n);
+QString DireitaBrancos(const QString &valor, int n);
 // The first n characters of the value, then made n digits.
 QString PrimeirosZ(const QString &valor, int n);
 // Width of the issuer code on the slip: at least 7, more when the code is longer.
