@@ -25,7 +25,9 @@ void paintPage(QPainter &painter, const Page &page)
     painter.save();
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Pictures are scaled without smoothing: barcodes and QR codes must keep
+    // sharp edges to be read.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Listings repeat the same font and colour run after run; setting them
     // only when they change saves most of the painter's font work.
     QFont lastFont;

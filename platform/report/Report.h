@@ -16,6 +16,12 @@ namespace kolva::report {
 // runs through. prepare() lays everything out into a display list (one
 // Page per printed page); the page count is known once it returns.
 // Preparing needs a QGuiApplication (fonts) but no widget.
+//
+// Group footers print after the dataset has moved past their group; their
+// data texts read the values of the group's last record (kept by the
+// engine), while band events see the dataset as it stands. "Page N of M"
+// works in one pass: the page count is written into the texts once the
+// last page is known.
 class Report {
 public:
     Report();

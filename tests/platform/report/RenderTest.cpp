@@ -167,6 +167,15 @@ TEST_F(RenderTest, PagePictureDrawsItemsAtTheirPlace)
     EXPECT_NEAR(large.width(), small.width() * 2, 4);
     EXPECT_NEAR(large.height(), small.height() * 2, 4);
 
+    // Text longer than its rectangle is cut at the rectangle's edge.
+    Band &clipped = report.addBand(BandKind::Summary, "s", 40);
+    clipped.add<Label>("longo", "MMMMMMMMMMMMMMMMMMMMMMMM").setGeometry(100, 0, 40, 20);
+    const QImage cut = renderPage(report.prepare(), 0, 96);
+    const QRect cutInk = inkBox(cut, QRect(90, 190, 400, 30));
+    ASSERT_FALSE(cutInk.isEmpty());
+    EXPECT_LE(cutInk.right(), 140);
+    EXPECT_GE(cutInk.right(), 130);
+
     const QString path = dir.filePath("pagina.png");
     writePng(doc, 0, path);
     EXPECT_EQ(QImage(path).size(), QSize(794, 1123));
