@@ -1,0 +1,970 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/DbError.h"
+
+#include <algorithm>
+
+namespace kolva::db {
+
+quint64 DataSet::s_generations = 0;
+
+namespace {
+// Points the fields at another record for the length of a scope.
+struct EvalScope {
+    EvalScope(const QVector<QVariant> *&slot, const QVector<QVariant> *values) : slot(slot), saved(slot)
+    {
+        slot = values;
+    }
+    ~EvalScope() { slot = saved; }
+    const QVector<QVariant> *&slot;
+    const QVector<QVariant> *saved;
+};
+
+template <typename T>
+void eraseValue(std::vector<T> &v, const T &value)
+{
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+} // namespace
+
+DataSet::DataSet() = default;
+
+DataSet::~DataSet()
+{
+    for (DataSource *s : m_sources)
+        s->detachFromDataSet();
+}
+
+// ---- fields -----------------------------------------------------------------
+
+Field *DataSet::findField(const QString &name) const
+{
+    for (const auto &f : m_fields)
+        if (f->m_name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field &DataSet::fieldByName(const QString &name) const
+{
+    if (Field *f = findField(name))
+        return *f;
+    throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (const auto &f : m_fields)
+        names << f->m_name;
+    return names;
+}
+
+Field &DataSet::addField(const QString &name, FieldType type, int size, FieldKind kind)
+{
+    if (active())
+        throw DbError(QStringLiteral("Campos só podem ser definidos com o dataset fechado"));
+    if (findField(name))
+        throw DbError(QStringLiteral("Campo '%1' já existe").arg(name));
+    m_fields.push_back(std::make_unique<Field>(*this, int(m_fields.size()), name, type, size, kind));
+    m_fields.back()->m_declared = true;
+    return *m_fields.back();
+}
+
+bool DataSet::hasCalcFields() const
+{
+    for (const auto &f : m_fields)
+        if (f->m_kind == FieldKind::Calculated)
+            return true;
+    return false;
+}
+
+// ---- loading ----------------------------------------------------------------
+
+struct DataSet::LoadState {
+    std::vector<std::unique_ptr<Field>> stash; // the fields of the former open
+};
+
+void DataSet::beginLoad()
+{
+    m_rows.clear();
+    m_view.clear();
+    m_deleted.clear();
+    m_pending.clear();
+    m_cacheLog.clear();
+    // The fields are rebuilt in column order; existing objects are reused by
+    // name so settings and pointers survive a reopen.
+    restoreStash();
+    m_load = std::make_unique<LoadState>();
+    m_load->stash = std::move(m_fields);
+    m_fields.clear();
+}
+
+int DataSet::dataField(const QString &name, FieldType type, int size)
+{
+    LoadState *state = m_load.get();
+    if (!state)
+        throw DbError(QStringLiteral("Definição de campo fora da leitura dos dados"));
+    std::unique_ptr<Field> field;
+    for (auto it = state->stash.begin(); it != state->stash.end(); ++it) {
+        if ((*it)->m_name.compare(name, Qt::CaseInsensitive) == 0 && (*it)->m_kind == FieldKind::Data) {
+            field = std::move(*it);
+            state->stash.erase(it);
+            break;
+        }
+    }
+    if (field) {
+        if (!field->m_declared) {
+            field->m_type = type;
+            field->m_size = size;
+        }
+    } else {
+        if (findField(name)) // a repeated column name: keep the first
+            return -1;
+        field = std::make_unique<Field>(*this, 0, name, type, size, FieldKind::Data);
+    }
+    field->m_index = int(m_fields.size());
+    m_fields.push_back(std::move(field));
+    return m_fields.back()->m_index;
+}
+
+void DataSet::endLoad()
+{
+    if (!m_load)
+        return;
+    std::unique_ptr<LoadState> state = std::move(m_load);
+    QString missing;
+    for (auto &f : state->stash) {
+        if (f->m_kind != FieldKind::Data) {
+            f->m_index = int(m_fields.size());
+            m_fields.push_back(std::move(f));
+        } else if (f->m_declared && missing.isEmpty()) {
+            missing = f->m_name;
+        }
+    }
+    const int n = fieldCount();
+    for (auto &row : m_rows)
+        row->values.resize(n);
+    if (!missing.isEmpty())
+        throw DbError(QStringLiteral("Campo '%1' não encontrado nos dados").arg(missing));
+    if (onCalcFields && hasCalcFields())
+        for (auto &row : m_rows)
+            calculate(row->values);
+}
+
+void DataSet::setInferredType(int index, FieldType type)
+{
+    Field &f = *m_fields.at(size_t(index));
+    if (!f.m_declared)
+        f.m_type = type;
+    int width = 0;
+    for (auto &row : m_rows) {
+        QVariant &v = row->values[index];
+        v = Field::coerce(f.m_type, v);
+        if (f.m_type == FieldType::String && v.isValid())
+            width = std::max(width, int(v.toString().size()));
+    }
+    if (!f.m_declared && f.m_type == FieldType::String)
+        f.m_size = width;
+}
+
+// Puts back the fields of a load that failed half-way.
+void DataSet::restoreStash()
+{
+    if (!m_load)
+        return;
+    std::unique_ptr<LoadState> state = std::move(m_load);
+    for (auto &f : state->stash) {
+        if (f->m_declared || f->m_kind != FieldKind::Data) {
+            f->m_index = int(m_fields.size());
+            m_fields.push_back(std::move(f));
+        }
+    }
+}
+
+void DataSet::addRow(QVector<QVariant> &&values)
+{
+    auto row = std::make_unique<Row>();
+    row->values = std::move(values);
+    row->id = m_nextRowId++;
+    m_rows.push_back(std::move(row));
+}
+
+// ---- state ------------------------------------------------------------------
+
+void DataSet::checkActive() const
+{
+    if (!active())
+        throw DbError(QStringLiteral("Operação não permitida: dataset fechado"));
+}
+
+void DataSet::checkBrowseMode()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    m_generation = ++s_generations;
+    try {
+        loadData();
+    } catch (...) {
+        restoreStash();
+        m_rows.clear();
+        throw;
+    }
+    m_state = DataSetState::Browse;
+    rebuildView();
+    m_cursor = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    notifyState();
+    notifyDataSet();
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    m_state = DataSetState::Inactive;
+    closeData();
+    m_rows.clear();
+    m_view.clear();
+    m_deleted.clear();
+    m_pending.clear();
+    m_cacheLog.clear();
+    m_buffer.clear();
+    m_modified = false;
+    m_cursor = -1;
+    m_eof = m_bof = true;
+    notifyState();
+    notifyDataSet();
+    if (afterClose)
+        afterClose(*this);
+}
+
+void DataSet::refresh()
+{
+    checkBrowseMode();
+    if (updatesPending())
+        throw DbError(QStringLiteral("Não é possível atualizar os dados com alterações pendentes"));
+    const int rec = recNo();
+    m_generation = ++s_generations;
+    try {
+        loadData();
+    } catch (...) {
+        restoreStash();
+        close();
+        throw;
+    }
+    rebuildView();
+    m_cursor = m_view.empty() ? -1 : std::clamp(rec - 1, 0, int(m_view.size()) - 1);
+    m_bof = m_cursor <= 0;
+    m_eof = m_view.empty();
+    notifyDataSet();
+}
+
+// ---- records and values ------------------------------------------------------
+
+DataSet::Row *DataSet::currentRow() const
+{
+    if (m_cursor < 0 || m_cursor >= int(m_view.size()))
+        return nullptr;
+    return m_view[size_t(m_cursor)];
+}
+
+const QVector<QVariant> *DataSet::currentValues() const
+{
+    if (m_evalValues)
+        return m_evalValues;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return &m_buffer;
+    if (const Row *row = currentRow())
+        return &row->values;
+    return nullptr;
+}
+
+QVariant DataSet::readValue(int field) const
+{
+    const QVector<QVariant> *values = currentValues();
+    if (!values || field >= values->size())
+        return QVariant();
+    return values->at(field);
+}
+
+QVariant DataSet::originalValue(int field) const
+{
+    if (m_state == DataSetState::Insert)
+        return QVariant();
+    const Row *row = currentRow();
+    if (!row || row->status == UpdateStatus::Inserted)
+        return QVariant();
+    const QVector<QVariant> &source = row->original.isEmpty() ? row->values : row->original;
+    return field < source.size() ? source.at(field) : QVariant();
+}
+
+bool DataSet::fieldModified(int field) const
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return false;
+    return field < int(m_bufferModified.size()) && m_bufferModified[size_t(field)];
+}
+
+void DataSet::writeValue(Field &field, const QVariant &value)
+{
+    const int i = field.m_index;
+    if (m_calcTarget) {
+        if (field.m_kind != FieldKind::Calculated)
+            throw DbError(QStringLiteral("Só campos calculados podem ser alterados no cálculo"));
+        (*m_calcTarget)[i] = Field::coerce(field.m_type, value);
+        return;
+    }
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        throw DbError(QStringLiteral("Dataset não está em modo de edição ou inserção"));
+    if (field.m_readOnly || field.m_kind == FieldKind::Calculated)
+        throw DbError(QStringLiteral("Campo '%1' não pode ser modificado").arg(field.displayLabel()));
+    const QVariant stored = Field::coerce(field.m_type, value);
+    const QVariant former = m_buffer[i];
+    m_buffer[i] = stored;
+    if (field.onValidate) {
+        try {
+            field.onValidate(field);
+        } catch (...) {
+            m_buffer[i] = former;
+            throw;
+        }
+    }
+    m_bufferModified[size_t(i)] = true;
+    m_modified = true;
+    if (field.onChange)
+        field.onChange(field);
+    calculate(m_buffer);
+    notifyField(&field);
+}
+
+void DataSet::calculate(QVector<QVariant> &values)
+{
+    if (!onCalcFields || !hasCalcFields())
+        return;
+    for (const auto &f : m_fields)
+        if (f->m_kind == FieldKind::Calculated && f->m_index < values.size())
+            values[f->m_index] = QVariant();
+    EvalScope scope(m_evalValues, &values);
+    QVector<QVariant> *savedTarget = m_calcTarget;
+    m_calcTarget = &values;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_calcTarget = savedTarget;
+        throw;
+    }
+    m_calcTarget = savedTarget;
+}
+
+// ---- navigation -----------------------------------------------------------
+
+int DataSet::recNo() const
+{
+    if (m_state == DataSetState::Insert)
+        return m_insertIndex + 1;
+    return m_cursor + 1;
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    if (m_view.empty())
+        return;
+    const int target = std::clamp(recNo, 1, int(m_view.size()));
+    moveBy(target - (m_cursor + 1));
+}
+
+void DataSet::first()
+{
+    checkBrowseMode();
+    if (beforeScroll)
+        beforeScroll(*this);
+    scrollTo(m_view.empty() ? -1 : 0, true, m_view.empty());
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::last()
+{
+    checkBrowseMode();
+    if (beforeScroll)
+        beforeScroll(*this);
+    scrollTo(int(m_view.size()) - 1, m_view.empty(), true);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::next() { moveBy(1); }
+
+void DataSet::prior() { moveBy(-1); }
+
+int DataSet::moveBy(int distance)
+{
+    checkBrowseMode();
+    if (beforeScroll)
+        beforeScroll(*this);
+    int moved = 0;
+    const int size = int(m_view.size());
+    if (distance > 0 && !m_eof) {
+        int target = m_cursor + distance;
+        if (target >= size) {
+            target = size - 1;
+            m_eof = true;
+        }
+        moved = target - m_cursor;
+        m_cursor = target;
+        if (moved)
+            m_bof = false;
+    } else if (distance < 0 && !m_bof) {
+        int target = m_cursor + distance;
+        if (target < 0) {
+            target = 0;
+            m_bof = true;
+        }
+        moved = target - m_cursor;
+        m_cursor = target;
+        if (moved)
+            m_eof = false;
+    }
+    if (moved)
+        notifyScroll();
+    if (afterScroll)
+        afterScroll(*this);
+    return moved;
+}
+
+void DataSet::scrollTo(int index, bool setBof, bool setEof)
+{
+    const bool moved = index != m_cursor;
+    m_cursor = index;
+    m_bof = setBof;
+    m_eof = setEof;
+    if (moved)
+        notifyScroll();
+}
+
+// ---- editing ----------------------------------------------------------------
+
+void DataSet::edit()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    if (m_view.empty()) {
+        insert();
+        return;
+    }
+    if (!canModify())
+        throw DbError(QStringLiteral("Dataset somente leitura"));
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_buffer = currentRow()->values;
+    m_bufferModified.assign(size_t(fieldCount()), false);
+    m_modified = false;
+    m_state = DataSetState::Edit;
+    notifyState();
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void DataSet::insert() { startInsert(false); }
+
+void DataSet::append() { startInsert(true); }
+
+void DataSet::startInsert(bool append)
+{
+    checkBrowseMode();
+    if (!canModify())
+        throw DbError(QStringLiteral("Dataset somente leitura"));
+    if (beforeInsert)
+        beforeInsert(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    m_cursorBeforeInsert = m_cursor;
+    m_insertIndex = append || m_cursor < 0 ? int(m_view.size()) : m_cursor;
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_bufferModified.assign(size_t(fieldCount()), false);
+    m_state = DataSetState::Insert;
+    const bool wasEof = m_eof, wasBof = m_bof;
+    m_eof = m_bof = false;
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+        calculate(m_buffer);
+    } catch (...) {
+        m_state = DataSetState::Browse;
+        m_buffer.clear();
+        m_eof = wasEof;
+        m_bof = wasBof;
+        throw;
+    }
+    m_modified = false;
+    notifyState();
+    notifyDataSet();
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::post()
+{
+    checkActive();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    notifyUpdateRecord();
+    if (beforePost)
+        beforePost(*this);
+    for (const auto &f : m_fields) {
+        if (f->m_required && f->m_kind != FieldKind::Calculated) {
+            const QVariant &v = m_buffer[f->m_index];
+            if (!v.isValid() || v.isNull())
+                throw DbError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->displayLabel()));
+        }
+    }
+    Row *posted = nullptr;
+    if (m_state == DataSetState::Insert) {
+        auto row = std::make_unique<Row>();
+        row->values = m_buffer;
+        row->status = UpdateStatus::Inserted;
+        if (!m_cachedUpdates) {
+            writeRow(*row, UpdateStatus::Inserted);
+            row->status = UpdateStatus::Unmodified;
+        }
+        row->id = m_nextRowId++;
+        posted = row.get();
+        size_t rowsIndex = m_rows.size();
+        if (m_insertIndex < int(m_view.size())) {
+            Row *before = m_view[size_t(m_insertIndex)];
+            for (size_t i = 0; i < m_rows.size(); ++i)
+                if (m_rows[i].get() == before) { rowsIndex = i; break; }
+        }
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(rowsIndex), std::move(row));
+        const int at = std::min(m_insertIndex, int(m_view.size()));
+        m_view.insert(m_view.begin() + at, posted);
+        if (m_cachedUpdates) {
+            m_pending.push_back(posted);
+            m_cacheLog.push_back({CacheOp::Insert, posted, rowsIndex});
+        }
+        m_cursor = at;
+    } else {
+        posted = currentRow();
+        if (m_cachedUpdates) {
+            if (posted->status == UpdateStatus::Unmodified) {
+                if (posted->original.isEmpty())
+                    posted->original = posted->values;
+                posted->status = UpdateStatus::Modified;
+                m_pending.push_back(posted);
+            }
+            posted->values = m_buffer;
+        } else {
+            Row changed;
+            changed.values = m_buffer;
+            changed.original = posted->original.isEmpty() ? posted->values : posted->original;
+            changed.status = UpdateStatus::Modified;
+            changed.id = posted->id;
+            writeRow(changed, UpdateStatus::Modified);
+            posted->values = m_buffer;
+            posted->original.clear();
+        }
+    }
+    m_state = DataSetState::Browse;
+    m_buffer.clear();
+    m_modified = false;
+    m_eof = m_bof = false;
+    calculate(posted->values);
+    notifyState();
+    notifyDataSet();
+    if (afterPost)
+        afterPost(*this);
+}
+
+void DataSet::cancel()
+{
+    checkActive();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool wasInsert = m_state == DataSetState::Insert;
+    m_state = DataSetState::Browse;
+    m_buffer.clear();
+    m_modified = false;
+    if (wasInsert) {
+        m_cursor = m_view.empty() ? -1 : std::clamp(m_cursorBeforeInsert, 0, int(m_view.size()) - 1);
+        m_eof = m_bof = m_view.empty();
+    }
+    notifyState();
+    notifyDataSet();
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void DataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_view.empty())
+        throw DbError(QStringLiteral("Não há registro para excluir"));
+    if (!canModify())
+        throw DbError(QStringLiteral("Dataset somente leitura"));
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    Row *row = currentRow();
+    if (!m_cachedUpdates) {
+        Row gone = *row;
+        if (gone.original.isEmpty())
+            gone.original = gone.values;
+        gone.status = UpdateStatus::Deleted;
+        writeRow(gone, UpdateStatus::Deleted);
+    }
+    if (m_state == DataSetState::Edit) {
+        m_state = DataSetState::Browse;
+        m_buffer.clear();
+        m_modified = false;
+        notifyState();
+    }
+    size_t index = 0;
+    while (index < m_rows.size() && m_rows[index].get() != row)
+        ++index;
+    std::unique_ptr<Row> owned = std::move(m_rows[index]);
+    m_rows.erase(m_rows.begin() + std::ptrdiff_t(index));
+    if (m_cachedUpdates) {
+        if (row->status == UpdateStatus::Inserted) {
+            eraseValue(m_pending, row); // nothing left to write
+        } else {
+            if (row->original.isEmpty())
+                row->original = row->values;
+            if (row->status == UpdateStatus::Unmodified)
+                m_pending.push_back(row);
+            row->status = UpdateStatus::Deleted;
+        }
+        m_cacheLog.push_back({CacheOp::Delete, row, index});
+        m_deleted.push_back(std::move(owned));
+    }
+    m_view.erase(m_view.begin() + m_cursor);
+    if (m_cursor >= int(m_view.size()))
+        m_cursor = int(m_view.size()) - 1;
+    m_eof = m_bof = m_view.empty();
+    notifyDataSet();
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// ---- cached updates ---------------------------------------------------------
+
+void DataSet::setCachedUpdates(bool on)
+{
+    if (on == m_cachedUpdates)
+        return;
+    if (active() && updatesPending())
+        throw DbError(QStringLiteral("Há alterações pendentes no cache"));
+    m_cachedUpdates = on;
+}
+
+UpdateStatus DataSet::updateStatus() const
+{
+    if (m_state == DataSetState::Insert)
+        return UpdateStatus::Inserted;
+    const Row *row = currentRow();
+    return row ? row->status : UpdateStatus::Unmodified;
+}
+
+void DataSet::applyUpdates()
+{
+    checkBrowseMode();
+    if (!m_cachedUpdates)
+        throw DbError(QStringLiteral("Dataset não está em modo de atualizações em cache"));
+    if (m_pending.empty())
+        return;
+    runAtomically([this] {
+        for (Row *row : m_pending)
+            writeRow(*row, row->status);
+    });
+}
+
+void DataSet::commitUpdates()
+{
+    checkActive();
+    for (Row *row : m_pending) {
+        if (row->status != UpdateStatus::Deleted) {
+            row->status = UpdateStatus::Unmodified;
+            row->original.clear();
+        }
+    }
+    m_pending.clear();
+    m_cacheLog.clear();
+    m_deleted.clear();
+}
+
+void DataSet::cancelUpdates()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    std::vector<std::unique_ptr<Row>> dropped;
+    for (auto op = m_cacheLog.rbegin(); op != m_cacheLog.rend(); ++op) {
+        if (op->kind == CacheOp::Delete) {
+            for (auto it = m_deleted.begin(); it != m_deleted.end(); ++it) {
+                if (it->get() == op->row) {
+                    const size_t at = std::min(op->index, m_rows.size());
+                    m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(*it));
+                    m_deleted.erase(it);
+                    break;
+                }
+            }
+        } else {
+            for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+                if (it->get() == op->row) {
+                    dropped.push_back(std::move(*it));
+                    m_rows.erase(it);
+                    break;
+                }
+            }
+        }
+    }
+    for (auto &row : m_rows) {
+        if (row->status != UpdateStatus::Unmodified) {
+            if (!row->original.isEmpty())
+                row->values = row->original;
+            row->original.clear();
+            row->status = UpdateStatus::Unmodified;
+            calculate(row->values);
+        }
+    }
+    m_pending.clear();
+    m_cacheLog.clear();
+    m_deleted.clear();
+    const int keep = m_cursor;
+    rebuildView();
+    m_cursor = m_view.empty() ? -1 : std::clamp(keep, 0, int(m_view.size()) - 1);
+    m_eof = m_bof = m_view.empty();
+    notifyDataSet();
+}
+
+// ---- locate, bookmarks, filter ----------------------------------------------
+
+bool DataSet::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options)
+{
+    checkBrowseMode();
+    const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw DbError(QStringLiteral("Localizar: %1 campos e %2 valores").arg(names.size()).arg(values.size()));
+    std::vector<Field *> fields;
+    std::vector<QVariant> wanted;
+    for (int i = 0; i < names.size(); ++i) {
+        Field &f = fieldByName(names[i]);
+        fields.push_back(&f);
+        const QVariant &v = values[i];
+        if (!v.isValid() || v.isNull())
+            wanted.emplace_back();
+        else if (isTextType(f.dataType()) || options.partialKey)
+            wanted.emplace_back(v.toString());
+        else
+            wanted.push_back(Field::coerce(f.dataType(), v));
+    }
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    auto matches = [&](const Row &row) {
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const QVariant &have = row.values[fields[k]->index()];
+            const QVariant &want = wanted[k];
+            const bool haveNull = !have.isValid() || have.isNull();
+            const bool wantNull = !want.isValid();
+            if (haveNull || wantNull) {
+                if (haveNull != wantNull)
+                    return false;
+                continue;
+            }
+            if (want.typeId() == QMetaType::QString) {
+                const QString text = have.toString();
+                const QString w = want.toString();
+                if (options.partialKey ? !text.startsWith(w, cs) : text.compare(w, cs) != 0)
+                    return false;
+            } else if (have != want) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (beforeScroll)
+        beforeScroll(*this);
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if (matches(*m_view[i])) {
+            const bool moved = int(i) != m_cursor;
+            m_cursor = int(i);
+            m_eof = m_bof = false;
+            if (moved)
+                notifyScroll();
+            if (afterScroll)
+                afterScroll(*this);
+            return true;
+        }
+    }
+    return false;
+}
+
+Bookmark DataSet::bookmark() const
+{
+    const Row *row = currentRow();
+    if (!active() || !row)
+        return Bookmark();
+    return Bookmark{m_generation, row->id};
+}
+
+bool DataSet::bookmarkValid(const Bookmark &b) const
+{
+    if (b.isNull() || !active() || b.generation != m_generation)
+        return false;
+    return std::any_of(m_view.begin(), m_view.end(), [&](const Row *r) { return r->id == b.row; });
+}
+
+void DataSet::gotoBookmark(const Bookmark &b)
+{
+    checkBrowseMode();
+    if (!bookmarkValid(b))
+        throw DbError(QStringLiteral("Marcador de registro inválido"));
+    if (beforeScroll)
+        beforeScroll(*this);
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if (m_view[i]->id == b.row) {
+            const bool moved = int(i) != m_cursor;
+            m_cursor = int(i);
+            m_eof = m_bof = false;
+            if (moved)
+                notifyScroll();
+            break;
+        }
+    }
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+bool DataSet::passesFilter(Row &row)
+{
+    EvalScope scope(m_evalValues, &row.values);
+    return m_filter(*this);
+}
+
+void DataSet::rebuildView()
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    const bool filtering = m_filtered && m_filter;
+    for (auto &row : m_rows)
+        if (!filtering || passesFilter(*row))
+            m_view.push_back(row.get());
+}
+
+void DataSet::setFilter(std::function<bool(DataSet &)> predicate)
+{
+    m_filter = std::move(predicate);
+    if (active() && m_filtered) {
+        checkBrowseMode();
+        rebuildView();
+        notifyDataSet();
+        first();
+    }
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    if (active())
+        checkBrowseMode();
+    m_filtered = on;
+    if (active()) {
+        rebuildView();
+        notifyDataSet();
+        first();
+    }
+}
+
+// ---- notifications ----------------------------------------------------------
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0) {
+        const auto sources = m_sources;
+        for (DataSource *s : sources) {
+            emit s->stateChanged();
+            emit s->dataSetChanged();
+        }
+    }
+}
+
+void DataSet::notifyState()
+{
+    if (m_disableCount)
+        return;
+    const auto sources = m_sources;
+    for (DataSource *s : sources)
+        emit s->stateChanged();
+}
+
+void DataSet::notifyDataSet()
+{
+    if (m_disableCount)
+        return;
+    const auto sources = m_sources;
+    for (DataSource *s : sources)
+        emit s->dataSetChanged();
+}
+
+void DataSet::notifyScroll()
+{
+    if (m_disableCount)
+        return;
+    const auto sources = m_sources;
+    for (DataSource *s : sources)
+        emit s->dataSetScrolled();
+}
+
+void DataSet::notifyField(Field *field)
+{
+    if (m_disableCount)
+        return;
+    const auto sources = m_sources;
+    for (DataSource *s : sources)
+        emit s->recordChanged(field);
+}
+
+void DataSet::notifyUpdateRecord()
+{
+    if (m_disableCount)
+        return;
+    const auto sources = m_sources;
+    for (DataSource *s : sources)
+        emit s->updateRecord();
+}
+
+} // namespace kolva::db

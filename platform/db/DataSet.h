@@ -1,0 +1,232 @@
+#pragma once
+// The dataset engine shared by Query and MemTable: fields, records held in
+// memory, states, navigation (at end of data the last record stays current),
+// editing with events, cached updates, locate, bookmarks, filter and the
+// notifications of the data sources bound to it.
+#include "platform/db/Field.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kolva::db {
+
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false; // text values match when the field starts with them
+};
+
+// A record position that survives scrolling and edits; it becomes invalid
+// when the dataset is closed, reopened or refreshed, or its record deleted.
+struct Bookmark {
+    quint64 generation = 0;
+    quint64 row = 0;
+    bool isNull() const { return generation == 0; }
+    bool operator==(const Bookmark &) const = default;
+};
+
+class DataSet {
+public:
+    using Event = std::function<void(DataSet &)>;
+
+    // One record: the current values of every field and, for a record read
+    // from the database, the values as read (or as last applied).
+    struct Row {
+        QVector<QVariant> values;
+        QVector<QVariant> original;
+        UpdateStatus status = UpdateStatus::Unmodified;
+        quint64 id = 0;
+    };
+
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet &) = delete;
+    DataSet &operator=(const DataSet &) = delete;
+
+    // ---- state
+    DataSetState state() const { return m_state; }
+    bool active() const { return m_state != DataSetState::Inactive; }
+    void open();
+    void close();
+    void setActive(bool active) { active ? open() : close(); }
+    // Reads the data again, keeping the position by record number.
+    void refresh();
+
+    // ---- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) const { return *m_fields.at(size_t(index)); }
+    Field *findField(const QString &name) const;
+    // Throws DbError when there is no such field.
+    Field &fieldByName(const QString &name) const;
+    QStringList fieldNames() const;
+    // Declares a field before opening: calculated and client-only fields live
+    // beside the data; a declared data field must come with the data.
+    Field &addField(const QString &name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data);
+
+    // ---- navigation
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    // 1-based position of the current record; 0 when there is none.
+    int recNo() const;
+    void setRecNo(int recNo);
+    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.empty(); }
+
+    // ---- editing
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Set once a field was written in the current edit or insert.
+    bool modified() const { return m_modified; }
+    virtual bool canModify() const { return true; }
+
+    // ---- cached updates
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on);
+    bool updatesPending() const { return !m_pending.empty(); }
+    UpdateStatus updateStatus() const;
+    // Writes the pending records in the order they were first changed. The
+    // writes are atomic: the first failure undoes what was written, throws,
+    // and leaves the cache as it was. The cache is kept until commitUpdates.
+    void applyUpdates();
+    // Forgets the applied changes: the records become unmodified.
+    void commitUpdates();
+    // Drops every cached change (and an unposted edit).
+    void cancelUpdates();
+
+    // ---- searching
+    // Fields separated by ';'; one value per field.
+    bool locate(const QString &fieldNames, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &fieldName, const QVariant &value, LocateOptions options = {})
+    {
+        return locate(fieldName, QVariantList{value}, options);
+    }
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark &bookmark) const;
+    // Throws DbError for an invalid bookmark.
+    void gotoBookmark(const Bookmark &bookmark);
+
+    // A record predicate; the fields read the record being tested.
+    void setFilter(std::function<bool(DataSet &)> predicate);
+    bool filtered() const { return m_filtered; }
+    void setFiltered(bool on);
+
+    // ---- bound controls
+    void disableControls() { ++m_disableCount; }
+    // An extra call (counter already 0) is tolerated.
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // ---- events; a SilentAbort (or any exception) raised in a before-event
+    // cancels the action and leaves the state as it was.
+    Event beforeOpen, afterOpen, afterClose;
+    Event beforeInsert, afterInsert, onNewRecord;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeScroll, afterScroll;
+    Event onCalcFields;
+
+    // The rows waiting to be applied, in order (for update writers).
+    const std::vector<Row *> &pendingRows() const { return m_pending; }
+
+protected:
+    // ---- subclass hooks
+    // Reads the data: call beginLoad, then dataField per column, then addRow
+    // per record.
+    virtual void loadData() = 0;
+    // Writes one record to the database (kind is Inserted, Modified or
+    // Deleted). Throws on failure.
+    virtual void writeRow(const Row &row, UpdateStatus kind) = 0;
+    // Runs fn so that its writes are undone together when it throws.
+    virtual void runAtomically(const std::function<void()> &fn) { fn(); }
+    virtual void closeData() {}
+
+    void beginLoad();
+    // The field of a data column (reused across opens); returns its index,
+    // or -1 for a repeated column name (only the first one is kept).
+    int dataField(const QString &name, FieldType type, int size);
+    // Adds a loaded record; values are indexed by field and resized to
+    // fieldCount().
+    void addRow(QVector<QVariant> &&values);
+    void endLoad();
+    // Settles the type of a column whose type came from its values, and
+    // converts the loaded values (a declared field keeps its own type).
+    void setInferredType(int field, FieldType type);
+
+private:
+    friend class Field;
+    friend class DataSource;
+
+    const QVector<QVariant> *currentValues() const;
+    Row *currentRow() const;
+    QVariant readValue(int field) const;
+    void writeValue(Field &field, const QVariant &value);
+    QVariant originalValue(int field) const;
+    bool fieldModified(int field) const;
+
+    void checkActive() const;
+    void checkBrowseMode();
+    void rebuildView();
+    bool passesFilter(Row &row);
+    void calculate(QVector<QVariant> &values);
+    bool hasCalcFields() const;
+    void startInsert(bool append);
+    void scrollTo(int index, bool setBof, bool setEof);
+    void restoreStash();
+
+    void notifyState();
+    void notifyDataSet();
+    void notifyScroll();
+    void notifyField(Field *field);
+    void notifyUpdateRecord();
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<Row>> m_rows;     // every live record, in order
+    std::vector<Row *> m_view;                    // the records shown (filter)
+    std::vector<std::unique_ptr<Row>> m_deleted;  // cached deletions
+    std::vector<Row *> m_pending;                 // cached changes, in order
+    struct CacheOp { enum Kind { Insert, Delete } kind; Row *row; size_t index; };
+    std::vector<CacheOp> m_cacheLog;              // for cancelUpdates
+
+    DataSetState m_state = DataSetState::Inactive;
+    int m_cursor = -1;           // index in m_view
+    bool m_eof = true, m_bof = true;
+    QVector<QVariant> m_buffer;  // the record being edited or inserted
+    std::vector<bool> m_bufferModified;
+    bool m_modified = false;
+    int m_insertIndex = 0;       // view position of the record being inserted
+    int m_cursorBeforeInsert = -1;
+    const QVector<QVariant> *m_evalValues = nullptr; // filter and calc target
+    QVector<QVariant> *m_calcTarget = nullptr;
+
+    bool m_cachedUpdates = false;
+    std::function<bool(DataSet &)> m_filter;
+    bool m_filtered = false;
+    int m_disableCount = 0;
+    quint64 m_generation = 0;
+    quint64 m_nextRowId = 1;
+    static quint64 s_generations;
+    std::vector<DataSource *> m_sources;
+    struct LoadState;
+    std::unique_ptr<LoadState> m_load;
+};
+
+} // namespace kolva::db

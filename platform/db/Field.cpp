@@ -1,0 +1,273 @@
+#include "platform/db/Field.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+
+#include <cmath>
+
+namespace kolva::db {
+namespace {
+
+bool isCurrency(const QVariant &v) { return v.metaType() == QMetaType::fromType<rtl::Currency>(); }
+
+double parseNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.contains(u',')) {
+        t.remove(u'.');
+        t.replace(u',', u'.');
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+    return d;
+}
+
+qint64 parseInteger(const QString &text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (ok)
+        return v;
+    const double d = parseNumber(text);
+    if (d != std::floor(d))
+        throw DbError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    return qint64(d);
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    static const char *formats[] = {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy",
+                                    "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss",
+                                    "yyyy-MM-dd hh:mm", "yyyy-MM-dd", "d/M/yyyy"};
+    for (const char *f : formats) {
+        const QString format = QString::fromLatin1(f);
+        if (!format.contains(QStringLiteral("hh"))) {
+            const QDate d = QDate::fromString(t, format);
+            if (d.isValid())
+                return d.startOfDay();
+        } else {
+            const QDateTime dt = QDateTime::fromString(t, format);
+            if (dt.isValid())
+                return dt;
+        }
+    }
+    throw DbError(QStringLiteral("'%1' não é uma data válida").arg(text));
+}
+
+QString floatText(double d)
+{
+    QString s = QString::number(d, 'g', 15);
+    s.replace(u'.', u',');
+    return s;
+}
+
+} // namespace
+
+Field::Field(DataSet &dataSet, int index, const QString &name, FieldType type, int size, FieldKind kind)
+    : m_dataSet(&dataSet), m_index(index), m_name(name), m_type(type), m_size(size), m_kind(kind)
+{
+}
+
+QVariant Field::coerce(FieldType type, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const int id = v.typeId();
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        if (id == QMetaType::QString)
+            return v;
+        if (id == QMetaType::Double)
+            return floatText(v.toDouble());
+        if (id == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (isCurrency(v))
+            return floatText(v.value<rtl::Currency>().toDouble());
+        return v.toString();
+    case FieldType::Int8:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+        if (id == QMetaType::QString)
+            return v.toString().trimmed().isEmpty() ? QVariant() : QVariant(qlonglong(parseInteger(v.toString())));
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return qlonglong(std::llround(v.toDouble()));
+        if (isCurrency(v))
+            return qlonglong(std::llround(v.value<rtl::Currency>().toDouble()));
+        return qlonglong(v.toLongLong());
+    case FieldType::Float:
+        if (id == QMetaType::QString)
+            return v.toString().trimmed().isEmpty() ? QVariant() : QVariant(parseNumber(v.toString()));
+        if (isCurrency(v))
+            return v.value<rtl::Currency>().toDouble();
+        return v.toDouble();
+    case FieldType::Currency:
+        if (isCurrency(v))
+            return v;
+        if (id == QMetaType::QString)
+            return v.toString().trimmed().isEmpty()
+                       ? QVariant()
+                       : QVariant::fromValue(rtl::Currency::fromDouble(parseNumber(v.toString())));
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return QVariant::fromValue(rtl::Currency::fromDouble(v.toDouble()));
+        return QVariant::fromValue(rtl::Currency::fromInt(v.toLongLong()));
+    case FieldType::Date:
+        if (id == QMetaType::QDate)
+            return v;
+        if (id == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        if (id == QMetaType::QString)
+            return v.toString().trimmed().isEmpty() ? QVariant() : QVariant(parseDateTime(v.toString()).date());
+        throw DbError(QStringLiteral("Valor inválido para campo data: ") + v.toString());
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+        if (id == QMetaType::QDateTime)
+            return v;
+        if (id == QMetaType::QDate)
+            return v.toDate().startOfDay();
+        if (id == QMetaType::QString)
+            return v.toString().trimmed().isEmpty() ? QVariant() : QVariant(parseDateTime(v.toString()));
+        throw DbError(QStringLiteral("Valor inválido para campo data/hora: ") + v.toString());
+    case FieldType::Boolean:
+        if (id == QMetaType::QString) {
+            const QString t = v.toString().trimmed().toUpper();
+            return t == QStringLiteral("TRUE") || t == QStringLiteral("T") || t == QStringLiteral("S")
+                   || t == QStringLiteral("SIM") || t == QStringLiteral("1");
+        }
+        return v.toBool();
+    case FieldType::Blob:
+        if (id == QMetaType::QString)
+            return v.toString().toUtf8();
+        return v.toByteArray();
+    case FieldType::Unknown:
+        return v;
+    }
+    return v;
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QVariant Field::value() const { return m_dataSet->readValue(m_index); }
+
+void Field::setValue(const QVariant &value) { m_dataSet->writeValue(*this, value); }
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (m_type) {
+    case FieldType::Float:
+        return floatText(v.toDouble());
+    case FieldType::Currency:
+        return floatText(isCurrency(v) ? v.value<rtl::Currency>().toDouble() : v.toDouble());
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: {
+        const QDateTime dt = v.toDateTime();
+        return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        if (v.typeId() == QMetaType::Double)
+            return floatText(v.toDouble());
+        return v.toString();
+    }
+}
+
+void Field::setAsString(const QString &text)
+{
+    if (text.isEmpty()) {
+        clear();
+        return;
+    }
+    setValue(text);
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0.0;
+    if (isCurrency(v))
+        return v.value<rtl::Currency>().toDouble();
+    if (v.typeId() == QMetaType::QString)
+        return parseNumber(v.toString());
+    return v.toDouble();
+}
+
+qint64 Field::asInteger() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    if (isCurrency(v))
+        return std::llround(v.value<rtl::Currency>().toDouble());
+    if (v.typeId() == QMetaType::QString)
+        return parseInteger(v.toString());
+    return v.toLongLong();
+}
+
+rtl::Currency Field::asCurrency() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return rtl::Currency();
+    if (isCurrency(v))
+        return v.value<rtl::Currency>();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return rtl::Currency::fromInt(v.toLongLong());
+    return rtl::Currency::fromDouble(asFloat());
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QString)
+        return parseDateTime(v.toString());
+    throw DbError(QStringLiteral("Campo '%1' não é uma data").arg(m_name));
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return false;
+    return coerce(FieldType::Boolean, v).toBool();
+}
+
+QByteArray Field::asBlob() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return QByteArray();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+QVariant Field::oldValue() const { return m_dataSet->originalValue(m_index); }
+
+bool Field::modified() const { return m_dataSet->fieldModified(m_index); }
+
+} // namespace kolva::db

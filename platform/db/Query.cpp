@@ -1,0 +1,235 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Session.h"
+#include "platform/db/UpdateSql.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace kolva::db {
+
+Query::Query() { m_sql.setOnChange([this] { sqlChanged(); }); }
+
+Query::Query(Database &database) : Query() { setDatabase(database); }
+
+Query::Query(Connection &connection) : Query() { setConnection(connection); }
+
+Query::~Query() = default;
+
+void Query::setDatabase(Database &database)
+{
+    m_source = &database;
+    m_databaseName.clear();
+    m_session.reset();
+    m_typeMap = database.typeMap();
+    m_generateUpdates = false;
+}
+
+void Query::setDatabaseName(const QString &name)
+{
+    m_source = nullptr;
+    m_session.reset();
+    m_databaseName = name;
+    m_typeMap = TypeMap::Classic;
+}
+
+void Query::setConnection(Connection &connection)
+{
+    m_source = &connection;
+    m_databaseName.clear();
+    m_session.reset();
+    m_typeMap = connection.typeMap();
+    m_generateUpdates = true;
+}
+
+void Query::setSession(std::shared_ptr<Session> session)
+{
+    m_source = nullptr;
+    m_databaseName.clear();
+    m_session = std::move(session);
+}
+
+std::shared_ptr<Session> Query::session() const
+{
+    if (m_session)
+        return m_session;
+    if (m_source)
+        return m_source->session();
+    if (!m_databaseName.isEmpty()) {
+        if (Database *db = Database::find(m_databaseName))
+            return db->session();
+        throw DbError(QStringLiteral("Banco de dados não encontrado: ") + m_databaseName);
+    }
+    throw DbError(QStringLiteral("Query sem banco de dados"));
+}
+
+void Query::setUpdateTableName(const QString &table)
+{
+    m_updateTable = table.trimmed();
+    if (!m_updateTable.isEmpty())
+        m_generateUpdates = true;
+}
+
+void Query::sqlChanged()
+{
+    // A changed text closes the query; parameters of the same name keep
+    // their values.
+    close();
+    m_prepared = false;
+    m_params.parse(m_sql.text());
+}
+
+void Query::prepare()
+{
+    auto st = session()->prepare(m_sql.text());
+    m_prepared = true;
+}
+
+int64_t Query::execSQL()
+{
+    auto s = session();
+    m_rowsAffected = s->execute(m_sql.text(), m_params);
+    m_prepared = true;
+    return m_rowsAffected;
+}
+
+bool Query::canModify() const
+{
+    return cachedUpdates() || m_updateObject || m_generateUpdates;
+}
+
+QString Query::effectiveUpdateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    QString text = m_sql.text();
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    static const QRegularExpression from(
+        QStringLiteral("\\bFROM\\s+([A-Za-z_][\\w$#]*(?:\\s*\\.\\s*[A-Za-z_][\\w$#]*)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(text);
+    if (!m.hasMatch())
+        throw DbError(QStringLiteral("Não foi possível determinar a tabela de atualização"), m_sql.text());
+    return m.captured(1).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+void Query::writeRow(const Row &row, UpdateStatus kind)
+{
+    auto s = session();
+    if (m_updateObject) {
+        m_updateObject->write(*s, *this, row, kind);
+    } else if (m_generateUpdates) {
+        FieldFlagsWriter writer(effectiveUpdateTable());
+        writer.write(*s, *this, row, kind);
+    } else {
+        throw DbError(QStringLiteral("Query sem objeto de atualização: os dados não podem ser gravados"));
+    }
+}
+
+void Query::runAtomically(const std::function<void()> &fn) { session()->atomically(fn); }
+
+namespace {
+
+enum Seen : unsigned { SeenInt = 1, SeenReal = 2, SeenText = 4, SeenBlob = 8 };
+
+QVariant readCell(backend::Statement &st, int c, FieldType type, unsigned &seen)
+{
+    const backend::ValueKind kind = st.columnKind(c);
+    if (kind == backend::ValueKind::Null)
+        return QVariant();
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return st.columnText(c);
+    case FieldType::Int8:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+        if (kind == backend::ValueKind::Integer)
+            return qlonglong(st.columnInteger(c));
+        if (kind == backend::ValueKind::Real)
+            return qlonglong(std::llround(st.columnDouble(c)));
+        return Field::coerce(type, st.columnText(c));
+    case FieldType::Float:
+        if (kind == backend::ValueKind::Text)
+            return Field::coerce(type, st.columnText(c));
+        return st.columnDouble(c);
+    case FieldType::Currency:
+        return QVariant::fromValue(rtl::Currency::fromDouble(st.columnDouble(c)));
+    case FieldType::Date: {
+        const QDate d = st.columnDate(c);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: {
+        const QDateTime dt = st.columnDateTime(c);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Boolean:
+        return st.columnInteger(c) != 0;
+    case FieldType::Blob:
+        return st.columnBlob(c);
+    case FieldType::Unknown:
+        switch (kind) {
+        case backend::ValueKind::Integer: seen |= SeenInt; return qlonglong(st.columnInteger(c));
+        case backend::ValueKind::Real: seen |= SeenReal; return st.columnDouble(c);
+        case backend::ValueKind::Text: seen |= SeenText; return st.columnText(c);
+        case backend::ValueKind::Blob: seen |= SeenBlob; return st.columnBlob(c);
+        case backend::ValueKind::Null: break;
+        }
+    }
+    return QVariant();
+}
+
+} // namespace
+
+void Query::loadData()
+{
+    auto s = session();
+    auto st = s->prepare(m_sql.text());
+    m_prepared = true;
+    m_params.bindAll(*st);
+    beginLoad();
+    const int columns = st->columnCount();
+    std::vector<int> fieldOf(size_t(columns), -1);
+    std::vector<FieldType> types(static_cast<size_t>(columns), FieldType::Unknown);
+    std::vector<unsigned> seen(size_t(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        const ColumnType ct = mapDeclaredType(st->columnDeclaredType(c), m_typeMap);
+        types[size_t(c)] = ct.type;
+        fieldOf[size_t(c)] = dataField(st->columnName(c), ct.type, ct.size);
+    }
+    // Declared fields keep their own type.
+    for (int c = 0; c < columns; ++c)
+        if (fieldOf[size_t(c)] >= 0 && types[size_t(c)] != FieldType::Unknown)
+            types[size_t(c)] = field(fieldOf[size_t(c)]).dataType();
+    const int width = fieldCount();
+    while (st->step()) {
+        QVector<QVariant> values(width);
+        for (int c = 0; c < columns; ++c) {
+            const int f = fieldOf[size_t(c)];
+            if (f >= 0)
+                values[f] = readCell(*st, c, types[size_t(c)], seen[size_t(c)]);
+        }
+        addRow(std::move(values));
+    }
+    // Expression columns take their type from the values they hold.
+    for (int c = 0; c < columns; ++c) {
+        const int f = fieldOf[size_t(c)];
+        if (f < 0 || types[size_t(c)] != FieldType::Unknown)
+            continue;
+        const unsigned s = seen[size_t(c)];
+        const FieldType type = (s & SeenText) ? FieldType::String
+                               : (s & SeenBlob) ? FieldType::Blob
+                               : (s & SeenReal) ? FieldType::Float
+                               : (s & SeenInt) ? FieldType::Int64
+                                               : FieldType::String;
+        setInferredType(f, type);
+    }
+    endLoad();
+}
+
+} // namespace kolva::db
