@@ -10,6 +10,9 @@
 
 namespace kolva::banking::banks {
 
+// What a bank does with remittance and return files: refuses them with its
+// message, has none (answers False), or writes CNAB files (its class overrides
+// GerarRemessa and LerRetorno; until then it is registered without them).
 enum class Arquivos { Recusa, Nenhum, Cnab };
 enum class TextoCarteira { Padrao, Zeros, EsquerdaBrancos, CV };
 enum class TextoEspecie { Padrao, DM, Vazia, Tipo104, Tipo347, Tipo745 };
