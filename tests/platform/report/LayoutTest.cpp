@@ -130,6 +130,29 @@ TEST_F(LayoutTest, FooterOfGroupReadsTheGroupsLastRecord)
     EXPECT_EQ(names[1]->text, "Gama");
 }
 
+TEST_F(LayoutTest, NestedGroupsCloseInnerFirstAndRestartOnOuterChange)
+{
+    MemoryDataset data({"UF", "CIDADE", "V"}, {{"SP", "Campinas", 1}, {"SP", "Santos", 2}, {"SP", "Santos", 3},
+                                               {"RJ", "Santos", 4}}); // same city, other state
+    Report report;
+    report.setDataset(&data);
+    Band &uf = report.addGroup("gUF", "UF", 10);
+    uf.add<DataText>("hUF", "UF").setGeometry(0, 0, 50, 10);
+    Band &city = report.addGroup("gCidade", "CIDADE", 10);
+    city.add<DataText>("hCidade", "CIDADE").setGeometry(0, 0, 80, 10);
+    auto &ufSum = report.addGroupFooter(uf, "fUF", 10).add<Aggregate>("sUF", Aggregate::Function::Sum, "V");
+    ufSum.setGeometry(0, 0, 50, 10);
+    auto &citySum = report.addGroupFooter(city, "fCidade", 10).add<Aggregate>("sCidade", Aggregate::Function::Sum, "V");
+    citySum.setGeometry(0, 0, 50, 10);
+    Band &detail = report.addBand(BandKind::Detail, "d", 10);
+    auto &v = detail.add<DataText>("v", "V");
+    v.setGeometry(0, 0, 50, 10);
+    v.setDisplayFormat("'v'0");
+    EXPECT_EQ(report.prepare().pages[0].texts(),
+              (QStringList{"SP", "Campinas", "v1", "1", "Santos", "v2", "v3", "5", "6",
+                           "RJ", "Santos", "v4", "4", "4"}));
+}
+
 TEST_F(LayoutTest, MemoWrapsAndContinuesOnTheNextPage)
 {
     GroupedListing l;
