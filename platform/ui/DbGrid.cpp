@@ -3,8 +3,43 @@
 #include "platform/ui/Guard.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
 
 namespace kolva::ui {
+
+// The footer row under the cells, its texts aligned to the columns.
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(DbGrid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("Footer"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        p.setPen(palette().buttonText().color());
+        DataSetModel *model = m_grid->dataModel();
+        if (!model)
+            return;
+        QHeaderView *header = m_grid->horizontalHeader();
+        const int offset = m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (m_grid->isColumnHidden(c) || model->column(c).footer == GridColumn::Footer::None)
+                continue;
+            const QRect cell(offset + header->sectionViewportPosition(c) + m_grid->frameWidth(), 0,
+                             header->sectionSize(c), height());
+            p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+                       model->footerText(c));
+        }
+    }
+
+private:
+    DbGrid *m_grid;
+};
 
 DbGrid::DbGrid(QWidget *parent, Kind kind) : QTableView(parent), m_kind(kind)
 {
@@ -75,8 +110,99 @@ void DbGrid::setSelectedIndex(int visibleIndex)
     setCurrentIndex(model()->index(row, logical));
 }
 
+DataSetModel *DbGrid::setDataSource(db::DataSource *source, const std::vector<GridColumn> &columns)
+{
+    auto *model = new DataSetModel(source, this);
+    model->setReadOnly(m_readOnly);
+    m_dataModel = model;
+    setModel(model);
+    model->setColumns(columns);
+    connect(model, &DataSetModel::currentRowChanged, this, [this](int row) {
+        if (row < 0 || !this->model())
+            return;
+        m_following = true;
+        const int column = logicalColumn(selectedIndex());
+        setCurrentIndex(this->model()->index(row, column < 0 ? 0 : column));
+        m_following = false;
+    });
+    connect(model, &DataSetModel::footerChanged, this, [this] { updateFooter(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFooter(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateFooter(); });
+    emit model->currentRowChanged(model->currentRow());
+    updateFooter();
+    return model;
+}
+
+QString DbGrid::selectedFieldName() const
+{
+    if (!m_dataModel)
+        return QString();
+    const int logical = logicalColumn(selectedIndex());
+    return logical < 0 ? QString() : m_dataModel->column(logical).fieldName;
+}
+
+QString DbGrid::footerText(int column) const
+{
+    return m_dataModel ? m_dataModel->footerText(column) : QString();
+}
+
+bool DbGrid::footerVisible() const
+{
+    return m_footer && m_footer->isVisible();
+}
+
+void DbGrid::updateFooter()
+{
+    bool any = false;
+    if (m_dataModel)
+        for (const GridColumn &c : m_dataModel->columns())
+            any = any || c.footer != GridColumn::Footer::None;
+    if (!any) {
+        if (m_footer)
+            m_footer->hide();
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    if (!m_footer)
+        m_footer = new GridFooter(this);
+    const int h = fontMetrics().height() + 6;
+    setViewportMargins(0, 0, 0, h);
+    const QRect vp = viewport()->geometry();
+    m_footer->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(), h);
+    m_footer->show();
+    m_footer->update();
+}
+
+void DbGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    updateFooter();
+}
+
+void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_selected = selectedIndex();
+    if (m_following || !m_dataModel || !current.isValid())
+        return;
+    if (!previous.isValid() || current.row() != previous.row()) {
+        if (!m_dataModel->moveTo(current.row())) {
+            // The dataset refused to move (a failed post): stay on its record.
+            const int row = m_dataModel->currentRow();
+            if (row >= 0 && row != current.row()) {
+                m_following = true;
+                setCurrentIndex(model()->index(row, current.column()));
+                m_following = false;
+            }
+        }
+    }
+}
+
 void DbGrid::setReadOnly(bool readOnly)
 {
+    if (m_dataModel)
+        m_dataModel->setReadOnly(readOnly);
     if (readOnly == m_readOnly)
         return;
     m_readOnly = readOnly;

@@ -1,7 +1,13 @@
 #pragma once
+#include "platform/ui/DataSetModel.h"
+
 #include <QTableView>
 
+namespace kolva::db { class DataSource; }
+
 namespace kolva::ui {
+
+class GridFooter;
 
 // A grid over a dataset. The selected column is the current index's column
 // (the classic SelectedIndex); a click on a column title emits titleClicked.
@@ -28,6 +34,20 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
+    // Shows a data source's dataset in the given columns; the grid's current
+    // row follows the dataset's current record and moves it.
+    DataSetModel *setDataSource(db::DataSource *source, const std::vector<GridColumn> &columns);
+    DataSetModel *dataModel() const { return m_dataModel; }
+    // The field of the selected column ("" without a data model).
+    QString selectedFieldName() const;
+    // Footer row (shown when a column has a footer).
+    QString footerText(int column) const;
+    bool footerVisible() const;
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 signals:
     // A click on the title of the column at the given logical index.
     void titleClicked(int column);
@@ -36,6 +56,10 @@ private:
     Kind m_kind;
     bool m_readOnly = false;
     int m_selected = 0; // kept while the grid has no rows
+    DataSetModel *m_dataModel = nullptr;
+    GridFooter *m_footer = nullptr;
+    bool m_following = false;
+    void updateFooter();
     QAbstractItemView::EditTriggers m_editTriggers;
 };
 

@@ -1,0 +1,613 @@
+#include "platform/ui/DbControls.h"
+
+#include "platform/rtl/EditMask.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/Parse.h"
+#include "platform/ui/Guard.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace kolva::ui {
+
+namespace {
+
+// Connects a control's refresh to a link and disconnects the previous one.
+template <typename Control, typename Refresh>
+void bind(Control *control, QPointer<FieldLink> &slot, FieldLink *link, Refresh refresh)
+{
+    if (slot)
+        QObject::disconnect(slot, nullptr, control, nullptr);
+    slot = link;
+    if (link) {
+        QObject::connect(link, &FieldLink::dataChanged, control, refresh);
+        QObject::connect(link, &FieldLink::stateChanged, control, refresh);
+    }
+}
+
+void runExit(const ExitHandler &handler, QWidget &sender)
+{
+    if (handler) {
+        ExitHandler copy = handler;
+        guard([&] { copy(sender); });
+    }
+}
+
+// Starts editing the record for a user change; false when it cannot.
+bool beginEdit(FieldLink *link)
+{
+    if (!link || !link->isActive() || !link->canModify())
+        return false;
+    bool ok = false;
+    guard([&] { ok = link->edit(); });
+    return ok;
+}
+
+bool listContains(const QString &list, const QString &text)
+{
+    for (const QString &item : list.split(u';'))
+        if (item.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---- DbLineEdit -------------------------------------------------------------
+
+DbLineEdit::DbLineEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+}
+
+void DbLineEdit::setFieldLink(FieldLink *link)
+{
+    bind(this, m_link, link, [this] {
+        if (!m_writing)
+            refresh();
+    });
+    refresh();
+}
+
+void DbLineEdit::refresh()
+{
+    m_modified = false;
+    setText(m_link && m_link->isActive() ? (hasFocus() ? editText() : displayText()) : QString());
+}
+
+void DbLineEdit::reset()
+{
+    refresh();
+}
+
+QString DbLineEdit::displayText() const
+{
+    return m_link ? m_link->text() : QString();
+}
+
+QString DbLineEdit::editText() const
+{
+    return displayText();
+}
+
+void DbLineEdit::writeToField(const QString &typed)
+{
+    m_link->setText(typed);
+}
+
+void DbLineEdit::userEdited()
+{
+    if (m_modified)
+        return;
+    // Starting the edit notifies the controls: keep what the user typed.
+    m_writing = true;
+    const bool editing = beginEdit(m_link);
+    m_writing = false;
+    if (!editing) {
+        refresh(); // the record cannot change: the keystroke is undone
+        return;
+    }
+    m_modified = true;
+}
+
+void DbLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_modified) {
+        // Esc first abandons the typed text, as the classic edits do.
+        refresh();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DbLineEdit::updateRecord()
+{
+    if (!m_modified || !m_link || !m_link->isActive())
+        return;
+    m_writing = true;
+    try {
+        writeToField(text());
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
+    m_modified = false;
+}
+
+void DbLineEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!m_modified && m_link && m_link->isActive())
+        setText(editText());
+}
+
+void DbLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!guard([this] { updateRecord(); }))
+        return; // the text stays pending; the exit handler does not run
+    if (!m_modified && m_link && m_link->isActive())
+        setText(displayText());
+    runExit(onExit, *this);
+}
+
+// ---- DbEdit -----------------------------------------------------------------
+
+DbEdit::DbEdit(QWidget *parent) : DbLineEdit(parent) {}
+
+void DbEdit::setEditMaskText(const QString &mask)
+{
+    m_editMask = mask;
+    reset();
+}
+
+void DbEdit::setDisplayFormat(const QString &format)
+{
+    m_displayFormat = format;
+    reset();
+}
+
+QString DbEdit::effectiveMask() const
+{
+    if (!m_editMask.isEmpty() || !fieldLink())
+        return m_editMask;
+    return fieldLink()->editMask();
+}
+
+QString DbEdit::effectiveFormat() const
+{
+    if (!m_displayFormat.isEmpty() || !fieldLink())
+        return m_displayFormat;
+    return fieldLink()->displayFormat();
+}
+
+QString DbEdit::displayText() const
+{
+    FieldLink *link = fieldLink();
+    if (!link || link->isNull())
+        return QString();
+    const QString format = effectiveFormat();
+    if (!format.isEmpty() && link->isNumeric()) {
+        const QVariant v = link->value();
+        if (v.canConvert<rtl::Currency>() && v.userType() == qMetaTypeId<rtl::Currency>())
+            return rtl::FormatFloat(format, v.value<rtl::Currency>());
+        return rtl::FormatFloat(format, v.toDouble());
+    }
+    const QString mask = effectiveMask();
+    if (!mask.isEmpty())
+        return rtl::EditMask(mask).displayText(link->text());
+    return link->text();
+}
+
+QString DbEdit::editText() const
+{
+    FieldLink *link = fieldLink();
+    if (!link || link->isNull())
+        return QString();
+    const QString mask = effectiveMask();
+    if (!mask.isEmpty())
+        return rtl::EditMask(mask).displayText(link->text());
+    return link->text();
+}
+
+void DbEdit::writeToField(const QString &typed)
+{
+    const QString mask = effectiveMask();
+    if (mask.isEmpty()) {
+        DbLineEdit::writeToField(typed);
+        return;
+    }
+    const rtl::EditMask editMask(mask);
+    if (!typed.trimmed().isEmpty() && !editMask.isValid(typed))
+        throw std::runtime_error(
+            "Valor de entrada inválido. Use a tecla Esc para abandonar as alterações.");
+    DbLineEdit::writeToField(editMask.storedValue(typed));
+}
+
+// ---- DbNumericEdit ------------------------------------------------------------
+
+DbNumericEdit::DbNumericEdit(QWidget *parent) : DbEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString DbNumericEdit::editText() const
+{
+    FieldLink *link = fieldLink();
+    return link && !link->isNull() ? link->text() : QString();
+}
+
+void DbNumericEdit::writeToField(const QString &typed)
+{
+    QString plain = typed.trimmed();
+    plain.remove(rtl::FormatSettings::ptBR().thousandSeparator);
+    if (plain.isEmpty()) {
+        fieldLink()->setValue(QVariant());
+        return;
+    }
+    fieldLink()->setValue(rtl::StrToFloat(plain)); // throws with the user's message
+}
+
+// ---- DbDateEdit ---------------------------------------------------------------
+
+DbDateEdit::DbDateEdit(QWidget *parent) : DbLineEdit(parent)
+{
+    setPlaceholderText(QStringLiteral("__/__/____"));
+}
+
+QString DbDateEdit::displayText() const
+{
+    FieldLink *link = fieldLink();
+    if (!link || link->isNull())
+        return QString();
+    const QVariant v = link->value();
+    const QDate d = v.userType() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : link->text();
+}
+
+void DbDateEdit::writeToField(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t == QStringLiteral("__/__/____")) {
+        fieldLink()->setValue(QVariant());
+        return;
+    }
+    fieldLink()->setValue(rtl::StrToDate(t)); // throws with the user's message
+}
+
+// ---- DbMemo -----------------------------------------------------------------
+
+DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_refreshing || m_modified)
+            return;
+        // Starting the edit notifies the controls: keep what the user typed.
+        m_refreshing = true;
+        const bool editing = beginEdit(m_link);
+        m_refreshing = false;
+        if (!editing) {
+            refresh();
+            return;
+        }
+        m_modified = true;
+    });
+}
+
+void DbMemo::setFieldLink(FieldLink *link)
+{
+    bind(this, m_link, link, [this] { refresh(); });
+    refresh();
+}
+
+void DbMemo::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    m_modified = false;
+    setPlainText(m_link && m_link->isActive() ? m_link->text() : QString());
+    m_refreshing = false;
+}
+
+void DbMemo::updateRecord()
+{
+    if (!m_modified || !m_link || !m_link->isActive())
+        return;
+    m_refreshing = true; // the write notifies: keep the text as it is
+    try {
+        m_link->setText(toPlainText());
+    } catch (...) {
+        m_refreshing = false;
+        throw;
+    }
+    m_refreshing = false;
+    m_modified = false;
+}
+
+void DbMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (guard([this] { updateRecord(); }))
+        runExit(onExit, *this);
+}
+
+// ---- DbCheckBox -------------------------------------------------------------
+
+DbCheckBox::DbCheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent)
+{
+    setTristate(true);
+    setCheckState(Qt::PartiallyChecked);
+}
+
+void DbCheckBox::setFieldLink(FieldLink *link)
+{
+    bind(this, m_link, link, [this] { refresh(); });
+    refresh();
+}
+
+void DbCheckBox::refresh()
+{
+    Qt::CheckState state = Qt::PartiallyChecked;
+    if (m_link && m_link->isActive() && !m_link->isNull()) {
+        const QString text = m_link->text();
+        if (listContains(m_valueChecked, text))
+            state = Qt::Checked;
+        else if (listContains(m_valueUnchecked, text))
+            state = Qt::Unchecked;
+    }
+    setCheckState(state);
+}
+
+void DbCheckBox::nextCheckState()
+{
+    if (m_readOnly || !beginEdit(m_link))
+        return;
+    const bool toChecked = checkState() != Qt::Checked;
+    const QString value = (toChecked ? m_valueChecked : m_valueUnchecked).section(u';', 0, 0);
+    if (!guard([&] { m_link->setText(value); }))
+        refresh();
+    else
+        setCheckState(toChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void DbCheckBox::focusOutEvent(QFocusEvent *event)
+{
+    QCheckBox::focusOutEvent(event);
+    runExit(onExit, *this);
+}
+
+// ---- DbRadioGroup -----------------------------------------------------------
+
+DbRadioGroup::DbRadioGroup(const QString &caption, QWidget *parent)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+{
+    m_group->setExclusive(false);
+    new QVBoxLayout(this);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { userClicked(id); });
+}
+
+void DbRadioGroup::setFieldLink(FieldLink *link)
+{
+    bind(this, m_link, link, [this] { refresh(); });
+    refresh();
+}
+
+void DbRadioGroup::setItems(const QStringList &captions)
+{
+    for (QRadioButton *b : m_buttons)
+        delete b;
+    m_buttons.clear();
+    m_items = captions;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new QRadioButton(captions[i], this);
+        b->setAutoExclusive(false);
+        layout()->addWidget(b);
+        m_group->addButton(b, i);
+        m_buttons.push_back(b);
+    }
+    refresh();
+}
+
+QRadioButton *DbRadioGroup::button(int index) const
+{
+    return index >= 0 && index < int(m_buttons.size()) ? m_buttons[size_t(index)] : nullptr;
+}
+
+QString DbRadioGroup::valueOf(int index) const
+{
+    if (index < m_values.size())
+        return m_values[index];
+    return index < m_items.size() ? m_items[index] : QString();
+}
+
+int DbRadioGroup::itemIndex() const
+{
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i]->isChecked())
+            return int(i);
+    return -1;
+}
+
+void DbRadioGroup::refresh()
+{
+    m_refreshing = true;
+    const QString text = m_link && m_link->isActive() && !m_link->isNull() ? m_link->text() : QString();
+    bool found = false;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const bool on = !found && !text.isNull() && valueOf(int(i)) == text;
+        found = found || on;
+        m_buttons[i]->setChecked(on);
+    }
+    m_refreshing = false;
+}
+
+void DbRadioGroup::userClicked(int index)
+{
+    if (m_refreshing)
+        return;
+    if (m_readOnly || !beginEdit(m_link)) {
+        refresh();
+        return;
+    }
+    const QString value = valueOf(index);
+    if (!guard([&] { m_link->setText(value); }))
+        refresh();
+    else
+        for (size_t i = 0; i < m_buttons.size(); ++i)
+            m_buttons[i]->setChecked(int(i) == index);
+}
+
+// ---- DbComboBox ---------------------------------------------------------------
+
+DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!m_refreshing)
+            write(itemText(index));
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &) {
+        if (m_refreshing || m_modified)
+            return;
+        const QString typed = currentText();
+        if (!beginEdit(m_link)) {
+            refresh();
+            return;
+        }
+        m_refreshing = true;
+        setEditText(typed);
+        m_refreshing = false;
+        m_modified = true;
+    });
+}
+
+void DbComboBox::setFieldLink(FieldLink *link)
+{
+    bind(this, m_link, link, [this] { refresh(); });
+    refresh();
+}
+
+void DbComboBox::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    m_modified = false;
+    const QString text = m_link && m_link->isActive() ? m_link->text() : QString();
+    const int index = findText(text);
+    setCurrentIndex(index);
+    if (isEditable())
+        setEditText(text);
+    m_refreshing = false;
+}
+
+void DbComboBox::write(const QString &text)
+{
+    if (!beginEdit(m_link)) {
+        refresh();
+        return;
+    }
+    m_refreshing = true;
+    const bool ok = guard([&] { m_link->setText(text); });
+    m_refreshing = false;
+    m_modified = false;
+    if (!ok)
+        refresh();
+}
+
+void DbComboBox::updateRecord()
+{
+    if (!m_modified || !m_link || !m_link->isActive())
+        return;
+    m_refreshing = true;
+    try {
+        m_link->setText(currentText());
+    } catch (...) {
+        m_refreshing = false;
+        throw;
+    }
+    m_refreshing = false;
+    m_modified = false;
+}
+
+void DbComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (guard([this] { updateRecord(); }))
+        runExit(onExit, *this);
+}
+
+// ---- DbLookupComboBox -------------------------------------------------------
+
+DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_refreshing || index < 0 || index >= int(m_rows.size()))
+            return;
+        if (!beginEdit(m_link)) {
+            refresh();
+            return;
+        }
+        const QVariant key = m_rows[size_t(index)].key;
+        m_refreshing = true;
+        const bool ok = guard([&] { m_link->setValue(key); });
+        m_refreshing = false;
+        if (!ok)
+            refresh();
+    });
+}
+
+void DbLookupComboBox::setFieldLink(FieldLink *link)
+{
+    bind(this, m_link, link, [this] { refresh(); });
+    refresh();
+}
+
+void DbLookupComboBox::setRows(const std::vector<Row> &rows)
+{
+    m_refreshing = true;
+    m_rows = rows;
+    clear();
+    for (const Row &r : rows)
+        addItem(r.text);
+    m_refreshing = false;
+    refresh();
+}
+
+QVariant DbLookupComboBox::keyValue() const
+{
+    const int i = currentIndex();
+    return i >= 0 && i < int(m_rows.size()) ? m_rows[size_t(i)].key : QVariant();
+}
+
+void DbLookupComboBox::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    int index = -1;
+    if (m_link && m_link->isActive() && !m_link->isNull()) {
+        const QString key = m_link->value().toString();
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].key.toString() == key) {
+                index = int(i);
+                break;
+            }
+    }
+    setCurrentIndex(index);
+    m_refreshing = false;
+}
+
+void DbLookupComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    runExit(onExit, *this);
+}
+
+} // namespace kolva::ui

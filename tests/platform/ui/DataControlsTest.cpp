@@ -1,0 +1,365 @@
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DataFieldLink.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kolva;
+using namespace kolva::ui;
+
+namespace {
+
+// A small dataset held in memory: ID, NOME, VALOR, ATIVO ("1"/"0"), TIPO, DATA.
+class TestDataSet : public db::DataSet {
+public:
+    struct Rec {
+        qint64 id;
+        QString nome;
+        double valor;
+        QString ativo;
+        QString tipo;
+        QDate data;
+    };
+    std::vector<Rec> recs;
+    int writes = 0;
+
+protected:
+    void loadData() override
+    {
+        beginLoad();
+        dataField(QStringLiteral("ID"), db::FieldType::Int64, 0);
+        dataField(QStringLiteral("NOME"), db::FieldType::String, 40);
+        dataField(QStringLiteral("VALOR"), db::FieldType::Float, 0);
+        dataField(QStringLiteral("ATIVO"), db::FieldType::String, 1);
+        dataField(QStringLiteral("TIPO"), db::FieldType::String, 1);
+        dataField(QStringLiteral("DATA"), db::FieldType::Date, 0);
+        for (const Rec &r : recs) {
+            QVector<QVariant> v{qlonglong(r.id), r.nome, r.valor,
+                                r.ativo.isNull() ? QVariant() : QVariant(r.ativo), r.tipo,
+                                r.data.isValid() ? QVariant(r.data) : QVariant()};
+            addRow(std::move(v));
+        }
+        endLoad();
+    }
+    void writeRow(const Row &, db::UpdateStatus) override { ++writes; }
+};
+
+void showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+struct DataFixture : ::testing::Test {
+    ScriptedInteraction script;
+    ScopedInteraction scope{script};
+    TestDataSet ds;
+    db::DataSource source{&ds};
+    Form form;
+    QVBoxLayout *layout = new QVBoxLayout(&form);
+    QString handled;
+
+    void SetUp() override
+    {
+        ds.recs = {{1, "Alcatra", 1234.5, "1", "E", QDate(2024, 3, 5)},
+                   {2, "Picanha", 10.25, "0", "I", QDate()},
+                   {3, "Fraldinha", 0.005, QString(), "X", QDate(2023, 12, 31)}};
+        ds.open();
+        app().setExceptionHandler([this](const std::exception &e) { handled = exceptionMessage(e); });
+    }
+    void TearDown() override { app().removeExceptionHandler(); }
+
+    template <typename W>
+    W *add(W *w, const char *name)
+    {
+        w->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(w);
+        return w;
+    }
+    QString fieldText(const char *name) { return ds.fieldByName(QString::fromLatin1(name)).asString(); }
+};
+
+TEST_F(DataFixture, EditShowsTheFieldAndFollowsTheRecord)
+{
+    auto *edt = add(new DbEdit(&form), "edtNome");
+    bindField(edt, &source, QStringLiteral("NOME"));
+    EXPECT_EQ(edt->text(), QStringLiteral("Alcatra"));
+    ds.next();
+    EXPECT_EQ(edt->text(), QStringLiteral("Picanha"));
+    ds.close();
+    EXPECT_EQ(edt->text(), QString());
+}
+
+TEST_F(DataFixture, TypingStartsTheEditAndLosingTheFocusWritesTheField)
+{
+    auto *edt = add(new DbEdit(&form), "edtNome");
+    auto *other = add(new QLineEdit(&form), "edtOutro");
+    bindField(edt, &source, QStringLiteral("NOME"));
+    int exits = 0;
+    QString valueAtExit;
+    edt->onExit = [&](QWidget &) { ++exits; valueAtExit = fieldText("NOME"); };
+    showActive(form);
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "Maminha");
+    EXPECT_EQ(ds.state(), db::DataSetState::Edit);
+    EXPECT_EQ(edt->text(), QStringLiteral("Maminha"));
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Alcatra")); // not yet written
+    other->setFocus();
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Maminha"));
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(valueAtExit, QStringLiteral("Maminha")); // the exit handler sees the written value
+}
+
+TEST_F(DataFixture, ClearActiveControlWritesThePendingText)
+{
+    auto *edt = add(new DbEdit(&form), "edtNome");
+    bindField(edt, &source, QStringLiteral("NOME"));
+    showActive(form);
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "Cupim");
+    form.clearActiveControl();
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Cupim"));
+    ds.post();
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Cupim"));
+}
+
+TEST_F(DataFixture, EditMaskShapesTheTextAndRefusesWhatDoesNotFit)
+{
+    auto *edt = add(new DbEdit(&form), "edtCep");
+    edt->setEditMaskText(QStringLiteral("00000\\-000;0;_"));
+    auto *other = add(new QLineEdit(&form), "edtOutro");
+    bindField(edt, &source, QStringLiteral("NOME"));
+    showActive(form);
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "12345678");
+    other->setFocus();
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("12345678")); // literals not stored
+    EXPECT_EQ(edt->text(), QStringLiteral("12345-678"));
+
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "12a");
+    other->setFocus();
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("12345678")); // refused
+    EXPECT_TRUE(edt->isModified());
+    EXPECT_TRUE(handled.contains(QStringLiteral("Valor de entrada inválido")));
+}
+
+TEST_F(DataFixture, NumericEditFormatsAndReadsPtBrNumbers)
+{
+    auto *edt = add(new DbNumericEdit(&form), "edtValor");
+    edt->setDisplayFormat(QStringLiteral(",0.00"));
+    auto *other = add(new QLineEdit(&form), "edtOutro");
+    bindField(edt, &source, QStringLiteral("VALOR"));
+    EXPECT_EQ(edt->text(), QStringLiteral("1.234,50"));
+    showActive(form);
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "2.345,678");
+    other->setFocus();
+    EXPECT_DOUBLE_EQ(ds.fieldByName("VALOR").asFloat(), 2345.678);
+    EXPECT_EQ(edt->text(), QStringLiteral("2.345,68"));
+
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "abc");
+    other->setFocus();
+    EXPECT_DOUBLE_EQ(ds.fieldByName("VALOR").asFloat(), 2345.678);
+    EXPECT_FALSE(handled.isEmpty());
+}
+
+TEST_F(DataFixture, DateEditReadsDayMonthYearAndEmptyClears)
+{
+    auto *edt = add(new DbDateEdit(&form), "edtData");
+    auto *other = add(new QLineEdit(&form), "edtOutro");
+    bindField(edt, &source, QStringLiteral("DATA"));
+    EXPECT_EQ(edt->text(), QStringLiteral("05/03/2024"));
+    showActive(form);
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "28/02/2025");
+    other->setFocus();
+    EXPECT_EQ(ds.fieldByName("DATA").asDate(), QDate(2025, 2, 28));
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClick(edt, Qt::Key_Delete);
+    other->setFocus();
+    EXPECT_TRUE(ds.fieldByName("DATA").isNull());
+}
+
+TEST_F(DataFixture, ReadOnlyFieldUndoesTheKeystroke)
+{
+    ds.fieldByName("NOME").setReadOnly(true);
+    auto *edt = add(new DbEdit(&form), "edtNome");
+    bindField(edt, &source, QStringLiteral("NOME"));
+    showActive(form);
+    edt->setFocus();
+    QTest::keyClicks(edt, "x");
+    EXPECT_EQ(edt->text(), QStringLiteral("Alcatra"));
+    EXPECT_EQ(ds.state(), db::DataSetState::Browse);
+}
+
+TEST_F(DataFixture, MemoWritesOnLeaving)
+{
+    auto *memo = add(new DbMemo(&form), "memObs");
+    auto *other = add(new QLineEdit(&form), "edtOutro");
+    bindField(memo, &source, QStringLiteral("NOME"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Alcatra"));
+    showActive(form);
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, "linha");
+    EXPECT_EQ(ds.state(), db::DataSetState::Edit);
+    other->setFocus();
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("linha"));
+}
+
+TEST_F(DataFixture, CheckBoxStoredValues)
+{
+    auto *chk = add(new DbCheckBox(QStringLiteral("Ativo"), &form), "chkAtivo");
+    chk->setValueChecked(QStringLiteral("1"));
+    chk->setValueUnchecked(QStringLiteral("0"));
+    bindField(chk, &source, QStringLiteral("ATIVO"));
+    EXPECT_EQ(chk->checkState(), Qt::Checked);
+    ds.next();
+    EXPECT_EQ(chk->checkState(), Qt::Unchecked);
+    ds.next();
+    EXPECT_EQ(chk->checkState(), Qt::PartiallyChecked); // null
+    chk->click();
+    EXPECT_EQ(fieldText("ATIVO"), QStringLiteral("1"));
+    EXPECT_EQ(chk->checkState(), Qt::Checked);
+    chk->click();
+    EXPECT_EQ(fieldText("ATIVO"), QStringLiteral("0"));
+    chk->setReadOnly(true);
+    chk->click();
+    EXPECT_EQ(fieldText("ATIVO"), QStringLiteral("0"));
+}
+
+TEST_F(DataFixture, RadioGroupStoredValues)
+{
+    auto *rg = add(new DbRadioGroup(QStringLiteral("Tipo"), &form), "rgTipo");
+    rg->setItems({QStringLiteral("Exportação"), QStringLiteral("Interno")});
+    rg->setValues({QStringLiteral("E"), QStringLiteral("I")});
+    bindField(rg, &source, QStringLiteral("TIPO"));
+    EXPECT_EQ(rg->itemIndex(), 0);
+    ds.next();
+    EXPECT_EQ(rg->itemIndex(), 1);
+    ds.next();
+    EXPECT_EQ(rg->itemIndex(), -1); // "X" is no item
+    rg->button(0)->click();
+    EXPECT_EQ(fieldText("TIPO"), QStringLiteral("E"));
+    EXPECT_EQ(rg->itemIndex(), 0);
+}
+
+TEST_F(DataFixture, CombosWriteTextAndLookupKey)
+{
+    auto *cb = add(new DbComboBox(&form), "cbTipo");
+    cb->addItems({QStringLiteral("E"), QStringLiteral("I")});
+    bindField(cb, &source, QStringLiteral("TIPO"));
+    EXPECT_EQ(cb->currentText(), QStringLiteral("E"));
+    emit cb->activated(1);
+    EXPECT_EQ(fieldText("TIPO"), QStringLiteral("I"));
+    ds.post();
+
+    auto *lk = add(new DbLookupComboBox(&form), "lcbId");
+    lk->setRows({{1, QStringLiteral("Um")}, {2, QStringLiteral("Dois")}, {3, QStringLiteral("Três")}});
+    bindField(lk, &source, QStringLiteral("ID"));
+    EXPECT_EQ(lk->currentText(), QStringLiteral("Um"));
+    ds.next();
+    EXPECT_EQ(lk->currentText(), QStringLiteral("Dois"));
+    emit lk->activated(2);
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 3);
+}
+
+TEST_F(DataFixture, GridShowsColumnsFormatsLookupsAndFooters)
+{
+    auto *grid = add(new DbGrid(&form), "cxGrid1");
+    GridColumn id{QStringLiteral("ID"), QStringLiteral("Código")};
+    id.footer = GridColumn::Footer::Count;
+    id.footerFormat = QStringLiteral("Total:,0");
+    GridColumn valor{QStringLiteral("VALOR"), QStringLiteral("Valor"), QStringLiteral(",0.00")};
+    valor.footer = GridColumn::Footer::Sum;
+    valor.footerFormat = QStringLiteral(",0.00");
+    GridColumn ativo{QStringLiteral("ATIVO"), QStringLiteral("Ativo")};
+    ativo.checkBox = true;
+    GridColumn tipo{QStringLiteral("TIPO"), QStringLiteral("Tipo")};
+    tipo.lookup = {{"E", "Exportação"}, {"I", "Interno"}};
+    DataSetModel *m = grid->setDataSource(&source, {id, valor, ativo, tipo});
+
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(m->data(m->index(2, 1)).toString(), QStringLiteral("0,01")); // half away from zero
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(m->data(m->index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(m->data(m->index(1, 3)).toString(), QStringLiteral("Interno"));
+    EXPECT_EQ(m->data(m->index(2, 3)).toString(), QString()); // no such key
+    EXPECT_EQ(grid->footerText(0), QStringLiteral("Total:3"));
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("1.244,76"));
+    EXPECT_EQ(grid->footerText(2), QString());
+    EXPECT_EQ(ds.recNo(), 1); // reading the rows left the position alone
+
+    // The current record follows the grid and the other way round.
+    grid->setCurrentIndex(m->index(2, 0));
+    EXPECT_EQ(ds.recNo(), 3);
+    ds.first();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // Editing a cell puts the dataset into edit and updates row and footer.
+    EXPECT_TRUE(m->setData(m->index(1, 1), QStringLiteral("20,25")));
+    EXPECT_EQ(ds.state(), db::DataSetState::Edit);
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("1.254,76"));
+    EXPECT_TRUE(m->setData(m->index(1, 2), int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_EQ(fieldText("ATIVO"), QStringLiteral("1"));
+    ds.post();
+    EXPECT_EQ(m->rowCount(), 3);
+
+    // A new record appears and is counted; cancelling removes it.
+    ds.append();
+    EXPECT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(grid->footerText(0), QStringLiteral("Total:4"));
+    ds.cancel();
+    EXPECT_EQ(m->rowCount(), 3);
+}
+
+TEST_F(DataFixture, GridReadOnlyColumnsTitleClickAndSelectedField)
+{
+    auto *grid = add(new DbGrid(&form), "grid");
+    GridColumn nome{QStringLiteral("NOME"), QStringLiteral("Nome")};
+    GridColumn valor{QStringLiteral("VALOR"), QStringLiteral("Valor")};
+    valor.readOnly = true;
+    DataSetModel *m = grid->setDataSource(&source, {nome, valor});
+    EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->setData(m->index(0, 1), QStringLiteral("1")));
+    grid->setReadOnly(true);
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+
+    QSignalSpy spy(grid, &DbGrid::titleClicked);
+    showActive(form);
+    emit grid->horizontalHeader()->sectionClicked(1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    grid->setSelectedIndex(1);
+    EXPECT_EQ(grid->selectedFieldName(), QStringLiteral("VALOR"));
+}
+
+} // namespace
