@@ -8,8 +8,7 @@ namespace kolva::rtl {
 // guard swallows it, and a before-event that raises it cancels the action.
 class SilentAbort : public std::exception {
 public:
-    ~SilentAbort() override;
-    const char *what() const noexcept override;
+    const char *what() const noexcept override { return "Operation aborted"; }
 };
 
 } // namespace kolva::rtl
