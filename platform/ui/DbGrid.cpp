@@ -48,6 +48,7 @@ DbGrid::DbGrid(QWidget *parent, Kind kind) : QTableView(parent), m_kind(kind)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
     m_editTriggers = editTriggers();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         guard([&] { emit titleClicked(logical); });
@@ -157,20 +158,34 @@ void DbGrid::updateFooter()
     if (m_dataModel)
         for (const GridColumn &c : m_dataModel->columns())
             any = any || c.footer != GridColumn::Footer::None;
+    if (m_placingFooter)
+        return;
+    m_placingFooter = true;
+    // Keep the margins the headers need; the footer takes the bottom one.
+    QMargins margins = viewportMargins();
+    const int h = any ? fontMetrics().height() + 6 : 0;
+    if (margins.bottom() != h) {
+        margins.setBottom(h);
+        setViewportMargins(margins);
+    }
+    m_placingFooter = false;
     if (!any) {
         if (m_footer)
             m_footer->hide();
-        setViewportMargins(0, 0, 0, 0);
         return;
     }
     if (!m_footer)
         m_footer = new GridFooter(this);
-    const int h = fontMetrics().height() + 6;
-    setViewportMargins(0, 0, 0, h);
     const QRect vp = viewport()->geometry();
     m_footer->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(), h);
     m_footer->show();
     m_footer->update();
+}
+
+void DbGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    updateFooter();
 }
 
 void DbGrid::resizeEvent(QResizeEvent *event)

@@ -47,6 +47,7 @@ public:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
 
 signals:
     // A click on the title of the column at the given logical index.
@@ -59,6 +60,7 @@ private:
     DataSetModel *m_dataModel = nullptr;
     GridFooter *m_footer = nullptr;
     bool m_following = false;
+    bool m_placingFooter = false;
     void updateFooter();
     QAbstractItemView::EditTriggers m_editTriggers;
 };
