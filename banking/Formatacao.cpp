@@ -7,15 +7,24 @@
 namespace kolva::banking {
 namespace {
 
+// The characters a field keeps as they are: blank, digits, ASCII letters and
+// these signs. Everything else is folded or blanked.
+struct TabelaPermitidos {
+    bool ascii[128] = {};
+    constexpr TabelaPermitidos()
+    {
+        ascii[int(' ')] = true;
+        for (int c = '0'; c <= '9'; ++c) ascii[c] = true;
+        for (int c = 'a'; c <= 'z'; ++c) ascii[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c) ascii[c] = true;
+        for (const char *p = "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>"; *p; ++p) ascii[int(*p)] = true;
+    }
+};
+constexpr TabelaPermitidos kPermitidos;
+
 bool permitido(char16_t c)
 {
-    if (c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
-        return true;
-    static constexpr char16_t sinais[] = u"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
-    for (char16_t s : sinais)
-        if (s != 0 && s == c)
-            return true;
-    return false;
+    return c < 128 && kPermitidos.ascii[c];
 }
 
 char16_t dobrarAcento(char16_t c)
@@ -30,16 +39,6 @@ char16_t dobrarAcento(char16_t c)
     case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
     default: return u' ';
     }
-}
-
-// One character stays one character: QChar::toUpper keeps letters without a
-// single upper-case form (ß) as they are; the fold then blanks them.
-QString maiusculas(const QString &texto)
-{
-    QString r = texto;
-    for (QChar &c : r)
-        c = c.toUpper();
-    return r;
 }
 
 // Reads an ASCII digit or raises the conversion error for that character.
@@ -71,49 +70,46 @@ QString FormatarCampo(const QString &texto, int largura, bool alinhadoEsquerda, 
     const char16_t f = preenchimento.unicode();
     if (!((f >= u'0' && f <= u'9') || (f >= u'a' && f <= u'z') || (f >= u'A' && f <= u'Z')))
         preenchimento = QLatin1Char(' ');
+    preenchimento = preenchimento.toUpper();
     if (largura < 0)
         largura = 0;
 
-    // A character outside the BMP (a surrogate pair) counts as one character
-    // and is never in the allowed set, so it becomes one blank below.
+    // Trim blanks and control characters at both ends. Upper-casing never
+    // turns a character into one of these or out of them, so trimming first
+    // gives the same text as upper-casing first.
+    qsizetype ini = 0;
+    qsizetype fim = texto.size();
+    while (ini < fim && texto.at(ini).unicode() <= u' ')
+        ++ini;
+    while (fim > ini && texto.at(fim - 1).unicode() <= u' ')
+        --fim;
+
+    // Upper case and fold, one character for one character. QChar::toUpper
+    // keeps letters without a single upper-case form (ß) as they are, and the
+    // fold then blanks them. A character outside the BMP (a surrogate pair)
+    // counts as one character and is never kept, so it becomes one blank.
     QString t;
-    t.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
-            t.append(QChar(0xFFFD));
+    t.reserve(fim - ini);
+    for (qsizetype i = ini; i < fim; ++i) {
+        char16_t c = texto.at(i).unicode();
+        if (c < 128) {
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - (u'a' - u'A'));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < fim && QChar::isLowSurrogate(texto.at(i + 1).unicode())) {
+            c = u' ';
             ++i;
         } else {
-            t.append(c);
+            c = QChar(c).toUpper().unicode();
         }
+        t.append(QChar(permitido(c) ? c : dobrarAcento(c)));
     }
-
-    // Upper case, then trim blanks and control characters at both ends.
-    t = maiusculas(t);
-    qsizetype ini = 0;
-    qsizetype fim = t.size();
-    while (ini < fim && t.at(ini).unicode() <= u' ')
-        ++ini;
-    while (fim > ini && t.at(fim - 1).unicode() <= u' ')
-        --fim;
-    t = t.mid(ini, fim - ini);
-
-    for (QChar &c : t)
-        if (!permitido(c.unicode()))
-            c = QChar(dobrarAcento(c.unicode()));
 
     const qsizetype n = t.size();
-    const qsizetype pad = largura > n ? largura - n : 0;
-    QString r;
-    r.reserve(largura);
-    if (alinhadoEsquerda) {
-        r = t.left(largura);
-        r.append(QString(pad, preenchimento));
-    } else {
-        r = QString(pad, preenchimento);
-        r.append(n > largura ? t.right(largura) : t);
-    }
-    return maiusculas(r);
+    if (n == largura)
+        return t;
+    if (n > largura)
+        return alinhadoEsquerda ? t.left(largura) : t.right(largura);
+    return alinhadoEsquerda ? t + QString(largura - n, preenchimento) : QString(largura - n, preenchimento) + t;
 }
 
 QString FormatarComMascara(const QString &mascara, const QString &valor)

@@ -1,5 +1,7 @@
 // Barcodes and typed lines for a batch of 100,000 slips.
-#include "tests/banking/BancosDeTeste.h"
+// Runs through the module's registry and its bank 341.
+#include "banking/BankRegistry.h"
+#include "banking/Titulo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,23 +9,11 @@
 #include <vector>
 
 using namespace kolva::banking;
-using namespace kolva::banking::teste;
 using kolva::rtl::Currency;
 
 namespace {
 
 constexpr int kTitulos = 100000;
-
-const RegistroBancos &registro()
-{
-    static RegistroBancos r;
-    static const bool preenchido = [] {
-        r.registrar(QStringLiteral("TslBanco341"), std::make_shared<Banco341>(), operacoesDeBoleto());
-        return true;
-    }();
-    (void)preenchido;
-    return r;
-}
 
 std::vector<std::unique_ptr<TslTitulo>> lote()
 {
@@ -31,7 +21,10 @@ std::vector<std::unique_ptr<TslTitulo>> lote()
     titulos.reserve(kTitulos);
     for (int i = 0; i < kTitulos; ++i) {
         auto t = std::make_unique<TslTitulo>();
-        preencherExemplo341(*t);
+        t->Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("341"));
+        t->Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0057");
+        t->Cedente.ContaBancaria.NumeroConta = QStringLiteral("12345");
+        t->Carteira = QStringLiteral("109");
         t->NossoNumero = QString::number(10000000 + i);
         t->DataVencimento = QDate(2024, 1, 1).addDays(i % 800);
         t->ValorDocumento = Currency::fromRaw(qint64(100 + i) * 10000 + (i % 100) * 100);
@@ -42,7 +35,6 @@ std::vector<std::unique_ptr<TslTitulo>> lote()
 
 void BM_CodigoBarras(benchmark::State &state)
 {
-    RegistroBancosEmUso uso(registro());
     auto titulos = lote();
     for (auto _ : state) {
         for (auto &t : titulos) {
@@ -56,7 +48,6 @@ BENCHMARK(BM_CodigoBarras)->Unit(benchmark::kMillisecond);
 
 void BM_CodigoBarrasELinhaDigitavel(benchmark::State &state)
 {
-    RegistroBancosEmUso uso(registro());
     auto titulos = lote();
     for (auto _ : state) {
         for (auto &t : titulos) {
@@ -71,7 +62,6 @@ BENCHMARK(BM_CodigoBarrasELinhaDigitavel)->Unit(benchmark::kMillisecond);
 
 void BM_LinhaDigitavel(benchmark::State &state)
 {
-    RegistroBancosEmUso uso(registro());
     auto titulos = lote();
     std::vector<TslCobCodBar> codigos;
     codigos.reserve(titulos.size());
