@@ -1,0 +1,684 @@
+// Remittance and return files of bank 104 (Caixa Econômica Federal) in the
+// CNAB240 and CNAB400 layouts.
+#include "banking/cnab/Campos.h"
+#include "banking/cnab/Cnab.h"
+
+#include "banking/BankRegistry.h"
+#include "banking/Formatacao.h"
+
+#include <cmath>
+
+namespace kolva::banking::cnab {
+namespace {
+
+using enum TTipoOcorrencia;
+using enum TEspecieDocumento;
+
+const QString kCodigo = QStringLiteral("104");
+const QString kTexto = QStringLiteral("Caixa Econ. Federal");
+const QString kLote = QStringLiteral("0001");  // a file holds exactly one batch
+
+QString inscricaoCedente240(TTipoInscricao t)
+{
+    switch (t) {
+    case TTipoInscricao::tiPessoaFisica: return QStringLiteral("1");
+    case TTipoInscricao::tiPessoaJuridica: return QStringLiteral("2");
+    case TTipoInscricao::tiOutro: break;
+    }
+    return QStringLiteral("3");
+}
+
+QString inscricaoSacado240(TTipoInscricao t)
+{
+    return t == TTipoInscricao::tiOutro ? QStringLiteral("9") : inscricaoCedente240(t);
+}
+
+TTipoInscricao inscricaoLida240(QChar c)
+{
+    if (c == QLatin1Char('1'))
+        return TTipoInscricao::tiPessoaFisica;
+    if (c == QLatin1Char('2'))
+        return TTipoInscricao::tiPessoaJuridica;
+    return TTipoInscricao::tiOutro;
+}
+
+TTipoInscricao inscricaoLida400(const QString &c)
+{
+    if (c == u"01")
+        return TTipoInscricao::tiPessoaFisica;
+    if (c == u"02")
+        return TTipoInscricao::tiPessoaJuridica;
+    return TTipoInscricao::tiOutro;
+}
+
+// Check digit of agency (5) and account (12), written after the account.
+QString digitoAgenciaConta(const TslContaBancaria &conta)
+{
+    return Modulo11(FormatarCampo(conta.CodigoAgencia, 5, false, QLatin1Char('0'))
+                        + FormatarCampo(conta.NumeroConta, 12, false, QLatin1Char('0')),
+                    9, false);
+}
+
+QString movimento(TTipoOcorrencia o)
+{
+    switch (o) {
+    case toRemessaRegistrar: return QStringLiteral("01");
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaConcederDesconto: return QStringLiteral("07");
+    case toRemessaCancelarDesconto: return QStringLiteral("08");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
+    case toRemessaDispensarJuros:
+    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("31");
+    default: return QString();
+    }
+}
+
+QString emissao(TEmissaoBoleto e)
+{
+    switch (e) {
+    case TEmissaoBoleto::ebBancoEmite: return QStringLiteral("11");
+    case TEmissaoBoleto::ebClienteEmite: return QStringLiteral("22");
+    case TEmissaoBoleto::ebBancoReemite: return QStringLiteral("41");
+    case TEmissaoBoleto::ebBancoNaoReemite: break;
+    }
+    return QStringLiteral("52");
+}
+
+QString especie240(TEspecieDocumento e)
+{
+    switch (e) {
+    case edCheque: return QStringLiteral("01");
+    case edDuplicataMercantil: return QStringLiteral("02");
+    case edDuplicataMercantialIndicacao: return QStringLiteral("03");
+    case edDuplicataServico: return QStringLiteral("04");
+    case edDuplicataServicoIndicacao: return QStringLiteral("05");
+    case edDuplicataRural: return QStringLiteral("06");
+    case edLetraCambio: return QStringLiteral("07");
+    case edNotaCreditoComercial: return QStringLiteral("08");
+    case edNotaCreditoExportacao: return QStringLiteral("09");
+    case edNotaCreditoIndustrial: return QStringLiteral("10");
+    case edNotaCreditoRural: return QStringLiteral("11");
+    case edNotaPromissoria: return QStringLiteral("12");
+    case edNotaPromissoriaRural: return QStringLiteral("13");
+    case edTriplicataMercantil: return QStringLiteral("14");
+    case edTriplicataServico: return QStringLiteral("15");
+    case edNotaSeguro: return QStringLiteral("16");
+    case edRecibo: return QStringLiteral("17");
+    case edFatura: return QStringLiteral("18");
+    case edNotaDebito: return QStringLiteral("19");
+    case edApoliceSeguro: return QStringLiteral("20");
+    case edMensalidadeEscolar: return QStringLiteral("21");
+    case edParcelaConsorcio: return QStringLiteral("22");
+    default: return QStringLiteral("99");
+    }
+}
+
+TTipoOcorrencia ocorrenciaRetorno240(long long c)
+{
+    switch (c) {
+    case 2: return toRetornoRegistroConfirmado;
+    case 3:
+    case 30: return toRetornoRegistroRecusado;
+    case 6:
+    case 17: return toRetornoLiquidado;
+    case 9: return toRetornoBaixado;
+    case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
+    case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
+    case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
+    case 19: return toRetornoRecebimentoInstrucaoProtestar;
+    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23: return toRetornoEncaminhadoACartorio;
+    case 24: return toRetornoRetiradoDeCartorio;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoComandoRecusado;
+    case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
+    case 28: return toRetornoDebitoTarifas;
+    case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
+    case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
+    case 43: return toRetornoProtestoOuSustacaoEstornado;
+    case 44: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 45: return toRetornoDadosAlterados;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+TTipoOcorrencia ocorrenciaRetorno400(long long c)
+{
+    switch (c) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2:
+    case 23:
+    case 24: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 30: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21:
+    case 22: return toRetornoLiquidado;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 31:
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+QString enderecoSacado(const TslPessoa &p)
+{
+    return p.Endereco.Rua + QLatin1Char(' ') + p.Endereco.Numero + QLatin1Char(' ') + p.Endereco.Complemento;
+}
+
+bool doBanco104(const TslTitulo &t)
+{
+    return codigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) == kCodigo;
+}
+
+// Whole days from `de` to `ate`.
+long long diasEntre(const DataHora &de, const DataHora &ate)
+{
+    return static_cast<long long>(std::trunc(ate.dias() - de.dias()));
+}
+
+// ---- CNAB240 ----
+
+QString cabecalhoArquivo240(const TslCobranca &c, const TslCedente &ced)
+{
+    const TslContaBancaria &conta = ced.ContaBancaria;
+    Registro r(240, QStringLiteral("header do arquivo"));
+    r.num(kCodigo, 3)
+        .literal(QStringLiteral("0000"))
+        .literal(QStringLiteral("0"))
+        .brancos(9)
+        .literal(inscricaoCedente240(ced.TipoInscricao))
+        .num(ced.NumeroCPFCGC, 14)
+        .num(ced.CodigoCedente, 16)
+        .brancos(4)
+        .num(conta.CodigoAgencia, 5)
+        .num(conta.DigitoAgencia, 1)
+        .num(conta.NumeroConta, 12)
+        .num(conta.DigitoConta, 1)
+        .literal(digitoAgenciaConta(conta))
+        .alfa(ced.Nome, 30)
+        .alfa(QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30)
+        .brancos(10)
+        .literal(QStringLiteral("1"))
+        .data8(c.DataArquivo)
+        .hora6(c.DataArquivo)
+        .contador(c.NumeroArquivo, 6, QStringLiteral("NumeroArquivo"))
+        .literal(QStringLiteral("030"))
+        .zeros(5)
+        .brancos(20)
+        .alfa(c.TipoMovimento == TTipoMovimento::tmRemessaTeste ? QStringLiteral("REMESSA-TESTE") : QString(), 20)
+        .brancos(29);
+    return r.fim();
+}
+
+QString cabecalhoLote240(const TslCobranca &c, const TslCedente &ced)
+{
+    const TslContaBancaria &conta = ced.ContaBancaria;
+    Registro r(240, QStringLiteral("header do lote"));
+    r.num(kCodigo, 3)
+        .literal(kLote)
+        .literal(QStringLiteral("1"))
+        .literal(QStringLiteral("R"))
+        .literal(QStringLiteral("01"))
+        .literal(QStringLiteral("00"))
+        .literal(QStringLiteral("020"))
+        .brancos(1)
+        .literal(inscricaoCedente240(ced.TipoInscricao))
+        .num(ced.NumeroCPFCGC, 15)
+        .num(ced.CodigoCedente, 16)
+        .brancos(4)
+        .num(conta.CodigoAgencia, 5)
+        .num(conta.DigitoAgencia, 1)
+        .num(conta.NumeroConta, 12)
+        .num(conta.DigitoConta, 1)
+        .literal(digitoAgenciaConta(conta))
+        .alfa(ced.Nome, 30)
+        .brancos(80)
+        .contador(c.NumeroArquivo, 8, QStringLiteral("NumeroArquivo"))
+        .data8(c.DataArquivo)
+        .brancos(41);
+    return r.fim();
+}
+
+QString segmentoP(const TslTitulo &t, const QString &mov, int i)
+{
+    const TslContaBancaria &conta = t.Cedente.ContaBancaria;
+    const Currency zero;
+    Registro r(240, identificacao(t));
+    r.num(kCodigo, 3)
+        .literal(kLote)
+        .literal(QStringLiteral("3"))
+        .contador(2LL * i + 1, 5, QStringLiteral("número do registro no lote"))
+        .literal(QStringLiteral("P"))
+        .brancos(1)
+        .literal(mov)
+        .num(conta.CodigoAgencia, 5)
+        .num(conta.DigitoAgencia, 1)
+        .num(conta.NumeroConta, 12)
+        .num(conta.DigitoConta, 1)
+        .literal(digitoAgenciaConta(conta))
+        .brancos(9)
+        .num(t.NossoNumero, 11)
+        .literal(QStringLiteral("111"))
+        .literal(emissao(t.EmissaoBoleto))
+        .num(t.SeuNumero, 11)
+        .brancos(4)
+        .data8(t.DataVencimento)
+        .valor(t.ValorDocumento, 15, QStringLiteral("ValorDocumento"))
+        .zeros(5)
+        .brancos(1)
+        .literal(especie240(t.EspecieDocumento))
+        .literal(t.AceiteDocumento == TAceiteDocumento::adSim ? QStringLiteral("A") : QStringLiteral("N"))
+        .data8(t.DataDocumento);
+    if (t.ValorMoraJuros > zero)
+        r.literal(QStringLiteral("1")).data8(t.DataMoraJuros).valor(t.ValorMoraJuros, 15, QStringLiteral("ValorMoraJuros"));
+    else
+        r.literal(QStringLiteral("4")).zeros(8).zeros(15);
+    if (t.ValorDesconto > zero)
+        r.literal(QStringLiteral("1")).data8(t.DataDesconto).valor(t.ValorDesconto, 15, QStringLiteral("ValorDesconto"));
+    else
+        r.literal(QStringLiteral("0")).zeros(8).zeros(15);
+    r.valor(t.ValorIOF, 15, QStringLiteral("ValorIOF"))
+        .valor(t.ValorAbatimento, 15, QStringLiteral("ValorAbatimento"))
+        .alfa(t.SeuNumero, 25);
+    if (t.DataProtesto > t.DataVencimento)
+        r.literal(QStringLiteral("1"))
+            .contador(diasEntre(t.DataVencimento, t.DataProtesto), 2, QStringLiteral("dias para protesto"));
+    else
+        r.literal(QStringLiteral("3")).zeros(2);
+    if (t.DataBaixa > t.DataVencimento)
+        r.literal(QStringLiteral("1"))
+            .contador(diasEntre(t.DataVencimento, t.DataBaixa), 3, QStringLiteral("dias para baixa"));
+    else
+        r.literal(QStringLiteral("2")).zeros(3);
+    r.literal(QStringLiteral("09")).brancos(11);
+    return r.fim();
+}
+
+QString segmentoQ(const TslTitulo &t, const QString &mov, int i)
+{
+    const TslPessoa &sac = t.Sacado;
+    Registro r(240, identificacao(t));
+    r.num(kCodigo, 3)
+        .literal(kLote)
+        .literal(QStringLiteral("3"))
+        .contador(2LL * i + 2, 5, QStringLiteral("número do registro no lote"))
+        .literal(QStringLiteral("Q"))
+        .brancos(1)
+        .literal(mov)
+        .num(inscricaoSacado240(sac.TipoInscricao), 1)
+        .num(sac.NumeroCPFCGC, 15)
+        .alfa(sac.Nome, 40)
+        .alfa(enderecoSacado(sac), 40)
+        .alfa(sac.Endereco.Bairro, 15)
+        .alfaCom(sac.Endereco.CEP, 8, QLatin1Char('0'))
+        .alfa(sac.Endereco.Cidade, 15)
+        .direitaBrancos(sac.Endereco.Estado, 2)
+        .literal(QStringLiteral("0"))
+        .zeros(15)
+        .brancos(71);
+    return r.fim();
+}
+
+[[noreturn]] void naoPertence240(const TslTitulo &t)
+{
+    throw ErroCobranca(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
+                           .arg(t.NossoNumero, kCodigo, kTexto));
+}
+
+// ---- CNAB400 ----
+
+QString cabecalho400(const TslCobranca &c, const TslTitulo &primeiro)
+{
+    const TslCedente &ced = primeiro.Cedente;
+    const TslContaBancaria &conta = ced.ContaBancaria;
+    Registro r(400, QStringLiteral("registro header"));
+    r.literal(QStringLiteral("01REMESSA01"))
+        .alfa(QStringLiteral("COBRANCA"), 15)
+        .num(conta.CodigoAgencia, 4)
+        .num(conta.NumeroConta, 11)
+        .alfa(conta.DigitoConta, 1)
+        .brancos(4)
+        .alfa(ced.Nome, 30)
+        .num(conta.Banco.Codigo(), 3)
+        .alfa(QStringLiteral("C ECON FEDERAL"), 15)
+        .data6(c.DataArquivo)
+        .brancos(289)
+        .contador(c.NumeroArquivo, 5, QStringLiteral("NumeroArquivo"))
+        .literal(QStringLiteral("000001"));
+    return r.fim();
+}
+
+QString detalhe400(const TslTitulo &t, int i)
+{
+    const TslCedente &ced = t.Cedente;
+    const TslContaBancaria &conta = ced.ContaBancaria;
+    const TslPessoa &sac = t.Sacado;
+    // The instruction lines as one text, each line followed by a line break;
+    // the field formatting turns the breaks into blanks.
+    QString instrucoes;
+    for (const QString &linha : t.Instrucoes)
+        instrucoes += linha + QStringLiteral("\r\n");
+    Registro r(400, identificacao(t));
+    r.literal(QStringLiteral("1"))
+        .num(codigoInscricao400(ced.TipoInscricao), 2)
+        .num(ced.NumeroCPFCGC, 14)
+        .num(conta.CodigoAgencia, 4)
+        .num(conta.NumeroConta, 11)
+        .alfa(conta.DigitoConta, 1)
+        .brancos(2)
+        .literal(QStringLiteral("00"))
+        .alfa(t.SeuNumero, 25)
+        .num(t.NossoNumero, 10)
+        .num(t.CalcularDigitoNossoNumero(), 1)
+        .brancos(3)
+        .alfa(instrucoes, 30)
+        .num(t.Carteira, 2)
+        .literal(QStringLiteral("01"))
+        .alfa(t.SeuNumero, 10)
+        .data6(t.DataVencimento)
+        .valor(t.ValorDocumento, 13, QStringLiteral("ValorDocumento"))
+        .num(conta.Banco.Codigo(), 3)
+        .zeros(5)
+        .literal(QStringLiteral("09"))
+        .literal(QStringLiteral("N"))
+        .data6(t.DataDocumento)
+        .brancos(4)
+        .zeros(13)
+        .zeros(6)
+        .zeros(13)
+        .zeros(13)
+        .zeros(13)
+        .num(codigoInscricao400(sac.TipoInscricao), 2)
+        .num(sac.NumeroCPFCGC, 14)
+        .alfa(sac.Nome, 40)
+        .alfa(enderecoSacado(sac), 40)
+        .alfa(sac.Endereco.Bairro, 12)
+        .alfaCom(sac.Endereco.CEP, 8, QLatin1Char('0'))
+        .alfa(sac.Endereco.Cidade, 15)
+        .direitaBrancos(sac.Endereco.Estado, 2)
+        .zeros(6)
+        .zeros(10)
+        .brancos(22)
+        .literal(QStringLiteral("00"))
+        .literal(QStringLiteral("00"))
+        .literal(QStringLiteral("1"))
+        .contador(i + 2LL, 6, QStringLiteral("sequencial do registro"));
+    return r.fim();
+}
+
+} // namespace
+
+bool gerarRemessa104(TslCobranca &ACobranca, QStringList &Remessa)
+{
+    switch (ACobranca.LayoutArquivo) {
+    case TLayoutArquivo::laCNAB240: return gerarRemessa104Cnab240(ACobranca, Remessa);
+    case TLayoutArquivo::laCNAB400: return gerarRemessa104Cnab400(ACobranca, Remessa);
+    case TLayoutArquivo::laOutro: break;
+    }
+    return false;
+}
+
+bool lerRetorno104(TslCobranca &ACobranca, const QStringList &Retorno)
+{
+    ACobranca.Titulos.Clear();
+    if (Retorno.isEmpty())
+        throw ErroCobranca(QString::fromUtf16(kRetornoVazio));
+    const qsizetype tamanho = Retorno[0].size();
+    if (tamanho == 240) {
+        ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
+        return lerRetorno104Cnab240(ACobranca, Retorno);
+    }
+    if (tamanho == 400) {
+        ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB400;
+        return lerRetorno104Cnab400(ACobranca, Retorno);
+    }
+    ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
+    throw ErroCobranca(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+}
+
+bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa)
+{
+    Remessa.clear();
+    const TslTituloList &titulos = ACobranca.Titulos;
+    if (titulos.isEmpty())
+        throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
+    const TslTitulo &primeiro = titulos[0];
+    if (!doBanco104(primeiro))
+        naoPertence240(primeiro);
+    Remessa.append(cabecalhoArquivo240(ACobranca, primeiro.Cedente));
+    Remessa.append(cabecalhoLote240(ACobranca, primeiro.Cedente));
+    for (int i = 0; i < titulos.Count(); ++i) {
+        const TslTitulo &t = titulos[i];
+        if (!doBanco104(t))
+            naoPertence240(t);
+        const QString mov = movimento(t.TipoOcorrencia);
+        if (mov.isEmpty())
+            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
+        Remessa.append(segmentoP(t, mov, i));
+        Remessa.append(segmentoQ(t, mov, i));
+    }
+    const long long linhas = Remessa.size();
+    Registro lote(240, QStringLiteral("trailer do lote"));
+    lote.num(kCodigo, 3)
+        .literal(kLote)
+        .literal(QStringLiteral("5"))
+        .brancos(9)
+        .contador(linhas, 6, QStringLiteral("quantidade de registros do lote"))
+        .zeros(6)
+        .zeros(17)
+        .brancos(23)
+        .zeros(6)
+        .zeros(17)
+        .brancos(148);
+    Registro arquivo(240, QStringLiteral("trailer do arquivo"));
+    arquivo.num(kCodigo, 3)
+        .literal(QStringLiteral("9999"))
+        .literal(QStringLiteral("9"))
+        .brancos(9)
+        .contador(1, 6, QStringLiteral("quantidade de lotes"))
+        .contador(linhas + 2, 6, QStringLiteral("quantidade de registros do arquivo"))
+        .brancos(211);
+    const QString l5 = lote.fim();
+    const QString l9 = arquivo.fim();
+    Remessa.append(l5);
+    Remessa.append(l9);
+    return true;
+}
+
+bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
+{
+    ACobranca.Titulos.Clear();
+    if (Retorno.isEmpty())
+        throw ErroCobranca(QString::fromUtf16(kRetornoVazio));
+    const LinhaRetorno cab(Retorno[0], 1);
+    if (cab.tamanho() != 240) {
+        ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
+        throw ErroCobranca(
+            QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes").arg(cab.tamanho()));
+    }
+    ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
+    if (cab.caractere(143) != QLatin1Char('2'))
+        throw ErroCobranca(ACobranca.NomeArquivo
+                           + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+    if (cab.texto(1, 3) != kCodigo)
+        throw ErroCobranca(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kCodigo, kTexto));
+    if (cab.caractere(8) != QLatin1Char('0'))
+        throw ErroCobranca(QStringLiteral(
+            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
+
+    // The issuer as the file header gives it; set on every slip.
+    TslTitulo titulo;  // the working slip, copied into the list for every T segment
+    TslCedente &ced = titulo.Cedente;
+    ced.ContaBancaria.Banco.setCodigo(cab.texto(1, 3));
+    ced.TipoInscricao = inscricaoLida240(cab.caractere(18));
+    ced.NumeroCPFCGC = cab.texto(19, 14);
+    ced.CodigoCedente = cab.texto(33, 16);
+    ced.ContaBancaria.CodigoAgencia = cab.texto(53, 5);
+    ced.ContaBancaria.DigitoAgencia = cab.texto(58, 1);
+    ced.ContaBancaria.NumeroConta = cab.texto(59, 12);
+    ced.ContaBancaria.DigitoConta = cab.texto(71, 1);
+    ced.Nome = cab.aparado(73, 30);
+
+    static const QString vazia;
+    const LinhaRetorno lote(Retorno.size() > 1 ? Retorno[1] : vazia, 2);
+    if (lote.texto(9, 3) != u"T01")
+        throw ErroCobranca(QStringLiteral("Este não é um lote de retorno de cobrança"));
+    {
+        const QString numero = lote.aparado(184, 8);
+        const auto n = inteiroDecimal(numero);
+        if (!n)
+            throw ErroCobranca(QStringLiteral("Linha 2: '%1' não é um valor inteiro válido").arg(numero));
+        ACobranca.NumeroArquivo = int(*n);
+    }
+    ACobranca.DataArquivo = lote.data8(192);
+
+    // The batch trailer and the file trailer (the last two lines) are not read.
+    const int fimDetalhes = int(Retorno.size()) - 2;
+    int n = 2;
+    auto segmento = [&](int i) { return Retorno[i].size() >= 14 ? Retorno[i].at(13) : QChar(); };
+    while (n < fimDetalhes) {
+        if (segmento(n) != QLatin1Char('T')) {
+            // A U without its T, or another segment: nothing to append.
+            ++n;
+            continue;
+        }
+        const LinhaRetorno t(Retorno[n], n + 1);
+        exigirTamanho(t, 240);
+        titulo.TipoOcorrencia = ocorrenciaRetorno240(t.inteiro(16, 2));
+        titulo.NossoNumero = t.texto(47, 10);
+        titulo.SeuNumero = t.texto(59, 11);
+        titulo.DataVencimento = t.data8(74);
+        titulo.ValorDocumento = t.valor(82, 15);
+        titulo.Sacado.TipoInscricao = inscricaoLida240(t.caractere(133));
+        titulo.Sacado.NumeroCPFCGC = t.texto(134, 15);
+        titulo.Sacado.Nome = t.aparado(149, 40);
+        titulo.ValorDespesaCobranca = t.valor(199, 15);
+        titulo.MotivoRejeicaoComando = t.texto(214, 10);
+        // The fields of segment U belong to this slip alone: a T without its
+        // U must not carry the previous slip's amounts and credit date.
+        titulo.ValorMoraJuros = Currency();
+        titulo.ValorDesconto = Currency();
+        titulo.ValorAbatimento = Currency();
+        titulo.ValorIOF = Currency();
+        titulo.ValorOutrasDespesas = Currency();
+        titulo.ValorOutrosCreditos = Currency();
+        titulo.DataCredito = DataHora();
+        ++n;
+        if (n < fimDetalhes && segmento(n) == QLatin1Char('U')) {
+            const LinhaRetorno u(Retorno[n], n + 1);
+            exigirTamanho(u, 240);
+            titulo.ValorMoraJuros = u.valor(18, 15);
+            titulo.ValorDesconto = u.valor(33, 15);
+            titulo.ValorAbatimento = u.valor(48, 15);
+            titulo.ValorIOF = u.valor(63, 15);
+            titulo.ValorOutrasDespesas = u.valorAparado(108, 15);
+            titulo.ValorOutrosCreditos = u.valorAparado(123, 15);
+            // Only liquidations carry a credit date: zeros or blanks read as none.
+            titulo.DataCredito = u.data8OuVazia(146);
+            ++n;
+        }
+        ACobranca.Titulos.Add(titulo);
+    }
+    return true;
+}
+
+bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa)
+{
+    Remessa.clear();
+    const TslTituloList &titulos = ACobranca.Titulos;
+    if (titulos.isEmpty())
+        throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
+    Remessa.append(cabecalho400(ACobranca, titulos[0]));
+    for (int i = 0; i < titulos.Count(); ++i) {
+        const TslTitulo &t = titulos[i];
+        if (!doBanco104(t))
+            throw ErroCobranca(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(kCodigo, kTexto));
+        // The layout writes every slip as a registration: any other request
+        // would reach the bank as a new registration, so it is refused.
+        if (t.TipoOcorrencia != toRemessaRegistrar)
+            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
+        Remessa.append(detalhe400(t, i));
+    }
+    Registro trailer(400, QStringLiteral("registro trailer"));
+    trailer.literal(QStringLiteral("9")).brancos(393).contador(titulos.Count() + 2LL, 6,
+                                                               QStringLiteral("sequencial do registro"));
+    Remessa.append(trailer.fim());
+    return true;
+}
+
+bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno)
+{
+    TslTitulo titulo;  // the working slip, copied into the list for every detail
+    ACobranca.Titulos.Clear();
+    if (Retorno.isEmpty())
+        throw ErroCobranca(QString::fromUtf16(kRetornoVazio));
+    const LinhaRetorno cab(Retorno[0], 1);
+    if (cab.tamanho() != 400) {
+        ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
+        throw ErroCobranca(
+            QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cab.tamanho()));
+    }
+    ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB400;
+    if (cab.texto(1, 19) != u"02RETORNO01COBRANCA")
+        throw ErroCobranca(ACobranca.NomeArquivo
+                           + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+    if (cab.texto(77, 3) != kCodigo)
+        throw ErroCobranca(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kCodigo, kTexto));
+    const QString nomeCedente = cab.aparado(47, 30);
+    ACobranca.DataArquivo = cab.data6(95);
+    {
+        const QString numero = cab.aparado(390, 5);
+        const auto n = inteiroDecimal(numero);
+        if (!n)
+            throw ErroCobranca(QStringLiteral("Linha 1: '%1' não é um valor inteiro válido").arg(numero));
+        ACobranca.NumeroArquivo = int(*n);
+    }
+
+    for (int n = 1; n < Retorno.size() - 1; ++n) {
+        const LinhaRetorno l(Retorno[n], n + 1);
+        if (l.caractere(1) != QLatin1Char('1'))
+            continue;
+        exigirTamanho(l, 400);
+        TslCedente &ced = titulo.Cedente;
+        ced.Nome = nomeCedente;
+        ced.ContaBancaria.Banco.setCodigo(kCodigo);
+        ced.TipoInscricao = inscricaoLida400(l.texto(2, 2));
+        ced.NumeroCPFCGC = l.texto(4, 14);
+        ced.ContaBancaria.CodigoAgencia = l.texto(18, 4);
+        ced.ContaBancaria.NumeroConta = l.texto(22, 11);
+        ced.ContaBancaria.DigitoConta = l.texto(33, 1);
+        titulo.SeuNumero = l.texto(38, 25);
+        titulo.NossoNumero = l.texto(63, 10);
+        titulo.TipoOcorrencia = ocorrenciaRetorno400(l.inteiro(80, 3));
+        titulo.MotivoRejeicaoComando = l.texto(80, 3);
+        titulo.Carteira = l.texto(107, 2);
+        titulo.ValorDocumento = l.valor(153, 13);
+        titulo.ValorDespesaCobranca = l.valor(176, 13);
+        titulo.ValorIOF = l.valor(215, 13);
+        titulo.ValorAbatimento = l.valor(228, 13);
+        titulo.ValorDesconto = l.valor(241, 13);
+        titulo.ValorMoraJuros = l.valor(267, 13);
+        titulo.ValorOutrosCreditos = l.valorAparado(280, 13);
+        // Only liquidations carry a credit date: zeros or blanks read as none.
+        titulo.DataCredito = l.data6OuVazia(294);
+        titulo.Sacado.Nome = l.texto(325, 30);
+        ACobranca.Titulos.Add(titulo);
+    }
+    return true;
+}
+
+} // namespace kolva::banking::cnab
