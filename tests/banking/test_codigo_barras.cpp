@@ -44,6 +44,18 @@ TEST_F(CodigoBarras, ExemploDoBanco341)
     EXPECT_TRUE(t.ChaveASBACE.isEmpty());
 }
 
+TEST(CodigoBarrasDoModulo, ExemploDoBanco341ComAClasseRegistrada)
+{
+    // The module's own registry and its bank 341, no test bank in place.
+    ASSERT_EQ(&RegistroBancos::atual(), &RegistroBancos::doModulo());
+    TslTitulo t;
+    preencherExemplo341(t);
+    EXPECT_EQ(t.CalcularDigitoNossoNumero(), u"0"_s);
+    const TslCobCodBar cb = t.CodigoBarra();
+    EXPECT_EQ(cb.Codigo, kCodigo341);
+    EXPECT_EQ(cb.LinhaDigitavel(), u"34191.09123 34567.800056 71234.570001 6 95960000012345"_s);
+}
+
 TEST_F(CodigoBarras, FatorDeVencimentoNasPosicoes6a9)
 {
     const std::pair<DataHora, QString> casos[] = {
