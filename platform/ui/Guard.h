@@ -20,7 +20,7 @@ bool guard(F &&handler) noexcept
     } catch (const std::exception &e) {
         Application::instance().handleException(e);
     } catch (...) {
-        Application::instance().handleException(std::runtime_error("Unknown exception"));
+        Application::instance().handleException(std::runtime_error("Exceção desconhecida"));
     }
     return false;
 }
