@@ -7,6 +7,7 @@
 // checked as a plain identifier (letters, digits, '_', '$', '#', at most one
 // schema dot) before any statement runs. Values are always bound.
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 
@@ -102,6 +103,13 @@ QStringList BuscaParametrosSessao(db::Session &s);
 QStringList BuscaParametrosSessao();
 
 // ---- helpers without database
+
+// Whether the current record of a dataset shows a change. False for no
+// dataset, a closed one, or one without a current record. Otherwise true as
+// soon as one data field shows a change: a blob or memo written (any state);
+// in edit state another field whose value, as text, differs from its old
+// value as text; in insert state another field that is not null.
+bool RegistroAlterado(const db::DataSet *mTable);
 
 // True when `nome` is a plain identifier, optionally qualified by one schema.
 bool identificadorValido(const QString &nome);

@@ -32,6 +32,8 @@ double ProximoSequencial(db::Session &s, const QString &sequence) { return core:
 
 QDateTime BuscaDataHoraServidor(db::Session &s) { return core::BuscaDataHoraServidor(s); }
 
+bool RegistroAlterado(const db::DataSet *mTable) { return core::RegistroAlterado(mTable); }
+
 void ApagaClausulaIn(db::Session &s, int chave) { core::ApagaClausulaIn(s, chave); }
 
 void InsereClausulaIn(db::Session &s, int chave, const QVariant &valor) { detail::insereClausulaIn(s, chave, valor); }

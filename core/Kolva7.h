@@ -20,6 +20,7 @@ QVariant BuscaConfiguracao(db::Session &s, const QString &campo);
 QVariant BuscaEmpresaAtual(db::Session &s);
 double ProximoSequencial(db::Session &s, const QString &sequence);
 QDateTime BuscaDataHoraServidor(db::Session &s);
+bool RegistroAlterado(const db::DataSet *mTable);
 void ApagaClausulaIn(db::Session &s, int chave);
 void InsereClausulaIn(db::Session &s, int chave, const QVariant &valor);
 

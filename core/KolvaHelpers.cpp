@@ -1,5 +1,6 @@
 // Helpers of the shared routines that need no database.
 #include "core/Kolva.h"
+#include "core/KolvaDetail.h"
 
 #include <QSysInfo>
 #include <QStringList>
@@ -86,6 +87,33 @@ QString BuscaNomeComputador()
 QVariant IIF(const QVariant &condicao, const QVariant &valorVerdadeiro, const QVariant &valorFalso)
 {
     return condicao.toBool() ? valorVerdadeiro : valorFalso;
+}
+
+bool RegistroAlterado(const db::DataSet *mTable)
+{
+    if (!mTable || !mTable->active())
+        return false;
+    const db::DataSetState estado = mTable->state();
+    if (mTable->isEmpty() && estado != db::DataSetState::Insert)
+        return false; // no current record
+    for (int i = 0; i < mTable->fieldCount(); ++i) {
+        const db::Field &f = mTable->field(i);
+        if (f.kind() != db::FieldKind::Data)
+            continue; // calculated and client-only fields are never written
+        if (f.isBlob()) {
+            if (f.modified())
+                return true;
+            continue;
+        }
+        if (estado == db::DataSetState::Edit) {
+            if (detail::textoDoValor(f.newValue()) != detail::textoDoValor(f.oldValue()))
+                return true;
+        } else if (estado == db::DataSetState::Insert) {
+            if (!f.isNull())
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace kolva::core

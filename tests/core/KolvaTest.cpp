@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/rtl/Currency.h"
 
 #include <QBuffer>
@@ -344,4 +345,65 @@ TEST_F(KolvaTest, RoutinesWithoutSessionUseDataBase)
     EXPECT_EQ(core::BuscaEmpresaMatriz(2), 1);
     EXPECT_DOUBLE_EQ(core::ProximoSequencial(QStringLiteral("KOLVA_VEN.SQ_PEDIDO")), 8000);
     EXPECT_EQ(core::BuscaUsuarioBanco(), QStringLiteral("KOLVA"));
+}
+
+TEST_F(KolvaTest, RegistroAlteradoByState)
+{
+    EXPECT_FALSE(core::RegistroAlterado(nullptr));
+    db::Query q;
+    q.setSession(session);
+    q.sql() << QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, UF, SIF, LOGOTIPO FROM KOLVA_FIS.EMPRESA")
+            << QStringLiteral("WHERE CODIGO_EMPRESA >= :C ORDER BY CODIGO_EMPRESA");
+    q.paramByName(QStringLiteral("C")).setAsInteger(1);
+    q.setCachedUpdates(true); // editable; nothing is written in this test
+    EXPECT_FALSE(core::RegistroAlterado(&q)); // closed
+    q.open();
+    EXPECT_FALSE(core::RegistroAlterado(&q)); // browse
+
+    struct Case { const char *nome; std::function<void(db::Query &)> muda; bool alterado; };
+    const Case edicao[] = {
+        {"nothing", [](db::Query &) {}, false},
+        {"changed", [](db::Query &x) { x.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("PR")); }, true},
+        {"changed back", [](db::Query &x) {
+             x.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("PR"));
+             x.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("MS"));
+         }, false},
+        {"same number", [](db::Query &x) { x.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1.0); }, false},
+        {"cleared", [](db::Query &x) { x.fieldByName(QStringLiteral("SIF")).clear(); }, true},
+        {"blob written", [](db::Query &x) { x.fieldByName(QStringLiteral("LOGOTIPO")).setAsBlob(QByteArray()); }, true},
+    };
+    for (const Case &c : edicao) {
+        SCOPED_TRACE(c.nome);
+        q.first();
+        q.edit();
+        c.muda(q);
+        EXPECT_EQ(core::RegistroAlterado(&q), c.alterado);
+        EXPECT_EQ(core::xe::RegistroAlterado(&q), c.alterado);
+        q.cancel();
+    }
+    const Case insercao[] = {
+        {"all null", [](db::Query &) {}, false},
+        {"one value", [](db::Query &x) { x.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("SC")); }, true},
+        {"set and cleared", [](db::Query &x) {
+             x.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("SC"));
+             x.fieldByName(QStringLiteral("UF")).clear();
+         }, false},
+    };
+    for (const Case &c : insercao) {
+        SCOPED_TRACE(c.nome);
+        q.insert();
+        c.muda(q);
+        EXPECT_EQ(core::RegistroAlterado(&q), c.alterado);
+        q.cancel();
+    }
+    // No current record: an empty result.
+    q.close();
+    q.paramByName(QStringLiteral("C")).setAsInteger(100);
+    q.open();
+    ASSERT_TRUE(q.isEmpty());
+    EXPECT_FALSE(core::RegistroAlterado(&q));
+    q.insert(); // a new record is current even in an empty dataset
+    q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).setAsString(QStringLiteral("Nova"));
+    EXPECT_TRUE(core::RegistroAlterado(&q));
+    q.cancel();
 }
