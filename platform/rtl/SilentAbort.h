@@ -8,7 +8,8 @@ namespace kolva::rtl {
 // guard swallows it, and a before-event that raises it cancels the action.
 class SilentAbort : public std::exception {
 public:
-    const char *what() const noexcept override { return "Operation aborted"; }
+    ~SilentAbort() override;
+    const char *what() const noexcept override;
 };
 
 } // namespace kolva::rtl

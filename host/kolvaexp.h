@@ -1,0 +1,48 @@
+#pragma once
+// Public interface of the export-order module libkolvaexp.so, for hosts.
+//
+// Calling order: create the QApplication, dlopen the library, call DBSync once
+// with the host's open database handle, call the other exports any number of
+// times, call LibExit last and dlclose.
+//
+// Failures of an export reach the host as C++ exceptions (host and module are
+// built by the same toolchain and share the platform libraries): a
+// kolva::db::DbError for database failures, kolva::rtl::SilentAbort after the
+// module already showed its message, std::exception for anything else.
+#include <memory>
+
+namespace kolva::db { class Session; }
+
+// The host's open database: the session the module's datasets will use, and
+// the database-engine session it belongs to. The module works only in the
+// engine session "Default"; a handle of another one is refused.
+struct KolvaDatabaseHandle {
+    std::shared_ptr<kolva::db::Session> session;
+    const char *engineSession = "Default";
+};
+
+// One export: ordinal, name and address.
+struct KolvaExport {
+    int ordinal;
+    const char *name;
+    void *address;
+};
+
+extern "C" {
+
+// Ordinal 43. Attaches the module to the host's database session. The first
+// and third arguments are ignored.
+void DBSync(void *reserved, KolvaDatabaseHandle *Handle, void *reserved2);
+
+// Ordinal 44. Frees the module's global objects; call it last, before dlclose.
+void LibExit();
+
+// The table of every export that this build provides; `count` receives its
+// length.
+const KolvaExport *kolva_export_table(int *count);
+
+} // extern "C"
+
+using DBSyncProc = void (*)(void *, KolvaDatabaseHandle *, void *);
+using LibExitProc = void (*)();
+using ExportTableProc = const KolvaExport *(*)(int *);

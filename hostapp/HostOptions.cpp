@@ -1,0 +1,70 @@
+#include "hostapp/HostOptions.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace kolva::hostapp {
+
+QString hostUsage()
+{
+    return QStringLiteral(
+        "Uso: kolva-host [opções] [VERBO [argumentos]]\n"
+        "Verbos:\n"
+        "  check              conecta o módulo, mostra os parâmetros carregados e o idioma\n"
+        "Opções:\n"
+        "  --db PASTA         pasta do banco de demonstração (criada no primeiro uso)\n"
+        "  --module ARQUIVO   caminho de libkolvaexp.so\n"
+        "  --user USUARIO     usuário do banco (padrão KOLVA)\n"
+        "  --company N        empresa padrão (padrão 1)\n"
+        "  --language N       idioma: 1 português, 2 espanhol, 3 inglês\n"
+        "  --server NOME      nome do servidor (padrão: a pasta do banco)\n"
+        "  --batch            mensagens no terminal, sem janelas\n"
+        "A senha do banco vem da variável de ambiente KOLVA_DB_PASSWORD.\n");
+}
+
+QString defaultDbFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/kolva/demo-db");
+}
+
+HostOptions parseHostOptions(const QStringList &args)
+{
+    HostOptions o;
+    bool verbSeen = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (verbSeen) {
+            o.verbArgs << a;
+            continue;
+        }
+        auto next = [&]() -> QString {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(QStringLiteral("A opção %1 precisa de um valor.").arg(a).toStdString());
+            return args.at(++i);
+        };
+        if (a == QLatin1String("--db")) o.dbFolder = next();
+        else if (a == QLatin1String("--module")) o.modulePath = next();
+        else if (a == QLatin1String("--user")) o.user = next();
+        else if (a == QLatin1String("--company")) o.company = next();
+        else if (a == QLatin1String("--language")) o.language = next();
+        else if (a == QLatin1String("--server")) o.serverName = next();
+        else if (a == QLatin1String("--batch")) o.batch = true;
+        else if (a.startsWith(QLatin1String("--")))
+            throw std::invalid_argument(QStringLiteral("Opção desconhecida: %1").arg(a).toStdString());
+        else {
+            o.verb = a;
+            verbSeen = true;
+        }
+    }
+    if (o.dbFolder.isEmpty())
+        o.dbFolder = defaultDbFolder();
+    if (o.serverName.isEmpty())
+        o.serverName = o.dbFolder;
+    return o;
+}
+
+} // namespace kolva::hostapp

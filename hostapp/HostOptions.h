@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace kolva::hostapp {
+
+// Command line of kolva-host.
+struct HostOptions {
+    QString dbFolder;      // --db DIR
+    QString modulePath;    // --module FILE (default: the build's libkolvaexp.so)
+    QString user = QStringLiteral("KOLVA");       // --user
+    QString company = QStringLiteral("1");        // --company
+    QString language = QStringLiteral("1");       // --language
+    QString serverName;                           // --server (default: the database folder)
+    bool batch = false;    // --batch: messages on the terminal, no windows
+    QString verb = QStringLiteral("check");
+    QStringList verbArgs;
+};
+
+// Parses argv (without the program name). Throws std::invalid_argument with a
+// message naming the bad option.
+HostOptions parseHostOptions(const QStringList &args);
+QString hostUsage();
+
+// The demo database folder used when --db is not given.
+QString defaultDbFolder();
+
+} // namespace kolva::hostapp

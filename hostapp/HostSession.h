@@ -1,0 +1,23 @@
+#pragma once
+#include "hostapp/HostOptions.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace kolva::db { class Session; }
+
+namespace kolva::hostapp {
+
+// Opens the demo database in the options' folder, creating it with the demo
+// data on first use, as the enterprise application's login would.
+std::shared_ptr<db::Session> openHostSession(const HostOptions &options);
+
+// Writes one "*BDE*" row of KOLVA.KOLVA_SESSION per database parameter, as the
+// enterprise application does before it calls DBSync. The password comes from
+// the environment variable KOLVA_DB_PASSWORD and is not shown anywhere.
+void writeSessionParameters(db::Session &session, const HostOptions &options);
+
+// "NAME=value" lines with the value of every password parameter masked.
+QStringList maskPasswords(const QStringList &params);
+
+} // namespace kolva::hostapp

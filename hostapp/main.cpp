@@ -1,0 +1,80 @@
+// kolva-host: loads the export-order module the way the enterprise application
+// does (database session, session parameter rows, DBSync, a verb, LibExit).
+#include "hostapp/CheckVerb.h"
+#include "hostapp/HostOptions.h"
+#include "hostapp/HostReport.h"
+#include "hostapp/HostSession.h"
+#include "hostapp/ModuleLoader.h"
+#include "platform/db/Session.h"
+#include "platform/rtl/SilentAbort.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+using namespace kolva;
+
+namespace {
+
+int runVerb(const hostapp::HostOptions &options, QTextStream &out)
+{
+    if (options.verb == QLatin1String("check"))
+        return hostapp::runCheckVerb(out);
+    throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")
+                                    .arg(options.verb, hostapp::hostUsage()).toStdString());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        QTextStream(stdout) << hostapp::hostUsage();
+        return 0;
+    }
+    const bool batch = args.contains(QStringLiteral("--batch"));
+    if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    hostapp::HostOptions options;
+    try {
+        options = hostapp::parseHostOptions(args);
+    } catch (const std::exception &e) {
+        hostapp::showError(QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + hostapp::hostUsage(), batch);
+        return 2;
+    }
+
+    int status = 0;
+    try {
+        std::shared_ptr<db::Session> session = hostapp::openHostSession(options);
+        hostapp::writeSessionParameters(*session, options);
+
+        const QString modulePath =
+            options.modulePath.isEmpty() ? hostapp::ModuleLoader::defaultPath() : options.modulePath;
+        hostapp::ModuleLoader module(modulePath);
+        KolvaDatabaseHandle handle{session, "Default"};
+        try {
+            module.DBSync(nullptr, &handle, nullptr);
+            status = runVerb(options, out);
+        } catch (const rtl::SilentAbort &) {
+            status = 1; // the module already showed its message
+        } catch (const std::exception &e) {
+            out.flush();
+            hostapp::showError(QString::fromUtf8(e.what()), options.batch);
+            status = 1;
+        }
+        out.flush();
+        module.LibExit();
+    } catch (const std::exception &e) {
+        out.flush();
+        hostapp::showError(QString::fromUtf8(e.what()), options.batch);
+        status = 1;
+    }
+    return status;
+}

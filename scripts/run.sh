@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the module in kolva-host on the
+# embedded demo database (created on first use). Arguments go to kolva-host,
+# e.g. scripts/run.sh --batch check
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="$("$top/scripts/build.sh" | tail -n 1)"
+exec "$build_dir/bin/kolva-host" "$@"

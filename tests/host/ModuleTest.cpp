@@ -1,0 +1,179 @@
+// The module as the host sees it: loaded with dlopen, attached with DBSync,
+// freed with LibExit.
+#include "enterprise/Enterprise.h"
+#include "hostapp/ModuleLoader.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Param.h"
+#include "platform/db/Session.h"
+#include "platform/rtl/LangDispatcher.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <map>
+#include <set>
+
+using namespace kolva;
+
+namespace {
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "test_host";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv); // lives to the end of the process
+    return *app;
+}
+
+class ModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        application();
+        ASSERT_TRUE(dir.isValid());
+        enterprise::registerRoutines();
+        session = enterprise::createDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
+        module = std::make_unique<hostapp::ModuleLoader>(QStringLiteral(KOLVAEXP_PATH));
+    }
+    void TearDown() override
+    {
+        if (module) module->LibExit();
+        module.reset();
+    }
+
+    void addRow(const QString &name, const QString &value, int position)
+    {
+        const QString sql = QStringLiteral(
+            "INSERT INTO KOLVA.KOLVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:N, :C, :P)");
+        db::Params p;
+        p.parse(sql);
+        p.byName(QStringLiteral("N")).setValue(name);
+        p.byName(QStringLiteral("C")).setValue(value);
+        p.byName(QStringLiteral("P")).setValue(position);
+        session->execute(sql, p);
+    }
+    int bdeRows() { return session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA.KOLVA_SESSION")).toInt(); }
+    void dbsync()
+    {
+        KolvaDatabaseHandle handle{session, "Default"};
+        module->DBSync(nullptr, &handle, nullptr);
+    }
+    QStringList params() { return db::Database::find(QStringLiteral("Data_Base"))->params(); }
+    int language() { return rtl::LangDispatcher::find(QStringLiteral("siLangDispatcher_Main"))->activeLanguage(); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::Session> session;
+    std::unique_ptr<hostapp::ModuleLoader> module;
+};
+
+} // namespace
+
+TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(KOLVAEXP_PATH)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    std::set<std::string> exported;
+    for (const QString &line : QString::fromLatin1(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() == 3 && parts[1] != QLatin1String("A")) // version nodes are absolute symbols
+            exported.insert(parts[2].toStdString());
+    }
+    application();
+    hostapp::ModuleLoader module(QStringLiteral(KOLVAEXP_PATH)); // checks table against dlsym
+
+    std::set<std::string> expected = {"kolva_export_table"};
+    std::map<std::string, int> ordinals;
+    void *lib = dlopen(KOLVAEXP_PATH, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    auto tableProc = reinterpret_cast<ExportTableProc>(dlsym(lib, "kolva_export_table"));
+    int count = 0;
+    const KolvaExport *entries = tableProc(&count);
+    for (int i = 0; i < count; ++i) {
+        expected.insert(entries[i].name);
+        ordinals[entries[i].name] = entries[i].ordinal;
+    }
+    dlclose(lib);
+    EXPECT_EQ(exported, expected);
+    EXPECT_EQ(ordinals.at("DBSync"), 43);
+    EXPECT_EQ(ordinals.at("LibExit"), 44);
+}
+
+TEST_F(ModuleTest, ParametersLoadInPositionOrderWithoutTheMarker)
+{
+    addRow(QStringLiteral("*BDE*USER NAME"), QStringLiteral("KOLVA"), 3);
+    addRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    addRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("2"), 2);
+    addRow(QStringLiteral("*BDE*X*BDE*Y"), QStringLiteral("z"), 4);
+    addRow(QStringLiteral("OTHER"), QStringLiteral("kept"), 0);
+    dbsync();
+    EXPECT_EQ(params(), QStringList({QStringLiteral("LANGUAGE=3"), QStringLiteral("DEFAULT COMPANY=2"),
+                                     QStringLiteral("USER NAME=KOLVA"), QStringLiteral("XY=z")}));
+    EXPECT_EQ(language(), 3);
+    EXPECT_EQ(bdeRows(), 1); // only the row without the marker is left
+    EXPECT_TRUE(db::Database::find(QStringLiteral("data_base"))->connected());
+    EXPECT_FALSE(session->inTransaction());
+}
+
+TEST_F(ModuleTest, NoRowsGiveAnEmptyListAndPortuguese)
+{
+    dbsync();
+    EXPECT_TRUE(params().isEmpty());
+    EXPECT_EQ(language(), 1);
+}
+
+TEST_F(ModuleTest, ALanguageThatIsNotANumberSelectsPortuguese)
+{
+    for (const QString &value : {QStringLiteral("abc"), QString(), QStringLiteral("9")}) {
+        addRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+        dbsync();
+        ASSERT_EQ(language(), 2);
+        addRow(QStringLiteral("*BDE*LANGUAGE"), value, 1);
+        dbsync();
+        EXPECT_EQ(language(), 1) << value.toStdString();
+    }
+}
+
+TEST_F(ModuleTest, TheDeleteBelongsToTheHostTransaction)
+{
+    addRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+    session->startTransaction();
+    dbsync();
+    EXPECT_EQ(bdeRows(), 0);
+    EXPECT_TRUE(session->inTransaction()); // DBSync neither ends nor starts one
+    session->rollback();
+    EXPECT_EQ(bdeRows(), 1);
+}
+
+TEST_F(ModuleTest, ASecondCallReloadsFromTheRowsPresentThen)
+{
+    addRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+    dbsync();
+    addRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("5"), 1);
+    dbsync();
+    EXPECT_EQ(params(), QStringList({QStringLiteral("DEFAULT COMPANY=5")}));
+    EXPECT_EQ(language(), 1);
+}
+
+TEST_F(ModuleTest, AHandleOfAnotherEngineSessionIsRefused)
+{
+    KolvaDatabaseHandle foreign{session, "Sessao2"};
+    EXPECT_THROW(module->DBSync(nullptr, &foreign, nullptr), db::DbError);
+    EXPECT_THROW(module->DBSync(nullptr, nullptr, nullptr), db::DbError);
+}
+
+TEST_F(ModuleTest, LibExitLeavesNoHandlerAndTheHostSessionOpen)
+{
+    dbsync();
+    module->LibExit();
+    EXPECT_FALSE(ui::app().hasExceptionHandler());
+    EXPECT_EQ(db::Database::find(QStringLiteral("Data_Base")), nullptr);
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT 1 + 1")).toInt(), 2);
+    module.reset(); // unloads; TearDown must not call LibExit again
+}
