@@ -36,6 +36,10 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << hostapp::hostUsage();
         return 0;
     }
+    // Without a display there is nobody to click a message box: run in batch mode.
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (headless && !args.contains(QStringLiteral("--batch")))
+        args.prepend(QStringLiteral("--batch"));
     const bool batch = args.contains(QStringLiteral("--batch"));
     if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
