@@ -97,6 +97,16 @@ QString sqlBusca(const QString &tabela, const QString &lista, const QString &cam
 void setValorTipado(db::Param &p, const QVariant &valor)
 {
     switch (valor.metaType().id()) {
+    case QMetaType::QDateTime: {
+        // A date-time at midnight is a plain date, as the enterprise database
+        // compares it with date columns.
+        const QDateTime dt = valor.toDateTime();
+        if (dt.isValid() && dt.time() == QTime(0, 0))
+            p.setAsDate(dt.date());
+        else
+            p.setValue(valor);
+        return;
+    }
     case QMetaType::UChar:
     case QMetaType::SChar:
     case QMetaType::Char:
@@ -113,6 +123,7 @@ void bindBusca(db::backend::Statement &st, const QVariant &valor, bool comoTexto
     db::Param p(QStringLiteral("1"));
     const int id = valor.metaType().id();
     if (!comoTexto || id == QMetaType::QDate || id == QMetaType::QDateTime || !valor.isValid() || valor.isNull()) {
+        // Dates stay typed on both lines: the stand-in reads no date texts.
         setValorTipado(p, valor);
     } else {
         QVariant v = valor;

@@ -228,6 +228,7 @@ TEST_F(KolvaTest, InsereClausulaInPicksTheColumnByType)
         {"currency", QVariant::fromValue(rtl::Currency::fromDouble(10.25)), "NUMERO"},
         {"date", QVariant(QDate(2024, 3, 4)), "DATA"},
         {"datetime", QVariant(QDateTime(QDate(2024, 3, 4), QTime(0, 0))), "DATA"},
+        {"datetime with time", QVariant(QDateTime(QDate(2024, 3, 4), QTime(10, 30))), "DATA"},
         {"string", QVariant(QStringLiteral("São Paulo")), "CARACTER"},
         {"bytes", QVariant(QByteArray("ABC")), "CARACTER"},
         {"bool", QVariant(true), nullptr},
@@ -269,8 +270,13 @@ TEST_F(KolvaTest, InsereClausulaInPicksTheColumnByType)
                          .toDouble(), 10.25);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.NOTA_SAIDA WHERE DATA_EMISSAO IN "
                                    "(SELECT DATA FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 70)")), 2);
+    // A date-time at midnight is the date itself; one with a time is not.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.NOTA_SAIDA WHERE DATA_EMISSAO IN "
+                                   "(SELECT DATA FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 81)")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.NOTA_SAIDA WHERE DATA_EMISSAO IN "
+                                   "(SELECT DATA FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 90)")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIS.EMPRESA WHERE DESCRICAO_CIDADE IN "
-                                   "(SELECT CARACTER FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 90)")), 1);
+                                   "(SELECT CARACTER FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 100)")), 1);
 }
 
 TEST_F(KolvaTest, ApagaClausulaInClearsOneList)
