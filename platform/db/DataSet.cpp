@@ -12,13 +12,13 @@ quint64 DataSet::s_generations = 0;
 namespace {
 // Points the fields at another record for the length of a scope.
 struct EvalScope {
-    EvalScope(const QVector<QVariant> *&slot, const QVector<QVariant> *values) : slot(slot), saved(slot)
+    EvalScope(const Values *&slot, const Values *values) : slot(slot), saved(slot)
     {
         slot = values;
     }
     ~EvalScope() { slot = saved; }
-    const QVector<QVariant> *&slot;
-    const QVector<QVariant> *saved;
+    const Values *&slot;
+    const Values *saved;
 };
 
 template <typename T>
@@ -27,6 +27,36 @@ void eraseValue(std::vector<T> &v, const T &value)
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 } // namespace
+
+void *CellArena::allocate(size_t bytes)
+{
+    bytes = (bytes + 15) & ~size_t(15);
+    if (m_blocks.empty() || m_used + bytes > m_capacity) {
+        // Below the allocator's mmap threshold, so blocks are reused.
+        const size_t size = std::max<size_t>(bytes, 64 * 1024);
+        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        m_used = 0;
+        m_capacity = size;
+    }
+    void *p = m_blocks.back().get() + m_used;
+    m_used += bytes;
+    return p;
+}
+
+void CellArena::clear()
+{
+    m_blocks.clear();
+    m_used = m_capacity = 0;
+}
+
+DataSet::Row *DataSet::RowStore::allocate()
+{
+    if (chunks.empty() || used == ChunkSize) {
+        chunks.push_back(std::make_unique<Row[]>(ChunkSize));
+        used = 0;
+    }
+    return &chunks.back()[used++];
+}
 
 DataSet::DataSet() = default;
 
@@ -90,7 +120,7 @@ void DataSet::beginLoad()
 {
     m_rows.clear();
     m_view.clear();
-    m_deleted.clear();
+    m_store.clear();
     m_pending.clear();
     m_cacheLog.clear();
     // The fields are rebuilt in column order; existing objects are reused by
@@ -144,12 +174,13 @@ void DataSet::endLoad()
         }
     }
     const int n = fieldCount();
-    for (auto &row : m_rows)
-        row->values.resize(n);
+    for (Row *row : m_rows)
+        if (row->values.size() != size_t(n))
+            row->values.resize(size_t(n));
     if (!missing.isEmpty())
         throw DbError(QStringLiteral("Campo '%1' não encontrado nos dados").arg(missing));
     if (onCalcFields && hasCalcFields())
-        for (auto &row : m_rows)
+        for (Row *row : m_rows)
             calculate(row->values);
 }
 
@@ -159,7 +190,7 @@ void DataSet::setInferredType(int index, FieldType type)
     if (!f.m_declared)
         f.m_type = type;
     int width = 0;
-    for (auto &row : m_rows) {
+    for (Row *row : m_rows) {
         QVariant &v = row->values[index];
         v = Field::coerce(f.m_type, v);
         if (f.m_type == FieldType::String && v.isValid())
@@ -183,12 +214,12 @@ void DataSet::restoreStash()
     }
 }
 
-void DataSet::addRow(QVector<QVariant> &&values)
+void DataSet::addRow(Values &&values)
 {
-    auto row = std::make_unique<Row>();
+    Row *row = m_store.allocate();
     row->values = std::move(values);
     row->id = m_nextRowId++;
-    m_rows.push_back(std::move(row));
+    m_rows.push_back(row);
 }
 
 // ---- state ------------------------------------------------------------------
@@ -222,6 +253,7 @@ void DataSet::open()
     } catch (...) {
         restoreStash();
         m_rows.clear();
+        m_store.clear();
         throw;
     }
     m_state = DataSetState::Browse;
@@ -245,7 +277,7 @@ void DataSet::close()
     closeData();
     m_rows.clear();
     m_view.clear();
-    m_deleted.clear();
+    m_store.clear();
     m_pending.clear();
     m_cacheLog.clear();
     m_buffer.clear();
@@ -288,7 +320,7 @@ DataSet::Row *DataSet::currentRow() const
     return m_view[size_t(m_cursor)];
 }
 
-const QVector<QVariant> *DataSet::currentValues() const
+const Values *DataSet::currentValues() const
 {
     if (m_evalValues)
         return m_evalValues;
@@ -299,11 +331,12 @@ const QVector<QVariant> *DataSet::currentValues() const
     return nullptr;
 }
 
-QVariant DataSet::readValue(int field) const
+const QVariant &DataSet::readValue(int field) const
 {
-    const QVector<QVariant> *values = currentValues();
-    if (!values || field >= values->size())
-        return QVariant();
+    static const QVariant null;
+    const Values *values = currentValues();
+    if (!values || size_t(field) >= values->size())
+        return null;
     return values->at(field);
 }
 
@@ -314,8 +347,8 @@ QVariant DataSet::originalValue(int field) const
     const Row *row = currentRow();
     if (!row || row->status == UpdateStatus::Inserted)
         return QVariant();
-    const QVector<QVariant> &source = row->original.isEmpty() ? row->values : row->original;
-    return field < source.size() ? source.at(field) : QVariant();
+    const Values &source = row->original.empty() ? row->values : row->original;
+    return size_t(field) < source.size() ? source.at(size_t(field)) : QVariant();
 }
 
 bool DataSet::fieldModified(int field) const
@@ -357,15 +390,15 @@ void DataSet::writeValue(Field &field, const QVariant &value)
     notifyField(&field);
 }
 
-void DataSet::calculate(QVector<QVariant> &values)
+void DataSet::calculate(Values &values)
 {
     if (!onCalcFields || !hasCalcFields())
         return;
     for (const auto &f : m_fields)
-        if (f->m_kind == FieldKind::Calculated && f->m_index < values.size())
-            values[f->m_index] = QVariant();
+        if (f->m_kind == FieldKind::Calculated && size_t(f->m_index) < values.size())
+            values[size_t(f->m_index)] = QVariant();
     EvalScope scope(m_evalValues, &values);
-    QVector<QVariant> *savedTarget = m_calcTarget;
+    Values *savedTarget = m_calcTarget;
     m_calcTarget = &values;
     try {
         onCalcFields(*this);
@@ -502,7 +535,7 @@ void DataSet::startInsert(bool append)
         beforeScroll(*this);
     m_cursorBeforeInsert = m_cursor;
     m_insertIndex = append || m_cursor < 0 ? int(m_view.size()) : m_cursor;
-    m_buffer = QVector<QVariant>(fieldCount());
+    m_buffer = Values(size_t(fieldCount()));
     m_bufferModified.assign(size_t(fieldCount()), false);
     m_state = DataSetState::Insert;
     const bool wasEof = m_eof, wasBof = m_bof;
@@ -544,22 +577,23 @@ void DataSet::post()
     }
     Row *posted = nullptr;
     if (m_state == DataSetState::Insert) {
-        auto row = std::make_unique<Row>();
-        row->values = m_buffer;
-        row->status = UpdateStatus::Inserted;
+        Row fresh;
+        fresh.values = m_buffer;
+        fresh.status = UpdateStatus::Inserted;
         if (!m_cachedUpdates) {
-            writeRow(*row, UpdateStatus::Inserted);
-            row->status = UpdateStatus::Unmodified;
+            writeRow(fresh, UpdateStatus::Inserted);
+            fresh.status = UpdateStatus::Unmodified;
         }
-        row->id = m_nextRowId++;
-        posted = row.get();
+        fresh.id = m_nextRowId++;
+        posted = m_store.allocate();
+        *posted = std::move(fresh);
         size_t rowsIndex = m_rows.size();
         if (m_insertIndex < int(m_view.size())) {
             Row *before = m_view[size_t(m_insertIndex)];
             for (size_t i = 0; i < m_rows.size(); ++i)
-                if (m_rows[i].get() == before) { rowsIndex = i; break; }
+                if (m_rows[i] == before) { rowsIndex = i; break; }
         }
-        m_rows.insert(m_rows.begin() + std::ptrdiff_t(rowsIndex), std::move(row));
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(rowsIndex), posted);
         const int at = std::min(m_insertIndex, int(m_view.size()));
         m_view.insert(m_view.begin() + at, posted);
         if (m_cachedUpdates) {
@@ -571,7 +605,7 @@ void DataSet::post()
         posted = currentRow();
         if (m_cachedUpdates) {
             if (posted->status == UpdateStatus::Unmodified) {
-                if (posted->original.isEmpty())
+                if (posted->original.empty())
                     posted->original = posted->values;
                 posted->status = UpdateStatus::Modified;
                 m_pending.push_back(posted);
@@ -580,7 +614,7 @@ void DataSet::post()
         } else {
             Row changed;
             changed.values = m_buffer;
-            changed.original = posted->original.isEmpty() ? posted->values : posted->original;
+            changed.original = posted->original.empty() ? posted->values : posted->original;
             changed.status = UpdateStatus::Modified;
             changed.id = posted->id;
             writeRow(changed, UpdateStatus::Modified);
@@ -638,7 +672,7 @@ void DataSet::deleteRecord()
     Row *row = currentRow();
     if (!m_cachedUpdates) {
         Row gone = *row;
-        if (gone.original.isEmpty())
+        if (gone.original.empty())
             gone.original = gone.values;
         gone.status = UpdateStatus::Deleted;
         writeRow(gone, UpdateStatus::Deleted);
@@ -650,22 +684,20 @@ void DataSet::deleteRecord()
         notifyState();
     }
     size_t index = 0;
-    while (index < m_rows.size() && m_rows[index].get() != row)
+    while (index < m_rows.size() && m_rows[index] != row)
         ++index;
-    std::unique_ptr<Row> owned = std::move(m_rows[index]);
     m_rows.erase(m_rows.begin() + std::ptrdiff_t(index));
     if (m_cachedUpdates) {
         if (row->status == UpdateStatus::Inserted) {
             eraseValue(m_pending, row); // nothing left to write
         } else {
-            if (row->original.isEmpty())
+            if (row->original.empty())
                 row->original = row->values;
             if (row->status == UpdateStatus::Unmodified)
                 m_pending.push_back(row);
             row->status = UpdateStatus::Deleted;
         }
         m_cacheLog.push_back({CacheOp::Delete, row, index});
-        m_deleted.push_back(std::move(owned));
     }
     m_view.erase(m_view.begin() + m_cursor);
     if (m_cursor >= int(m_view.size()))
@@ -721,7 +753,6 @@ void DataSet::commitUpdates()
     }
     m_pending.clear();
     m_cacheLog.clear();
-    m_deleted.clear();
 }
 
 void DataSet::cancelUpdates()
@@ -729,30 +760,19 @@ void DataSet::cancelUpdates()
     checkActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
-    std::vector<std::unique_ptr<Row>> dropped;
+    // Undo the inserts and deletes in reverse order, so each record goes
+    // back where it was.
     for (auto op = m_cacheLog.rbegin(); op != m_cacheLog.rend(); ++op) {
         if (op->kind == CacheOp::Delete) {
-            for (auto it = m_deleted.begin(); it != m_deleted.end(); ++it) {
-                if (it->get() == op->row) {
-                    const size_t at = std::min(op->index, m_rows.size());
-                    m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(*it));
-                    m_deleted.erase(it);
-                    break;
-                }
-            }
+            const size_t at = std::min(op->index, m_rows.size());
+            m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), op->row);
         } else {
-            for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
-                if (it->get() == op->row) {
-                    dropped.push_back(std::move(*it));
-                    m_rows.erase(it);
-                    break;
-                }
-            }
+            eraseValue(m_rows, op->row);
         }
     }
-    for (auto &row : m_rows) {
+    for (Row *row : m_rows) {
         if (row->status != UpdateStatus::Unmodified) {
-            if (!row->original.isEmpty())
+            if (!row->original.empty())
                 row->values = row->original;
             row->original.clear();
             row->status = UpdateStatus::Unmodified;
@@ -761,7 +781,6 @@ void DataSet::cancelUpdates()
     }
     m_pending.clear();
     m_cacheLog.clear();
-    m_deleted.clear();
     const int keep = m_cursor;
     rebuildView();
     m_cursor = m_view.empty() ? -1 : std::clamp(keep, 0, int(m_view.size()) - 1);
@@ -877,9 +896,9 @@ void DataSet::rebuildView()
     m_view.clear();
     m_view.reserve(m_rows.size());
     const bool filtering = m_filtered && m_filter;
-    for (auto &row : m_rows)
+    for (Row *row : m_rows)
         if (!filtering || passesFilter(*row))
-            m_view.push_back(row.get());
+            m_view.push_back(row);
 }
 
 void DataSet::setFilter(std::function<bool(DataSet &)> predicate)

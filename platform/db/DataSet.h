@@ -7,7 +7,6 @@
 
 #include <QStringList>
 #include <QVariant>
-#include <QVector>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +14,49 @@
 namespace kolva::db {
 
 class DataSource;
+
+// Bump allocation for the values of records read in bulk: one block per many
+// records instead of one per record. Freed all at once.
+class CellArena {
+public:
+    void *allocate(size_t bytes);
+    void clear();
+
+private:
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
+};
+
+template <typename T>
+struct CellAllocator {
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_swap = std::true_type;
+    CellArena *arena = nullptr; // nullptr: the ordinary heap
+
+    CellAllocator() = default;
+    explicit CellAllocator(CellArena *a) : arena(a) {}
+    template <typename U>
+    CellAllocator(const CellAllocator<U> &other) : arena(other.arena) {}
+
+    T *allocate(size_t n)
+    {
+        return arena ? static_cast<T *>(arena->allocate(n * sizeof(T))) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *p, size_t n)
+    {
+        if (!arena)
+            std::allocator<T>().deallocate(p, n);
+    }
+    // Copies live on the heap.
+    CellAllocator select_on_container_copy_construction() const { return CellAllocator(); }
+    friend bool operator==(const CellAllocator &a, const CellAllocator &b) { return a.arena == b.arena; }
+};
+
+// The values of one record, indexed by field.
+using Values = std::vector<QVariant, CellAllocator<QVariant>>;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -40,8 +82,8 @@ public:
     // One record: the current values of every field and, for a record read
     // from the database, the values as read (or as last applied).
     struct Row {
-        QVector<QVariant> values;
-        QVector<QVariant> original;
+        Values values;
+        Values original; // empty while equal to values
         UpdateStatus status = UpdateStatus::Unmodified;
         quint64 id = 0;
     };
@@ -165,7 +207,9 @@ protected:
     int dataField(const QString &name, FieldType type, int size);
     // Adds a loaded record; values are indexed by field and resized to
     // fieldCount().
-    void addRow(QVector<QVariant> &&values);
+    void addRow(Values &&values);
+    // An empty record value list whose memory comes from the bulk store.
+    Values newValues() { return Values(CellAllocator<QVariant>(&m_store.arena)); }
     void endLoad();
     // Settles the type of a column whose type came from its values, and
     // converts the loaded values (a declared field keeps its own type).
@@ -175,9 +219,11 @@ private:
     friend class Field;
     friend class DataSource;
 
-    const QVector<QVariant> *currentValues() const;
+    const Values *currentValues() const;
     Row *currentRow() const;
-    QVariant readValue(int field) const;
+    // The value of a field in the current record (a shared null when there
+    // is none); valid until the record changes.
+    const QVariant &readValue(int field) const;
     void writeValue(Field &field, const QVariant &value);
     QVariant originalValue(int field) const;
     bool fieldModified(int field) const;
@@ -186,7 +232,7 @@ private:
     void checkBrowseMode();
     void rebuildView();
     bool passesFilter(Row &row);
-    void calculate(QVector<QVariant> &values);
+    void calculate(Values &values);
     bool hasCalcFields() const;
     void startInsert(bool append);
     void scrollTo(int index, bool setBof, bool setEof);
@@ -199,9 +245,24 @@ private:
     void notifyUpdateRecord();
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<std::unique_ptr<Row>> m_rows;     // every live record, in order
+    // Records live in chunks until the data is read again or closed; the
+    // lists below only point at them.
+    struct RowStore {
+        CellArena arena; // declared first: outlives the records
+        std::vector<std::unique_ptr<Row[]>> chunks;
+        size_t used = 0; // in the last chunk
+        static constexpr size_t ChunkSize = 1024;
+        Row *allocate();
+        void clear()
+        {
+            chunks.clear();
+            used = 0;
+            arena.clear();
+        }
+    };
+    RowStore m_store;
+    std::vector<Row *> m_rows;                    // every live record, in order
     std::vector<Row *> m_view;                    // the records shown (filter)
-    std::vector<std::unique_ptr<Row>> m_deleted;  // cached deletions
     std::vector<Row *> m_pending;                 // cached changes, in order
     struct CacheOp { enum Kind { Insert, Delete } kind; Row *row; size_t index; };
     std::vector<CacheOp> m_cacheLog;              // for cancelUpdates
@@ -209,13 +270,13 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     int m_cursor = -1;           // index in m_view
     bool m_eof = true, m_bof = true;
-    QVector<QVariant> m_buffer;  // the record being edited or inserted
+    Values m_buffer;  // the record being edited or inserted
     std::vector<bool> m_bufferModified;
     bool m_modified = false;
     int m_insertIndex = 0;       // view position of the record being inserted
     int m_cursorBeforeInsert = -1;
-    const QVector<QVariant> *m_evalValues = nullptr; // filter and calc target
-    QVector<QVariant> *m_calcTarget = nullptr;
+    const Values *m_evalValues = nullptr; // filter and calc target
+    Values *m_calcTarget = nullptr;
 
     bool m_cachedUpdates = false;
     std::function<bool(DataSet &)> m_filter;

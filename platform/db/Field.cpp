@@ -151,7 +151,7 @@ QVariant Field::coerce(FieldType type, const QVariant &v)
 
 bool Field::isNull() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     return !v.isValid() || v.isNull();
 }
 
@@ -161,7 +161,7 @@ void Field::setValue(const QVariant &value) { m_dataSet->writeValue(*this, value
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return QString();
     switch (m_type) {
@@ -198,7 +198,7 @@ void Field::setAsString(const QString &text)
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return 0.0;
     if (isCurrency(v))
@@ -210,7 +210,7 @@ double Field::asFloat() const
 
 qint64 Field::asInteger() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return 0;
     if (v.typeId() == QMetaType::Double)
@@ -224,7 +224,7 @@ qint64 Field::asInteger() const
 
 rtl::Currency Field::asCurrency() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return rtl::Currency();
     if (isCurrency(v))
@@ -236,7 +236,7 @@ rtl::Currency Field::asCurrency() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return QDateTime();
     if (v.typeId() == QMetaType::QDate)
@@ -248,9 +248,17 @@ QDateTime Field::asDateTime() const
     throw DbError(QStringLiteral("Campo '%1' não é uma data").arg(m_name));
 }
 
+QDate Field::asDate() const
+{
+    const QVariant &v = m_dataSet->readValue(m_index);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate(); // no detour through a local date-time (time zone lookups)
+    return asDateTime().date();
+}
+
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return false;
     return coerce(FieldType::Boolean, v).toBool();
@@ -258,7 +266,7 @@ bool Field::asBoolean() const
 
 QByteArray Field::asBlob() const
 {
-    const QVariant v = value();
+    const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return QByteArray();
     if (v.typeId() == QMetaType::QString)

@@ -74,7 +74,7 @@ public:
     void setAsCurrency(rtl::Currency v) { setValue(QVariant::fromValue(v)); }
     QDateTime asDateTime() const;
     void setAsDateTime(const QDateTime &v) { setValue(v.isValid() ? QVariant(v) : QVariant()); }
-    QDate asDate() const { return asDateTime().date(); }
+    QDate asDate() const;
     void setAsDate(const QDate &v) { setValue(v.isValid() ? QVariant(v) : QVariant()); }
     bool asBoolean() const;
     void setAsBoolean(bool v) { setValue(v); }

@@ -207,12 +207,22 @@ void Query::loadData()
         if (fieldOf[size_t(c)] >= 0 && types[size_t(c)] != FieldType::Unknown)
             types[size_t(c)] = field(fieldOf[size_t(c)]).dataType();
     const int width = fieldCount();
+    bool inOrder = width == columns;
+    for (int c = 0; c < columns && inOrder; ++c)
+        inOrder = fieldOf[size_t(c)] == c;
     while (st->step()) {
-        QVector<QVariant> values(width);
-        for (int c = 0; c < columns; ++c) {
-            const int f = fieldOf[size_t(c)];
-            if (f >= 0)
-                values[f] = readCell(*st, c, types[size_t(c)], seen[size_t(c)]);
+        Values values = newValues();
+        if (inOrder) { // the usual case: build the record in place
+            values.reserve(size_t(width));
+            for (int c = 0; c < columns; ++c)
+                values.emplace_back(readCell(*st, c, types[size_t(c)], seen[size_t(c)]));
+        } else {
+            values.resize(size_t(width));
+            for (int c = 0; c < columns; ++c) {
+                const int f = fieldOf[size_t(c)];
+                if (f >= 0)
+                    values[size_t(f)] = readCell(*st, c, types[size_t(c)], seen[size_t(c)]);
+            }
         }
         addRow(std::move(values));
     }

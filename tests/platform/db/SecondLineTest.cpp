@@ -98,8 +98,8 @@ TEST_F(SecondLineTest, GeneratedUpdateWritesOnlyChangedColumnsWithTheOldKeyInWhe
     q.fieldByName("NUMERO").setAsInteger(10);
     DataSet::Row edited;
     for (int i = 0; i < q.fieldCount(); ++i) {
-        edited.values << q.field(i).value();
-        edited.original << q.field(i).oldValue();
+        edited.values.push_back(q.field(i).value());
+        edited.original.push_back(q.field(i).oldValue());
     }
     edited.status = UpdateStatus::Modified;
     FieldFlagsWriter writer("KOLVA_MAT.COMPRA");
