@@ -3,6 +3,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <mutex>
@@ -150,6 +151,25 @@ QVariant notasPedido(db::Session &session, const QVariantList &args)
     return notas.join(QStringLiteral(", "));
 }
 
+// SET ROLE role IDENTIFIED BY password: the role's password is checked against
+// the SHA-256 digest kept in KOLVA.PAPEL (a role without a row needs none).
+// The password itself is never stored nor repeated in a message.
+QVariant setRole(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA.SET_ROLE"), args, 2);
+    const QString role = args.at(0).toString().trimmed().toUpper();
+    const QVariant digest = firstValue(session,
+        QStringLiteral("SELECT SENHA_SHA256 FROM KOLVA.PAPEL WHERE PAPEL = :PAPEL"), {role});
+    if (!isNull(digest)) {
+        const QString given = QString::fromLatin1(
+            QCryptographicHash::hash(args.at(1).toString().toUtf8(), QCryptographicHash::Sha256).toHex());
+        if (given.compare(digest.toString(), Qt::CaseInsensitive) != 0)
+            throw db::DbError(QStringLiteral("ORA-01979: senha ausente ou inválida para a função '%1'").arg(role));
+    }
+    session.setValue(QStringLiteral("KOLVA.ROLE"), role);
+    return {};
+}
+
 } // namespace
 
 void registerRoutines()
@@ -160,6 +180,7 @@ void registerRoutines()
         // Procedures: called only.
         r.addRoutine(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), setEmpresa);
         r.addRoutine(QStringLiteral("KOLVA.SET_NLS_PARAMETERS"), setNlsParameters);
+        r.addRoutine(QStringLiteral("KOLVA.SET_ROLE"), setRole);
 
         // Functions: called, and usable inside SQL.
         auto both = [&r](const QString &name, int argCount, db::Routine fn) {

@@ -32,6 +32,13 @@ CREATE GLOBAL TEMPORARY TABLE KOLVA.CLAUSULA_IN (
 
 -- Rights of a database user: 1 refuses inserting, updating or deleting.
 -- A user without a row is refused nothing.
+-- Database roles that need a password to be enabled (stand-in for the
+-- server's role catalogue): the SHA-256 digest of the password, never the password.
+CREATE TABLE KOLVA.PAPEL (
+  PAPEL                        VARCHAR2(30) NOT NULL PRIMARY KEY,
+  SENHA_SHA256                 VARCHAR2(64) NOT NULL
+);
+
 CREATE TABLE KOLVA.USUARIO_DIREITO (
   USUARIO                      VARCHAR2(30) NOT NULL PRIMARY KEY,
   NO_INSERT                    NUMBER(1) DEFAULT 0,

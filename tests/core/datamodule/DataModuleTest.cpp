@@ -3,10 +3,12 @@
 #include "core/datamodule/GlobalLibrary.h"
 #include "enterprise/Enterprise.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Param.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/TextLocalizer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,14 +34,14 @@ protected:
         enterprise::registerRoutines();
         session = enterprise::createDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
         qputenv("KOLVA_ROLE_PASSWORD", "S3CRETROLEPASSWORD42");
-        // The stand-in's role check; records the role enabled on the session.
-        session->registerRoutine(QStringLiteral("KOLVA.SET_ROLE"), [](db::Session &s, const QVariantList &a) {
-            if (a.value(1).toString() != qEnvironmentVariable("KOLVA_ROLE_PASSWORD"))
-                throw db::DbError(QStringLiteral("ORA-01979: senha inválida para o papel %1 (%2)")
-                                      .arg(a.value(0).toString(), a.value(1).toString()));
-            s.setValue(QStringLiteral("ROLE"), a.value(0));
-            return QVariant();
-        });
+        // The role needs its password: the stand-in keeps only its digest.
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash("S3CRETROLEPASSWORD42", QCryptographicHash::Sha256).toHex());
+        db::Params p;
+        const QString sql = QStringLiteral("INSERT INTO KOLVA.PAPEL (PAPEL, SENHA_SHA256) VALUES ('KOLVA_USER', :D)");
+        p.parse(sql);
+        p.byName(QStringLiteral("D")).setValue(digest);
+        session->execute(sql, p);
     }
     void TearDown() override { qunsetenv("KOLVA_ROLE_PASSWORD"); }
 
@@ -64,11 +66,24 @@ TEST_F(ConnectStatementsTest, CompanyComesFromTheParameterOrTheLineDefault)
     for (const Case &c : cases) {
         core::runConnectStatements(*session, c.params, c.fallback);
         EXPECT_DOUBLE_EQ(company().toDouble(), c.expected) << c.params.join(u';').toStdString();
-        EXPECT_EQ(session->value(QStringLiteral("ROLE")).toString(), QStringLiteral("KOLVA_USER"));
+        EXPECT_EQ(session->value(QStringLiteral("KOLVA.ROLE")).toString(), QStringLiteral("KOLVA_USER"));
     }
 }
 
-TEST_F(ConnectStatementsTest, AWrongRolePasswordFailsWithoutShowingIt)
+TEST_F(ConnectStatementsTest, AWrongRolePasswordIsRefusedWithoutShowingIt)
+{
+    qputenv("KOLVA_ROLE_PASSWORD", "WRONGPASSWORD");
+    try {
+        core::runConnectStatements(*session, {}, 1);
+        FAIL() << "the connect must fail";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ORA-01979"))) << e.message().toStdString();
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("WRONGPASSWORD")));
+    }
+    EXPECT_TRUE(session->value(QStringLiteral("KOLVA.ROLE")).isNull());
+}
+
+TEST_F(ConnectStatementsTest, AMessageThatEchoesThePasswordIsMasked)
 {
     // The routine's message would echo the password; the caller must never see it.
     session->registerRoutine(QStringLiteral("KOLVA.SET_ROLE"), [](db::Session &, const QVariantList &a) -> QVariant {
