@@ -6,6 +6,11 @@
 #include <QDate>
 #include <QString>
 
+#include <ostream>
+
+// Readable QString in test failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace kolva::banking::teste {
 
 // A line of `tamanho` blanks in which texts are put at 1-based positions.
