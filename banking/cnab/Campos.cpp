@@ -152,6 +152,15 @@ long long LinhaRetorno::inteiro(int pos, int largura) const
     return *n;
 }
 
+long long LinhaRetorno::inteiroAparado(int pos, int largura) const
+{
+    const QString t = aparado(pos, largura);
+    const auto n = inteiroDecimal(t);
+    if (!n)
+        erroInteiro(t);
+    return *n;
+}
+
 Currency LinhaRetorno::valor(int pos, int largura) const
 {
     return Currency::fromRaw(inteiro(pos, largura) * (Currency::Scale / 100));
@@ -159,11 +168,7 @@ Currency LinhaRetorno::valor(int pos, int largura) const
 
 Currency LinhaRetorno::valorAparado(int pos, int largura) const
 {
-    const QString t = aparado(pos, largura);
-    const auto n = inteiroDecimal(t);
-    if (!n)
-        erroInteiro(t);
-    return Currency::fromRaw(*n * (Currency::Scale / 100));
+    return Currency::fromRaw(inteiroAparado(pos, largura) * (Currency::Scale / 100));
 }
 
 DataHora LinhaRetorno::data(const QString &texto, int dia, int mes, int ano) const

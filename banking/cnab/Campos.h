@@ -74,6 +74,8 @@ public:
     // A decimal integer (leading blanks and a sign allowed); anything else
     // raises ErroConversao naming the line.
     long long inteiro(int pos, int largura) const;
+    // The same after trimming blanks at both ends.
+    long long inteiroAparado(int pos, int largura) const;
     // An amount in cents as the field's number divided by 100.
     Currency valor(int pos, int largura) const;
     Currency valorAparado(int pos, int largura) const;

@@ -537,13 +537,7 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
     const LinhaRetorno lote(Retorno.size() > 1 ? Retorno[1] : vazia, 2);
     if (lote.texto(9, 3) != u"T01")
         throw ErroCobranca(QStringLiteral("Este não é um lote de retorno de cobrança"));
-    {
-        const QString numero = lote.aparado(184, 8);
-        const auto n = inteiroDecimal(numero);
-        if (!n)
-            throw ErroCobranca(QStringLiteral("Linha 2: '%1' não é um valor inteiro válido").arg(numero));
-        ACobranca.NumeroArquivo = int(*n);
-    }
+    ACobranca.NumeroArquivo = int(lote.inteiroAparado(184, 8));
     ACobranca.DataArquivo = lote.data8(192);
 
     // The batch trailer and the file trailer (the last two lines) are not read.
@@ -640,13 +634,7 @@ bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno)
         throw ErroCobranca(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kCodigo, kTexto));
     const QString nomeCedente = cab.aparado(47, 30);
     ACobranca.DataArquivo = cab.data6(95);
-    {
-        const QString numero = cab.aparado(390, 5);
-        const auto n = inteiroDecimal(numero);
-        if (!n)
-            throw ErroCobranca(QStringLiteral("Linha 1: '%1' não é um valor inteiro válido").arg(numero));
-        ACobranca.NumeroArquivo = int(*n);
-    }
+    ACobranca.NumeroArquivo = int(cab.inteiroAparado(390, 5));
 
     for (int n = 1; n < Retorno.size() - 1; ++n) {
         const LinhaRetorno l(Retorno[n], n + 1);

@@ -252,7 +252,7 @@ bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const
             QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(banco.codigo, banco.texto));
     const QString nomeCedente = cab.aparado(47, 30);
     ACobranca.DataArquivo = cab.data6(95);
-    ACobranca.NumeroArquivo = int(cab.inteiro(109, 5));
+    ACobranca.NumeroArquivo = int(cab.inteiroAparado(109, 5));
 
     for (int n = 1; n < Retorno.size() - 1; ++n) {
         const LinhaRetorno l(Retorno[n], n + 1);

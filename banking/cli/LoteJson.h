@@ -1,0 +1,28 @@
+#pragma once
+// Reading a batch of slips from JSON. Property names are those of the slip
+// model (TslCobranca, TslTitulo, TslCedente, TslPessoa, TslEndereco,
+// TslContaBancaria); enumerations by member name ("toRemessaRegistrar"),
+// dates as ISO text ("2024-01-15" or "2024-01-15T10:20:30"), money as a
+// decimal text ("123.45") or a number.
+#include "banking/batch/Cobranca.h"
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace kolva::banking::cli {
+
+// Bad JSON input: the message names the place (line, or the property path).
+class ErroJson : public std::runtime_error {
+public:
+    explicit ErroJson(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+    const QString &mensagem() const noexcept { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+// Fills `cobranca` from the JSON text; raises ErroJson.
+void lerLoteJson(const QByteArray &json, TslCobranca &cobranca);
+
+} // namespace kolva::banking::cli

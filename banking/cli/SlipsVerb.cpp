@@ -1,0 +1,167 @@
+#include "banking/cli/SlipsVerb.h"
+
+#include "banking/Barcode.h"
+#include "banking/SlipErrors.h"
+#include "banking/batch/Cobranca.h"
+#include "banking/cli/LoteJson.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace kolva::banking::cli {
+namespace {
+
+struct Opcoes {
+    QString lote;
+    QString remessa;
+    std::optional<TLayoutArquivo> layout;
+    QString retorno;
+    bool relatorio = false;
+};
+
+const char *const kUso =
+    "uso: slips --batch LOTE.json [--remessa SAIDA [--layout cnab400|cnab240]] [--report]\n"
+    "       slips --retorno ARQUIVO [--batch LOTE.json] [--report]\n";
+
+// Parses the options; an error message, or empty when all is well.
+QString lerOpcoes(QStringList args, Opcoes &o)
+{
+    if (!args.isEmpty() && args.front() == u"slips")
+        args.removeFirst();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto valor = [&](QString &alvo) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(u"--"))
+                return false;
+            alvo = args[++i];
+            return true;
+        };
+        if (a == u"--batch") {
+            if (!valor(o.lote))
+                return QStringLiteral("--batch pede o nome do arquivo JSON");
+        } else if (a == u"--remessa") {
+            if (!valor(o.remessa))
+                return QStringLiteral("--remessa pede o nome do arquivo a gravar");
+        } else if (a == u"--retorno") {
+            if (!valor(o.retorno))
+                return QStringLiteral("--retorno pede o nome do arquivo de retorno");
+        } else if (a == u"--layout") {
+            QString l;
+            if (!valor(l))
+                return QStringLiteral("--layout pede cnab400 ou cnab240");
+            if (l.compare(u"cnab400", Qt::CaseInsensitive) == 0)
+                o.layout = TLayoutArquivo::laCNAB400;
+            else if (l.compare(u"cnab240", Qt::CaseInsensitive) == 0)
+                o.layout = TLayoutArquivo::laCNAB240;
+            else
+                return QStringLiteral("layout desconhecido: %1 (use cnab400 ou cnab240)").arg(l);
+        } else if (a == u"--report") {
+            o.relatorio = true;
+        } else {
+            return QStringLiteral("opção desconhecida: %1").arg(a);
+        }
+    }
+    if (o.lote.isEmpty() && o.retorno.isEmpty())
+        return QStringLiteral("informe --batch ou --retorno");
+    if (!o.remessa.isEmpty() && o.lote.isEmpty())
+        return QStringLiteral("--remessa pede --batch");
+    if (o.layout && o.remessa.isEmpty())
+        return QStringLiteral("--layout vale só com --remessa");
+    return QString();
+}
+
+void imprimirRelatorio(const TslCobranca &c, QTextStream &out)
+{
+    for (const QString &linha : c.GerarRelatorio()) {
+        out << linha;
+        if (!linha.endsWith(QLatin1Char('\n')))
+            out << '\n';
+    }
+}
+
+// Refused input: "slips: <file>: <message>" and status 1.
+int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
+{
+    err << "slips: " << arquivo << ": " << mensagem << '\n';
+    err.flush();
+    return 1;
+}
+
+} // namespace
+
+int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    Opcoes o;
+    if (const QString problema = lerOpcoes(args, o); !problema.isEmpty()) {
+        err << "slips: " << problema << '\n' << kUso;
+        err.flush();
+        return 2;
+    }
+
+    // Everything is read and checked before the remittance file is written,
+    // so a refused input never leaves an output file behind.
+    TslCobranca lote;
+    if (!o.lote.isEmpty()) {
+        QFile arquivo(o.lote);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return recusa(err, o.lote, QStringLiteral("não foi possível ler o arquivo (%1)").arg(arquivo.errorString()));
+        try {
+            lerLoteJson(arquivo.readAll(), lote);
+        } catch (const ErroJson &e) {
+            return recusa(err, o.lote, e.mensagem());
+        }
+        try {
+            for (int i = 0; i < lote.Titulos.Count(); ++i) {
+                TslTitulo &t = lote.Titulos[i];
+                const TslCobCodBar codigo = t.CodigoBarra();
+                out << "Título " << (i + 1) << ": nosso número " << t.NossoNumero << '\n'
+                    << "Código de barras : " << codigo.Codigo << '\n'
+                    << "Linha digitável  : " << codigo.LinhaDigitavel() << '\n';
+            }
+        } catch (const ErroCobranca &e) {
+            return recusa(err, o.lote, e.mensagem());
+        }
+    }
+
+    TslCobranca retorno;
+    if (!o.retorno.isEmpty()) {
+        retorno.NomeArquivo = o.retorno;
+        try {
+            if (!retorno.LerRetorno())
+                return recusa(err, o.retorno, QStringLiteral("arquivo de retorno com menos de três linhas"));
+        } catch (const ErroCobranca &e) {
+            return recusa(err, o.retorno, e.mensagem());
+        }
+    }
+
+    if (!o.remessa.isEmpty()) {
+        lote.NomeArquivo = o.remessa;
+        if (o.layout)
+            lote.LayoutArquivo = *o.layout;
+        try {
+            if (!lote.GerarRemessa())
+                return recusa(err, o.lote,
+                              QStringLiteral("o banco dos títulos não gera arquivo remessa; nada foi gravado"));
+        } catch (const ErroCobranca &e) {
+            return recusa(err, o.lote, e.mensagem());
+        }
+        out << "Remessa gravada: " << o.remessa << " ("
+            << (lote.LayoutArquivo == TLayoutArquivo::laCNAB240 ? "CNAB240" : "CNAB400") << ", "
+            << lote.Titulos.Count() << (lote.Titulos.Count() == 1 ? " título" : " títulos") << ")\n";
+    }
+
+    try {
+        if (o.relatorio && !o.lote.isEmpty())
+            imprimirRelatorio(lote, out);
+        if (!o.retorno.isEmpty())
+            imprimirRelatorio(retorno, out);
+    } catch (const ErroCobranca &e) {
+        out.flush();
+        return recusa(err, o.retorno.isEmpty() ? o.lote : o.retorno, e.mensagem());
+    }
+    out.flush();
+    return 0;
+}
+
+} // namespace kolva::banking::cli

@@ -1,0 +1,261 @@
+// The slips verb end to end, on files in a temporary folder.
+#include "tests/banking/cnab/FixturesCnab.h"
+
+#include "banking/cli/SlipsVerb.h"
+#include "banking/cnab/Cnab.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kolva::banking;
+using namespace kolva::banking::teste;
+
+namespace {
+
+struct Execucao {
+    int status = -1;
+    QString saida;
+    QString erro;
+};
+
+Execucao rodar(const QStringList &args)
+{
+    Execucao e;
+    QTextStream out(&e.saida);
+    QTextStream err(&e.erro);
+    e.status = kolva::banking::cli::runSlipsVerb(args, out, err);
+    out.flush();
+    err.flush();
+    return e;
+}
+
+// The JSON of the slip of fixtures titulo341 (the worked barcode example of bank 341).
+const char *const kTitulo341 = R"({
+      "TipoOcorrencia": "toRemessaRegistrar",
+      "SeuNumero": "FAT-001", "NossoNumero": "12345678", "Carteira": "109", "NumeroDocumento": "NF123",
+      "DataVencimento": "2024-01-15", "DataDocumento": "2024-01-02",
+      "ValorDocumento": "123.45", "ValorMoraJuros": 0.5,
+      "EspecieDocumento": "edDuplicataMercantil", "AceiteDocumento": "adNao",
+      "Cedente": {
+        "Nome": "Frigorífico São João Ltda", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12345678000199",
+        "ContaBancaria": {"Banco": "341", "CodigoAgencia": "0057", "NumeroConta": "12345", "DigitoConta": "7"}
+      },
+      "Sacado": {
+        "Nome": "José da Silva", "TipoInscricao": "tiPessoaFisica", "NumeroCPFCGC": "12345678901",
+        "Endereco": {"Rua": "Rua das Flores", "Numero": "100", "Complemento": "Apto 2", "Bairro": "Centro",
+                     "CEP": "01310100", "Cidade": "São Paulo", "Estado": "SP"}
+      }
+    })";
+
+struct Pasta {
+    QTemporaryDir dir;
+    QString caminho(const char *nome) const { return dir.filePath(QString::fromLatin1(nome)); }
+    QStringList arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString gravar(const char *nome, const QByteArray &dados) const
+    {
+        QFile f(caminho(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+        return caminho(nome);
+    }
+    QByteArray ler(const char *nome) const
+    {
+        QFile f(caminho(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+};
+
+QByteArray lote(const QByteArray &titulos, const char *extra = "")
+{
+    return QByteArray(R"({"NumeroArquivo": 7, "DataArquivo": "2024-01-16T10:20:30")") + extra
+           + R"(, "Titulos": [)" + titulos + "]}";
+}
+
+QByteArray linhasCrLf(const QStringList &linhas)
+{
+    QByteArray b;
+    for (const QString &l : linhas)
+        b += l.toLatin1() + "\r\n";
+    return b;
+}
+
+TEST(SlipsVerb, BatchGivesBarcodesTypedLinesAndTheRemittanceFile)
+{
+    Pasta pasta;
+    const QString json = pasta.gravar("lote.json", lote(kTitulo341));
+    const Execucao e = rodar({QStringLiteral("slips"), QStringLiteral("--batch"), json, QStringLiteral("--remessa"),
+                              pasta.caminho("saida.rem"), QStringLiteral("--layout"), QStringLiteral("cnab400")});
+    ASSERT_EQ(e.status, 0) << e.erro.toStdString();
+    EXPECT_EQ(e.saida, QStringLiteral("Título 1: nosso número 12345678\n"
+                                      "Código de barras : 34196959600000123451091234567800057123457000\n"
+                                      "Linha digitável  : 34191.09123 34567.800056 71234.570001 6 95960000012345\n"
+                                      "Remessa gravada: %1 (CNAB400, 1 título)\n")
+                              .arg(pasta.caminho("saida.rem")));
+    EXPECT_TRUE(e.erro.isEmpty());
+
+    // The same file as the CNAB layout writes for the slip built in code.
+    TslCobranca esperado;
+    esperado.DataArquivo = QDateTime(QDate(2024, 1, 16), QTime(10, 20, 30));
+    TslTitulo t;
+    titulo341(t);
+    esperado.Titulos.Add(t);
+    QStringList linhas;
+    kolva::banking::cnab::gerarRemessaCnab400Itau(kolva::banking::cnab::banco341(), esperado, linhas);
+    EXPECT_EQ(pasta.ler("saida.rem"), linhasCrLf(linhas));
+}
+
+TEST(SlipsVerb, Bank104InCnab240)
+{
+    Pasta pasta;
+    const char *titulo104 = R"({
+      "NossoNumero": "1234567891", "SeuNumero": "4455", "Carteira": "1",
+      "DataVencimento": "2024-01-15", "DataDocumento": "2024-01-02", "ValorDocumento": "1500.00",
+      "EspecieDocumento": "edDuplicataMercantil",
+      "Cedente": {"Nome": "Frigorífico", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12345678000199",
+                  "CodigoCedente": "654321",
+                  "ContaBancaria": {"Banco": {"Codigo": "104"}, "CodigoAgencia": "1234", "DigitoAgencia": "5",
+                                    "NumeroConta": "123456", "DigitoConta": "0"}},
+      "Sacado": {"Nome": "José", "NumeroCPFCGC": "12345678901"}
+    })";
+    const QString json = pasta.gravar("lote.json", lote(QByteArray(titulo104) + "," + titulo104));
+    const Execucao e = rodar({QStringLiteral("--batch"), json, QStringLiteral("--remessa"), pasta.caminho("c.rem"),
+                              QStringLiteral("--layout"), QStringLiteral("cnab240")});
+    ASSERT_EQ(e.status, 0) << e.erro.toStdString();
+    EXPECT_TRUE(e.saida.endsWith(QStringLiteral("(CNAB240, 2 títulos)\n")));
+    const QList<QByteArray> linhas = pasta.ler("c.rem").split('\n');
+    ASSERT_EQ(linhas.size(), 9);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(linhas[i].size(), 241);
+        EXPECT_TRUE(linhas[i].endsWith('\r'));
+    }
+    EXPECT_TRUE(linhas[7].startsWith("10499999         000001000008"));
+    EXPECT_EQ(e.saida.count(QStringLiteral("Código de barras : 104")), 2);
+}
+
+TEST(SlipsVerb, ReturnFileGivesTheSlipsInTheReport)
+{
+    Pasta pasta;
+    const QString cab = LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(47, "FRIGORIFICO").em(77, "341")
+                            .em(95, "150124").em(109, "00009");
+    const QString det = LinhaFixa(400)
+                            .em(1, "102123456780001990057001234570")
+                            .em(38, "FAT-001").em(63, "12345678").em(83, "109").em(109, "06")
+                            .em(153, "0000000012345").em(174, "01")
+                            .em(176, zeros(13)).em(215, zeros(13)).em(228, zeros(13)).em(241, zeros(13))
+                            .em(267, zeros(13)).em(280, zeros(13)).em(296, "160124").em(325, "JOSE DA SILVA");
+    const QString ret = pasta.gravar("r.ret", linhasCrLf({cab, det, LinhaFixa(400).em(1, "9")}));
+    const Execucao e = rodar({QStringLiteral("--retorno"), ret});
+    ASSERT_EQ(e.status, 0) << e.erro.toStdString();
+    const QStringList linhas = e.saida.split(QLatin1Char('\n'));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Nome do arquivo  : ") + ret));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Número do arquivo: 9")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Data do arquivo  : 15/01/2024")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Tipo de movimento: Retorno")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Tipo ocorrência  : O título foi liquidado")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Nosso número     : 12345678")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Valor documento  : 123,45")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Data crédito     : 16/01/2024")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral(" Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 0057 / 12345-7")));
+    EXPECT_TRUE(pasta.arquivos() == QStringList{QStringLiteral("r.ret")});
+}
+
+TEST(SlipsVerb, ReportOfTheJsonBatch)
+{
+    Pasta pasta;
+    const QString json = pasta.gravar("lote.json", lote("", R"(, "TipoMovimento": "tmRemessa")"));
+    const Execucao e = rodar({QStringLiteral("--batch"), json, QStringLiteral("--report")});
+    ASSERT_EQ(e.status, 0) << e.erro.toStdString();
+    EXPECT_EQ(e.saida, QString(80, QLatin1Char('=')) + QStringLiteral("\n\nNome do arquivo  : \n"
+                                                                      "Número do arquivo: 7\n"
+                                                                      "Data do arquivo  : 16/01/2024 10:20:30\n"
+                                                                      "Layout do arquivo: CNAB400\n"
+                                                                      "Tipo de movimento: Remessa\n\n")
+                           + QString(80, QLatin1Char('=')) + QStringLiteral("\n"));
+}
+
+TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
+{
+    Pasta pasta;
+    const QString det = LinhaFixa(400).em(1, "1").em(109, "06");
+    const QString cab341 = LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(77, "341").em(95, "150124").em(109, "1");
+    const QString cab001 = LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(77, "001").em(95, "150124");
+    const QByteArray titulo237 = QByteArray(kTitulo341).replace(R"("Banco": "341")", R"("Banco": "237")");
+    const QByteArray tituloGrande =
+        QByteArray(kTitulo341).replace(R"("ValorDocumento": "123.45")", R"("ValorDocumento": "100000000000")");
+    struct Caso {
+        const char *nome;
+        const char *arquivo;
+        QByteArray conteudo;
+        bool retorno;
+        QString mensagem;  // after "slips: <file>: "
+    };
+    const Caso casos[] = {
+        {"malformed JSON", "a.json", "{\n  \"Titulos\": [\n    {\"NossoNumero\": }\n  ]\n}", false,
+         QStringLiteral("linha 3: JSON malformado (")},
+        {"unknown property", "b.json", lote(R"({"NossoNumro": "1"})"), false,
+         QStringLiteral("Titulos[0].NossoNumro: propriedade desconhecida")},
+        {"bad amount", "c.json", lote(R"({"ValorDocumento": "12,50"})"), false,
+         QStringLiteral("Titulos[0].ValorDocumento: '12,50' não é um valor (use 123.45)")},
+        {"empty batch", "d.json", lote(""), false,
+         QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia")},
+        {"amount too large for the barcode", "e.json", lote(tituloGrande), false,
+         QStringLiteral("O valor do documento deve ser menor que 100.000.000,00 para caber no código de barras")},
+        {"bank without files", "f.json", lote(titulo237), false,
+         QStringLiteral("o banco dos títulos não gera arquivo remessa; nada foi gravado")},
+        {"return of another bank", "g.ret", linhasCrLf({cab001, det, LinhaFixa(400).em(1, "9")}), true,
+         QStringLiteral("Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA")},
+        {"truncated line", "h.ret", linhasCrLf({cab341, det.left(300), LinhaFixa(400).em(1, "9")}), true,
+         QStringLiteral("Linha 2: registro com 300 caracteres; o layout pede 400")},
+        {"not a return", "i.ret", linhasCrLf({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}), true,
+         pasta.caminho("i.ret") + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400")},
+    };
+    const QString saida = pasta.caminho("saida.rem");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = pasta.gravar(c.arquivo, c.conteudo);
+        // A valid batch goes with every bad return, so that only the return is at fault.
+        const QString bom = pasta.gravar("bom.json", lote(kTitulo341));
+        const QStringList args = c.retorno
+                                     ? QStringList{QStringLiteral("--batch"), bom, QStringLiteral("--retorno"), arquivo,
+                                                   QStringLiteral("--remessa"), saida}
+                                     : QStringList{QStringLiteral("--batch"), arquivo, QStringLiteral("--remessa"), saida};
+        const Execucao e = rodar(args);
+        EXPECT_EQ(e.status, 1);
+        // The whole message, or its fixed beginning where it ends in the JSON parser's own words.
+        const QString esperado = QStringLiteral("slips: ") + arquivo + QStringLiteral(": ") + c.mensagem;
+        if (c.mensagem.endsWith(QLatin1Char('(')))
+            EXPECT_TRUE(e.erro.startsWith(esperado)) << e.erro.toStdString();
+        else
+            EXPECT_EQ(e.erro, esperado + QLatin1Char('\n'));
+        EXPECT_FALSE(QFile::exists(saida));
+        EXPECT_FALSE(pasta.arquivos().join(QLatin1Char(' ')).contains(QStringLiteral("saida")));
+    }
+}
+
+TEST(SlipsVerb, MissingFilesAndBadUsage)
+{
+    Pasta pasta;
+    Execucao e = rodar({QStringLiteral("--retorno"), pasta.caminho("nao.ret")});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.erro, QStringLiteral("slips: %1: O arquivo %1 não foi localizado\n").arg(pasta.caminho("nao.ret")));
+
+    const QStringList usos[] = {
+        {},
+        {QStringLiteral("--batch")},
+        {QStringLiteral("--batch"), QStringLiteral("a.json"), QStringLiteral("--layout"), QStringLiteral("cnab999"),
+         QStringLiteral("--remessa"), QStringLiteral("x")},
+        {QStringLiteral("--retorno"), QStringLiteral("r"), QStringLiteral("--remessa"), QStringLiteral("x")},
+        {QStringLiteral("--frobnicate")},
+    };
+    for (const QStringList &args : usos) {
+        e = rodar(args);
+        EXPECT_EQ(e.status, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(e.erro.contains(QStringLiteral("uso: slips")));
+    }
+}
+
+} // namespace
