@@ -1,0 +1,21 @@
+#pragma once
+// The entry-lot document stamp: which document (kind and number) covers the
+// entry lots of the orders being printed.
+#include "printing/hostform/CertificadoInspecao.h"
+
+#include <QString>
+
+namespace kolva::printing {
+
+// "G" for a transit guide (radio item 0), "C" for any certificate.
+QString TipoDocumento(TF_CertificadoInspecao &form);
+
+// Compact variant, run once per print: every entry lot of every order listed
+// under key 0 of KOLVA.CLAUSULA_IN whose inspection number is its company's
+// own gets the form's document kind and NumeroDocumentoLote. Lots of another
+// plant are left alone. One statement on "Data_Base", in whatever
+// transaction the host has open; nothing is committed here. A reprint
+// overwrites. Returns the number of lots updated.
+int CarimbaLotesEntrada(TF_CertificadoInspecao &form);
+
+} // namespace kolva::printing

@@ -1,0 +1,50 @@
+#pragma once
+// Conventions the guide and certificate layouts share: number cells, the
+// date line, the observation block of the compact layouts and the edible
+// pre-check.
+#include "platform/print/PrintTypes.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace kolva::printing {
+
+// Font flags the layouts pass.
+inline constexpr uint16_t FlagsCorpo = print::FontFlag::Pitch17; // body text
+inline constexpr uint16_t FlagsData = print::FontFlag::Pitch10;  // date line
+
+// The text without its leading and trailing blanks and control characters.
+QString Apara(const QString &texto);
+
+// A number formatted with a FormatFloat pattern (pt-BR separators) and
+// right-aligned to a width with blanks in front; never cut.
+QString CelulaNumero(double valor, const QString &padrao, int largura);
+// The usual pairs: weight ",0.000" in 15, quantity ",0.00" in 9.
+QString CelulaPeso(double valor);
+QString CelulaQuantidade(double valor);
+
+// The three cells of a date line: day "DD", the month's name and the year
+// "YY" (or "YYYY").
+struct PartesData {
+    QString dia;
+    QString mes;
+    QString ano;
+};
+PartesData PartesDaData(const QDate &data, bool anoQuatroDigitos = false);
+
+// The observation block of the compact layouts: the texts trimmed and joined
+// with `separador`, line breaks removed, "OBS: " in front when anything is
+// left, cut from the front into pieces of `largura` characters, the last one
+// padded with "*" to the width. No piece when the texts are all blank.
+QStringList BlocoObservacao(const QStringList &textos, const QString &separador, int largura);
+
+// The edible pre-check: the kind of the products on the notes of the orders
+// listed under key 0 of KOLVA.CLAUSULA_IN, read on "Data_Base". Returns 1 when
+// any of them is edible, otherwise the kind found (0 for none set). With no
+// product it shows "Não há produtos para imprimir!" as an error box and
+// throws the silent abort. `programa` is the layout's program number, carried
+// in the statement's comment.
+int VerificaComestivel(int programa);
+
+} // namespace kolva::printing

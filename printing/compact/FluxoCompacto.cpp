@@ -1,0 +1,132 @@
+#include "printing/compact/FluxoCompacto.h"
+
+#include "core/text/Rotinas.h"
+#include "printing/common/CarimboLote.h"
+
+namespace kolva::printing::compacto {
+
+QString Impressao::campo(const char *nome) const
+{
+    return form.Q_Relatorio().fieldByName(QString::fromLatin1(nome)).asString();
+}
+
+double Impressao::campoNumero(const char *nome) const
+{
+    return form.Q_Relatorio().fieldByName(QString::fromLatin1(nome)).asFloat();
+}
+
+namespace {
+
+class Fluxo {
+public:
+    Fluxo(TF_CertificadoInspecao &form, const Layout &layout) : m_p(form), m_layout(layout) {}
+
+    void executa();
+
+private:
+    void celulas(const std::vector<Celula> &tabela, int linhaAtual);
+    void quebraPagina();
+    void rodape();
+    print::PrintComponent &rd() { return m_p.form.RDprint1(); }
+
+    Impressao m_p;
+    const Layout &m_layout;
+};
+
+void Fluxo::celulas(const std::vector<Celula> &tabela, int linhaAtual)
+{
+    for (const Celula &c : tabela) {
+        if (c.condicao && !c.condicao(m_p))
+            continue;
+        if (c.acao) {
+            c.acao(m_p);
+            continue;
+        }
+        const int linha = c.linha == 0 ? linhaAtual : c.linha;
+        rd().ImpF(linha, c.coluna[m_p.variante], c.texto(m_p), c.flags, print::NoColour);
+    }
+}
+
+void Fluxo::rodape()
+{
+    m_p.linha += m_layout.avancoRodape[m_p.variante];
+    celulas(m_layout.rodape, m_p.linha);
+}
+
+// Before a line is printed: when the item area is full, the footer,
+// "CONTINUA..." on the line the footer left, and a new page.
+void Fluxo::quebraPagina()
+{
+    if (m_p.linha - m_p.primeiraLinha != m_p.linhasItens)
+        return;
+    rodape();
+    rd().ImpF(m_p.linha, m_layout.colunaContinua, QStringLiteral("CONTINUA..."), FlagsCorpo, print::NoColour);
+    m_p.linha = m_p.primeiraLinha;
+    rd().NovaPagina();
+    m_p.totalQuantidade = 0;
+    m_p.totalPeso = 0;
+}
+
+void Fluxo::executa()
+{
+    TF_CertificadoInspecao &form = m_p.form;
+
+    // Pre-check and page geometry.
+    if (m_layout.programa > 0)
+        m_p.comestivel = VerificaComestivel(m_layout.programa);
+    m_p.variante = m_layout.geometriaPorComestivel && !m_p.comestivelSim() ? 1 : 0;
+    m_p.linhasItens = m_layout.linhasItens[m_p.variante];
+    m_p.primeiraLinha = m_layout.primeiraLinha[m_p.variante];
+    m_p.linha = m_p.primeiraLinha;
+
+    db::DataSet &relatorio = form.Q_Relatorio();
+    relatorio.first();
+    m_p.primeiroConsignatario = m_p.campo("CONSIGNATARIO");
+    m_p.primeiroDestino = m_p.campo("DESTINO");
+
+    // The lot stamp, once, before the first item.
+    m_p.tipoDocumento = TipoDocumento(form);
+    if (!relatorio.isEmpty())
+        CarimbaLotesEntrada(form);
+
+    while (!relatorio.eof()) {
+        quebraPagina();
+        celulas(m_layout.itens, m_p.linha);
+        m_p.totalQuantidade += m_p.campoNumero("QUANTIDADE");
+        m_p.totalPeso += m_p.campoNumero("PESO");
+        relatorio.next();
+        ++m_p.linha;
+
+        form.ConsignatarioImpresso = m_layout.consignatarioImpresso(m_p);
+        form.DestinoImpresso = m_layout.destinoImpresso(m_p);
+        form.TotalQuantidadeImpressa = m_p.totalQuantidade;
+        form.TotalPesoImpresso = m_p.totalPeso;
+        form.VerificaConsignatarioDestino();
+    }
+
+    const QStringList observacao = BlocoObservacao(
+        {form.edObsGeral().Text(), form.Memo1().Text(), form.DBMemo1().Text()},
+        m_layout.separadorObservacao, m_layout.larguraObservacao);
+    for (const QString &pedaco : observacao) {
+        quebraPagina();
+        rd().ImpF(m_p.linha, m_layout.colunaObservacao, pedaco, FlagsCorpo, print::NoColour);
+        ++m_p.linha;
+    }
+
+    const QString enchimento = core::RepeteCaractere(u'*', m_layout.larguraObservacao);
+    while (m_p.linha - m_p.primeiraLinha < m_p.linhasItens) {
+        rd().ImpF(m_p.linha, m_layout.colunaObservacao, enchimento, FlagsCorpo, print::NoColour);
+        ++m_p.linha;
+    }
+
+    rodape();
+}
+
+} // namespace
+
+void Imprime(TF_CertificadoInspecao &form, const Layout &layout)
+{
+    Fluxo(form, layout).executa();
+}
+
+} // namespace kolva::printing::compacto

@@ -1,0 +1,81 @@
+#pragma once
+// The compact layout flow: item rows on the upper part of a pre-printed form,
+// then the observation block and "*" filler lines, and a footer on every
+// page; a full page ends with "CONTINUA..." and the print goes on on a new
+// page. A layout is a table of cells (line, column, text, flags, condition)
+// and a few values; this engine runs it on the host form's RDprint1.
+#include "printing/common/Convencoes.h"
+#include "printing/hostform/CertificadoInspecao.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace kolva::printing::compacto {
+
+// The state of one print; the cells read it.
+struct Impressao {
+    explicit Impressao(TF_CertificadoInspecao &f) : form(f) {}
+
+    TF_CertificadoInspecao &form;
+    int comestivel = 0;          // the edible pre-check's value
+    int variante = 0;            // 0 edible geometry, 1 the other one
+    int linhasItens = 0;         // item lines per page
+    int primeiraLinha = 0;       // first item line
+    int linha = 0;               // current line
+    double totalQuantidade = 0;  // of the rows printed on the current page
+    double totalPeso = 0;
+    QString primeiroConsignatario; // of the first report row
+    QString primeiroDestino;
+    QString tipoDocumento;       // "G" or "C"
+
+    bool comestivelSim() const { return comestivel == 1; }
+    // A column of Q_Relatorio's current row as text.
+    QString campo(const char *nome) const;
+    double campoNumero(const char *nome) const;
+};
+
+using Texto = std::function<QString(const Impressao &)>;
+using Condicao = std::function<bool(const Impressao &)>;
+using Acao = std::function<void(Impressao &)>;
+
+// One cell of a layout table. In the item table line 0 is the current line;
+// elsewhere lines are absolute. coluna[0] holds for the edible geometry and
+// coluna[1] for the other (the same value when the column does not depend on
+// it). A cell with an action runs it in its place in the table and prints
+// nothing.
+struct Celula {
+    int linha = 0;
+    int coluna[2] = {0, 0};
+    Texto texto;
+    uint16_t flags = FlagsCorpo;
+    Condicao condicao; // empty: always printed
+    Acao acao;
+};
+
+struct Layout {
+    int programa = 0;              // program number of the edible pre-check
+    bool geometriaPorComestivel = false; // the pre-check's value picks the geometry
+    int linhasItens[2] = {0, 0};   // per geometry
+    int primeiraLinha[2] = {0, 0};
+    // Lines the footer adds to the current line (before or between its
+    // cells); "CONTINUA..." goes on the line it leaves.
+    int avancoRodape[2] = {0, 0};
+    int colunaContinua = 0;
+    int colunaObservacao = 0;      // observation and filler lines
+    int larguraObservacao = 132;
+    QString separadorObservacao;   // between the three observation texts
+    std::vector<Celula> itens;     // one item row
+    std::vector<Celula> rodape;    // the footer
+    // Written into ConsignatarioImpresso and DestinoImpresso after every row.
+    Texto consignatarioImpresso;
+    Texto destinoImpresso;
+};
+
+// Runs a layout on the form: pre-check, lot stamp, item rows with page
+// breaks, observation, filler and footers, and the write-back after every
+// row. Leaves Q_Relatorio at its end of data.
+void Imprime(TF_CertificadoInspecao &form, const Layout &layout);
+
+} // namespace kolva::printing::compacto

@@ -1,0 +1,185 @@
+// Print conventions, the edible pre-check and the entry-lot stamp.
+#include "PrintingFixture.h"
+
+#include "platform/rtl/SilentAbort.h"
+#include "printing/common/CarimboLote.h"
+#include "printing/common/Convencoes.h"
+
+using namespace printing_test;
+using namespace kolva::printing;
+
+namespace {
+
+TEST(CelulaNumero, WeightAndQuantityInPtBrRightAlignedNeverCut)
+{
+    struct {
+        QString got, want;
+    } casos[] = {
+        {CelulaPeso(1234.5), QStringLiteral("      1.234,500")},
+        {CelulaPeso(0), QStringLiteral("          0,000")},
+        {CelulaPeso(0.0005), QStringLiteral("          0,001")},           // half away from zero
+        {CelulaPeso(999999999.999), QStringLiteral("999.999.999,999")},    // exactly 15
+        {CelulaPeso(1234567890.5), QStringLiteral("1.234.567.890,500")},   // wider: printed whole
+        {CelulaQuantidade(10), QStringLiteral("    10,00")},
+        {CelulaQuantidade(1.005), QStringLiteral("     1,01")},
+        {CelulaQuantidade(1234567.5), QStringLiteral("1.234.567,50")},
+        {CelulaNumero(12.5, QStringLiteral(",0.000"), 9), QStringLiteral("   12,500")},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(c.got, c.want);
+}
+
+TEST(PartesDaData, DayMonthNameAndYear)
+{
+    const PartesData p = PartesDaData(QDate(2025, 3, 4));
+    EXPECT_EQ(p.dia, QStringLiteral("04"));
+    EXPECT_EQ(p.mes, QStringLiteral("Março"));
+    EXPECT_EQ(p.ano, QStringLiteral("25"));
+    EXPECT_EQ(PartesDaData(QDate(2031, 12, 31), true).ano, QStringLiteral("2031"));
+    EXPECT_EQ(PartesDaData(QDate(2031, 12, 31)).mes, QStringLiteral("Dezembro"));
+}
+
+TEST(BlocoObservacao, ExactWidthGivesOneLineWithoutFiller)
+{
+    // "OBS: " plus 127 characters: 132 in all.
+    const QString texto = QString(127, u'a');
+    const QStringList pedacos = BlocoObservacao({texto, QString(), QString()}, QString(), 132);
+    ASSERT_EQ(pedacos.size(), 1);
+    EXPECT_EQ(pedacos[0], QStringLiteral("OBS: ") + texto);
+}
+
+TEST(BlocoObservacao, OneCharacterMoreGivesASecondLinePaddedWithStars)
+{
+    const QString texto = QString(127, u'a') + u'Z';
+    const QStringList pedacos = BlocoObservacao({texto, QString(), QString()}, QString(), 132);
+    ASSERT_EQ(pedacos.size(), 2);
+    EXPECT_EQ(pedacos[0], QStringLiteral("OBS: ") + QString(127, u'a'));
+    EXPECT_EQ(pedacos[1], QStringLiteral("Z") + QString(131, u'*'));
+}
+
+TEST(BlocoObservacao, TrimsJoinsAndRemovesLineBreaks)
+{
+    // Each text trimmed, joined with the separator, line breaks joined by one blank.
+    EXPECT_EQ(BlocoObservacao({QStringLiteral("  GERAL "), QStringLiteral("linha 1\r\nlinha 2\r\n"),
+                               QStringLiteral("\tpedido ")},
+                              QString(), 40),
+              QStringList{QStringLiteral("OBS: GERALlinha 1 linha 2pedido") + QString(9, u'*')});
+    EXPECT_EQ(BlocoObservacao({QStringLiteral("A"), QStringLiteral("B"), QString()}, QStringLiteral(" "), 10),
+              QStringList{QStringLiteral("OBS: A B**")});
+    // Accented characters count as one each.
+    EXPECT_EQ(BlocoObservacao({QStringLiteral("ção"), QString(), QString()}, QString(), 8),
+              QStringList{QStringLiteral("OBS: ção")});
+}
+
+TEST(BlocoObservacao, AllBlankGivesNoLine)
+{
+    EXPECT_TRUE(BlocoObservacao({QStringLiteral("  "), QStringLiteral("\r\n\r\n"), QString()}, QString(), 132).isEmpty());
+}
+
+TEST_F(PrintingTest, PreCheckEdibleWinsOverInedible)
+{
+    addOrder(10, 1, {2, 1, 3});
+    addOrder(11, 1, {2});
+    addOrder(12, 1, {3});
+    addOrder(13, 1, {1});
+    struct {
+        std::vector<int> pedidos;
+        int esperado;
+    } casos[] = {
+        {{10}, 1},      // mixed on one order
+        {{11, 13}, 1},  // mixed over two orders
+        {{11}, 0},
+        {{12}, 0},      // kind not set counts as 0
+        {{13}, 1},
+    };
+    for (const auto &c : casos) {
+        selectOrders(c.pedidos);
+        EXPECT_EQ(VerificaComestivel(8641), c.esperado);
+    }
+    EXPECT_TRUE(scripted.messages().empty());
+}
+
+TEST_F(PrintingTest, PreCheckWithoutProductShowsOneErrorBoxAndAbortsSilently)
+{
+    addOrder(10, 1, {1});
+    addOrder(20, 1, {});
+    selectOrders({20}); // an order without product; order 10 is not listed
+    EXPECT_THROW(VerificaComestivel(8641), rtl::SilentAbort);
+    const auto messages = scripted.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Não há produtos para imprimir!"));
+    EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(messages[0].buttons, ui::Buttons::Ok);
+}
+
+class CarimboTest : public PrintingTest {
+protected:
+    void SetUp() override
+    {
+        PrintingTest::SetUp();
+        addOrder(10, 1, {1});
+        addOrder(11, 1, {1});
+        addOrder(12, 1, {1});
+        addOrder(20, 2, {1});
+        addLot(1, 10, QStringLiteral("1234"));
+        addLot(2, 10, QStringLiteral("555"));   // another plant's lot on an order of company 1
+        addLot(3, 11, QStringLiteral("1234"));
+        addLot(4, 12, QStringLiteral("1234"));  // order not selected
+        addLot(5, 20, QStringLiteral("555"));   // company 2's own lot
+        addLot(6, 20, QStringLiteral("1234"));  // company 1's number on company 2's order
+    }
+};
+
+TEST_F(CarimboTest, OwnLotsOfSelectedOrdersGetKindAndNumber)
+{
+    selectOrders({10, 11, 20});
+    auto f = form({Linha{}});
+    f->AdrockRadioGroup1().setItemIndex(0);
+    f->NumeroDocumentoLote = 1234;
+    EXPECT_EQ(CarimbaLotesEntrada(*f), 3);
+    EXPECT_EQ(lot(1), QStringLiteral("G/1234"));
+    EXPECT_EQ(lot(2), QStringLiteral("X/1"));
+    EXPECT_EQ(lot(3), QStringLiteral("G/1234"));
+    EXPECT_EQ(lot(4), QStringLiteral("X/1"));
+    EXPECT_EQ(lot(5), QStringLiteral("G/1234"));
+    EXPECT_EQ(lot(6), QStringLiteral("X/1"));
+}
+
+TEST_F(CarimboTest, CertificateKindsStampCAndAReprintOverwrites)
+{
+    selectOrders({11});
+    auto f = form({Linha{}});
+    f->AdrockRadioGroup1().setItemIndex(2);
+    f->NumeroDocumentoLote = 50;
+    CarimbaLotesEntrada(*f);
+    EXPECT_EQ(lot(3), QStringLiteral("C/50"));
+    f->AdrockRadioGroup1().setItemIndex(1);
+    f->NumeroDocumentoLote = 51;
+    CarimbaLotesEntrada(*f);
+    EXPECT_EQ(lot(3), QStringLiteral("C/51"));
+    EXPECT_EQ(lot(1), QStringLiteral("X/1"));
+}
+
+TEST_F(CarimboTest, RunsInTheHostsTransactionAndCommitsNothing)
+{
+    selectOrders({10});
+    auto f = form({Linha{}});
+    f->NumeroDocumentoLote = 9;
+    session->startTransaction();
+    CarimbaLotesEntrada(*f);
+    EXPECT_TRUE(session->inTransaction());
+    EXPECT_EQ(lot(1), QStringLiteral("C/9"));
+    session->rollback();
+    EXPECT_EQ(lot(1), QStringLiteral("X/1"));
+}
+
+TEST_F(CarimboTest, DatabaseErrorReachesTheCaller)
+{
+    selectOrders({10});
+    exec("DROP TABLE KOLVA_VEN.ITEM_PEDIDO_LOTE");
+    auto f = form({Linha{}});
+    EXPECT_ANY_THROW(CarimbaLotesEntrada(*f));
+    EXPECT_EQ(lot(1), QStringLiteral("X/1"));
+}
+
+} // namespace
