@@ -103,6 +103,7 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
     EXPECT_EQ(exported, expected);
     EXPECT_EQ(ordinals.at("DBSync"), 43);
     EXPECT_EQ(ordinals.at("LibExit"), 44);
+    module.LibExit(); // the host's duty before unloading
 }
 
 TEST_F(ModuleTest, ParametersLoadInPositionOrderWithoutTheMarker)
