@@ -354,3 +354,15 @@ TEST(Cnab400ItauRetorno, Bank653AcceptsItsOwnHeader)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Cnab400ItauRetorno, FileNumberIsReadTrimmed)
+{
+    TslCobranca c;
+    const QString cab = LinhaFixa(400).em(1, cabecalhoRetorno()).em(109, "45   ");
+    cnab::lerRetornoCnab400Itau(cnab::banco341(), c, {cab, trailerRetorno()});
+    EXPECT_EQ(c.NumeroArquivo, 45);
+}
+
+} // namespace
