@@ -1,0 +1,376 @@
+#include "framework/search/PesquisaGlobal.h"
+
+#include "SearchFixture.h"
+#include "core/datamodule/GlobalLibrary.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Application.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kolva;
+using namespace kolva::framework;
+
+namespace {
+
+const QString kSql = QStringLiteral(
+    "SELECT CODIGO \"Código\", NOME \"Razão Social\", CIDADE \"Cidade\" FROM KOLVA_VEN.CLIENTE");
+
+QList<qlonglong> codes(db::DataSet &q)
+{
+    QList<qlonglong> out;
+    if (!q.active())
+        return out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(0).asInteger();
+    return out;
+}
+
+QList<qlonglong> sorted(QList<qlonglong> list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+struct SearchRun {
+    QVariant result;
+    QList<qlonglong> rows;
+    bool closedBySearch = false;
+};
+
+class PesquisaGlobal : public test::CustomerFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerFixture::SetUp();
+        ui::app().setExceptionHandler([this](const std::exception &e) { errors << ui::exceptionMessage(e); });
+    }
+    void TearDown() override
+    {
+        ui::app().removeExceptionHandler();
+        CustomerFixture::TearDown();
+    }
+
+    // Opens the dialog on kSql, types a search and reads what it left.
+    SearchRun search(const QString &column, const QString &op, const QString &text, CaseMode mode)
+    {
+        TF_PesquisaGlobal5 form;
+        SearchRun run;
+        script.onModal([&](QDialog &) {
+            form.Word_Search->setText(text);
+            form.ComboBox1->setCurrentText(column);
+            form.ComboBox2->setCurrentText(op);
+            (mode == CaseMode::Upper   ? form.RadioMaiuscula
+             : mode == CaseMode::Lower ? form.RadioMinuscula
+                                       : form.RadioIdentico)
+                ->setChecked(true);
+            form.B_Localiza->click();
+            run.closedBySearch = !form.isVisible();
+            run.rows = sorted(codes(form.Query));
+            if (!run.closedBySearch)
+                form.B_Cancela->click();
+        });
+        run.result = form.Open(kSql, 1, 2, 3, pgWordSearch, QString());
+        return run;
+    }
+
+    QStringList errors;
+};
+
+TEST_F(PesquisaGlobal, AliasesAreTheCaptionsAndOkReturnsTheResultColumnOfTheChosenRow)
+{
+    TF_PesquisaGlobal5 form;
+    QStringList captions;
+    script.onModal([&](QDialog &) {
+        for (int c = 0; c < form.DBGrid1->model()->columnCount(); ++c)
+            captions << form.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        ASSERT_TRUE(form.Query.locate(QStringLiteral("Código"), 3));
+        form.B_OK->click();
+    });
+    const QVariant result = form.Open(kSql, 2, 2, 3, pgWordSearch, QString());
+    EXPECT_EQ(captions, (QStringList{"Código", "Razão Social", "Cidade"}));
+    EXPECT_EQ(result.toString(), QStringLiteral("D'Ávila Carnes"));
+    EXPECT_FALSE(form.Query.active());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Pesquisa "));
+}
+
+TEST_F(PesquisaGlobal, CancelAndTheCloseBoxReturnNull)
+{
+    TF_PesquisaGlobal5 form;
+    script.onModal([&](QDialog &) { form.B_Cancela->click(); });
+    EXPECT_TRUE(form.Open(kSql, 1, 2, 3, pgWordSearch, QString()).isNull());
+    script.onModal([](QDialog &) {}); // closed as by the window's close box
+    EXPECT_TRUE(form.Open(kSql, 1, 2, 3, pgWordSearch, QString()).isNull());
+    EXPECT_FALSE(form.Query.active());
+}
+
+TEST_F(PesquisaGlobal, OperatorsAndCaseModesMatchTheRowsTheyShould)
+{
+    struct Case {
+        const char *column;
+        const char *op;
+        const char *text;
+        CaseMode mode;
+        QList<qlonglong> rows;
+    };
+    const Case cases[] = {
+        {"Razão Social", "Contendo", "boi", CaseMode::Upper, {2, 4, 10}},
+        {"Razão Social", "Iniciado", "carnes", CaseMode::Upper, {10}},
+        {"Razão Social", "Finalizado", " LTDA ", CaseMode::Upper, {10}},
+        {"Razão Social", "Contendo", "são", CaseMode::Upper, {1}},
+        {"Cidade", "=", "são paulo", CaseMode::Upper, {1, 10}},
+        {"Razão Social", "Contendo", "BOI", CaseMode::Lower, {2, 4, 10}},
+        {"Razão Social", "Contendo", "boi", CaseMode::Exact, {4}},
+        {"Razão Social", "Contendo", "Boi", CaseMode::Exact, {2, 10}},
+        {"Cidade", "=", "santos", CaseMode::Exact, {4}},
+        {"Razão Social", ">", "d", CaseMode::Upper, {2, 3}},
+        {"Razão Social", "<=", "boi bravo", CaseMode::Upper, {1, 4}},
+        {"Razão Social", "<>", "boi bravo", CaseMode::Upper, {1, 2, 3, 10, 12}},
+        {"Razão Social", "Contendo", "d'á", CaseMode::Upper, {3}},
+        {"Razão Social", "Contendo", ", sebo", CaseMode::Lower, {12}},
+        // Number columns compare their text form.
+        {"Código", "<", "2", CaseMode::Upper, {1, 10, 12}},
+        {"Código", ">=", "3", CaseMode::Exact, {3, 4}},
+        {"Código", "=", "10", CaseMode::Exact, {10}},
+        {"Código", "Iniciado", "1", CaseMode::Upper, {1, 10, 12}},
+        {"Razão Social", "=", "nenhum", CaseMode::Upper, {}},
+    };
+    for (const Case &c : cases) {
+        const SearchRun run = search(QString::fromUtf8(c.column), QString::fromUtf8(c.op),
+                                     QString::fromUtf8(c.text), c.mode);
+        SCOPED_TRACE(std::string(c.column) + " " + c.op + " '" + c.text + "'");
+        EXPECT_EQ(run.rows, c.rows);
+        // A single match closes the dialog with that row at once.
+        EXPECT_EQ(run.closedBySearch, c.rows.size() == 1);
+        if (c.rows.size() == 1)
+            EXPECT_EQ(run.result.toLongLong(), c.rows.front());
+        else
+            EXPECT_TRUE(run.result.isNull());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(PesquisaGlobal, ASecondSearchReplacesTheFirstCondition)
+{
+    TF_PesquisaGlobal5 form;
+    QList<qlonglong> first, second;
+    QStringList sql;
+    script.onModal([&](QDialog &) {
+        form.ComboBox1->setCurrentText(QStringLiteral("Razão Social"));
+        form.Word_Search->setText(QStringLiteral("boi"));
+        form.B_Localiza->click();
+        first = sorted(codes(form.Query));
+        form.Word_Search->setText(QStringLiteral("carnes"));
+        form.B_Localiza->click();
+        second = sorted(codes(form.Query));
+        sql = form.Query.sql().lines();
+        form.B_Cancela->click();
+    });
+    form.Open(kSql, 1, 2, 3, pgWordSearch, QString());
+    EXPECT_EQ(first, (QList<qlonglong>{2, 4, 10}));
+    EXPECT_EQ(second, (QList<qlonglong>{3, 10}));
+    EXPECT_EQ(sql.filter(QStringLiteral("WHERE")).size(), 2) << sql.join(u'\n').toStdString(); // marker + condition
+    EXPECT_EQ(sql.filter(QRegularExpression(QStringLiteral("^WHERE "))).size(), 1);
+}
+
+TEST_F(PesquisaGlobal, ATitleClickOrdersByTheColumnAndKeepsTheSearch)
+{
+    TF_PesquisaGlobal5 form;
+    QList<qlonglong> ordered, reordered;
+    script.onModal([&](QDialog &) {
+        form.ComboBox1->setCurrentText(QStringLiteral("Razão Social"));
+        form.Word_Search->setText(QStringLiteral("boi"));
+        form.B_Localiza->click();
+        emit form.DBGrid1->titleClicked(1);
+        ordered = codes(form.Query);
+        emit form.DBGrid1->titleClicked(0);
+        reordered = codes(form.Query);
+        form.B_Cancela->click();
+    });
+    form.Open(kSql, 1, 2, 3, pgWordSearch, QString());
+    EXPECT_EQ(ordered, (QList<qlonglong>{10, 2, 4}));
+    EXPECT_EQ(reordered, (QList<qlonglong>{2, 4, 10}));
+}
+
+TEST_F(PesquisaGlobal, OrderFieldGivesTheFirstOrder)
+{
+    TF_PesquisaGlobal5 form;
+    QList<qlonglong> rows;
+    script.onModal([&](QDialog &) { rows = codes(form.Query); });
+    form.Open(kSql, 1, 2, 3, pgWordSearch, QStringLiteral(" Razão Social "));
+    EXPECT_EQ(rows, (QList<qlonglong>{1, 10, 12, 3, 2, 4}));
+}
+
+TEST_F(PesquisaGlobal, WordSearchStylePreselectsColumnAndOperator)
+{
+    TF_PesquisaGlobal5 form;
+    QStringList items;
+    QString column, op;
+    bool panelShown = false, localizaShown = false, menuEnabled = false;
+    bool enabledEmpty = true, enabledTyped = false;
+    script.onModal([&](QDialog &) {
+        for (int i = 0; i < form.ComboBox1->count(); ++i)
+            items << form.ComboBox1->itemText(i);
+        column = form.ComboBox1->currentText();
+        op = form.ComboBox2->currentText();
+        panelShown = form.Panel1->isVisible();
+        localizaShown = form.B_Localiza->isVisible();
+        menuEnabled = form.Pesquisar1->isEnabled();
+        form.Word_Search->clear();
+        enabledEmpty = form.B_Localiza->isEnabled();
+        form.Word_Search->setText(QStringLiteral("x"));
+        enabledTyped = form.B_Localiza->isEnabled();
+    });
+    form.Open(kSql, 1, 3, 1, pgWordSearch, QString());
+    EXPECT_EQ(items, (QStringList{"Código", "Razão Social", "Cidade"}));
+    EXPECT_EQ(column, QStringLiteral("Cidade"));
+    EXPECT_EQ(op, QStringLiteral("Iniciado"));
+    EXPECT_TRUE(panelShown);
+    EXPECT_TRUE(localizaShown);
+    EXPECT_TRUE(menuEnabled);
+    EXPECT_FALSE(enabledEmpty);
+    EXPECT_TRUE(enabledTyped);
+
+    QStringList operators;
+    for (int i = 0; i < form.ComboBox2->count(); ++i)
+        operators << form.ComboBox2->itemText(i);
+    EXPECT_EQ(operators, (QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
+    EXPECT_TRUE(form.RadioMaiuscula->isChecked());
+}
+
+TEST_F(PesquisaGlobal, SingleStyleHidesTheSearchControls)
+{
+    TF_PesquisaGlobal5 form;
+    bool panelShown = true, localizaShown = true, menuEnabled = true;
+    script.onModal([&](QDialog &) {
+        panelShown = form.Panel1->isVisible();
+        localizaShown = form.B_Localiza->isVisible();
+        menuEnabled = form.Pesquisar1->isEnabled();
+        ASSERT_TRUE(form.Query.locate(QStringLiteral("Código"), 12));
+        form.B_OK->click();
+    });
+    EXPECT_EQ(form.Open(kSql, 1, 2, 3, pgSingle, QString()).toLongLong(), 12);
+    EXPECT_FALSE(panelShown);
+    EXPECT_FALSE(localizaShown);
+    EXPECT_FALSE(menuEnabled);
+}
+
+TEST_F(PesquisaGlobal, RowIdIsNeitherShownNorOfferedForSearching)
+{
+    TF_PesquisaGlobal5 form;
+    QStringList items, shown;
+    QString column;
+    script.onModal([&](QDialog &) {
+        for (int i = 0; i < form.ComboBox1->count(); ++i)
+            items << form.ComboBox1->itemText(i);
+        column = form.ComboBox1->currentText();
+        for (int c = 0; c < form.DBGrid1->model()->columnCount(); ++c)
+            if (!form.DBGrid1->isColumnHidden(c))
+                shown << form.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    });
+    form.Open(QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Razão Social\" FROM KOLVA_VEN.CLIENTE"), 2, 3, 3,
+              pgWordSearch, QString());
+    EXPECT_EQ(items, (QStringList{"Código", "Razão Social"}));
+    EXPECT_EQ(column, QStringLiteral("Razão Social"));
+    EXPECT_EQ(shown, (QStringList{"Código", "Razão Social"}));
+}
+
+TEST_F(PesquisaGlobal, AColumnAliasWithAQuoteIsSearchedThroughItsQuotedName)
+{
+    TF_PesquisaGlobal5 form;
+    QList<qlonglong> rows;
+    script.onModal([&](QDialog &) {
+        form.ComboBox1->setCurrentIndex(1);
+        form.Word_Search->setText(QStringLiteral("carnes"));
+        form.B_Localiza->click();
+        rows = sorted(codes(form.Query));
+    });
+    form.Open(QStringLiteral("SELECT CODIGO \"Cód\", NOME \"Nome \"\"Fantasia\"\"\" FROM KOLVA_VEN.CLIENTE"), 1, 2, 3,
+              pgWordSearch, QString());
+    EXPECT_EQ(rows, (QList<qlonglong>{3, 10}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(PesquisaGlobal, KeysSearchFromTheTextBoxChooseWithEnterAndCancelWithEsc)
+{
+    TF_PesquisaGlobal5 form;
+    QList<qlonglong> afterEnter, afterF3;
+    script.onModal([&](QDialog &) {
+        form.ComboBox1->setCurrentText(QStringLiteral("Razão Social"));
+        form.Word_Search->setText(QStringLiteral("boi"));
+        QTest::keyClick(form.Word_Search, Qt::Key_Return);
+        afterEnter = sorted(codes(form.Query));
+        form.Word_Search->setText(QStringLiteral("carnes"));
+        QTest::keyClick(form.DBGrid1, Qt::Key_F3);
+        afterF3 = sorted(codes(form.Query));
+        ASSERT_TRUE(form.Query.locate(QStringLiteral("Código"), 10));
+        QTest::keyClick(form.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(form.Open(kSql, 1, 2, 3, pgWordSearch, QString()).toLongLong(), 10);
+    EXPECT_EQ(afterEnter, (QList<qlonglong>{2, 4, 10}));
+    EXPECT_EQ(afterF3, (QList<qlonglong>{3, 10}));
+
+    script.onModal([&](QDialog &) { QTest::keyClick(form.DBGrid1, Qt::Key_Escape); });
+    EXPECT_TRUE(form.Open(kSql, 1, 2, 3, pgWordSearch, QString()).isNull());
+    EXPECT_EQ(script.calls().back().result, ui::Result::Cancel);
+}
+
+TEST_F(PesquisaGlobal, AFailingSelectRaisesBeforeTheDialogIsShown)
+{
+    TF_PesquisaGlobal5 form;
+    EXPECT_THROW(form.Open(QStringLiteral("SELECT X FROM KOLVA_VEN.NAO_EXISTE"), 1, 1, 3, pgWordSearch, QString()),
+                 db::DbError);
+    EXPECT_TRUE(script.calls().empty());
+    // A result column beyond the statement's columns is refused the same way.
+    EXPECT_THROW(form.Open(kSql, 4, 1, 3, pgWordSearch, QString()), db::DbError);
+    EXPECT_TRUE(script.calls().empty());
+    EXPECT_FALSE(form.Query.active());
+}
+
+TEST_F(PesquisaGlobal, SecondLineDialogRunsOnTheModulesOwnConnection)
+{
+    TF_PesquisaGlobalXE form;
+    EXPECT_THROW(form.Open(kSql, 1, 2, 3, pgWordSearch, QString()), db::DbError);
+
+    core::TGlobal_Library library;
+    library.DBXConnection.afterConnect = nullptr;
+    library.DBXConnection.setParams({QStringLiteral("Database=") + dir.path(), QStringLiteral("User_Name=tester")});
+    library.DBXConnection.open();
+    core::Global_Library = &library;
+    script.onModal([&](QDialog &) {
+        form.ComboBox1->setCurrentText(QStringLiteral("Razão Social"));
+        form.Word_Search->setText(QStringLiteral("açougue"));
+        form.B_Localiza->click();
+    });
+    const QVariant result = form.Open(kSql, 1, 2, 1, pgWordSearch, QString()); // "Iniciado"
+    core::Global_Library = nullptr;
+    EXPECT_EQ(result.toLongLong(), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(form.objectName(), QStringLiteral("F_PesquisaGlobalXE"));
+}
+
+TEST_F(PesquisaGlobal, AllFourDialogsAreCreatedWithoutADatabaseAndFreed)
+{
+    database.detach();
+    auto *a = new TF_PesquisaGlobal;
+    auto *b = new TF_PesquisaGlobal2;
+    auto *c = new TF_PesquisaGlobal5;
+    auto *d = new TF_PesquisaGlobalXE;
+    EXPECT_EQ(a->objectName(), QStringLiteral("F_PesquisaGlobal"));
+    EXPECT_EQ(b->objectName(), QStringLiteral("F_PesquisaGlobal2"));
+    EXPECT_EQ(c->objectName(), QStringLiteral("F_PesquisaGlobal5"));
+    EXPECT_EQ(d->objectName(), QStringLiteral("F_PesquisaGlobalXE"));
+    delete a;
+    delete b;
+    delete c;
+    delete d;
+    database.attach(session);
+}
+
+} // namespace
