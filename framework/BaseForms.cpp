@@ -1,6 +1,10 @@
 #include "framework/BaseForms.h"
 
+#include "framework/OrdenaTitulo.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
@@ -210,6 +214,15 @@ void TF_Consult_Form5::B_LocalizaClick()
     clearActiveControl();
 }
 
+void TF_Consult_Form5::CliqueTitulo(ui::DbGrid *grid, int column)
+{
+    db::Query *query = queryDaGrade(grid);
+    const QString campo = campoDaColuna(grid, column);
+    if (!query || campo.isEmpty())
+        return;
+    OrdenaPorCampo(*query, campo, MarcadorWhere::SemOrderBy);
+}
+
 // ---- TFilter5 -------------------------------------------------------------
 
 TFilter5::TFilter5(QWidget *parent) : ui::Form(parent)
@@ -267,6 +280,30 @@ TCF_Global_FormXE::TCF_Global_FormXE(QWidget *parent) : ui::Form(parent)
 void TCF_Global_FormXE::addToolButton(QToolButton *button, QToolButton *after)
 {
     insertToolButton(m_toolLayout, ToolBar1, button, after);
+}
+
+void TCF_Global_FormXE::SetFlagField(db::DataSet &dataSet, const QStringList &fields, db::ProviderFlags flags)
+{
+    for (const QString &name : fields) {
+        db::Field &field = dataSet.fieldByName(name);
+        field.providerFlags() = flags;
+        field.setRequired(false);
+    }
+}
+
+void TCF_Global_FormXE::SetFlagKey(db::DataSet &dataSet, const QStringList &keys)
+{
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        db::Field &field = dataSet.field(i);
+        db::ProviderFlags &flags = field.providerFlags();
+        if (keys.contains(field.fieldName(), Qt::CaseInsensitive)) {
+            flags.inUpdate = true;
+            flags.inWhere = true;
+            flags.inKey = true;
+        } else {
+            flags.inWhere = false;
+        }
+    }
 }
 
 // ---- TCF_Single_FormXE ----------------------------------------------------

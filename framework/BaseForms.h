@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/ui/Form.h"
+#include "platform/db/Field.h"
 #include "platform/ui/KeyNavigator.h"
+
+#include <QStringList>
 
 class QAction;
 class QCheckBox;
@@ -11,6 +14,9 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class QVBoxLayout;
+
+namespace kolva::db { class DataSet; }
+namespace kolva::ui { class DbGrid; }
 
 namespace kolva::framework {
 
@@ -75,6 +81,9 @@ public:
     // Ends the focused field's input so its exit handling runs before a
     // descendant's search.
     virtual void B_LocalizaClick();
+    // Orders the grid's query by the clicked column (logical index); bound
+    // to grids' title clicks by descendants.
+    void CliqueTitulo(ui::DbGrid *grid, int column);
 };
 
 // A filter dialog base: OK and Cancela end the modal loop after the focused
@@ -110,6 +119,14 @@ public:
 
     QWidget *clientArea() const { return m_client; }
     void addToolButton(QToolButton *button, QToolButton *after = nullptr);
+
+    // No update flag: for calculated and joined columns, never written.
+    static constexpr db::ProviderFlags SemFlags{false, false, false};
+    // Each named field gets exactly `flags` and stops being required.
+    static void SetFlagField(db::DataSet &dataSet, const QStringList &fields, db::ProviderFlags flags);
+    // The named fields become written, compared in WHERE and key; every
+    // other field stops being compared in WHERE and keeps its other flags.
+    static void SetFlagKey(db::DataSet &dataSet, const QStringList &keys);
 
 private:
     QWidget *m_client;
