@@ -12,6 +12,8 @@ QString hostUsage()
         "Uso: kolva-host [opções] [VERBO [argumentos]]\n"
         "Verbos:\n"
         "  check              conecta o módulo, mostra os parâmetros carregados e o idioma\n"
+        "  slips ARGS         boletos: código de barras, linha digitável, remessa e retorno\n"
+        "                     (kolva-host slips --help mostra os argumentos)\n"
         "Opções:\n"
         "  --db PASTA         pasta do banco de demonstração (criada no primeiro uso)\n"
         "  --module ARQUIVO   caminho de libkolvaexp.so\n"

@@ -7,6 +7,7 @@
 #include "hostapp/ModuleLoader.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/SilentAbort.h"
+#include "banking/cli/SlipsVerb.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -52,6 +53,12 @@ int main(int argc, char *argv[])
     } catch (const std::exception &e) {
         hostapp::showError(QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + hostapp::hostUsage(), batch);
         return 2;
+    }
+
+    // The slip components work on files alone: no database and no module.
+    if (options.verb == QLatin1String("slips")) {
+        QTextStream err(stderr);
+        return banking::cli::runSlipsVerb(options.verbArgs, out, err);
     }
 
     int status = 0;

@@ -2,6 +2,7 @@
 #include "hostapp/HostOptions.h"
 #include "hostapp/HostSession.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,4 +74,37 @@ TEST(HostOptions, MaskPasswordsHidesEveryPasswordValue)
                                       QStringLiteral("Role Password=y"), QStringLiteral("PASSWORD=")}),
               QStringList({QStringLiteral("PASSWORD=********"), QStringLiteral("USER NAME=u"),
                            QStringLiteral("Role Password=********"), QStringLiteral("PASSWORD=")}));
+}
+
+TEST(HostProgram, SlipsVerbWritesTheRemittanceOfTheDemoBatch)
+{
+    QTemporaryDir dir;
+    const QString remessa = dir.filePath(QStringLiteral("remessa.rem"));
+    const HostRun run = runHost({QStringLiteral("slips"), QStringLiteral("--batch"), QStringLiteral(KOLVA_DEMO_BATCH),
+                                 QStringLiteral("--remessa"), remessa, QStringLiteral("--layout"),
+                                 QStringLiteral("cnab400")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    // The worked example of bank 341: its typed line, and a second slip.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("34191.09123 34567.800056 71234.570001 6 95960000012345")))
+        << run.out.toStdString();
+    QFile file(remessa);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5); // header, two slips, trailer, and nothing after the last CR LF
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].size(), 401) << i; // 400 characters and the CR
+        EXPECT_TRUE(lines[i].endsWith('\r'));
+    }
+    EXPECT_TRUE(lines[4].isEmpty());
+}
+
+TEST(HostProgram, SlipsVerbRefusesAMissingBatchWithoutOutput)
+{
+    QTemporaryDir dir;
+    const QString remessa = dir.filePath(QStringLiteral("remessa.rem"));
+    const HostRun run = runHost({QStringLiteral("slips"), QStringLiteral("--batch"), dir.filePath(QStringLiteral("none.json")),
+                                 QStringLiteral("--remessa"), remessa});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("none.json"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(remessa));
 }
