@@ -1,0 +1,462 @@
+#include "framework/lists/EntryGrid.h"
+
+#include "core/datamodule/GlobalLibrary.h"
+#include "framework/OrdenaTitulo.h"
+#include "framework/filter/FiltroGlobal2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/rtl/LangDispatcher.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyNavigator.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QToolButton>
+
+namespace kolva::framework {
+
+namespace {
+
+bool temRegistro(const db::DataSet *t)
+{
+    return t && t->active() && !t->isEmpty();
+}
+
+// Empties the target and appends every row of the source, fields copied by
+// position.
+void copiaCriterios(db::DataSet &origem, db::DataSet &destino)
+{
+    if (!origem.active())
+        origem.open();
+    origem.post();
+    destino.close();
+    destino.open();
+    const int campos = std::min(origem.fieldCount(), destino.fieldCount());
+    for (origem.first(); !origem.eof(); origem.next()) {
+        destino.append();
+        for (int i = 0; i < campos; ++i)
+            destino.field(i).setValue(origem.field(i).value());
+        destino.post();
+    }
+}
+
+void conectaBotao(QObject *ctx, QToolButton *b, std::function<void()> handler)
+{
+    QObject::connect(b, &QToolButton::clicked, ctx, [handler = std::move(handler)] { ui::guard(handler); });
+}
+
+// A menu item that clicks its button.
+void clicaBotao(QObject *ctx, QAction *item, QToolButton *b)
+{
+    QObject::connect(item, &QAction::triggered, ctx, [b] { b->click(); });
+}
+
+} // namespace
+
+// ---- TF_EntryGrid5 ------------------------------------------------------------
+
+TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_EntryGrid5"));
+
+    m_main = std::make_unique<db::Query>();
+    MainTable = m_main.get();
+    MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    m_upd = std::make_unique<db::UpdateSql>();
+    UPD_MainTable = m_upd.get();
+    MainTable->setUpdateObject(UPD_MainTable);
+    MainTable->setCachedUpdates(true);
+    MainTable->afterOpen = [this](db::DataSet &) { MainTableAfterOpen(); };
+    MainTable->afterPost = [this](db::DataSet &) { MainTableAfterPost(); };
+    MainTable->afterDelete = [this](db::DataSet &) { MainTableAfterDelete(); };
+    DS_MainTable = new db::DataSource(MainTable, this);
+    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
+
+    m_criterios = std::make_unique<db::MemTable>();
+    Q_Criterio_Filtro2 = m_criterios.get();
+    Q_Criterio_Filtro2->addField(QStringLiteral("CONECTOR"), db::FieldType::String, 2);
+    Q_Criterio_Filtro2->addField(QStringLiteral("CAMPO"), db::FieldType::String, 30);
+    Q_Criterio_Filtro2->addField(QStringLiteral("OPERADOR"), db::FieldType::String, 15);
+    Q_Criterio_Filtro2->addField(QStringLiteral("VALOR1"), db::FieldType::String, 40);
+    Q_Criterio_Filtro2->addField(QStringLiteral("VALOR2"), db::FieldType::String, 40);
+
+    auto botao = [this](const char *nome, const char *texto, const char *dica) {
+        QToolButton *b = ui::makeSpeedButton(this, QString::fromLatin1(nome), QString::fromUtf8(texto),
+                                             QString::fromUtf8(dica));
+        addToolButton(b);
+        return b;
+    };
+    B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
+    B_Exclui = botao("B_Exclui", "&Exclui", "Exclui o registro corrente");
+    B_Localiza = botao("B_Localiza", "&Localiza", "Localiza um registro");
+    B_Pesquisa_Principal = botao("B_Pesquisa_Principal", "&Pesquisa", "");
+    B_Pesquisa_Principal->hide();
+    B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados");
+    B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Novo1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    Altera1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                               QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    Filtro1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
+                               QKeySequence(Qt::CTRL | Qt::Key_F));
+    Imprime1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                                QKeySequence(Qt::CTRL | Qt::Key_P));
+    Sair1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                             QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    conectaBotao(this, B_Novo, [this] { B_NovoClick(); });
+    conectaBotao(this, B_Altera, [this] { B_AlteraClick(); });
+    conectaBotao(this, B_Exclui, [this] { B_ExcluiClick(); });
+    conectaBotao(this, B_Localiza, [this] { B_LocalizaClick(); });
+    conectaBotao(this, B_Filtro, [this] { B_FiltroClick(); });
+    conectaBotao(this, B_Print, [this] { B_PrintClick(); });
+    conectaBotao(this, B_Sair, [this] { B_SairClick(); });
+    clicaBotao(this, Novo1, B_Novo);
+    clicaBotao(this, Altera1, B_Altera);
+    clicaBotao(this, Exclui1, B_Exclui);
+    clicaBotao(this, Filtro1, B_Filtro);
+    clicaBotao(this, Imprime1, B_Print);
+    clicaBotao(this, Sair1, B_Sair);
+
+    auto *navigator = new ui::KeyNavigator(this, ui::NavigationRules::singleForm());
+    for (QAction *a : {Novo1, Altera1, Exclui1, Filtro1, Imprime1, Sair1})
+        navigator->bindShortcut(a);
+}
+
+TF_EntryGrid5::~TF_EntryGrid5()
+{
+    // FormDestroy: the query closes before the controls that show it go.
+    MainTable->afterOpen = nullptr;
+    MainTable->afterPost = nullptr;
+    MainTable->afterDelete = nullptr;
+    MainTable->close();
+    DS_MainTable->setDataSet(nullptr);
+}
+
+QString TF_EntryGrid5::textoListagem() const
+{
+    int idioma = 1;
+    if (auto *d = rtl::LangDispatcher::find(QStringLiteral("siLangDispatcher_Main")))
+        idioma = d->activeLanguage();
+    switch (idioma) {
+    case 2: return QStringLiteral("Listado");
+    case 3: return QStringLiteral("Report");
+    default: return QStringLiteral("Listagem ");
+    }
+}
+
+void TF_EntryGrid5::onShow()
+{
+    TF_Global_Form5::onShow();
+    FormShow();
+}
+
+bool TF_EntryGrid5::onClose()
+{
+    FormClose();
+    return true;
+}
+
+void TF_EntryGrid5::FormShow()
+{
+    Q_Criterio_Filtro2->close();
+    Q_Criterio_Filtro2->open();
+    ui::Application::processMessages();
+    const Direitos d = LeDireitosDataBase();
+    NO_Insert = d.NO_Insert;
+    NO_Update = d.NO_Update;
+    NO_Delete = d.NO_Delete;
+    MainTable->open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::FormClose()
+{
+    Q_Criterio_Filtro2->close();
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes()
+{
+    B_Novo->setEnabled(!NO_Insert);
+    if (temRegistro(MainTable)) {
+        if (!B_Altera->isHidden())
+            B_Altera->setEnabled(true);
+        if (!B_Print->isHidden())
+            B_Print->setEnabled(true);
+        if (NO_Delete)
+            B_Exclui->setEnabled(false);
+        else if (!B_Exclui->isHidden())
+            B_Exclui->setEnabled(true);
+    } else {
+        for (QToolButton *b : {B_Altera, B_Exclui, B_Print})
+            if (!b->isHidden())
+                b->setEnabled(false);
+    }
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Altera1->setEnabled(B_Altera->isEnabled());
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+void TF_EntryGrid5::MainTableAfterOpen()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterPost()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterDelete()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::B_LocalizaClick()
+{
+    clearActiveControl();
+}
+
+void TF_EntryGrid5::B_FiltroClick()
+{
+    auto dialogo = std::make_unique<TF_FiltroGlobal2>(this);
+    F_FiltroGlobal2 = dialogo.get();
+    struct Libera {
+        TF_FiltroGlobal2 *&ref;
+        ~Libera() { ref = nullptr; }
+    } libera{F_FiltroGlobal2};
+    copiaCriterios(*Q_Criterio_Filtro2, dialogo->Q_Criterio);
+    dialogo->Filtro(*MainTable);
+    if (dialogo->OK)
+        copiaCriterios(dialogo->Q_Criterio, *Q_Criterio_Filtro2);
+}
+
+void TF_EntryGrid5::B_PrintClick()
+{
+    ui::DbGrid *grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!grade)
+        return;
+    ImprimeListagem(*grade, textoListagem() + windowTitle());
+}
+
+void TF_EntryGrid5::ImprimeListagem(ui::DbGrid &, const QString &)
+{
+}
+
+void TF_EntryGrid5::B_SairClick()
+{
+    close();
+}
+
+void TF_EntryGrid5::CliqueTitulo(ui::DbGrid *grid, int column)
+{
+    db::Query *query = queryDaGrade(grid);
+    const QString campo = campoDaColuna(grid, column);
+    if (!query || campo.isEmpty())
+        return;
+    OrdenaPorCampo(*query, campo, MarcadorWhere::Ausente);
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(ui::DbGrid *pGrid, int column)
+{
+    db::Query *query = queryDaGrade(pGrid);
+    const QString campo = campoDaColuna(pGrid, column);
+    if (!query || campo.isEmpty())
+        return;
+    QHeaderView *titulo = pGrid->horizontalHeader();
+    const bool ascendente = titulo->isSortIndicatorShown() && titulo->sortIndicatorSection() == column
+                            && titulo->sortIndicatorOrder() == Qt::AscendingOrder;
+    OrdenaPorCampo(*query, campo, MarcadorWhere::Ausente,
+                   ascendente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    // The view shows the order the list now has.
+    titulo->setSortIndicatorShown(true);
+    titulo->setSortIndicator(column, ascendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TF_EntryGrid5::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+// ---- TCF_EntryGridXE ----------------------------------------------------------
+
+TCF_EntryGridXE::TCF_EntryGridXE(QWidget *parent) : TCF_Global_FormXE(parent)
+{
+    setObjectName(QStringLiteral("CF_EntryGridXE"));
+    m_main = std::make_unique<db::Query>();
+    MainTable = m_main.get();
+    MainTable->afterOpen = [this](db::DataSet &) { MainTableAfterOpen(); };
+    MainTable->afterPost = [this](db::DataSet &) { MainTableAfterPost(); };
+    MainTable->afterDelete = [this](db::DataSet &) { MainTableAfterDelete(); };
+    dsMainTable = new db::DataSource(MainTable, this);
+    dsMainTable->setObjectName(QStringLiteral("dsMainTable"));
+
+    m_empresa = std::make_unique<db::Query>();
+    qryEmpresa = m_empresa.get();
+    qryEmpresa->sql()
+        << QStringLiteral("SELECT CODIGO_EMPRESA, UF,")
+        << QStringLiteral("       '( ' || CASE WHEN CODIGO_EMPRESA < 10 THEN '0' ELSE '' END || CODIGO_EMPRESA || ') ' "
+                          "|| RAZAO_SOCIAL AS RAZAO_SOCIAL,")
+        << QStringLiteral("       RAZAO_SOCIAL AS DESC_EMPRESA_FATURAMENTO, NOME_FANTASIA")
+        << QStringLiteral("FROM KOLVA_FIS.EMPRESA")
+        << QStringLiteral("WHERE KOLVA_PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1")
+        << QStringLiteral("ORDER BY RAZAO_SOCIAL");
+    dsEmpresa = new db::DataSource(qryEmpresa, this);
+    dsEmpresa->setObjectName(QStringLiteral("dsEmpresa"));
+    if (core::Global_Library)
+        setConnection(&core::Global_Library->DBXConnection);
+
+    auto botao = [this](const char *nome, const char *texto, const char *dica) {
+        QToolButton *b = ui::makeSpeedButton(this, QString::fromLatin1(nome), QString::fromUtf8(texto),
+                                             QString::fromUtf8(dica));
+        addToolButton(b);
+        return b;
+    };
+    btnNovo = botao("btnNovo", "&Novo", "Cria um novo registro");
+    btnAltera = botao("btnAltera", "&Altera", "Altera o registro corrente");
+    btnExclui = botao("btnExclui", "&Exclui", "Exclui o registro corrente");
+    btnLocaliza = botao("btnLocaliza", "&Localiza", "Localiza um registro");
+    btnPesquisa = botao("btnPesquisa", "&Pesquisa", "");
+    btnPesquisa->hide();
+    btnFiltro = botao("btnFiltro", "&Filtro", "Filtra os dados");
+    btnImprime = botao("btnImprime", "&Imprime", "Imprime relatório de conferência");
+    btnSair = botao("btnSair", "&Sair", "Fechar a janela");
+    cxButton1 = ui::makeSpeedButton(this, QStringLiteral("cxButton1"), QString());
+    cxButton1->hide();
+
+    Main_PopupMenu = new QMenu(this);
+    Main_PopupMenu->setObjectName(QStringLiteral("Main_PopupMenu"));
+    Novo1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+                             QKeySequence(Qt::Key_Insert));
+    Altera1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                               QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    Localizar = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Localizar"), QStringLiteral("Localizar"),
+                                 QKeySequence(Qt::Key_F9));
+    LimparFiltro = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("LimparFiltro"), QStringLiteral("Limpar Filtro"),
+                                    QKeySequence(Qt::Key_F10));
+    Imprime1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                                QKeySequence(Qt::CTRL | Qt::Key_P));
+    Sair1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                             QKeySequence(Qt::CTRL | Qt::Key_F4));
+    // Only "Sair" has a handler here; descendants bind the other items.
+    conectaBotao(this, btnSair, [this] { btnSairClick(); });
+    if (ui::KeyNavigator *nav = keyNavigator())
+        for (QAction *a : {Novo1, Altera1, Exclui1, Localizar, LimparFiltro, Imprime1, Sair1})
+            nav->bindShortcut(a);
+    FormCreate();
+}
+
+TCF_EntryGridXE::~TCF_EntryGridXE()
+{
+    MainTable->afterOpen = nullptr;
+    MainTable->afterPost = nullptr;
+    MainTable->afterDelete = nullptr;
+    MainTable->close();
+    dsMainTable->setDataSet(nullptr);
+    dsEmpresa->setDataSet(nullptr);
+}
+
+void TCF_EntryGridXE::setConnection(db::Connection *connection)
+{
+    m_connection = connection;
+    if (connection) {
+        MainTable->setConnection(*connection);
+        qryEmpresa->setConnection(*connection);
+    }
+}
+
+db::Connection *TCF_EntryGridXE::connection() const
+{
+    return m_connection;
+}
+
+void TCF_EntryGridXE::FormCreate()
+{
+    Localizar->setVisible(LocalizaFiltro());
+    LimparFiltro->setVisible(Localizar->isVisible());
+}
+
+bool TCF_EntryGridXE::LocalizaFiltro()
+{
+    // No form of the module holds a find-and-filter component.
+    return false;
+}
+
+void TCF_EntryGridXE::onShow()
+{
+    if (!m_connection)
+        throw db::DbError(QStringLiteral("Conexão DBXConnection não disponível"));
+    const Direitos d = LeDireitos(*m_connection);
+    notInsert = d.NO_Insert;
+    notUpdate = d.NO_Update;
+    notDelete = d.NO_Delete;
+    FormShow();
+    Ativa_Desativa_Botoes();
+}
+
+void TCF_EntryGridXE::Ativa_Desativa_Botoes()
+{
+    btnNovo->setEnabled(!notInsert);
+    if (temRegistro(MainTable)) {
+        if (!btnAltera->isHidden())
+            btnAltera->setEnabled(true);
+        if (!btnImprime->isHidden())
+            btnImprime->setEnabled(true);
+        if (notDelete)
+            btnExclui->setEnabled(false);
+        else if (!btnExclui->isHidden())
+            btnExclui->setEnabled(true);
+    } else {
+        for (QToolButton *b : {btnAltera, btnExclui, btnImprime})
+            if (!b->isHidden())
+                b->setEnabled(false);
+    }
+    Novo1->setEnabled(btnNovo->isEnabled());
+    Altera1->setEnabled(btnAltera->isEnabled());
+    Exclui1->setEnabled(btnExclui->isEnabled());
+    Imprime1->setEnabled(btnImprime->isEnabled());
+}
+
+void TCF_EntryGridXE::btnSairClick()
+{
+    close();
+}
+
+void TCF_EntryGridXE::MainTableAfterOpen()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TCF_EntryGridXE::MainTableAfterPost()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TCF_EntryGridXE::MainTableAfterDelete()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TCF_EntryGridXE::contextMenuEvent(QContextMenuEvent *event)
+{
+    Main_PopupMenu->popup(event->globalPos());
+}
+
+} // namespace kolva::framework
