@@ -7,6 +7,7 @@ namespace {
 // Every export this build provides, with the original's ordinals. An entry is
 // added only together with the routine behind it.
 const KolvaExport kExports[] = {
+    {38, "ex_impressao_certificado_sanitario_pevrio", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_pevrio)},
     {43, "DBSync", reinterpret_cast<void *>(&DBSync)},
     {44, "LibExit", reinterpret_cast<void *>(&LibExit)},
 };

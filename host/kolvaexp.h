@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace kolva::db { class Session; }
+namespace kolva::printing { class TF_CertificadoInspecao; }
 
 // The host's open database: the session the module's datasets will use, and
 // the database-engine session it belongs to. The module works only in the
@@ -36,6 +37,10 @@ void DBSync(void *reserved, KolvaDatabaseHandle *Handle, void *reserved2);
 
 // Ordinal 44. Frees the module's global objects; call it last, before dlclose.
 void LibExit();
+
+// Ordinal 38. Prints the Pevrio sanitary certificate from the host's print
+// form; Form is the address of the host's variable that holds the form.
+void ex_impressao_certificado_sanitario_pevrio(kolva::printing::TF_CertificadoInspecao **Form);
 
 // The table of every export that this build provides; `count` receives its
 // length.

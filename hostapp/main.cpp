@@ -7,6 +7,7 @@
 #include "hostapp/ModuleLoader.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/SilentAbort.h"
+#include "printing/hostverb/PrintVerb.h"
 #include "banking/cli/SlipsVerb.h"
 
 #include <QApplication>
@@ -18,10 +19,15 @@ using namespace kolva;
 
 namespace {
 
-int runVerb(const hostapp::HostOptions &options, QTextStream &out)
+int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Session> &session,
+            hostapp::ModuleLoader &module, QTextStream &out)
 {
     if (options.verb == QLatin1String("check"))
         return hostapp::runCheckVerb(out);
+    if (options.verb == QLatin1String("print"))
+        return printing::runPrintVerb(options, session,
+                                      [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
+                                      out);
     throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")
                                     .arg(options.verb, hostapp::hostUsage()).toStdString());
 }
@@ -72,7 +78,7 @@ int main(int argc, char *argv[])
         KolvaDatabaseHandle handle{session, "Default"};
         try {
             module.DBSync(nullptr, &handle, nullptr);
-            status = runVerb(options, out);
+            status = runVerb(options, session, module, out);
         } catch (const rtl::SilentAbort &) {
             status = 1; // the module already showed its message
         } catch (const std::exception &e) {

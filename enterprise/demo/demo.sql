@@ -110,7 +110,8 @@ ALTER SEQUENCE KOLVA_MAT.SQ_NOTA_SAIDA RESTART WITH 100;
 
 -- ---- Guide and certificate printing. Load 1 (orders 7001 and 7002, five
 -- edible items) prints on one page; load 2 (orders 7101 and 7102, thirteen
--- edible items and an observation) on two. Each order has lots under the
+-- edible items and an observation) on two; load 3 (order 7003, no note yet)
+-- has no product to print. Each order has lots under the
 -- company's own inspection number (1234) and one of another plant.
 INSERT INTO KOLVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, DESCRICAO, NATUREZA_VOLUME, COMESTIVEL) VALUES
   (1, 'CONTRAFILÉ BOVINO CONGELADO', 'CAIXA', 1),
@@ -170,10 +171,12 @@ INSERT INTO KOLVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO
 
 INSERT INTO KOLVA_VEN.CARGA (ID_CARGA, CODIGO_EMPRESA, DESCRICAO, PLACA_VEICULO, NUMERO_LACRE, MARCA, ESTABELECIMENTO_ORIGEM) VALUES
   (1, 1, 'Carga 1 - Santos e Foz do Iguaçu', 'ABC1D23', 'LAC-0001', 'BOA VISTA', NULL),
-  (2, 1, 'Carga 2 - Paranaguá', 'XYZ9K87', 'LAC-0002', 'BOA VISTA', 'FRIGORÍFICO BOA VISTA - CAMPO GRANDE');
+  (2, 1, 'Carga 2 - Paranaguá', 'XYZ9K87', 'LAC-0002', 'BOA VISTA', 'FRIGORÍFICO BOA VISTA - CAMPO GRANDE'),
+  (3, 3, 'Carga 3 - sem notas emitidas', 'PMP4E56', 'LAC-0003', 'PAMPA', NULL);
 
 INSERT INTO KOLVA_VEN.CARGA_PEDIDO (ID_CARGA, SEQUENCIAL_PEDIDO, CIDADE_DESTINO, UF_DESTINO, OBSERVACAO_CERTIFICADO) VALUES
   (1, 7001, 'Santos', 'SP', NULL),
   (1, 7002, 'Foz do Iguaçu', 'PR', NULL),
   (2, 7101, 'Paranaguá', 'PR', 'Produto destinado à exportação; manter a -18 °C.'),
-  (2, 7102, 'Paranaguá', 'PR', NULL);
+  (2, 7102, 'Paranaguá', 'PR', NULL),
+  (3, 7003, 'Rio Grande', 'RS', NULL);

@@ -1,0 +1,135 @@
+// End to end: kolva-host loads the module and prints the Pevrio sanitary
+// certificate of a demo load into a PDF; the text of the PDF shows the item
+// rows at the layout's columns and the own lots carry the document.
+#include "enterprise/Enterprise.h"
+#include "platform/db/Session.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostRun {
+    int status = -1;
+    QString out, err;
+};
+
+HostRun kolvaHost(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KOLVA_HOST_EXE), QStringList{QStringLiteral("--batch")} + args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// pdftotext at the 17 cpi character width (4.2 points), so that one text
+// column is one grid column.
+QStringList pdfLines(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("4.2"), QStringLiteral("-layout"),
+                                          pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+}
+
+QString lot(kolva::db::Session &s, int id)
+{
+    kolva::db::Params p;
+    p.add(QStringLiteral("L")).setAsInteger(id);
+    return s.scalar(QStringLiteral("SELECT COALESCE(TIPO_DOCUMENTO, '-') || '/' || "
+                                   "COALESCE(CAST(NUMERO_DOCUMENTO AS INTEGER), 0) "
+                                   "FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :L"),
+                    p)
+        .toString();
+}
+
+TEST(HostPrintVerb, PevrioCertificateOfTheTwoPageLoadAsPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString pdf = dir.filePath(QStringLiteral("certificado.pdf"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                               QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                               QStringLiteral("2"), QStringLiteral("--document"), QStringLiteral("4321"),
+                               QStringLiteral("--out"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Páginas: 2"))) << run.out.toStdString();
+
+    const QStringList lines = pdfLines(pdf);
+    // Item rows: description at column 4, weight ",0.000" right-aligned in 15
+    // from column 72, quantity ",0.00" in 9 from 92, kind of volume at 109.
+    // Offsets are measured from the description, so the page margin drops out.
+    struct Row {
+        QString descricao, peso, quantidade;
+    } rows[] = {
+        {QStringLiteral("CONTRAFILÉ BOVINO CONGELADO"), QStringLiteral("2.000,500"), QStringLiteral("100,00")},
+        {QStringLiteral("LAGARTO BOVINO CONGELADO"), QStringLiteral("3.800,000"), QStringLiteral("190,00")},
+        {QStringLiteral("PICANHA BOVINA CONGELADA"), QStringLiteral("4.200,125"), QStringLiteral("210,00")},
+    };
+    for (const Row &r : rows) {
+        auto it = std::find_if(lines.begin(), lines.end(), [&](const QString &l) {
+            return l.contains(r.descricao) && l.contains(r.peso);
+        });
+        ASSERT_NE(it, lines.end()) << r.descricao.toStdString();
+        const qsizetype d = it->indexOf(r.descricao);
+        EXPECT_EQ(it->indexOf(r.peso) - d, 72 + 15 - r.peso.size() - 4) << it->toStdString();
+        EXPECT_EQ(it->indexOf(r.quantidade) - d, 92 + 9 - r.quantidade.size() - 4) << it->toStdString();
+        EXPECT_EQ(it->indexOf(QStringLiteral("CAIXA")) - d, 109 - 4) << it->toStdString();
+    }
+    // Page 1 ends with "CONTINUA..." after the footer; page 2 carries the
+    // order's observation.
+    EXPECT_EQ(lines.filter(QStringLiteral("CONTINUA...")).size(), 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("OBS: Produto destinado à exportação; manter a -18 °C.****")).size(), 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("RODOVIARIO - XYZ9K87")).size(), 2);
+
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 5), QStringLiteral("C/4321"));
+    EXPECT_EQ(lot(*session, 6), QStringLiteral("C/4321"));
+    EXPECT_EQ(lot(*session, 7), QStringLiteral("-/0")); // another plant's lot
+    EXPECT_EQ(lot(*session, 1), QStringLiteral("-/0")); // an order of another load
+}
+
+TEST(HostPrintVerb, LoadWithoutProductEndsWithTheMessageAndNoOutput)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("nada.pdf"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), dir.filePath(QStringLiteral("db")), QStringLiteral("print"),
+                               QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                               QStringLiteral("3"), QStringLiteral("--out"), pdf});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err.count(QStringLiteral("Não há produtos para imprimir!")), 1) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(HostPrintVerb, CaptureOfTheOnePageLoadAsAGuide)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString capture = dir.filePath(QStringLiteral("captura.txt"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                               QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                               QStringLiteral("1"), QStringLiteral("--kind"), QStringLiteral("0"),
+                               QStringLiteral("--document"), QStringLiteral("88"), QStringLiteral("--capture"), capture});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Páginas: 1")));
+    QFile f(capture);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("1 15 4 64 \"CONTRAFILÉ BOVINO CONGELADO\""))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 25 22 64 \"15230 a 15240\"")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CONTINUA...")));
+
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 1), QStringLiteral("G/88"));
+    EXPECT_EQ(lot(*session, 3), QStringLiteral("G/88"));
+    EXPECT_EQ(lot(*session, 4), QStringLiteral("G/88"));
+    EXPECT_EQ(lot(*session, 2), QStringLiteral("G/77")); // another plant's lot keeps its old values
+}
+
+} // namespace
