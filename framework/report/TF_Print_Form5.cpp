@@ -147,9 +147,8 @@ void TF_Print_Form5::B_ConfiguraClick()
 
 void TF_Print_Form5::Preview(QObject *, report::Report &Report)
 {
-    auto *preview = new TF_Preview();
-    std::unique_ptr<TF_Preview> release(preview);
-    preview->Execute(Report);
+    TF_Preview preview; // released when the modal show ends
+    preview.Execute(Report);
 }
 
 // ---- exports -------------------------------------------------------------------
