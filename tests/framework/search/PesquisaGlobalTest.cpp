@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -319,6 +320,40 @@ TEST_F(PesquisaGlobal, KeysSearchFromTheTextBoxChooseWithEnterAndCancelWithEsc)
     script.onModal([&](QDialog &) { QTest::keyClick(form.DBGrid1, Qt::Key_Escape); });
     EXPECT_TRUE(form.Open(kSql, 1, 2, 3, pgWordSearch, QString()).isNull());
     EXPECT_EQ(script.calls().back().result, ui::Result::Cancel);
+}
+
+TEST_F(PesquisaGlobal, AFailingSearchGoesToTheErrorHandlerAndTheNextSearchStartsAfresh)
+{
+    bool fail = false;
+    session->registerFunction(QStringLiteral("TESTE.NOME"), 1, [&fail](db::Session &, const QVariantList &args) {
+        if (fail)
+            throw std::runtime_error("falha no banco");
+        return args.value(0);
+    });
+    TF_PesquisaGlobal5 form;
+    bool openAfterFailure = false;
+    QList<qlonglong> rows;
+    QStringList sql;
+    script.onModal([&](QDialog &d) {
+        form.ComboBox1->setCurrentText(QStringLiteral("Nome"));
+        form.Word_Search->setText(QStringLiteral("boi"));
+        fail = true;
+        form.B_Localiza->click();
+        fail = false;
+        openAfterFailure = d.isVisible();
+        form.Word_Search->setText(QStringLiteral("carnes"));
+        form.B_Localiza->click();
+        rows = sorted(codes(form.Query));
+        sql = form.Query.sql().lines();
+        form.B_Cancela->click();
+    });
+    form.Open(QStringLiteral("SELECT CODIGO \"Código\", TESTE_NOME(NOME) \"Nome\" FROM KOLVA_VEN.CLIENTE"), 1, 2, 3,
+              pgWordSearch, QString());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(rows, (QList<qlonglong>{3, 10}));
+    EXPECT_EQ(sql.filter(QRegularExpression(QStringLiteral("^WHERE "))).size(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PesquisaGlobal, AFailingSelectRaisesBeforeTheDialogIsShown)
