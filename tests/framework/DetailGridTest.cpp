@@ -9,6 +9,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -399,4 +400,41 @@ TEST_F(DetailGridTest, SecondLineEditorNamesAndPortugueseTexts)
     EXPECT_EQ(xe.B_Novo->toolTip(), QStringLiteral("Gravar e inserir um registro"));
     EXPECT_EQ(editor->Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(editor->Grava1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+TEST_F(DetailGridTest, EnterKeyPerControlKind)
+{
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        // An edit: Enter moves on.
+        editor->edtCodigo->setFocus();
+        QTest::keyClick(editor->edtCodigo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), editor->edtDescricao);
+        // A data grid on its last column: the first column is selected and the grid keeps the focus.
+        editor->grade->setFocus();
+        editor->grade->setSelectedIndex(1);
+        QTest::keyClick(editor->grade, Qt::Key_Return);
+        EXPECT_EQ(editor->grade->selectedIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), editor->grade);
+        // A library grid does not keep Enter on the first line.
+        editor->gradeBiblioteca->setFocus();
+        QTest::keyClick(editor->gradeBiblioteca, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), editor->gradeBiblioteca);
+        script.answer(ui::Result::No);
+    });
+    editor->AlteraRegistro(q);
+
+    // The second line keeps Enter in a library grid.
+    TCF_DetailGridXE xe;
+    auto *layout = new QVBoxLayout(xe.clientArea());
+    auto *edit = new QLineEdit(xe.clientArea());
+    auto *lib = new ui::DbGrid(xe.clientArea(), ui::DbGrid::Kind::Library);
+    layout->addWidget(lib);
+    layout->addWidget(edit);
+    xe.show();
+    showActive(xe);
+    lib->setFocus();
+    QTest::keyClick(lib, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), lib);
+    xe.hide();
 }
