@@ -1,7 +1,9 @@
 #include "host/ModuleGlobals.h"
 
 #include "core/datamodule/DataModuleLibrary.h"
-#include "platform/rtl/FormatSettings.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
+#include "platform/ui/Application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,24 @@
 namespace kolva::host {
 namespace {
 bool g_created = false;
+
+// Creates a form owned by the module's application object into its global.
+template <class Form>
+void createForm(Form *&global)
+{
+    global = new Form();
+    ui::app().adopt(global);
+}
+
+// Clears the global, then frees what it held.
+template <class Object>
+void freeGlobal(Object *&global)
+{
+    Object *held = global;
+    global = nullptr;
+    delete held;
+}
+
 } // namespace
 
 QString hostExecutableDir()
@@ -22,8 +42,12 @@ void createGlobals()
 {
     if (g_created)
         return;
-    // Order of creation: the search dialogs and the error form (when their
-    // screens exist), then the data module.
+    using namespace framework;
+    createForm(F_PesquisaGlobal);
+    createForm(F_PesquisaGlobal2);
+    createForm(F_PesquisaGlobal5);
+    createForm(F_PesquisaGlobalXE);
+    // The error form takes its place here once it is part of the module.
     core::DataModule_Library = new core::TDataModule_Library(hostExecutableDir());
     g_created = true;
 }
@@ -32,10 +56,12 @@ void freeGlobals()
 {
     if (!g_created)
         return;
-    // Same order as creation: clear the global, then free what it held.
-    core::TDataModule_Library *dataModule = core::DataModule_Library;
-    core::DataModule_Library = nullptr;
-    delete dataModule;
+    using namespace framework;
+    freeGlobal(F_PesquisaGlobal);
+    freeGlobal(F_PesquisaGlobal2);
+    freeGlobal(F_PesquisaGlobal5);
+    freeGlobal(F_PesquisaGlobalXE);
+    freeGlobal(core::DataModule_Library);
     g_created = false;
 }
 

@@ -169,6 +169,28 @@ TEST_F(ModuleTest, AHandleOfAnotherEngineSessionIsRefused)
     EXPECT_THROW(module->DBSync(nullptr, nullptr, nullptr), db::DbError);
 }
 
+QStringList moduleForms()
+{
+    QStringList names;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QStringLiteral("F_")))
+            names << w->objectName();
+    names.sort();
+    return names;
+}
+
+TEST_F(ModuleTest, LoadCreatesTheGlobalFormsAndLibExitFreesThem)
+{
+    EXPECT_EQ(moduleForms(), QStringList({QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
+                                          QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobalXE")}));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QStringLiteral("F_")))
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString(); // nothing is shown at load
+    module->LibExit();
+    EXPECT_TRUE(moduleForms().isEmpty());
+    module.reset();
+}
+
 TEST_F(ModuleTest, LibExitLeavesNoHandlerAndTheHostSessionOpen)
 {
     dbsync();
