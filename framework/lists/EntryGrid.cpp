@@ -3,6 +3,7 @@
 #include "core/datamodule/GlobalLibrary.h"
 #include "framework/OrdenaTitulo.h"
 #include "framework/filter/FiltroGlobal2.h"
+#include "framework/report/TF_Relatorio_Default5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -254,8 +255,13 @@ void TF_EntryGrid5::B_PrintClick()
     ImprimeListagem(*grade, textoListagem() + windowTitle());
 }
 
-void TF_EntryGrid5::ImprimeListagem(ui::DbGrid &, const QString &)
+void TF_EntryGrid5::ImprimeListagem(ui::DbGrid &grade, const QString &titulo)
 {
+    TF_Listagem5 listagem;
+    listagem.CriaRelatorio(&grade);
+    listagem.QRLabel1->setCaption(titulo);
+    listagem.QuickRep1().setTitle(titulo);
+    listagem.Preview();
 }
 
 void TF_EntryGrid5::B_SairClick()

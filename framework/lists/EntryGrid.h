@@ -94,9 +94,8 @@ public:
     virtual void MainTableAfterDelete();
 
 protected:
-    // Shows the listing of a grid under a title ("Listagem " + the caption).
-    // The listing report form is not part of this library yet: the base
-    // only hands over the grid and the title.
+    // Shows the listing of a grid under a title ("Listagem " + the caption)
+    // in the report viewer.
     virtual void ImprimeListagem(ui::DbGrid &grade, const QString &titulo);
     QString textoListagem() const; // IDS_0
 

@@ -38,11 +38,15 @@ public:
     ui::DbGrid *gradeImpressa = nullptr;
     QString tituloImpresso;
 
+    bool listagemReal = false;
+
 protected:
     void ImprimeListagem(ui::DbGrid &g, const QString &titulo) override
     {
         gradeImpressa = &g;
         tituloImpresso = titulo;
+        if (listagemReal)
+            TF_EntryGrid5::ImprimeListagem(g, titulo);
     }
 };
 
@@ -211,6 +215,14 @@ TEST_F(EntryGridTest, PrintHandsTheGridAndTitleToTheListingOnlyWhenOneIsSet)
     lista.Imprime1->trigger();
     EXPECT_EQ(lista.gradeImpressa, lista.grade);
     EXPECT_EQ(lista.tituloImpresso, QStringLiteral("Listagem Países"));
+
+    // The listing itself: the viewer opens on a report of the grid's rows.
+    lista.listagemReal = true;
+    script.onModal([&](QDialog &d) { EXPECT_EQ(d.objectName(), QStringLiteral("F_Preview")); });
+    lista.B_Print->click();
+    ASSERT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ(script.calls()[0].type, ui::ScriptedInteraction::CallType::Modal);
+    EXPECT_EQ(script.calls()[0].formName, QStringLiteral("F_Preview"));
 }
 
 TEST_F(EntryGridTest, SecondLineListReadsRightsOnItsConnection)
