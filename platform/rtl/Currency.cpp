@@ -41,7 +41,9 @@ Currency Currency::fromDecimalString(const QString &text)
     for (QChar c : intPart + fracPart)
         if (!c.isDigit() || c.unicode() > 127)
             throw std::invalid_argument("Valor inválido para moeda");
-    if (intPart.size() > 14)
+    // Leading zeros aside, more than 15 integer digits never fit.
+    while (intPart.size() > 1 && intPart.at(0) == u'0') intPart.remove(0, 1);
+    if (intPart.size() > 15)
         throw std::out_of_range("Valor fora do limite da moeda");
     __int128 raw = intPart.isEmpty() ? 0 : intPart.toLongLong();
     raw *= Scale;
@@ -49,7 +51,10 @@ Currency Currency::fromDecimalString(const QString &text)
     const QString f = (fracPart + QStringLiteral("00000")).left(5);
     raw += f.left(4).toLongLong();
     if (f.at(4).digitValue() >= 5) raw += 1;
-    return fromRaw(int64_t(negative ? -raw : raw));
+    if (negative) raw = -raw;
+    if (raw > INT64_MAX || raw < INT64_MIN)
+        throw std::out_of_range("Valor fora do limite da moeda");
+    return fromRaw(int64_t(raw));
 }
 
 int64_t Currency::cents() const

@@ -76,7 +76,9 @@ QDateTime fromDelphiDateTime(double value)
     const double whole = std::trunc(value);
     int64_t day = int64_t(whole);
     int64_t msecs = std::llround(std::fabs(value - whole) * double(MSecsPerDay));
-    if (msecs >= MSecsPerDay) { msecs -= MSecsPerDay; ++day; }
+    // A fraction that rounds up to a whole day carries away from day zero:
+    // below it the integer part counts backwards.
+    if (msecs >= MSecsPerDay) { msecs -= MSecsPerDay; day += value < 0 ? -1 : 1; }
     return QDateTime(kDayZero.addDays(day), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 

@@ -43,3 +43,21 @@ TEST(Currency, BadTextIsRefused)
     for (const char *bad : {"", "-", "1,5", "abc", "1.2.3", "1e5"})
         EXPECT_THROW(Currency::fromDecimalString(bad), std::invalid_argument) << bad;
 }
+
+TEST(Currency, TheWholeSixtyFourBitRangeIsRead)
+{
+    // Fifteen integer digits fit: the limits are +-922337203685477.5807/.5808.
+    const struct { const char *text; int64_t raw; } cases[] = {
+        {"100000000000000", 1000000000000000000},
+        {"922337203685477.5807", INT64_MAX},
+        {"-922337203685477.5808", INT64_MIN},
+        {"922337203685477.58074", INT64_MAX}, // the fifth decimal rounds down
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Currency::fromDecimalString(c.text).raw(), c.raw) << c.text;
+    EXPECT_EQ(Currency::fromDouble(5e14).toDecimalString(), "500000000000000.0000");
+    for (const char *over : {"922337203685477.5808", "-922337203685477.5809", "922337203685477.58075",
+                             "1000000000000000", "99999999999999999999"})
+        EXPECT_THROW(Currency::fromDecimalString(over), std::out_of_range) << over;
+    EXPECT_THROW(Currency::fromDouble(1e15), std::out_of_range);
+}

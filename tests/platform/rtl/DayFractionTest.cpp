@@ -102,6 +102,11 @@ TEST(DayFraction, DelphiDayCountEdges)
     // A fraction a hair below the next day is rounded to the millisecond.
     EXPECT_EQ(fromDelphiDateTime(45356.9999999999), at(2024, 3, 6));
     EXPECT_EQ(fromDelphiDateTime(45356 + 1.0 / 86400000.0), at(2024, 3, 5, 0, 0, 0, 1));
+    // Below day zero the count runs backwards, so the rounded-up fraction
+    // carries one day further back: a hair above -2 is -2, above -1 is -1.
+    EXPECT_EQ(fromDelphiDateTime(-1.9999999999), at(1899, 12, 28));
+    EXPECT_EQ(fromDelphiDateTime(-0.9999999999), at(1899, 12, 29));
+    EXPECT_EQ(fromDelphiDateTime(-0.4999999999), at(1899, 12, 30, 12));
     EXPECT_FALSE(fromDelphiDateTime(3e6).isValid());
     EXPECT_FALSE(fromDelphiDateTime(-1e300).isValid());
     EXPECT_FALSE(fromDelphiDateTime(std::numeric_limits<double>::quiet_NaN()).isValid());
