@@ -206,6 +206,17 @@ TEST(Cnab240Caixa, MovementAndEmissionCodes)
     const std::pair<TEspecieDocumento, const char *> especies[] = {
         {TEspecieDocumento::edCheque, "01"}, {TEspecieDocumento::edNotaDebito, "19"},
         {TEspecieDocumento::edParcelaConsorcio, "22"}, {TEspecieDocumento::edWarrant, "99"},
+        {TEspecieDocumento::edDuplicataMercantil, "02"}, {TEspecieDocumento::edDuplicataMercantialIndicacao, "03"},
+        {TEspecieDocumento::edDuplicataServico, "04"}, {TEspecieDocumento::edDuplicataServicoIndicacao, "05"},
+        {TEspecieDocumento::edDuplicataRural, "06"}, {TEspecieDocumento::edLetraCambio, "07"},
+        {TEspecieDocumento::edNotaCreditoComercial, "08"}, {TEspecieDocumento::edNotaCreditoExportacao, "09"},
+        {TEspecieDocumento::edNotaCreditoIndustrial, "10"}, {TEspecieDocumento::edNotaCreditoRural, "11"},
+        {TEspecieDocumento::edNotaPromissoria, "12"}, {TEspecieDocumento::edNotaPromissoriaRural, "13"},
+        {TEspecieDocumento::edTriplicataMercantil, "14"}, {TEspecieDocumento::edTriplicataServico, "15"},
+        {TEspecieDocumento::edNotaSeguro, "16"}, {TEspecieDocumento::edRecibo, "17"},
+        {TEspecieDocumento::edFatura, "18"}, {TEspecieDocumento::edApoliceSeguro, "20"},
+        {TEspecieDocumento::edMensalidadeEscolar, "21"}, {TEspecieDocumento::edAluguel, "99"},
+        {TEspecieDocumento::edContrato, "99"}, {TEspecieDocumento::edOutros, "99"},
     };
     for (const auto &[especie, codigo] : especies) {
         Lote104 lote(TLayoutArquivo::laCNAB240);
@@ -265,6 +276,23 @@ TEST(Cnab240Caixa, SecondSlipOfAnotherBankIsRefused)
     lote.cobranca.Titulos.Add(t);
     QStringList linhas;
     EXPECT_THROW(cnab::gerarRemessa104(lote.cobranca, linhas), ErroCobranca);
+}
+
+TEST(Cnab240Caixa, WritersCalledWithAnEmptyBatchRefuseIt)
+{
+    for (const TLayoutArquivo layout : {TLayoutArquivo::laCNAB240, TLayoutArquivo::laCNAB400}) {
+        SCOPED_TRACE(int(layout));
+        TslCobranca vazia;
+        vazia.LayoutArquivo = layout;
+        QStringList linhas{QStringLiteral("antiga")};
+        try {
+            cnab::gerarRemessa104(vazia, linhas);
+            ADD_FAILURE() << "no refusal";
+        } catch (const ErroCobranca &e) {
+            EXPECT_EQ(e.mensagem(), QStringLiteral("Não há títulos para gerar remessa"));
+        }
+        EXPECT_TRUE(linhas.isEmpty());
+    }
 }
 
 TEST(Cnab240Caixa, LayoutOutroWritesNothing)
@@ -409,6 +437,21 @@ TEST(Cnab240CaixaRetorno, OccurrenceTable)
         {"44", TTipoOcorrencia::toRetornoBaixaOuLiquidacaoEstornada},
         {"45", TTipoOcorrencia::toRetornoDadosAlterados},
         {"99", TTipoOcorrencia::toRetornoOutrasOcorrencias},
+        {"06", TTipoOcorrencia::toRetornoLiquidado},
+        {"09", TTipoOcorrencia::toRetornoBaixado},
+        {"12", TTipoOcorrencia::toRetornoRecebimentoInstrucaoConcederAbatimento},
+        {"13", TTipoOcorrencia::toRetornoRecebimentoInstrucaoCancelarAbatimento},
+        {"19", TTipoOcorrencia::toRetornoRecebimentoInstrucaoProtestar},
+        {"20", TTipoOcorrencia::toRetornoRecebimentoInstrucaoSustarProtesto},
+        {"23", TTipoOcorrencia::toRetornoEncaminhadoACartorio},
+        {"25", TTipoOcorrencia::toRetornoProtestado},
+        {"26", TTipoOcorrencia::toRetornoComandoRecusado},
+        {"27", TTipoOcorrencia::toRetornoRecebimentoInstrucaoAlterarDados},
+        {"36", TTipoOcorrencia::toRetornoRecebimentoInstrucaoConcederDesconto},
+        {"37", TTipoOcorrencia::toRetornoRecebimentoInstrucaoCancelarDesconto},
+        {"43", TTipoOcorrencia::toRetornoProtestoOuSustacaoEstornado},
+        {"01", TTipoOcorrencia::toRetornoOutrasOcorrencias},
+        {"29", TTipoOcorrencia::toRetornoOutrasOcorrencias},
     };
     for (const auto &[codigo, esperado] : casos) {
         SCOPED_TRACE(codigo);
@@ -615,6 +658,15 @@ TEST(Cnab400CaixaRetorno, OccurrenceTable)
         {"027", TTipoOcorrencia::toRetornoProtestoSustado},     {"029", TTipoOcorrencia::toRetornoProtestoOuSustacaoEstornado},
         {"032", TTipoOcorrencia::toRetornoDebitoTarifas},       {"033", TTipoOcorrencia::toRetornoBaixaOuLiquidacaoEstornada},
         {"034", TTipoOcorrencia::toRetornoOutrasOcorrencias},
+        {"002", TTipoOcorrencia::toRetornoBaixado},             {"023", TTipoOcorrencia::toRetornoBaixado},
+        {"004", TTipoOcorrencia::toRetornoAbatimentoCancelado}, {"005", TTipoOcorrencia::toRetornoVencimentoAlterado},
+        {"006", TTipoOcorrencia::toRetornoDadosAlterados},      {"009", TTipoOcorrencia::toRetornoDadosAlterados},
+        {"021", TTipoOcorrencia::toRetornoLiquidado},           {"022", TTipoOcorrencia::toRetornoLiquidado},
+        {"025", TTipoOcorrencia::toRetornoProtestado},          {"026", TTipoOcorrencia::toRetornoEncaminhadoACartorio},
+        {"028", TTipoOcorrencia::toRetornoProtestoOuSustacaoEstornado},
+        {"031", TTipoOcorrencia::toRetornoDebitoTarifas},       {"099", TTipoOcorrencia::toRetornoRegistroRecusado},
+        {"013", TTipoOcorrencia::toRetornoOutrasOcorrencias},   {"019", TTipoOcorrencia::toRetornoOutrasOcorrencias},
+        {"000", TTipoOcorrencia::toRetornoOutrasOcorrencias},
     };
     for (const auto &[codigo, esperado] : casos) {
         SCOPED_TRACE(codigo);

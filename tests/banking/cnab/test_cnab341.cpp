@@ -158,6 +158,70 @@ TEST(Cnab400Itau, RefusesSlipsItCannotWrite)
     }
 }
 
+TEST(Cnab400Itau, OccurrenceAndKindCodeTables)
+{
+    using O = TTipoOcorrencia;
+    const std::pair<O, const char *> ocorrencias[] = {
+        {O::toRemessaRegistrar, "01"},         {O::toRemessaBaixar, "02"},
+        {O::toRemessaConcederAbatimento, "04"}, {O::toRemessaCancelarAbatimento, "05"},
+        {O::toRemessaAlterarVencimento, "06"}, {O::toRemessaAlterarNumeroControle, "08"},
+        {O::toRemessaProtestar, "09"},         {O::toRemessaCancelarInstrucaoProtesto, "18"},
+        {O::toRemessaDispensarJuros, "47"},
+    };
+    for (const auto &[ocorrencia, codigo] : ocorrencias) {
+        SCOPED_TRACE(codigo);
+        Lote lote;
+        lote.cobranca.Titulos[0].TipoOcorrencia = ocorrencia;
+        QStringList linhas;
+        ASSERT_TRUE(cnab::gerarRemessaCnab400Itau(cnab::banco341(), lote.cobranca, linhas));
+        EXPECT_EQ(linhas[1].mid(108, 2), QString::fromLatin1(codigo));
+    }
+    // Every other occurrence, the return ones included, is refused.
+    for (const O ocorrencia : {O::toRemessaDebitarEmConta, O::toRemessaCancelarDesconto,
+                               O::toRemessaAlterarNomeEnderecoSacado, O::toRemessaOutrasOcorrencias,
+                               O::toRetornoLiquidado}) {
+        Lote lote;
+        lote.cobranca.Titulos[0].TipoOcorrencia = ocorrencia;
+        QStringList linhas;
+        EXPECT_THROW(cnab::gerarRemessaCnab400Itau(cnab::banco341(), lote.cobranca, linhas), ErroCobranca)
+            << int(ocorrencia);
+    }
+
+    using E = TEspecieDocumento;
+    const std::pair<E, const char *> especies[] = {
+        {E::edDuplicataMercantil, "01"}, {E::edDuplicataMercantialIndicacao, "01"},
+        {E::edNotaPromissoria, "02"},    {E::edNotaPromissoriaRural, "02"},
+        {E::edNotaSeguro, "03"},         {E::edMensalidadeEscolar, "04"},
+        {E::edRecibo, "05"},             {E::edContrato, "06"},
+        {E::edCosseguros, "07"},         {E::edDuplicataServico, "08"},
+        {E::edDuplicataServicoIndicacao, "08"}, {E::edLetraCambio, "09"},
+        {E::edNotaDebito, "13"},         {E::edCheque, "99"},
+        {E::edFatura, "99"},             {E::edOutros, "99"},
+        {E::edWarrant, "99"},            {E::edAluguel, "99"},
+    };
+    for (const auto &[especie, codigo] : especies) {
+        SCOPED_TRACE(int(especie));
+        Lote lote;
+        lote.cobranca.Titulos[0].EspecieDocumento = especie;
+        QStringList linhas;
+        ASSERT_TRUE(cnab::gerarRemessaCnab400Itau(cnab::banco341(), lote.cobranca, linhas));
+        EXPECT_EQ(linhas[1].mid(147, 2), QString::fromLatin1(codigo));
+    }
+}
+
+TEST(Cnab400Itau, WriterCalledWithAnEmptyBatchRefusesIt)
+{
+    TslCobranca vazia;
+    QStringList linhas{QStringLiteral("antiga")};
+    try {
+        cnab::gerarRemessaCnab400Itau(cnab::banco341(), vazia, linhas);
+        ADD_FAILURE() << "no refusal";
+    } catch (const ErroCobranca &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Não há títulos para gerar remessa"));
+    }
+    EXPECT_TRUE(linhas.isEmpty());
+}
+
 TEST(Cnab400Itau, LargestAmountThatFitsIsWritten)
 {
     Lote lote;
@@ -272,6 +336,21 @@ TEST(Cnab400ItauRetorno, OccurrenceTable)
         {"26", TTipoOcorrencia::toRetornoDebitoTarifas},      {"44", TTipoOcorrencia::toRetornoDebitoTarifas},
         {"56", TTipoOcorrencia::toRetornoDebitoTarifas},      {"31", TTipoOcorrencia::toRetornoOutrasOcorrencias},
         {"57", TTipoOcorrencia::toRetornoOutrasOcorrencias},
+        {"06", TTipoOcorrencia::toRetornoLiquidado},          {"12", TTipoOcorrencia::toRetornoAbatimentoConcedido},
+        {"13", TTipoOcorrencia::toRetornoAbatimentoCancelado}, {"14", TTipoOcorrencia::toRetornoVencimentoAlterado},
+        {"16", TTipoOcorrencia::toRetornoComandoRecusado},
+        {"19", TTipoOcorrencia::toRetornoRecebimentoInstrucaoProtestar},
+        {"23", TTipoOcorrencia::toRetornoEncaminhadoACartorio},
+        {"34", TTipoOcorrencia::toRetornoDespesasProtesto},   {"35", TTipoOcorrencia::toRetornoDespesasSustacaoProtesto},
+        {"27", TTipoOcorrencia::toRetornoDebitoTarifas},      {"28", TTipoOcorrencia::toRetornoDebitoTarifas},
+        {"29", TTipoOcorrencia::toRetornoDebitoTarifas},      {"30", TTipoOcorrencia::toRetornoDebitoTarifas},
+        {"33", TTipoOcorrencia::toRetornoDebitoTarifas},      {"36", TTipoOcorrencia::toRetornoDebitoTarifas},
+        {"40", TTipoOcorrencia::toRetornoDebitoTarifas},      {"43", TTipoOcorrencia::toRetornoDebitoTarifas},
+        {"48", TTipoOcorrencia::toRetornoDebitoTarifas},      {"51", TTipoOcorrencia::toRetornoDebitoTarifas},
+        {"53", TTipoOcorrencia::toRetornoDebitoTarifas},
+        {"01", TTipoOcorrencia::toRetornoOutrasOcorrencias},  {"10", TTipoOcorrencia::toRetornoOutrasOcorrencias},
+        {"47", TTipoOcorrencia::toRetornoOutrasOcorrencias},  {"49", TTipoOcorrencia::toRetornoOutrasOcorrencias},
+        {"50", TTipoOcorrencia::toRetornoOutrasOcorrencias},
     };
     for (const auto &[codigo, esperado] : casos) {
         SCOPED_TRACE(codigo);
@@ -293,6 +372,22 @@ TEST(Cnab400ItauRetorno, KindBlankOrUnknownIsOutros)
     EXPECT_EQ(c.Titulos[0].EspecieDocumento, TEspecieDocumento::edOutros);
     EXPECT_EQ(c.Titulos[1].EspecieDocumento, TEspecieDocumento::edNotaDebito);
     EXPECT_EQ(c.Titulos[2].EspecieDocumento, TEspecieDocumento::edOutros);
+
+    using E = TEspecieDocumento;
+    const std::pair<const char *, E> casos[] = {
+        {"01", E::edDuplicataMercantil}, {"02", E::edNotaPromissoria}, {"03", E::edNotaSeguro},
+        {"04", E::edMensalidadeEscolar}, {"05", E::edRecibo},          {"06", E::edContrato},
+        {"07", E::edCosseguros},         {"08", E::edDuplicataServico}, {"09", E::edLetraCambio},
+        {"10", E::edOutros},             {"99", E::edOutros},
+    };
+    for (const auto &[codigo, esperado] : casos) {
+        SCOPED_TRACE(codigo);
+        TslCobranca lida;
+        const QString linha = LinhaFixa(400).em(1, detalheRetorno()).em(174, codigo);
+        cnab::lerRetornoCnab400Itau(cnab::banco341(), lida, {cabecalhoRetorno(), linha, trailerRetorno()});
+        ASSERT_EQ(lida.Titulos.Count(), 1);
+        EXPECT_EQ(lida.Titulos[0].EspecieDocumento, esperado);
+    }
 }
 
 TEST(Cnab400ItauRetorno, SkipsLinesThatAreNotDetailsAndNeverReadsTheLastLine)
