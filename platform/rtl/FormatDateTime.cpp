@@ -23,13 +23,20 @@ void render(QString &out, const QString &pattern, const QDate &date, const QTime
     // Guards against a settings format that names itself ("ddddd" inside the short date).
     if (depth > 3) return;
     const qsizetype len = pattern.size();
-    bool afterHour = false;
+    // The letter of the previous letter token: "m" right after "h" is minutes.
+    QChar lastLetter;
     qsizetype i = 0;
     while (i < len) {
         const QChar c = pattern.at(i);
-        const QChar lc = c.toLower();
+        QChar lc = c.toLower();
+        // A letter token takes the whole run of its letter; the count picks the form.
         qsizetype run = 1;
         while (i + run < len && pattern.at(i + run).toLower() == lc) ++run;
+        const bool letter = lc >= u'a' && lc <= u'z';
+        if (letter) {
+            if (lc == u'm' && lastLetter == u'h') lc = u'n';
+            lastLetter = lc;
+        }
 
         switch (lc.unicode()) {
         case u'"': case u'\'': {
@@ -48,61 +55,42 @@ void render(QString &out, const QString &pattern, const QDate &date, const QTime
             case 3: out += nameAt(s.shortDayNames, date.dayOfWeek() % 7); break;
             case 4: out += nameAt(s.longDayNames, date.dayOfWeek() % 7); break;
             case 5: render(out, s.shortDateFormat, date, time, s, depth + 1); break;
-            default: run = 6; render(out, s.longDateFormat, date, time, s, depth + 1); break;
+            default: render(out, s.longDateFormat, date, time, s, depth + 1); break;
             }
-            afterHour = false;
             break;
         case u'm':
-            if (afterHour && run <= 2) {
-                out += run == 1 ? QString::number(time.minute()) : pad(time.minute(), 2);
-            } else {
-                switch (run) {
-                case 1: out += QString::number(date.month()); break;
-                case 2: out += pad(date.month(), 2); break;
-                case 3: out += nameAt(s.shortMonthNames, date.month() - 1); break;
-                default: run = 4; out += nameAt(s.longMonthNames, date.month() - 1); break;
-                }
+            switch (run) {
+            case 1: out += QString::number(date.month()); break;
+            case 2: out += pad(date.month(), 2); break;
+            case 3: out += nameAt(s.shortMonthNames, date.month() - 1); break;
+            default: out += nameAt(s.longMonthNames, date.month() - 1); break;
             }
-            afterHour = false;
             break;
         case u'y':
             out += run <= 2 ? pad(date.year() % 100, 2) : pad(date.year(), 4);
-            afterHour = false;
             break;
         case u'h':
-            run = std::min<qsizetype>(run, 2);
-            out += run == 1 ? QString::number(time.hour()) : pad(time.hour(), 2);
-            afterHour = true;
-            i += run;
-            continue;
+            out += pad(time.hour(), int(std::min<qsizetype>(run, 2)));
+            break;
         case u'n':
-            run = std::min<qsizetype>(run, 2);
-            out += run == 1 ? QString::number(time.minute()) : pad(time.minute(), 2);
-            afterHour = false;
+            out += pad(time.minute(), int(std::min<qsizetype>(run, 2)));
             break;
         case u's':
-            run = std::min<qsizetype>(run, 2);
-            out += run == 1 ? QString::number(time.second()) : pad(time.second(), 2);
-            afterHour = false;
+            out += pad(time.second(), int(std::min<qsizetype>(run, 2)));
             break;
         case u'z':
-            run = run >= 3 ? 3 : 1;
-            out += run == 1 ? QString::number(time.msec()) : pad(time.msec(), 3);
-            afterHour = false;
+            out += pad(time.msec(), int(std::min<qsizetype>(run, 3)));
             break;
         case u't':
-            run = std::min<qsizetype>(run, 2);
             render(out, run == 1 ? s.shortTimeFormat : s.longTimeFormat, date, time, s, depth + 1);
-            afterHour = false;
             break;
         case u'c':
-            run = 1;
             render(out, s.shortDateFormat, date, time, s, depth + 1);
-            if (time != QTime(0, 0)) {
+            // Milliseconds alone do not count as a time of day here.
+            if (time.hour() != 0 || time.minute() != 0 || time.second() != 0) {
                 out += u' ';
                 render(out, s.longTimeFormat, date, time, s, depth + 1);
             }
-            afterHour = false;
             break;
         default:
             out += c;

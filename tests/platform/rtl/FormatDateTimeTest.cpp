@@ -54,13 +54,37 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatDateTimeTable, ::testing::Values(
     DateTimeCase{"'dia' dd", "dia 05"},
     DateTimeCase{"\"hh\" hh", "hh 07"},
     DateTimeCase{"dd-mm", "05-03"},
-    DateTimeCase{"", ""}));
+    DateTimeCase{"", ""},
+    // A letter token takes its whole run; the count is capped where the form ends.
+    DateTimeCase{"hhh", "07"},
+    DateTimeCase{"nnn:sss", "08:09"},
+    DateTimeCase{"zz", "45"},
+    DateTimeCase{"mmmmm", "março"},
+    DateTimeCase{"ddddddd", "terça-feira, 5 de março de 2024"},
+    DateTimeCase{"yyy", "2024"},
+    DateTimeCase{"cc", "05/03/2024 07:08:09"},
+    DateTimeCase{"ttt", "07:08:09"},
+    // "m" after "h" is minutes whatever its count; any other letter in between ends that.
+    DateTimeCase{"hh:mmm", "07:08"},
+    DateTimeCase{"hxmm", "7x03"}));
+
+TEST(FormatDateTime, MillisecondsArePaddedToTheCount)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(7, 8, 9, 5));
+    EXPECT_EQ(FormatDateTime("z", t), "5");
+    EXPECT_EQ(FormatDateTime("zz", t), "05");
+    EXPECT_EQ(FormatDateTime("zzz", t), "005");
+    EXPECT_EQ(FormatDateTime("zzzz", t), "005");
+}
 
 TEST(FormatDateTime, MidnightAndDateOnly)
 {
     const QDateTime midnight(QDate(2024, 12, 31), QTime(0, 0));
     EXPECT_EQ(FormatDateTime("c", midnight), "31/12/2024");
     EXPECT_EQ(DateTimeToStr(midnight), "31/12/2024");
+    // Milliseconds alone do not make "c" show the time.
+    EXPECT_EQ(FormatDateTime("c", QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0, 500))), "31/12/2024");
+    EXPECT_EQ(FormatDateTime("c", QDateTime(QDate(2024, 12, 31), QTime(0, 0, 1))), "31/12/2024 00:00:01");
     EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", QDate(2024, 12, 31)), "31/12/2024 00:00");
     EXPECT_EQ(DateToStr(QDate(2024, 1, 9)), "09/01/2024");
     EXPECT_EQ(TimeToStr(QTime(23, 5, 0)), "23:05:00");
