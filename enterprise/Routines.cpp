@@ -181,6 +181,13 @@ void registerRoutines()
         r.addRoutine(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), setEmpresa);
         r.addRoutine(QStringLiteral("KOLVA.SET_NLS_PARAMETERS"), setNlsParameters);
         r.addRoutine(QStringLiteral("KOLVA.SET_ROLE"), setRole);
+        // The accounting package: the stand-in has no online accounting, so its
+        // check leaves nothing pending to record or to reset; the error form's
+        // calls succeed and it reads KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO as it is.
+        r.addRoutine(QStringLiteral("KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"),
+                     [](db::Session &, const QVariantList &) { return QVariant(); });
+        r.addRoutine(QStringLiteral("KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"),
+                     [](db::Session &, const QVariantList &) { return QVariant(); });
 
         // Functions: called, and usable inside SQL.
         auto both = [&r](const QString &name, int argCount, db::Routine fn) {

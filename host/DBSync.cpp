@@ -2,9 +2,12 @@
 
 #include "core/Kolva.h"
 #include "core/datamodule/DataModuleLibrary.h"
+#include "framework/Erro.h"
+#include "framework/ErroGlobal.h"
 #include "host/ModuleGlobals.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
+#include "platform/ui/Application.h"
 
 #include <cstring>
 
@@ -26,8 +29,12 @@ extern "C" void DBSync(void *, KolvaDatabaseHandle *Handle, void *)
     host::createGlobals();
     core::TDataModule_Library &dm = *core::DataModule_Library;
 
-    // (1, 2) The module's forms exist already; the exception handler is the
-    // error form's, installed when the error form is part of the module.
+    // (1) The module's application object and forms exist already.
+    // (2) Exceptions raised in the module's forms go to the error form.
+    ui::app().setExceptionHandler([](const std::exception &e) {
+        if (framework::F_Erro)
+            framework::F_Erro->Translate(e);
+    });
 
     // (3) Close Database1.
     dm.Database1.close();

@@ -1,6 +1,8 @@
 #include "host/ModuleGlobals.h"
 
 #include "core/datamodule/DataModuleLibrary.h"
+#include "framework/Erro.h"
+#include "framework/ErroGlobal.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/ui/Application.h"
@@ -47,7 +49,7 @@ void createGlobals()
     createForm(F_PesquisaGlobal2);
     createForm(F_PesquisaGlobal5);
     createForm(F_PesquisaGlobalXE);
-    // The error form takes its place here once it is part of the module.
+    createForm(F_Erro);
     core::DataModule_Library = new core::TDataModule_Library(hostExecutableDir());
     g_created = true;
 }
@@ -61,6 +63,7 @@ void freeGlobals()
     freeGlobal(F_PesquisaGlobal2);
     freeGlobal(F_PesquisaGlobal5);
     freeGlobal(F_PesquisaGlobalXE);
+    freeGlobal(F_Erro);
     freeGlobal(core::DataModule_Library);
     g_created = false;
 }

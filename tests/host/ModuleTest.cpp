@@ -175,14 +175,15 @@ QStringList moduleForms()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName().startsWith(QStringLiteral("F_")))
             names << w->objectName();
-    names.sort();
+    names.sort(Qt::CaseSensitive);
     return names;
 }
 
 TEST_F(ModuleTest, LoadCreatesTheGlobalFormsAndLibExitFreesThem)
 {
-    EXPECT_EQ(moduleForms(), QStringList({QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
-                                          QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobalXE")}));
+    EXPECT_EQ(moduleForms(), QStringList({QStringLiteral("F_Erro"), QStringLiteral("F_PesquisaGlobal"),
+                                          QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("F_PesquisaGlobal5"),
+                                          QStringLiteral("F_PesquisaGlobalXE")}));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName().startsWith(QStringLiteral("F_")))
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString(); // nothing is shown at load
@@ -193,7 +194,9 @@ TEST_F(ModuleTest, LoadCreatesTheGlobalFormsAndLibExitFreesThem)
 
 TEST_F(ModuleTest, LibExitLeavesNoHandlerAndTheHostSessionOpen)
 {
+    EXPECT_FALSE(ui::app().hasExceptionHandler()); // none before DBSync
     dbsync();
+    EXPECT_TRUE(ui::app().hasExceptionHandler()); // the error form's
     module->LibExit();
     EXPECT_FALSE(ui::app().hasExceptionHandler());
     EXPECT_EQ(db::Database::find(QStringLiteral("Data_Base")), nullptr);
