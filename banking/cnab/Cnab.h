@@ -4,6 +4,7 @@
 // `Remessa` or reads `Retorno` into the batch, as the bank classes' GerarRemessa
 // and LerRetorno do; the batch writes and loads the files themselves.
 #include "banking/batch/Cobranca.h"
+#include "banking/cnab/Campos.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,9 +35,21 @@ bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno);
 // Shared texts.
 inline constexpr char16_t kRetornoVazio[] = u"O retorno está vazio. Não há dados para processar";
 
-// Two-digit inscription code of the 400-column layouts ("01", "02", "03").
+// Two-digit inscription code of the 400-column layouts ("01", "02", "03"),
+// and the inscription kind such a code reads back to.
 QString codigoInscricao400(TTipoInscricao tipo);
+TTipoInscricao inscricaoLida400(const QString &codigo);
+// The payer's address as one text: street, number and complement.
+QString enderecoSacado(const TslPessoa &sacado);
 // "Nosso número: %1 / Seu número: %2" of a slip, for refusal messages.
 QString identificacao(const TslTitulo &t);
+
+// Pieces that the CNAB400 layouts of banks 341/653 and 104 share.
+// Payer address, district, postal code, city and state (positions 275-351).
+void enderecoSacado400(Registro &registro, const TslPessoa &sacado);
+// The trailer: "9", blanks and the sequence number (slips + 2).
+QString trailer400(int quantidadeTitulos);
+// The amounts of a return detail at positions 153-292, in cents.
+void lerValores400(const LinhaRetorno &linha, TslTitulo &titulo);
 
 } // namespace kolva::banking::cnab

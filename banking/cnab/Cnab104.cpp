@@ -42,15 +42,6 @@ TTipoInscricao inscricaoLida240(QChar c)
     return TTipoInscricao::tiOutro;
 }
 
-TTipoInscricao inscricaoLida400(const QString &c)
-{
-    if (c == u"01")
-        return TTipoInscricao::tiPessoaFisica;
-    if (c == u"02")
-        return TTipoInscricao::tiPessoaJuridica;
-    return TTipoInscricao::tiOutro;
-}
-
 // Check digit of agency (5) and account (12), written after the account.
 QString digitoAgenciaConta(const TslContaBancaria &conta)
 {
@@ -174,9 +165,28 @@ TTipoOcorrencia ocorrenciaRetorno400(long long c)
     }
 }
 
-QString enderecoSacado(const TslPessoa &p)
+// Agency, its digit, account, its digit and the check digit of agency and
+// account, as the headers and segment P carry them.
+void contaCedente240(Registro &r, const TslContaBancaria &conta)
 {
-    return p.Endereco.Rua + QLatin1Char(' ') + p.Endereco.Numero + QLatin1Char(' ') + p.Endereco.Complemento;
+    r.num(conta.CodigoAgencia, 5)
+        .num(conta.DigitoAgencia, 1)
+        .num(conta.NumeroConta, 12)
+        .num(conta.DigitoConta, 1)
+        .literal(digitoAgenciaConta(conta));
+}
+
+// The issuer as both headers carry it: inscription kind and number (the
+// number is one position wider in the batch header), issuer code, account
+// and name.
+void cedente240(Registro &r, const TslCedente &ced, int larguraInscricao)
+{
+    r.literal(inscricaoCedente240(ced.TipoInscricao))
+        .num(ced.NumeroCPFCGC, larguraInscricao)
+        .num(ced.CodigoCedente, 16)
+        .brancos(4);
+    contaCedente240(r, ced.ContaBancaria);
+    r.alfa(ced.Nome, 30);
 }
 
 bool doBanco104(const TslTitulo &t)
@@ -194,23 +204,13 @@ long long diasEntre(const DataHora &de, const DataHora &ate)
 
 QString cabecalhoArquivo240(const TslCobranca &c, const TslCedente &ced)
 {
-    const TslContaBancaria &conta = ced.ContaBancaria;
     Registro r(240, QStringLiteral("header do arquivo"));
     r.num(kCodigo, 3)
         .literal(QStringLiteral("0000"))
         .literal(QStringLiteral("0"))
-        .brancos(9)
-        .literal(inscricaoCedente240(ced.TipoInscricao))
-        .num(ced.NumeroCPFCGC, 14)
-        .num(ced.CodigoCedente, 16)
-        .brancos(4)
-        .num(conta.CodigoAgencia, 5)
-        .num(conta.DigitoAgencia, 1)
-        .num(conta.NumeroConta, 12)
-        .num(conta.DigitoConta, 1)
-        .literal(digitoAgenciaConta(conta))
-        .alfa(ced.Nome, 30)
-        .alfa(QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30)
+        .brancos(9);
+    cedente240(r, ced, 14);
+    r.alfa(QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30)
         .brancos(10)
         .literal(QStringLiteral("1"))
         .data8(c.DataArquivo)
@@ -226,7 +226,6 @@ QString cabecalhoArquivo240(const TslCobranca &c, const TslCedente &ced)
 
 QString cabecalhoLote240(const TslCobranca &c, const TslCedente &ced)
 {
-    const TslContaBancaria &conta = ced.ContaBancaria;
     Registro r(240, QStringLiteral("header do lote"));
     r.num(kCodigo, 3)
         .literal(kLote)
@@ -235,18 +234,9 @@ QString cabecalhoLote240(const TslCobranca &c, const TslCedente &ced)
         .literal(QStringLiteral("01"))
         .literal(QStringLiteral("00"))
         .literal(QStringLiteral("020"))
-        .brancos(1)
-        .literal(inscricaoCedente240(ced.TipoInscricao))
-        .num(ced.NumeroCPFCGC, 15)
-        .num(ced.CodigoCedente, 16)
-        .brancos(4)
-        .num(conta.CodigoAgencia, 5)
-        .num(conta.DigitoAgencia, 1)
-        .num(conta.NumeroConta, 12)
-        .num(conta.DigitoConta, 1)
-        .literal(digitoAgenciaConta(conta))
-        .alfa(ced.Nome, 30)
-        .brancos(80)
+        .brancos(1);
+    cedente240(r, ced, 15);
+    r.brancos(80)
         .contador(c.NumeroArquivo, 8, QStringLiteral("NumeroArquivo"))
         .data8(c.DataArquivo)
         .brancos(41);
@@ -255,7 +245,6 @@ QString cabecalhoLote240(const TslCobranca &c, const TslCedente &ced)
 
 QString segmentoP(const TslTitulo &t, const QString &mov, int i)
 {
-    const TslContaBancaria &conta = t.Cedente.ContaBancaria;
     const Currency zero;
     Registro r(240, identificacao(t));
     r.num(kCodigo, 3)
@@ -264,13 +253,9 @@ QString segmentoP(const TslTitulo &t, const QString &mov, int i)
         .contador(2LL * i + 1, 5, QStringLiteral("número do registro no lote"))
         .literal(QStringLiteral("P"))
         .brancos(1)
-        .literal(mov)
-        .num(conta.CodigoAgencia, 5)
-        .num(conta.DigitoAgencia, 1)
-        .num(conta.NumeroConta, 12)
-        .num(conta.DigitoConta, 1)
-        .literal(digitoAgenciaConta(conta))
-        .brancos(9)
+        .literal(mov);
+    contaCedente240(r, t.Cedente.ContaBancaria);
+    r.brancos(9)
         .num(t.NossoNumero, 11)
         .literal(QStringLiteral("111"))
         .literal(emissao(t.EmissaoBoleto))
@@ -404,13 +389,9 @@ QString detalhe400(const TslTitulo &t, int i)
         .zeros(13)
         .num(codigoInscricao400(sac.TipoInscricao), 2)
         .num(sac.NumeroCPFCGC, 14)
-        .alfa(sac.Nome, 40)
-        .alfa(enderecoSacado(sac), 40)
-        .alfa(sac.Endereco.Bairro, 12)
-        .alfaCom(sac.Endereco.CEP, 8, QLatin1Char('0'))
-        .alfa(sac.Endereco.Cidade, 15)
-        .direitaBrancos(sac.Endereco.Estado, 2)
-        .zeros(6)
+        .alfa(sac.Nome, 40);
+    enderecoSacado400(r, sac);
+    r.zeros(6)
         .zeros(10)
         .brancos(22)
         .literal(QStringLiteral("00"))
@@ -607,10 +588,7 @@ bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa)
             throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
         Remessa.append(detalhe400(t, i));
     }
-    Registro trailer(400, QStringLiteral("registro trailer"));
-    trailer.literal(QStringLiteral("9")).brancos(393).contador(titulos.Count() + 2LL, 6,
-                                                               QStringLiteral("sequencial do registro"));
-    Remessa.append(trailer.fim());
+    Remessa.append(trailer400(titulos.Count()));
     return true;
 }
 
@@ -654,13 +632,7 @@ bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno)
         titulo.TipoOcorrencia = ocorrenciaRetorno400(l.inteiro(80, 3));
         titulo.MotivoRejeicaoComando = l.texto(80, 3);
         titulo.Carteira = l.texto(107, 2);
-        titulo.ValorDocumento = l.valor(153, 13);
-        titulo.ValorDespesaCobranca = l.valor(176, 13);
-        titulo.ValorIOF = l.valor(215, 13);
-        titulo.ValorAbatimento = l.valor(228, 13);
-        titulo.ValorDesconto = l.valor(241, 13);
-        titulo.ValorMoraJuros = l.valor(267, 13);
-        titulo.ValorOutrosCreditos = l.valorAparado(280, 13);
+        lerValores400(l, titulo);
         // Only liquidations carry a credit date: zeros or blanks read as none.
         titulo.DataCredito = l.data6OuVazia(294);
         titulo.Sacado.Nome = l.texto(325, 30);

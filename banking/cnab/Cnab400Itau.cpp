@@ -29,9 +29,51 @@ QString codigoInscricao400(TTipoInscricao tipo)
     return QStringLiteral("03");
 }
 
+TTipoInscricao inscricaoLida400(const QString &codigo)
+{
+    if (codigo == u"01")
+        return TTipoInscricao::tiPessoaFisica;
+    if (codigo == u"02")
+        return TTipoInscricao::tiPessoaJuridica;
+    return TTipoInscricao::tiOutro;
+}
+
+QString enderecoSacado(const TslPessoa &p)
+{
+    return p.Endereco.Rua + QLatin1Char(' ') + p.Endereco.Numero + QLatin1Char(' ') + p.Endereco.Complemento;
+}
+
 QString identificacao(const TslTitulo &t)
 {
     return QStringLiteral("Nosso número: %1 / Seu número: %2").arg(t.NossoNumero, t.SeuNumero);
+}
+
+void enderecoSacado400(Registro &r, const TslPessoa &sac)
+{
+    r.alfa(enderecoSacado(sac), 40)
+        .alfa(sac.Endereco.Bairro, 12)
+        .alfaCom(sac.Endereco.CEP, 8, QLatin1Char('0'))
+        .alfa(sac.Endereco.Cidade, 15)
+        .direitaBrancos(sac.Endereco.Estado, 2);
+}
+
+QString trailer400(int quantidadeTitulos)
+{
+    Registro trailer(400, QStringLiteral("registro trailer"));
+    trailer.literal(QStringLiteral("9")).brancos(393).contador(quantidadeTitulos + 2LL, 6,
+                                                               QStringLiteral("sequencial do registro"));
+    return trailer.fim();
+}
+
+void lerValores400(const LinhaRetorno &l, TslTitulo &titulo)
+{
+    titulo.ValorDocumento = l.valor(153, 13);
+    titulo.ValorDespesaCobranca = l.valor(176, 13);
+    titulo.ValorIOF = l.valor(215, 13);
+    titulo.ValorAbatimento = l.valor(228, 13);
+    titulo.ValorDesconto = l.valor(241, 13);
+    titulo.ValorMoraJuros = l.valor(267, 13);
+    titulo.ValorOutrosCreditos = l.valorAparado(280, 13);
 }
 
 namespace {
@@ -125,20 +167,6 @@ TEspecieDocumento especieRetorno(const LinhaRetorno &l)
     }
 }
 
-TTipoInscricao inscricaoLida(const QString &codigo)
-{
-    if (codigo == u"01")
-        return TTipoInscricao::tiPessoaFisica;
-    if (codigo == u"02")
-        return TTipoInscricao::tiPessoaJuridica;
-    return TTipoInscricao::tiOutro;
-}
-
-QString enderecoSacado(const TslPessoa &p)
-{
-    return p.Endereco.Rua + QLatin1Char(' ') + p.Endereco.Numero + QLatin1Char(' ') + p.Endereco.Complemento;
-}
-
 QString cabecalho(const TslCobranca &c, const TslTitulo &primeiro)
 {
     const TslCedente &ced = primeiro.Cedente;
@@ -201,13 +229,9 @@ QString detalhe(const TslTitulo &t, const QString &ocorrencia, int i)
         .num(codigoInscricao400(sac.TipoInscricao), 2)
         .num(sac.NumeroCPFCGC, 14)
         .alfa(sac.Nome, 30)
-        .brancos(10)
-        .alfa(enderecoSacado(sac), 40)
-        .alfa(sac.Endereco.Bairro, 12)
-        .alfaCom(sac.Endereco.CEP, 8, QLatin1Char('0'))
-        .alfa(sac.Endereco.Cidade, 15)
-        .direitaBrancos(sac.Endereco.Estado, 2)
-        .brancos(43)
+        .brancos(10);
+    enderecoSacado400(r, sac);
+    r.brancos(43)
         .contador(i + 2LL, 6, QStringLiteral("sequencial do registro"));
     return r.fim();
 }
@@ -230,10 +254,7 @@ bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, QSt
             throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
         Remessa.append(detalhe(t, ocorrencia, i));
     }
-    Registro trailer(400, QStringLiteral("registro trailer"));
-    trailer.literal(QStringLiteral("9")).brancos(393).contador(titulos.Count() + 2LL, 6,
-                                                               QStringLiteral("sequencial do registro"));
-    Remessa.append(trailer.fim());
+    Remessa.append(trailer400(titulos.Count()));
     return true;
 }
 
@@ -262,7 +283,7 @@ bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const
         TslCedente &ced = titulo.Cedente;
         ced.Nome = nomeCedente;
         ced.ContaBancaria.Banco.setCodigo(codigoBanco);
-        ced.TipoInscricao = inscricaoLida(l.texto(2, 2));
+        ced.TipoInscricao = inscricaoLida400(l.texto(2, 2));
         ced.NumeroCPFCGC = l.texto(4, 14);
         ced.ContaBancaria.CodigoAgencia = l.texto(18, 4);
         ced.ContaBancaria.NumeroConta = l.texto(24, 5);
@@ -273,14 +294,8 @@ bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const
         titulo.NossoNumero = l.texto(63, 8);
         titulo.Carteira = l.texto(83, 3);
         titulo.TipoOcorrencia = ocorrenciaRetorno(l.inteiro(109, 2));
-        titulo.ValorDocumento = l.valor(153, 13);
         titulo.EspecieDocumento = especieRetorno(l);
-        titulo.ValorDespesaCobranca = l.valor(176, 13);
-        titulo.ValorIOF = l.valor(215, 13);
-        titulo.ValorAbatimento = l.valor(228, 13);
-        titulo.ValorDesconto = l.valor(241, 13);
-        titulo.ValorMoraJuros = l.valor(267, 13);
-        titulo.ValorOutrosCreditos = l.valorAparado(280, 13);
+        lerValores400(l, titulo);
         // Only liquidations carry a credit date: zeros or blanks read as none.
         titulo.DataCredito = l.data6OuVazia(296);
         titulo.Sacado.Nome = l.texto(325, 30);
