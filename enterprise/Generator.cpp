@@ -44,13 +44,8 @@ int generateExportOrders(db::Session &session, int orders)
         throw db::DbError(QStringLiteral("Gerador de ordens: carregue os dados de demonstração antes"));
 
     // The port's country, for PAIS_DESTINO.
-    std::vector<qint64> paisDoPorto;
-    {
-        auto st = session.prepare(QStringLiteral(
-            "SELECT ID_PAIS FROM KOLVA_VEN.PORTO ORDER BY SEQUENCIAL_PORTO"));
-        while (st->step())
-            paisDoPorto.push_back(st->columnInteger(0));
-    }
+    const auto paisDoPorto = integers(session, QStringLiteral(
+        "SELECT ID_PAIS FROM KOLVA_VEN.PORTO ORDER BY SEQUENCIAL_PORTO"));
 
     const QString sequence = QStringLiteral("KOLVA_VEN.SQ_ORDEM_VENDA");
     const qint64 first = session.nextValue(sequence);
