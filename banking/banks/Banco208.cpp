@@ -5,18 +5,14 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco208 final : public BancoTabelado {
+// The slip texts of banks 133, 274 and 457; the check digit and the free field
+// follow the correspondent bank, as Bradesco's do.
+class TslBanco208 final : public BancoCarteiraNosso11 {
 public:
-    TslBanco208() : BancoTabelado(QStringLiteral("208")) {}
+    TslBanco208() : BancoCarteiraNosso11(QStringLiteral("208")) {}
 
     QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoBradesco(t); }
     QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreBradesco(t); }
-
-protected:
-    void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
-    {
-        agenciaCarteiraNosso11(t, CalcularDigitoNossoNumero(t), x);
-    }
 };
 
 } // namespace

@@ -5,22 +5,14 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco212 final : public BancoTabelado {
+class TslBanco212 final : public BancoAgenciaCarteiraConvenio {
 public:
-    TslBanco212() : BancoTabelado(QStringLiteral("212")) {}
-
-    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
-    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+    TslBanco212() : BancoAgenciaCarteiraConvenio(QStringLiteral("212")) {}
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {
-        const auto &c = cedente(t);
-        const auto &a = conta(t);
-        const QString dv = CalcularDigitoNossoNumero(t);
-        x.agenciaCodigoCedente = Z(a.CodigoAgencia, 5) + QLatin1Char('/') + Z(c.CodigoCedente, 8) + c.DigitoCodigoCedente;
-        x.nossoNumero = Z(a.CodigoAgencia, 4) + Z(a.DigitoAgencia, 1) + QLatin1Char('/') + Z(t.Carteira, 3)
-                        + QLatin1Char('/') + Z(t.NossoNumero, 10) + QLatin1Char('-') + dv;
+        agencia5Cedente8(t, CalcularDigitoNossoNumero(t), x);
     }
 };
 

@@ -5,12 +5,9 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco224 final : public BancoTabelado {
+class TslBanco224 final : public BancoAgenciaCarteiraConvenio {
 public:
-    TslBanco224() : BancoTabelado(QStringLiteral("224")) {}
-
-    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
-    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+    TslBanco224() : BancoAgenciaCarteiraConvenio(QStringLiteral("224")) {}
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override

@@ -5,21 +5,15 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco329 final : public BancoTabelado {
+// The check digit and free field of banks 133, 274 and 457, with slip texts of its own.
+class TslBanco329 final : public BancoCarteiraNosso11 {
 public:
-    TslBanco329() : BancoTabelado(QStringLiteral("329")) {}
-
-    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoCarteiraNosso11(t); }
-    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraNossoConta(t); }
+    TslBanco329() : BancoCarteiraNosso11(QStringLiteral("329")) {}
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {
-        const auto &c = cedente(t);
-        x.agenciaCodigoCedente = Z(conta(t).CodigoAgencia, 4) + QLatin1Char('/')
-                                 + Z(c.CodigoCedente, larguraCedente(c.CodigoCedente)) + QLatin1Char('-')
-                                 + c.DigitoCodigoCedente;
-        x.nossoNumero = PrimeirosZ(t.NossoNumero, 11) + QLatin1Char('-') + CalcularDigitoNossoNumero(t);
+        cedenteWNosso11(t, CalcularDigitoNossoNumero(t), x);
     }
 };
 

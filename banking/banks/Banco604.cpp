@@ -5,12 +5,9 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco604 final : public BancoTabelado {
+class TslBanco604 final : public BancoAgenciaCarteiraConvenio {
 public:
-    TslBanco604() : BancoTabelado(QStringLiteral("604")) {}
-
-    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
-    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+    TslBanco604() : BancoAgenciaCarteiraConvenio(QStringLiteral("604")) {}
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override

@@ -5,12 +5,9 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco637 final : public BancoTabelado {
+class TslBanco637 final : public BancoAgenciaCarteiraConvenio {
 public:
-    TslBanco637() : BancoTabelado(QStringLiteral("637")) {}
-
-    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
-    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+    TslBanco637() : BancoAgenciaCarteiraConvenio(QStringLiteral("637")) {}
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override

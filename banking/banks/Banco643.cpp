@@ -5,12 +5,9 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco643 final : public BancoTabelado {
+class TslBanco643 final : public BancoAgenciaCarteiraConvenio {
 public:
-    TslBanco643() : BancoTabelado(QStringLiteral("643")) {}
-
-    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
-    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+    TslBanco643() : BancoAgenciaCarteiraConvenio(QStringLiteral("643")) {}
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override

@@ -5,12 +5,9 @@
 namespace kolva::banking::banks {
 namespace {
 
-class TslBanco707 final : public BancoTabelado {
+class TslBanco707 final : public BancoAgenciaCarteiraConvenio {
 public:
-    TslBanco707() : BancoTabelado(QStringLiteral("707")) {}
-
-    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
-    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+    TslBanco707() : BancoAgenciaCarteiraConvenio(QStringLiteral("707")) {}
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override

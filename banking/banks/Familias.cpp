@@ -76,4 +76,22 @@ void agenciaCarteiraNosso11(const TslTitulo &t, const QString &dv, TextosBoleto 
     x.nossoNumero = Z(t.Carteira, 2) + QLatin1Char('/') + Z(t.NossoNumero, 11) + QLatin1Char('-') + dv;
 }
 
+void agencia5Cedente8(const TslTitulo &t, const QString &dv, TextosBoleto &x)
+{
+    const auto &c = cedente(t);
+    const auto &a = conta(t);
+    x.agenciaCodigoCedente = Z(a.CodigoAgencia, 5) + QLatin1Char('/') + Z(c.CodigoCedente, 8) + c.DigitoCodigoCedente;
+    x.nossoNumero = Z(a.CodigoAgencia, 4) + Z(a.DigitoAgencia, 1) + QLatin1Char('/') + Z(t.Carteira, 3)
+                    + QLatin1Char('/') + Z(t.NossoNumero, 10) + QLatin1Char('-') + dv;
+}
+
+void cedenteWNosso11(const TslTitulo &t, const QString &dv, TextosBoleto &x)
+{
+    const auto &c = cedente(t);
+    x.agenciaCodigoCedente = Z(conta(t).CodigoAgencia, 4) + QLatin1Char('/')
+                             + Z(c.CodigoCedente, larguraCedente(c.CodigoCedente)) + QLatin1Char('-')
+                             + c.DigitoCodigoCedente;
+    x.nossoNumero = PrimeirosZ(t.NossoNumero, 11) + QLatin1Char('-') + dv;
+}
+
 } // namespace kolva::banking::banks

@@ -32,4 +32,42 @@ QString agenciaDigitoCedenteW(const TslTitulo &t);
 // Banks 133, 208, 274, 457: agency text above; slip number portfolio:2 + "/" + slip number:11 + "-" + DV.
 void agenciaCarteiraNosso11(const TslTitulo &t, const QString &dv, TextosBoleto &x);
 
+// Banks 212 and 246: agency:5 + "/" + issuer code:8 + issuer digit; slip number
+// agency:4 + agency digit:1 + "/" + portfolio:3 + "/" + slip number:10 + "-" + DV.
+void agencia5Cedente8(const TslTitulo &t, const QString &dv, TextosBoleto &x);
+
+// Banks 329 and 594: agency:4 + "/" + issuer code:W + "-" + issuer digit; slip
+// number the first 11 characters made 11 digits + "-" + DV.
+void cedenteWNosso11(const TslTitulo &t, const QString &dv, TextosBoleto &x);
+
+// Banks 133, 274 and 457 share every rule; bank 208 differs only in its check
+// digit and free field, which follow the correspondent bank.
+class BancoCarteiraNosso11 : public BancoTabelado {
+public:
+    explicit BancoCarteiraNosso11(const QString &codigo) : BancoTabelado(codigo) {}
+
+    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoCarteiraNosso11(t); }
+    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override
+    {
+        return campoLivreAgenciaCarteiraNossoConta(t);
+    }
+
+protected:
+    void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
+    {
+        agenciaCarteiraNosso11(t, CalcularDigitoNossoNumero(t), x);
+    }
+};
+
+// Banks 212, 224, 246, 594, 604, 637, 643 and 707: the check digit and the
+// free field of agency, portfolio, agreement and slip number; each bank
+// writes its own slip texts.
+class BancoAgenciaCarteiraConvenio : public BancoTabelado {
+public:
+    explicit BancoAgenciaCarteiraConvenio(const QString &codigo) : BancoTabelado(codigo) {}
+
+    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
+    QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+};
+
 } // namespace kolva::banking::banks
