@@ -4,20 +4,53 @@
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <stdexcept>
 #include <QFileInfo>
 
 namespace kolva::hostapp {
+
+namespace {
+
+const char *const kVersionFile = "kolva-schema.sha256";
+
+// A digest of the schema and demo scripts this build carries: a database made
+// by another build may lack tables the module reads.
+QByteArray schemaDigest()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &schema : enterprise::schemaNames())
+        hash.addData(enterprise::schemaScript(schema).toUtf8());
+    hash.addData(enterprise::demoScript().toUtf8());
+    return hash.result().toHex();
+}
+
+} // namespace
 
 std::shared_ptr<db::Session> openHostSession(const HostOptions &options)
 {
     enterprise::registerRoutines();
     const QDir folder(options.dbFolder);
-    if (folder.exists() && !folder.isEmpty())
+    if (folder.exists() && !folder.isEmpty()) {
+        QFile version(folder.filePath(QString::fromLatin1(kVersionFile)));
+        if (!version.open(QIODevice::ReadOnly) || version.readAll().trimmed() != schemaDigest())
+            throw std::runtime_error(
+                QStringLiteral("O banco de demonstração em \"%1\" foi criado por outra versão do programa e "
+                               "pode não ter as tabelas que esta versão usa. Apague a pasta para recriá-lo "
+                               "ou indique outra com --db.")
+                    .arg(options.dbFolder).toStdString());
         return enterprise::openSession(options.dbFolder, options.user);
+    }
     enterprise::CreateOptions create;
     create.user = options.user;
-    return enterprise::createDatabase(options.dbFolder, create);
+    auto session = enterprise::createDatabase(options.dbFolder, create);
+    QFile version(folder.filePath(QString::fromLatin1(kVersionFile)));
+    if (!version.open(QIODevice::WriteOnly) || version.write(schemaDigest() + '\n') < 0)
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar \"%1\": %2")
+                                     .arg(version.fileName(), version.errorString()).toStdString());
+    return session;
 }
 
 void writeSessionParameters(db::Session &session, const HostOptions &options)

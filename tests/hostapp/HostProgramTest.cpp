@@ -50,6 +50,20 @@ TEST(HostProgram, CheckAttachesPrintsTheParametersMaskedAndUnloads)
     EXPECT_TRUE(second.out.contains(QStringLiteral("Idioma: 1 (Portuguese)")));
 }
 
+TEST(HostProgram, ADatabaseOfAnotherBuildIsRefusedWithAClearMessage)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    QFile version(db + QStringLiteral("/kolva-schema.sha256"));
+    ASSERT_TRUE(version.open(QIODevice::WriteOnly));
+    version.write("0000\n");
+    version.close();
+    const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("foi criado por outra versão"))) << run.err.toStdString();
+}
+
 TEST(HostProgram, BadCommandLinesEndWithAMessageAndAStatus)
 {
     QTemporaryDir dir;
