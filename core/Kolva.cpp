@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/FormatFloat.h"
 
 #include <stdexcept>
 
@@ -62,14 +63,9 @@ QString textoDoValor(const QVariant &valor)
         return QString();
     switch (valor.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // Fifteen significant digits and a decimal comma, as the run-time shows floats.
-        QString t = QString::number(valor.toDouble(), 'g', 15);
-        t.replace(u'.', u',');
-        t.replace(QStringLiteral("e+"), QStringLiteral("E"));
-        t.replace(u'e', u'E');
-        return t;
-    }
+    case QMetaType::Float:
+        // The run-time's general format: fifteen significant digits, decimal comma.
+        return rtl::FormatFloat(QString(), valor.toDouble());
     case QMetaType::QDate:
         return rtl::DateToStr(valor.toDate());
     case QMetaType::QDateTime:

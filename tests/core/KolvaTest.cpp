@@ -102,6 +102,30 @@ TEST_F(KolvaTest, SecondLineBuscaCampoGivesText)
     }
 }
 
+TEST_F(KolvaTest, SecondLineBuscaCampoShowsFloatsAsTheRunTimeDoes)
+{
+    // Fifteen significant digits, a decimal comma, and an exponent without
+    // sign padding or leading zeros when the value is very small or large.
+    const struct { double valor; const char *texto; } cases[] = {
+        {1.5e-7, "1,5E-7"},
+        {-2.5e-12, "-2,5E-12"},
+        {1e20, "1E20"},
+        {0.1 + 0.2, "0,3"},
+        {1234567.125, "1234567,125"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.texto);
+        db::Params p;
+        p.add(QStringLiteral("V")).setAsFloat(c.valor);
+        session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET PERCENTUAL_COMISSAO = :V "
+                                        "WHERE ID_ORDEM_VENDA = 1"), p);
+        EXPECT_EQ(core::xe::BuscaCampo(*session, QStringLiteral("KOLVA_VEN.ORDEM_VENDA"),
+                                       QStringLiteral("PERCENTUAL_COMISSAO"), QStringLiteral("ID_ORDEM_VENDA"),
+                                       {}, 1).toString(),
+                  QString::fromUtf8(c.texto));
+    }
+}
+
 TEST_F(KolvaTest, BadIdentifierRaisesBeforeAnyStatement)
 {
     const QString empresa = QStringLiteral("KOLVA_FIS.EMPRESA");
