@@ -232,6 +232,10 @@ QString format(const QString &pattern, const Decimal &value, const FormatSetting
     auto has = [&](int i) { return sections.size() > i && !sections[i].isEmpty(); };
 
     int chosen = (value.negative && !value.isZero() && has(1)) ? 1 : 0;
+    // The section that applies by sign is the positive one and it is empty:
+    // the general format, as for an empty pattern.
+    if (sections[chosen].isEmpty() && !(value.isZero() && has(2)))
+        return general(value, settings);
     SectionShape shape = shapeOf(sections[chosen]);
     Decimal rounded = value;
     rounded.roundTo(shape.decimals);

@@ -15,7 +15,8 @@ namespace kolva::rtl {
 // Up to three sections separated by ';' format positive, negative and zero
 // values. A negative value with no (or an empty) negative section gets a
 // leading '-'; a value that rounds to zero uses the zero section when there is
-// one and never shows a sign. Rounding is half away from zero on the decimal
+// one and never shows a sign. An empty section for positive values (";;Zero")
+// formats the values it would take in the general format. Rounding is half away from zero on the decimal
 // value: a double is first taken to 15 significant digits, so 1.005 gives
 // "1,01" with "0.00". An empty pattern gives the general format (up to 15
 // significant digits, no grouping).

@@ -86,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatFloatTable, ::testing::Values(
     FloatCase{"0.00;(0.00);zero", 0.001, "zero"},
     FloatCase{"0.00;(0.00);zero", -0.001, "zero"},
     FloatCase{"0.00;;zero", -2, "-2,00"},
+    // an empty section for positive values means the general format
+    FloatCase{";;Zero", 3, "3"},
+    FloatCase{";;Zero", 0, "Zero"},
+    FloatCase{";(0.00)", -3, "(3,00)"},
+    FloatCase{";(0.00)", 3.5, "3,5"},
+    FloatCase{";", -2.5, "-2,5"},
+    FloatCase{";", 0, "0"},
     // empty decimals and literal text
     FloatCase{"0.##", 3, "3"},
     FloatCase{"0.##", 3.1, "3,1"},
