@@ -125,11 +125,13 @@ QVariant valorIndice(db::Session &session, const QVariantList &args)
     expectArgs(nome, args, 2);
     if (isNull(args.at(0)) || isNull(args.at(1)))
         return {};
+    // A quotation counts by its day, also when it was written with a time:
+    // everything before the start of the next day.
     return firstValue(session,
                       QStringLiteral("SELECT VALOR FROM KOLVA_FIN.COTACAO_INDICE "
-                                     "WHERE CODIGO_INDICE = :INDICE AND DATA_COTACAO <= :DATA "
+                                     "WHERE CODIGO_INDICE = :INDICE AND DATA_COTACAO < :DIA_SEGUINTE "
                                      "ORDER BY DATA_COTACAO DESC LIMIT 1"),
-                      {args.at(0).toLongLong(), dateArg(nome, args.at(1))});
+                      {args.at(0).toLongLong(), dateArg(nome, args.at(1)).addDays(1)});
 }
 
 QVariant notasPedido(db::Session &session, const QVariantList &args)

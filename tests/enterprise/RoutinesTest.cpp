@@ -222,6 +222,28 @@ TEST_F(EnterpriseTest, IndexRateOnLatestQuotationNotAfterTheDate)
     EXPECT_TRUE(session->call(QStringLiteral("KOLVA_FIN.VALOR_INDICE"), {2, QVariant()}).isNull());
 }
 
+TEST_F(EnterpriseTest, IndexRateCountsQuotationsWrittenWithATimeByTheirDay)
+{
+    // Quotations written as date-times (at midnight, and at 15:30) belong to their day.
+    const struct { QDateTime quando; double valor; } cotacoes[] = {
+        {QDateTime(QDate(2024, 3, 6), QTime(0, 0)), 5.01},
+        {QDateTime(QDate(2024, 3, 8), QTime(15, 30)), 5.08},
+    };
+    for (const auto &c : cotacoes)
+        scalar(*session, QStringLiteral("INSERT INTO KOLVA_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA_COTACAO, VALOR) "
+                                        "VALUES (2, :D, :V)"), {c.quando, c.valor});
+    const struct { QDate data; double valor; } cases[] = {
+        {QDate(2024, 3, 5), 4.9551},
+        {QDate(2024, 3, 6), 5.01},
+        {QDate(2024, 3, 7), 5.01},
+        {QDate(2024, 3, 8), 5.08},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
+        EXPECT_DOUBLE_EQ(session->call(QStringLiteral("KOLVA_FIN.VALOR_INDICE"), {2, c.data}).toDouble(), c.valor);
+    }
+}
+
 TEST_F(EnterpriseTest, InvoiceNumbersOfASalesOrder)
 {
     struct Case { qint64 pedido; QVariant notas; };
