@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds the project. Usage: scripts/build.sh [--asan]
-# Prints the build folder on the last line of its output.
+# Build output goes to standard error; standard output gets only the build folder.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" >&2
 
 build_dir="$top/build"
 extra=()
@@ -16,7 +16,7 @@ fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$top" -B "$build_dir" -G Ninja "${extra[@]}" >/dev/null
+  cmake -S "$top" -B "$build_dir" -G Ninja "${extra[@]}" >&2
 fi
-cmake --build "$build_dir" -j "$jobs"
+cmake --build "$build_dir" -j "$jobs" >&2
 echo "$build_dir"

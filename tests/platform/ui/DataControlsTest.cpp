@@ -46,7 +46,7 @@ protected:
         dataField(QStringLiteral("TIPO"), db::FieldType::String, 1);
         dataField(QStringLiteral("DATA"), db::FieldType::Date, 0);
         for (const Rec &r : recs) {
-            QVector<QVariant> v{qlonglong(r.id), r.nome, r.valor,
+            db::Values v{qlonglong(r.id), r.nome, r.valor,
                                 r.ativo.isNull() ? QVariant() : QVariant(r.ativo), r.tipo,
                                 r.data.isValid() ? QVariant(r.data) : QVariant()};
             addRow(std::move(v));
