@@ -17,6 +17,19 @@ namespace kolva::db::backend {
 
 enum class ValueKind { Null, Integer, Real, Text, Blob };
 
+// A column value of the current row in the engine's own form. Text (UTF-8)
+// and blob bytes belong to the statement and stay valid only until the next
+// step or reset.
+struct RawValue {
+    ValueKind kind = ValueKind::Null;
+    int size = 0; // bytes of text and blobs
+    union {
+        int64_t integer = 0;
+        double real;
+        const char *data;
+    };
+};
+
 // A prepared statement. Parameters and columns are 0-based.
 class Statement {
 public:
@@ -58,6 +71,13 @@ public:
     // is null or not a date.
     virtual QDate columnDate(int column) const = 0;
     virtual QDateTime columnDateTime(int column) const = 0;
+    // Every column of the current row at once, without conversion; out holds
+    // columnCount() entries. The typed readers above still work afterwards.
+    virtual void rowValues(RawValue *out) const = 0;
+    // A date or date-time from a value of rowValues, read as columnDate and
+    // columnDateTime read a column.
+    virtual QDate rawDate(const RawValue &value) const = 0;
+    virtual QDateTime rawDateTime(const RawValue &value) const = 0;
 };
 
 // A scalar function callable from SQL. Receives its arguments as variants.

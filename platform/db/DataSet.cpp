@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kolva::db {
 
@@ -11,15 +12,15 @@ quint64 DataSet::s_generations = 0;
 
 namespace {
 // Points the fields at another record for the length of a scope.
+template <typename T>
 struct EvalScope {
-    EvalScope(const Values *&slot, const Values *values) : slot(slot), saved(slot)
-    {
-        slot = values;
-    }
+    EvalScope(const T *&slot, const T *target) : slot(slot), saved(slot) { slot = target; }
     ~EvalScope() { slot = saved; }
-    const Values *&slot;
-    const Values *saved;
+    const T *&slot;
+    const T *saved;
 };
+
+const char EmptyBytes[1] = {0};
 
 template <typename T>
 void eraseValue(std::vector<T> &v, const T &value)
@@ -175,13 +176,16 @@ void DataSet::endLoad()
     }
     const int n = fieldCount();
     for (Row *row : m_rows)
-        if (row->values.size() != size_t(n))
-            row->values.resize(size_t(n));
+        if (!row->cells && row->values.size() != n)
+            row->values.resize(n);
     if (!missing.isEmpty())
         throw DbError(QStringLiteral("Campo '%1' não encontrado nos dados").arg(missing));
-    if (onCalcFields && hasCalcFields())
-        for (Row *row : m_rows)
+    if (onCalcFields && hasCalcFields()) {
+        for (Row *row : m_rows) {
+            materialize(*row);
             calculate(row->values);
+        }
+    }
 }
 
 void DataSet::setInferredType(int index, FieldType type)
@@ -191,10 +195,30 @@ void DataSet::setInferredType(int index, FieldType type)
         f.m_type = type;
     int width = 0;
     for (Row *row : m_rows) {
-        QVariant &v = row->values[index];
-        v = Field::coerce(f.m_type, v);
-        if (f.m_type == FieldType::String && v.isValid())
-            width = std::max(width, int(v.toString().size()));
+        QVariant converted;
+        if (row->cells) {
+            StoredCell &cell = row->cells[index];
+            // The cell still holds the value as read; it takes the field's
+            // type now.
+            const StoredCell::Kind kind = cell.kind;
+            converted = Field::coerce(f.m_type, cellValue(cell, FieldType::Unknown));
+            const int id = converted.typeId();
+            if (!converted.isValid())
+                cell.kind = StoredCell::Null;
+            else if (isIntegerType(f.m_type) && id == QMetaType::LongLong)
+                cell.kind = StoredCell::Integer, cell.integer = converted.toLongLong();
+            else if (f.m_type == FieldType::Float && id == QMetaType::Double)
+                cell.kind = StoredCell::Real, cell.real = converted.toDouble();
+            else if (!((kind == StoredCell::Text && isTextType(f.m_type) && id == QMetaType::QString)
+                       || (kind == StoredCell::Blob && f.m_type == FieldType::Blob && id == QMetaType::QByteArray)))
+                storeValue(cell, QVariant(converted));
+        } else {
+            QVariant &v = row->values[index];
+            v = Field::coerce(f.m_type, v);
+            converted = v;
+        }
+        if (f.m_type == FieldType::String && converted.isValid())
+            width = std::max(width, int(converted.toString().size()));
     }
     if (!f.m_declared && f.m_type == FieldType::String)
         f.m_size = width;
@@ -220,6 +244,45 @@ void DataSet::addRow(Values &&values)
     row->values = std::move(values);
     row->id = m_nextRowId++;
     m_rows.push_back(row);
+}
+
+StoredCell *DataSet::addStoredRow()
+{
+    if (m_store.cellCount < 0)
+        m_store.cellCount = fieldCount();
+    const size_t n = size_t(m_store.cellCount);
+    auto *cells = static_cast<StoredCell *>(m_store.arena.allocate(std::max<size_t>(n, 1) * sizeof(StoredCell)));
+    std::uninitialized_default_construct_n(cells, n);
+    Row *row = m_store.allocate();
+    row->cells = cells;
+    row->id = m_nextRowId++;
+    m_rows.push_back(row);
+    return cells;
+}
+
+void DataSet::storeBytes(StoredCell &cell, StoredCell::Kind kind, const char *data, int size)
+{
+    cell.kind = kind;
+    cell.size = size;
+    if (size <= 0) {
+        cell.size = 0;
+        cell.data = EmptyBytes;
+        return;
+    }
+    auto *p = static_cast<char *>(m_store.arena.allocate(size_t(size)));
+    std::memcpy(p, data, size_t(size));
+    cell.data = p;
+}
+
+void DataSet::storeValue(StoredCell &cell, QVariant &&value)
+{
+    if (!value.isValid() || value.isNull()) {
+        cell.kind = StoredCell::Null;
+        cell.integer = 0;
+        return;
+    }
+    cell.kind = StoredCell::Boxed;
+    cell.boxed = &m_store.boxes.emplace_back(std::move(value));
 }
 
 // ---- state ------------------------------------------------------------------
@@ -320,24 +383,68 @@ DataSet::Row *DataSet::currentRow() const
     return m_view[size_t(m_cursor)];
 }
 
-const Values *DataSet::currentValues() const
+QVariant DataSet::cellValue(const StoredCell &cell, FieldType type)
 {
-    if (m_evalValues)
-        return m_evalValues;
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        return &m_buffer;
-    if (const Row *row = currentRow())
-        return &row->values;
-    return nullptr;
+    switch (cell.kind) {
+    case StoredCell::Null:
+        return QVariant();
+    case StoredCell::Integer:
+        if (type == FieldType::Boolean)
+            return cell.integer != 0;
+        return qlonglong(cell.integer);
+    case StoredCell::Real:
+        if (type == FieldType::Currency)
+            return QVariant::fromValue(rtl::Currency::fromDouble(cell.real));
+        return cell.real;
+    case StoredCell::Text:
+        return QString::fromUtf8(cell.data, cell.size);
+    case StoredCell::Blob:
+        return QByteArray(cell.data, cell.size);
+    case StoredCell::Date:
+        return QDate::fromJulianDay(cell.integer);
+    case StoredCell::Boxed:
+        return *cell.boxed;
+    }
+    return QVariant();
 }
 
-const QVariant &DataSet::readValue(int field) const
+QVariant DataSet::rowValue(const Row &row, int field) const
 {
-    static const QVariant null;
-    const Values *values = currentValues();
-    if (!values || size_t(field) >= values->size())
-        return null;
-    return values->at(field);
+    if (row.cells)
+        return field >= 0 && field < m_store.cellCount ? cellValue(row.cells[field], m_fields[size_t(field)]->m_type) : QVariant();
+    return field >= 0 && field < row.values.size() ? row.values.at(field) : QVariant();
+}
+
+Values DataSet::rowValues(const Row &row) const
+{
+    if (!row.cells)
+        return row.values;
+    Values values(fieldCount());
+    const int n = std::min(m_store.cellCount, fieldCount());
+    for (int i = 0; i < n; ++i)
+        values[i] = cellValue(row.cells[i], m_fields[size_t(i)]->m_type);
+    return values;
+}
+
+void DataSet::materialize(Row &row) const
+{
+    if (!row.cells)
+        return;
+    row.values = rowValues(row);
+    row.cells = nullptr;
+}
+
+QVariant DataSet::readValue(int field) const
+{
+    if (m_evalValues)
+        return field >= 0 && field < m_evalValues->size() ? m_evalValues->at(field) : QVariant();
+    if (m_evalRow)
+        return rowValue(*m_evalRow, field);
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return field >= 0 && field < m_buffer.size() ? m_buffer.at(field) : QVariant();
+    if (const Row *row = currentRow())
+        return rowValue(*row, field);
+    return QVariant();
 }
 
 QVariant DataSet::originalValue(int field) const
@@ -347,8 +454,35 @@ QVariant DataSet::originalValue(int field) const
     const Row *row = currentRow();
     if (!row || row->status == UpdateStatus::Inserted)
         return QVariant();
-    const Values &source = row->original.empty() ? row->values : row->original;
-    return size_t(field) < source.size() ? source.at(size_t(field)) : QVariant();
+    if (row->cells || row->original.empty())
+        return rowValue(*row, field);
+    return field >= 0 && field < row->original.size() ? row->original.at(field) : QVariant();
+}
+
+DataSet::RecordScope::RecordScope(const DataSet &dataSet, const Row *row)
+    : m_dataSet(dataSet), m_saved(dataSet.m_evalRow)
+{
+    dataSet.m_evalRow = row;
+}
+
+DataSet::RecordScope::~RecordScope() { m_dataSet.m_evalRow = m_saved; }
+
+DataSet::RecordScope DataSet::readRecord(int record) const
+{
+    checkActive();
+    if (record < 0 || record >= int(m_view.size()))
+        throw DbError(QStringLiteral("Registro %1 inexistente").arg(record + 1));
+    return RecordScope(*this, m_view[size_t(record)]);
+}
+
+QVariant DataSet::valueAt(int record, int field) const
+{
+    checkActive();
+    if (record < 0 || record >= int(m_view.size()))
+        throw DbError(QStringLiteral("Registro %1 inexistente").arg(record + 1));
+    if (field < 0 || field >= fieldCount())
+        throw DbError(QStringLiteral("Campo %1 inexistente").arg(field));
+    return rowValue(*m_view[size_t(record)], field);
 }
 
 bool DataSet::fieldModified(int field) const
@@ -367,6 +501,9 @@ void DataSet::writeValue(Field &field, const QVariant &value)
         (*m_calcTarget)[i] = Field::coerce(field.m_type, value);
         return;
     }
+    if (m_evalRow)
+        throw DbError(QStringLiteral("Campo '%1' não pode ser modificado durante a leitura de outro registro")
+                          .arg(field.displayLabel()));
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         throw DbError(QStringLiteral("Dataset não está em modo de edição ou inserção"));
     if (field.m_readOnly || field.m_kind == FieldKind::Calculated)
@@ -395,9 +532,9 @@ void DataSet::calculate(Values &values)
     if (!onCalcFields || !hasCalcFields())
         return;
     for (const auto &f : m_fields)
-        if (f->m_kind == FieldKind::Calculated && size_t(f->m_index) < values.size())
-            values[size_t(f->m_index)] = QVariant();
-    EvalScope scope(m_evalValues, &values);
+        if (f->m_kind == FieldKind::Calculated && f->m_index < values.size())
+            values[f->m_index] = QVariant();
+    EvalScope<Values> scope(m_evalValues, &values);
     Values *savedTarget = m_calcTarget;
     m_calcTarget = &values;
     try {
@@ -511,7 +648,7 @@ void DataSet::edit()
         throw DbError(QStringLiteral("Dataset somente leitura"));
     if (beforeEdit)
         beforeEdit(*this);
-    m_buffer = currentRow()->values;
+    m_buffer = rowValues(*currentRow());
     m_bufferModified.assign(size_t(fieldCount()), false);
     m_modified = false;
     m_state = DataSetState::Edit;
@@ -603,6 +740,7 @@ void DataSet::post()
         m_cursor = at;
     } else {
         posted = currentRow();
+        materialize(*posted);
         if (m_cachedUpdates) {
             if (posted->status == UpdateStatus::Unmodified) {
                 if (posted->original.empty())
@@ -670,6 +808,7 @@ void DataSet::deleteRecord()
     if (beforeScroll)
         beforeScroll(*this);
     Row *row = currentRow();
+    materialize(*row);
     if (!m_cachedUpdates) {
         Row gone = *row;
         if (gone.original.empty())
@@ -812,7 +951,7 @@ bool DataSet::locate(const QString &fieldNames, const QVariantList &values, Loca
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     auto matches = [&](const Row &row) {
         for (size_t k = 0; k < fields.size(); ++k) {
-            const QVariant &have = row.values[fields[k]->index()];
+            const QVariant have = rowValue(row, fields[k]->index());
             const QVariant &want = wanted[k];
             const bool haveNull = !have.isValid() || have.isNull();
             const bool wantNull = !want.isValid();
@@ -887,7 +1026,8 @@ void DataSet::gotoBookmark(const Bookmark &b)
 
 bool DataSet::passesFilter(Row &row)
 {
-    EvalScope scope(m_evalValues, &row.values);
+    EvalScope<Values> noCalc(m_evalValues, nullptr);
+    EvalScope<Row> scope(m_evalRow, &row);
     return m_filter(*this);
 }
 

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,35 +30,23 @@ private:
     size_t m_capacity = 0;
 };
 
-template <typename T>
-struct CellAllocator {
-    using value_type = T;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_copy_assignment = std::false_type;
-    using propagate_on_container_swap = std::true_type;
-    CellArena *arena = nullptr; // nullptr: the ordinary heap
-
-    CellAllocator() = default;
-    explicit CellAllocator(CellArena *a) : arena(a) {}
-    template <typename U>
-    CellAllocator(const CellAllocator<U> &other) : arena(other.arena) {}
-
-    T *allocate(size_t n)
-    {
-        return arena ? static_cast<T *>(arena->allocate(n * sizeof(T))) : std::allocator<T>().allocate(n);
-    }
-    void deallocate(T *p, size_t n)
-    {
-        if (!arena)
-            std::allocator<T>().deallocate(p, n);
-    }
-    // Copies live on the heap.
-    CellAllocator select_on_container_copy_construction() const { return CellAllocator(); }
-    friend bool operator==(const CellAllocator &a, const CellAllocator &b) { return a.arena == b.arena; }
-};
-
 // The values of one record, indexed by field.
-using Values = std::vector<QVariant, CellAllocator<QVariant>>;
+using Values = QVector<QVariant>;
+
+// A value of a record read from the database, kept in a compact form until a
+// field reads it. Its meaning depends on the field's type: an integer is a
+// bool for a boolean field, a real is money for a currency field.
+struct StoredCell {
+    enum Kind : quint8 { Null, Integer, Real, Text, Blob, Date, Boxed };
+    Kind kind = Null;
+    qint32 size = 0; // bytes of Text (UTF-8) and Blob
+    union {
+        qint64 integer = 0; // Integer; the Julian day of a Date
+        double real;
+        const char *data;      // Text and Blob, never null
+        const QVariant *boxed; // any other value, as it is
+    };
+};
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -86,6 +76,10 @@ public:
         Values original; // empty while equal to values
         UpdateStatus status = UpdateStatus::Unmodified;
         quint64 id = 0;
+        // A record as read, not yet changed: its values are these cells (one
+        // per data field) and values is empty. Changing the record turns the
+        // cells into values first.
+        StoredCell *cells = nullptr;
     };
 
     DataSet();
@@ -189,6 +183,28 @@ public:
     // The rows waiting to be applied, in order (for update writers).
     const std::vector<Row *> &pendingRows() const { return m_pending; }
 
+    // ---- reading a record without moving to it
+    // While the returned scope lives, the fields read record `record`
+    // (0-based among the records shown; recNo() - 1 in browse mode) instead
+    // of the current one. Nothing moves and no event or notification fires;
+    // writing a field meanwhile is refused. An unposted edit is not seen.
+    // Throws DbError when the dataset is closed or there is no such record.
+    class RecordScope {
+    public:
+        ~RecordScope();
+        RecordScope(const RecordScope &) = delete;
+        RecordScope &operator=(const RecordScope &) = delete;
+
+    private:
+        friend class DataSet;
+        RecordScope(const DataSet &dataSet, const Row *row);
+        const DataSet &m_dataSet;
+        const Row *m_saved;
+    };
+    [[nodiscard]] RecordScope readRecord(int record) const;
+    // The value of field `field` in record `record` (as readRecord).
+    QVariant valueAt(int record, int field) const;
+
 protected:
     // ---- subclass hooks
     // Reads the data: call beginLoad, then dataField per column, then addRow
@@ -208,8 +224,14 @@ protected:
     // Adds a loaded record; values are indexed by field and resized to
     // fieldCount().
     void addRow(Values &&values);
-    // An empty record value list whose memory comes from the bulk store.
-    Values newValues() { return Values(CellAllocator<QVariant>(&m_store.arena)); }
+    // Adds a loaded record held as cells, one per field defined so far (all
+    // Null); the caller fills them. Every record of a load has the same
+    // number of cells.
+    StoredCell *addStoredRow();
+    // Copies text or blob bytes into the bulk store.
+    void storeBytes(StoredCell &cell, StoredCell::Kind kind, const char *data, int size);
+    // Keeps a value that has no compact form.
+    void storeValue(StoredCell &cell, QVariant &&value);
     void endLoad();
     // Settles the type of a column whose type came from its values, and
     // converts the loaded values (a declared field keeps its own type).
@@ -219,11 +241,30 @@ private:
     friend class Field;
     friend class DataSource;
 
-    const Values *currentValues() const;
     Row *currentRow() const;
-    // The value of a field in the current record (a shared null when there
-    // is none); valid until the record changes.
-    const QVariant &readValue(int field) const;
+    // The value of a field in the current record (null when there is none).
+    QVariant readValue(int field) const;
+    // The stored cell the field reads, when it reads a record held as cells.
+    const StoredCell *storedCell(int field) const
+    {
+        if (m_evalValues)
+            return nullptr;
+        const Row *row = m_evalRow;
+        if (!row) {
+            if (m_state != DataSetState::Browse || m_cursor < 0 || m_cursor >= int(m_view.size()))
+                return nullptr;
+            row = m_view[size_t(m_cursor)];
+        }
+        if (!row->cells || field < 0 || field >= m_store.cellCount)
+            return nullptr;
+        return &row->cells[field];
+    }
+    // A cell as the value a field of that type holds.
+    static QVariant cellValue(const StoredCell &cell, FieldType type);
+    QVariant rowValue(const Row &row, int field) const;
+    Values rowValues(const Row &row) const;
+    // Turns a record held as cells into values, before it changes.
+    void materialize(Row &row) const;
     void writeValue(Field &field, const QVariant &value);
     QVariant originalValue(int field) const;
     bool fieldModified(int field) const;
@@ -248,15 +289,19 @@ private:
     // Records live in chunks until the data is read again or closed; the
     // lists below only point at them.
     struct RowStore {
-        CellArena arena; // declared first: outlives the records
+        CellArena arena; // cells and their bytes
+        std::deque<QVariant> boxes; // values without a compact form
         std::vector<std::unique_ptr<Row[]>> chunks;
         size_t used = 0; // in the last chunk
+        int cellCount = -1; // cells per stored record of this load
         static constexpr size_t ChunkSize = 1024;
         Row *allocate();
         void clear()
         {
             chunks.clear();
             used = 0;
+            cellCount = -1;
+            boxes.clear();
             arena.clear();
         }
     };
@@ -275,7 +320,8 @@ private:
     bool m_modified = false;
     int m_insertIndex = 0;       // view position of the record being inserted
     int m_cursorBeforeInsert = -1;
-    const Values *m_evalValues = nullptr; // filter and calc target
+    const Values *m_evalValues = nullptr; // calc target
+    mutable const Row *m_evalRow = nullptr; // filter target, record scope
     Values *m_calcTarget = nullptr;
 
     bool m_cachedUpdates = false;

@@ -149,8 +149,14 @@ QVariant Field::coerce(FieldType type, const QVariant &v)
     return v;
 }
 
+// The typed readers below answer straight from a stored cell where the
+// result is plain (same value as through the variant); the rest go through
+// the variant.
+
 bool Field::isNull() const
 {
+    if (const StoredCell *c = m_dataSet->storedCell(m_index); c && c->kind != StoredCell::Boxed)
+        return c->kind == StoredCell::Null;
     const QVariant &v = m_dataSet->readValue(m_index);
     return !v.isValid() || v.isNull();
 }
@@ -161,6 +167,18 @@ void Field::setValue(const QVariant &value) { m_dataSet->writeValue(*this, value
 
 QString Field::asString() const
 {
+    if (const StoredCell *c = m_dataSet->storedCell(m_index)) {
+        if (c->kind == StoredCell::Null)
+            return QString();
+        if (c->kind == StoredCell::Text && isTextType(m_type))
+            return QString::fromUtf8(c->data, c->size);
+        if (c->kind == StoredCell::Integer && isIntegerType(m_type))
+            return QString::number(c->integer);
+        if (c->kind == StoredCell::Real && m_type == FieldType::Float)
+            return floatText(c->real);
+        if (c->kind == StoredCell::Date && m_type == FieldType::Date)
+            return QDate::fromJulianDay(c->integer).toString(QStringLiteral("dd/MM/yyyy"));
+    }
     const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return QString();
@@ -198,6 +216,14 @@ void Field::setAsString(const QString &text)
 
 double Field::asFloat() const
 {
+    if (const StoredCell *c = m_dataSet->storedCell(m_index)) {
+        if (c->kind == StoredCell::Null)
+            return 0.0;
+        if (c->kind == StoredCell::Real && m_type == FieldType::Float)
+            return c->real;
+        if (c->kind == StoredCell::Integer && isIntegerType(m_type))
+            return double(c->integer);
+    }
     const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return 0.0;
@@ -210,6 +236,14 @@ double Field::asFloat() const
 
 qint64 Field::asInteger() const
 {
+    if (const StoredCell *c = m_dataSet->storedCell(m_index)) {
+        if (c->kind == StoredCell::Null)
+            return 0;
+        if (c->kind == StoredCell::Integer && isIntegerType(m_type))
+            return c->integer;
+        if (c->kind == StoredCell::Real && m_type == FieldType::Float)
+            return std::llround(c->real);
+    }
     const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return 0;
@@ -224,6 +258,14 @@ qint64 Field::asInteger() const
 
 rtl::Currency Field::asCurrency() const
 {
+    if (const StoredCell *c = m_dataSet->storedCell(m_index)) {
+        if (c->kind == StoredCell::Null)
+            return rtl::Currency();
+        if (c->kind == StoredCell::Real && m_type == FieldType::Currency)
+            return rtl::Currency::fromDouble(c->real);
+        if (c->kind == StoredCell::Integer && isIntegerType(m_type))
+            return rtl::Currency::fromInt(c->integer);
+    }
     const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
         return rtl::Currency();
@@ -250,6 +292,12 @@ QDateTime Field::asDateTime() const
 
 QDate Field::asDate() const
 {
+    if (const StoredCell *c = m_dataSet->storedCell(m_index)) {
+        if (c->kind == StoredCell::Null)
+            return QDate();
+        if (c->kind == StoredCell::Date)
+            return QDate::fromJulianDay(c->integer);
+    }
     const QVariant &v = m_dataSet->readValue(m_index);
     if (v.typeId() == QMetaType::QDate)
         return v.toDate(); // no detour through a local date-time (time zone lookups)

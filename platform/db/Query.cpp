@@ -206,25 +206,94 @@ void Query::loadData()
     for (int c = 0; c < columns; ++c)
         if (fieldOf[size_t(c)] >= 0 && types[size_t(c)] != FieldType::Unknown)
             types[size_t(c)] = field(fieldOf[size_t(c)]).dataType();
-    const int width = fieldCount();
-    bool inOrder = width == columns;
-    for (int c = 0; c < columns && inOrder; ++c)
-        inOrder = fieldOf[size_t(c)] == c;
+    // Records are kept as compact cells; the common value forms are stored
+    // as they come and turned into variants only when read. Anything else is
+    // converted here, as it always was.
+    std::vector<backend::RawValue> raw(static_cast<size_t>(columns));
     while (st->step()) {
-        Values values = newValues();
-        if (inOrder) { // the usual case: build the record in place
-            values.reserve(size_t(width));
-            for (int c = 0; c < columns; ++c)
-                values.emplace_back(readCell(*st, c, types[size_t(c)], seen[size_t(c)]));
-        } else {
-            values.resize(size_t(width));
-            for (int c = 0; c < columns; ++c) {
-                const int f = fieldOf[size_t(c)];
-                if (f >= 0)
-                    values[size_t(f)] = readCell(*st, c, types[size_t(c)], seen[size_t(c)]);
+        st->rowValues(raw.data());
+        StoredCell *cells = addStoredRow();
+        for (int c = 0; c < columns; ++c) {
+            const int f = fieldOf[size_t(c)];
+            const backend::RawValue &v = raw[size_t(c)];
+            if (f < 0 || v.kind == backend::ValueKind::Null)
+                continue;
+            StoredCell &cell = cells[f];
+            const FieldType type = types[size_t(c)];
+            bool stored = true;
+            switch (type) {
+            case FieldType::String:
+            case FieldType::Memo:
+                if ((stored = v.kind == backend::ValueKind::Text))
+                    storeBytes(cell, StoredCell::Text, v.data, v.size);
+                break;
+            case FieldType::Int8:
+            case FieldType::Int16:
+            case FieldType::Int32:
+            case FieldType::Int64:
+            case FieldType::Boolean:
+                if (v.kind == backend::ValueKind::Integer)
+                    cell.kind = StoredCell::Integer, cell.integer = v.integer;
+                else if (v.kind == backend::ValueKind::Real && type != FieldType::Boolean)
+                    cell.kind = StoredCell::Integer, cell.integer = std::llround(v.real);
+                else
+                    stored = false;
+                break;
+            case FieldType::Float:
+            case FieldType::Currency:
+                if (v.kind == backend::ValueKind::Real)
+                    cell.kind = StoredCell::Real, cell.real = v.real;
+                else if (v.kind == backend::ValueKind::Integer)
+                    cell.kind = StoredCell::Real, cell.real = double(v.integer);
+                else
+                    stored = false;
+                break;
+            case FieldType::Date: {
+                const QDate d = st->rawDate(v);
+                if (d.isValid())
+                    cell.kind = StoredCell::Date, cell.integer = d.toJulianDay();
+                break;
             }
+            case FieldType::DateTime:
+            case FieldType::TimeStamp: {
+                const QDateTime dt = st->rawDateTime(v);
+                if (dt.isValid())
+                    storeValue(cell, QVariant(dt));
+                break;
+            }
+            case FieldType::Blob:
+                if ((stored = v.kind == backend::ValueKind::Blob))
+                    storeBytes(cell, StoredCell::Blob, v.data, v.size);
+                break;
+            case FieldType::Unknown:
+                switch (v.kind) {
+                case backend::ValueKind::Integer:
+                    seen[size_t(c)] |= SeenInt;
+                    cell.kind = StoredCell::Integer, cell.integer = v.integer;
+                    break;
+                case backend::ValueKind::Real:
+                    seen[size_t(c)] |= SeenReal;
+                    cell.kind = StoredCell::Real, cell.real = v.real;
+                    break;
+                case backend::ValueKind::Text:
+                    seen[size_t(c)] |= SeenText;
+                    storeBytes(cell, StoredCell::Text, v.data, v.size);
+                    break;
+                case backend::ValueKind::Blob:
+                    seen[size_t(c)] |= SeenBlob;
+                    storeBytes(cell, StoredCell::Blob, v.data, v.size);
+                    break;
+                case backend::ValueKind::Null:
+                    break;
+                }
+                break;
+            default:
+                stored = false;
+                break;
+            }
+            if (!stored)
+                storeValue(cell, readCell(*st, c, type, seen[size_t(c)]));
         }
-        addRow(std::move(values));
     }
     // Expression columns take their type from the values they hold.
     for (int c = 0; c < columns; ++c) {

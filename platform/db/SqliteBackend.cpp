@@ -34,7 +34,16 @@ QDate parseDate(const char *p, int len)
     const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
     if (y < 0 || m < 0 || d < 0)
         return QDate();
-    return QDate(y, m, d);
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return QDate(y, m, d); // QDate's own answer for the odd cases
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return QDate();
+    // Julian day of a Gregorian date (Fliegel and Van Flandern), without
+    // QDate's general calendar code: dates are read by the hundred thousand.
+    const qint64 a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045);
 }
 
 QDateTime parseDateTime(const char *p, int len)
@@ -275,6 +284,46 @@ public:
             return QDateTime();
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
         return parseDateTime(p, sqlite3_column_bytes(m_stmt, column));
+    }
+    QDate rawDate(const RawValue &v) const override
+    {
+        return v.kind == ValueKind::Text ? parseDate(v.data, v.size) : QDate();
+    }
+    QDateTime rawDateTime(const RawValue &v) const override
+    {
+        return v.kind == ValueKind::Text ? parseDateTime(v.data, v.size) : QDateTime();
+    }
+    void rowValues(RawValue *out) const override
+    {
+        const int n = sqlite3_column_count(m_stmt);
+        for (int c = 0; c < n; ++c) {
+            RawValue &v = out[c];
+            // Each value is read in its stored type, so nothing is converted.
+            switch (sqlite3_column_type(m_stmt, c)) {
+            case SQLITE_INTEGER:
+                v.kind = ValueKind::Integer;
+                v.integer = sqlite3_column_int64(m_stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = ValueKind::Real;
+                v.real = sqlite3_column_double(m_stmt, c);
+                break;
+            case SQLITE_TEXT:
+                v.kind = ValueKind::Text;
+                v.data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+                v.size = sqlite3_column_bytes(m_stmt, c);
+                break;
+            case SQLITE_BLOB:
+                v.kind = ValueKind::Blob;
+                v.data = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
+                v.size = sqlite3_column_bytes(m_stmt, c);
+                break;
+            default:
+                v.kind = ValueKind::Null;
+                v.integer = 0;
+                break;
+            }
+        }
     }
 
 private:

@@ -14,9 +14,9 @@ QVariant rowValue(const DataSet::Row &row, int field, bool old)
         if (row.status == UpdateStatus::Inserted)
             return QVariant();
         const Values &source = row.original.empty() ? row.values : row.original;
-        return size_t(field) < source.size() ? source.at(size_t(field)) : QVariant();
+        return field >= 0 && field < source.size() ? source.at(field) : QVariant();
     }
-    return size_t(field) < row.values.size() ? row.values.at(size_t(field)) : QVariant();
+    return field >= 0 && field < row.values.size() ? row.values.at(field) : QVariant();
 }
 
 void setParam(Param &p, const Field &field, const QVariant &value)
