@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace kolva::db {
 
@@ -29,34 +31,98 @@ void eraseValue(std::vector<T> &v, const T &value)
 }
 } // namespace
 
-void *CellArena::allocate(size_t bytes)
-{
-    bytes = (bytes + 15) & ~size_t(15);
-    if (m_blocks.empty() || m_used + bytes > m_capacity) {
-        // Below the allocator's mmap threshold, so blocks are reused.
-        const size_t size = std::max<size_t>(bytes, 64 * 1024);
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        m_used = 0;
-        m_capacity = size;
+namespace {
+// Free blocks of the bulk store, shared by every dataset. Bounded: beyond
+// MaxKept blocks (32 MB) they go back to the system.
+class BlockPool {
+public:
+    static BlockPool &instance()
+    {
+        static BlockPool *pool = new BlockPool; // never destroyed: datasets may outlive statics
+        return *pool;
     }
-    void *p = m_blocks.back().get() + m_used;
-    m_used += bytes;
-    return p;
+    std::byte *take()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                std::byte *block = m_free.back();
+                m_free.pop_back();
+                return block;
+            }
+        }
+        return static_cast<std::byte *>(::operator new(CellArena::BlockSize));
+    }
+    void give(std::byte *block)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_free.size() < MaxKept) {
+                m_free.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static constexpr size_t MaxKept = 512;
+    std::mutex m_mutex;
+    std::vector<std::byte *> m_free;
+};
+} // namespace
+
+std::byte *CellArena::takeBlock() { return BlockPool::instance().take(); }
+
+void CellArena::giveBlock(std::byte *block) { BlockPool::instance().give(block); }
+
+void *CellArena::allocate(size_t bytes, size_t align)
+{
+    if (bytes > BlockSize / 4) { // a large text or blob: a block of its own
+        m_large.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        return m_large.back().get();
+    }
+    size_t at = (m_used + align - 1) & ~(align - 1);
+    if (m_blocks.empty() || at + bytes > m_capacity) {
+        m_blocks.push_back(takeBlock());
+        m_capacity = BlockSize;
+        at = 0;
+    }
+    m_used = at + bytes;
+    return m_blocks.back() + at;
 }
 
 void CellArena::clear()
 {
+    for (std::byte *block : m_blocks)
+        giveBlock(block);
     m_blocks.clear();
+    m_large.clear();
     m_used = m_capacity = 0;
 }
 
 DataSet::Row *DataSet::RowStore::allocate()
 {
-    if (chunks.empty() || used == ChunkSize) {
-        chunks.push_back(std::make_unique<Row[]>(ChunkSize));
+    if (chunks.empty() || used == RowsPerChunk) {
+        static_assert(RowsPerChunk > 0 && alignof(Row) <= alignof(std::max_align_t));
+        chunks.push_back(reinterpret_cast<Row *>(CellArena::takeBlock()));
         used = 0;
     }
-    return &chunks.back()[used++];
+    return new (chunks.back() + used++) Row();
+}
+
+void DataSet::RowStore::clear()
+{
+    for (size_t c = 0; c < chunks.size(); ++c) {
+        const size_t n = c + 1 == chunks.size() ? used : RowsPerChunk;
+        std::destroy_n(chunks[c], n);
+        CellArena::giveBlock(reinterpret_cast<std::byte *>(chunks[c]));
+    }
+    chunks.clear();
+    used = 0;
+    cellCount = -1;
+    boxes.clear();
+    arena.clear();
 }
 
 DataSet::DataSet() = default;
@@ -251,7 +317,8 @@ StoredCell *DataSet::addStoredRow()
     if (m_store.cellCount < 0)
         m_store.cellCount = fieldCount();
     const size_t n = size_t(m_store.cellCount);
-    auto *cells = static_cast<StoredCell *>(m_store.arena.allocate(std::max<size_t>(n, 1) * sizeof(StoredCell)));
+    auto *cells = static_cast<StoredCell *>(
+        m_store.arena.allocate(std::max<size_t>(n, 1) * sizeof(StoredCell), alignof(StoredCell)));
     std::uninitialized_default_construct_n(cells, n);
     Row *row = m_store.allocate();
     row->cells = cells;
@@ -269,7 +336,7 @@ void DataSet::storeBytes(StoredCell &cell, StoredCell::Kind kind, const char *da
         cell.data = EmptyBytes;
         return;
     }
-    auto *p = static_cast<char *>(m_store.arena.allocate(size_t(size)));
+    auto *p = static_cast<char *>(m_store.arena.allocate(size_t(size), 1));
     std::memcpy(p, data, size_t(size));
     cell.data = p;
 }

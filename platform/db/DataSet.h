@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,11 +22,24 @@ class DataSource;
 // records instead of one per record. Freed all at once.
 class CellArena {
 public:
-    void *allocate(size_t bytes);
+    // The store works in blocks of this size. Blocks let go of are kept
+    // (up to a bound) for the next load, so reading a large result again
+    // writes into memory the process already has instead of fresh pages.
+    static constexpr size_t BlockSize = 64 * 1024;
+    static std::byte *takeBlock();
+    static void giveBlock(std::byte *block);
+
+    CellArena() = default;
+    ~CellArena() { clear(); }
+    CellArena(const CellArena &) = delete;
+    CellArena &operator=(const CellArena &) = delete;
+
+    void *allocate(size_t bytes, size_t align = alignof(std::max_align_t));
     void clear();
 
 private:
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::vector<std::byte *> m_blocks;                // pooled blocks
+    std::vector<std::unique_ptr<std::byte[]>> m_large; // larger than a block
     size_t m_used = 0;
     size_t m_capacity = 0;
 };
@@ -291,19 +305,16 @@ private:
     struct RowStore {
         CellArena arena; // cells and their bytes
         std::deque<QVariant> boxes; // values without a compact form
-        std::vector<std::unique_ptr<Row[]>> chunks;
+        std::vector<Row *> chunks;  // each a block of RowsPerChunk records
         size_t used = 0; // in the last chunk
         int cellCount = -1; // cells per stored record of this load
-        static constexpr size_t ChunkSize = 1024;
+        static constexpr size_t RowsPerChunk = CellArena::BlockSize / sizeof(Row);
+        RowStore() = default;
+        RowStore(const RowStore &) = delete;
+        RowStore &operator=(const RowStore &) = delete;
+        ~RowStore() { clear(); }
         Row *allocate();
-        void clear()
-        {
-            chunks.clear();
-            used = 0;
-            cellCount = -1;
-            boxes.clear();
-            arena.clear();
-        }
+        void clear();
     };
     RowStore m_store;
     std::vector<Row *> m_rows;                    // every live record, in order
