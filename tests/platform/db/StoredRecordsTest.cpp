@@ -8,6 +8,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
+#include <cstdlib>
+
 using namespace kolva::db;
 using kolva::rtl::Currency;
 
@@ -45,7 +47,9 @@ QStringList readAll(Field &f)
     take("asString", [&] { return f.asString() + u':' + QString::number(f.asString().isNull()); });
     take("asInteger", [&] { return QString::number(f.asInteger()); });
     take("asFloat", [&] { return QString::number(f.asFloat(), 'g', 17); });
-    take("asCurrency", [&] { return QString::number(f.asCurrency().raw()); });
+    // Money holds integers up to about 9 x 10^14.
+    if (!isIntegerType(f.dataType()) || std::llabs(f.asInteger()) < 900000000000000LL)
+        take("asCurrency", [&] { return QString::number(f.asCurrency().raw()); });
     take("asDate", [&] { return f.asDate().toString(Qt::ISODate); });
     take("asDateTime", [&] { return f.asDateTime().toString(Qt::ISODateWithMs); });
     take("asBoolean", [&] { return QString::number(f.asBoolean()); });
@@ -235,6 +239,57 @@ TEST_F(StoredRecordsTest, DatesAreReadByTheCalendar)
         SCOPED_TRACE(q.fieldByName("TEXTO").asString().toStdString());
         EXPECT_EQ(q.fieldByName("DIA").asDate(), cases[i].expected);
         EXPECT_EQ(q.fieldByName("DIA").isNull(), !cases[i].expected.isValid());
+    }
+}
+
+TEST_F(StoredRecordsTest, LargeValuesAndManyRecordsReadBackAfterReopening)
+{
+    // Several thousand records span many blocks of the store; a large text
+    // and blob take blocks of their own. Reopening reuses the store.
+    session->executeScript(QStringLiteral("CREATE TABLE KOLVA_VEN.GRANDE (N INTEGER, TEXTO CLOB, DADOS BLOB);"));
+    const QString bigText = QString(30000, QChar(u'é')) + QStringLiteral("fim");
+    QByteArray bigBlob(100000, '\0');
+    for (int i = 0; i < bigBlob.size(); ++i)
+        bigBlob[i] = char(i * 7);
+    session->startTransaction();
+    for (int n = 1; n <= 3000; ++n) {
+        Params p;
+        p.add(QStringLiteral("N")).setValue(n);
+        p.add(QStringLiteral("T")).setValue(n == 1500 ? bigText : QStringLiteral("linha %1").arg(n));
+        p.add(QStringLiteral("D")).setValue(n == 2999 ? bigBlob : QByteArray::number(n));
+        session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.GRANDE VALUES (:N, :T, :D)"), p);
+    }
+    session->commit();
+    q.sql().setText(QStringLiteral("SELECT N, TEXTO, DADOS FROM KOLVA_VEN.GRANDE ORDER BY N"));
+    q.setCachedUpdates(true);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        q.open();
+        ASSERT_EQ(q.recordCount(), 3000);
+        qint64 sum = 0;
+        int bad = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            const qint64 n = q.fieldByName("N").asInteger();
+            sum += n;
+            const QString expectedText = n == 1500 ? bigText : QStringLiteral("linha %1").arg(n);
+            const QByteArray expectedBlob = n == 2999 ? bigBlob : QByteArray::number(n);
+            if (q.fieldByName("TEXTO").asString() != expectedText || q.fieldByName("DADOS").asBlob() != expectedBlob)
+                ++bad;
+        }
+        EXPECT_EQ(sum, 3000LL * 3001 / 2);
+        EXPECT_EQ(bad, 0);
+        // Records added after the load live beside the loaded ones.
+        for (int i = 0; i < 1000; ++i) {
+            q.append();
+            q.fieldByName("N").setAsInteger(10000 + i);
+            q.post();
+        }
+        EXPECT_EQ(q.recordCount(), 4000);
+        q.cancelUpdates();
+        EXPECT_EQ(q.recordCount(), 3000);
+        q.setRecNo(1500);
+        EXPECT_EQ(q.fieldByName("TEXTO").asString(), bigText);
+        q.close();
     }
 }
 
