@@ -18,4 +18,10 @@ QString TipoDocumento(TF_CertificadoInspecao &form);
 // overwrites. Returns the number of lots updated.
 int CarimbaLotesEntrada(TF_CertificadoInspecao &form);
 
+// Full-page variant, run once per report row: the same update for the lots
+// of the order and product (SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, read as
+// integers) of Q_Relatorio's current row; the key 0 list plays no part.
+// Returns the number of lots updated.
+int CarimbaLotesEntradaLinha(TF_CertificadoInspecao &form);
+
 } // namespace kolva::printing

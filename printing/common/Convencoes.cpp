@@ -9,17 +9,6 @@
 
 namespace kolva::printing {
 
-QString Apara(const QString &texto)
-{
-    int start = 0;
-    int end = int(texto.size());
-    while (start < end && texto.at(start).unicode() <= 32)
-        ++start;
-    while (end > start && texto.at(end - 1).unicode() <= 32)
-        --end;
-    return texto.mid(start, end - start);
-}
-
 QString CelulaNumero(double valor, const QString &padrao, int largura)
 {
     return core::AlinhaDireita(rtl::FormatFloat(padrao, valor), largura);

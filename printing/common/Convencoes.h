@@ -3,6 +3,7 @@
 // date line, the observation block of the compact layouts and the edible
 // pre-check.
 #include "platform/print/PrintTypes.h"
+#include "printing/hostform/Apara.h"
 
 #include <QDate>
 #include <QString>
@@ -13,9 +14,6 @@ namespace kolva::printing {
 // Font flags the layouts pass.
 inline constexpr uint16_t FlagsCorpo = print::FontFlag::Pitch17; // body text
 inline constexpr uint16_t FlagsData = print::FontFlag::Pitch10;  // date line
-
-// The text without its leading and trailing blanks and control characters.
-QString Apara(const QString &texto);
 
 // A number formatted with a FormatFloat pattern (pt-BR separators) and
 // right-aligned to a width with blanks in front; never cut.

@@ -1,4 +1,5 @@
 #include "printing/hostform/CertificadoInspecao.h"
+#include "printing/hostform/Apara.h"
 
 #include "core/Kolva.h"
 
@@ -6,22 +7,16 @@
 
 namespace kolva::printing {
 
-namespace {
-
-// Length of the text without its leading and trailing blanks and control
-// characters (everything up to the blank, as the classic Trim does).
-int trimmedLength(const QString &text)
+QString Apara(const QString &texto)
 {
     int start = 0;
-    int end = int(text.size());
-    while (start < end && text.at(start).unicode() <= 32)
+    int end = int(texto.size());
+    while (start < end && texto.at(start).unicode() <= 32)
         ++start;
-    while (end > start && text.at(end - 1).unicode() <= 32)
+    while (end > start && texto.at(end - 1).unicode() <= 32)
         --end;
-    return end - start;
+    return texto.mid(start, end - start);
 }
-
-} // namespace
 
 QString TMemo::Text() const
 {
@@ -63,7 +58,7 @@ void TF_CertificadoInspecao::VerificaConsignatarioDestino()
 QString TF_CertificadoInspecao::SubstituiQuebraLinha(const QString &Texto) const
 {
     QString result = Texto;
-    const int n = trimmedLength(Texto);
+    const int n = int(Apara(Texto).size());
     for (int i = 0; i < n; ++i) {
         const QChar c = result.at(i);
         if (c == QChar(13) || c == QChar(10))

@@ -88,6 +88,18 @@ private:
     QDate m_date;
 };
 
+// Multi-select grid of the load's orders; the layouts read only how many
+// rows are selected.
+class TDBGrid {
+public:
+    virtual ~TDBGrid() = default;
+    virtual int SelectedRowsCount() const { return m_selected; }
+    virtual void setSelectedRowsCount(int count) { m_selected = count; }
+
+private:
+    int m_selected = 0;
+};
+
 // Multi-line memo. Text() is every line followed by CR LF, as the classic
 // memo gives it; setText splits at CR LF, CR or LF.
 class TMemo {
@@ -110,6 +122,7 @@ public:
     virtual db::DataSet &Q_Empresa() = 0;        // CIDADE, NOME_EMPRESA of the selected company
     virtual print::PrintComponent &RDprint1() = 0; // 136 columns, 44 lines, default pitch 17 cpi
     virtual db::DataSet &Q_Relatorio() = 0;      // the report rows
+    virtual TDBGrid &DBGrid2() = 0;              // the load's orders (over Q_Pedidos), multi-select
     virtual db::DataSet &Q_Pedidos() = 0;        // SEQUENCIAL_PEDIDO, OBSERVACAO_CERTIFICADO
     virtual db::DataSet &Q_Verifica_Imprime_Dados() = 0; // IMPRIME_DADOS_CERTIFICADO, SOMA_FRETE_NOTA
     virtual db::DataSet &Q_SIF() = 0;            // SIF of the lots of the orders under key 0; layouts reopen it

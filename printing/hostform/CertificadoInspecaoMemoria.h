@@ -24,6 +24,7 @@ public:
     db::DataSet &Q_Empresa() override { return *m_empresa; }
     print::PrintComponent &RDprint1() override { return m_rdprint1; }
     db::DataSet &Q_Relatorio() override { return *m_relatorio; }
+    TDBGrid &DBGrid2() override { return m_dbGrid2; }
     db::DataSet &Q_Pedidos() override { return *m_pedidos; }
     db::DataSet &Q_Verifica_Imprime_Dados() override { return *m_verifica; }
     db::DataSet &Q_SIF() override { return *m_sif; }
@@ -56,6 +57,7 @@ public:
 private:
     std::unique_ptr<db::DataSet> m_empresa, m_relatorio, m_pedidos, m_verifica, m_sif;
     print::PrintComponent m_rdprint1, m_rdprint2;
+    TDBGrid m_dbGrid2;
     TRadioGroup m_radio;
     TEdit m_edSerie, m_edGrau2, m_edGrau1, m_editNotas, m_editConsignatario, m_editDestino;
     TNumEdit m_edVias;

@@ -190,9 +190,13 @@ int runPrintVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::
     for (qint64 order : selected)
         core::InsereClausulaIn(*session, 0, QVariant(double(order)));
 
-    // The order observation shown in DBMemo1 is that of the first selected order.
-    pedidos->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), QVariant(double(selected.first())));
-    form->DBMemo1().setText(pedidos->fieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).asString());
+    // The order observation shown in DBMemo1 is that of the first selected
+    // order. A load without orders lists nothing; the layout then finds no
+    // product and says so.
+    if (!selected.isEmpty()) {
+        pedidos->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), QVariant(double(selected.first())));
+        form->DBMemo1().setText(pedidos->fieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).asString());
+    }
 
     auto relatorio = query(session, relatorioSql());
     relatorio->paramByName(QStringLiteral("CARGA")).setAsInteger(args.load);
@@ -212,6 +216,7 @@ int runPrintVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::
     form->setQ_SIF(std::move(sif));
     form->AdrockRadioGroup1().setItemIndex(args.kind);
     form->NumeroDocumentoLote = int(args.document);
+    form->DBGrid2().setSelectedRowsCount(int(selected.size()));
     form->ContadorDiversos = int(selected.size());
 
     std::optional<ui::ScopedInteraction> batchBoxes;

@@ -173,6 +173,49 @@ TEST_F(CarimboTest, RunsInTheHostsTransactionAndCommitsNothing)
     EXPECT_EQ(lot(1), QStringLiteral("X/1"));
 }
 
+// The per-row variant of the full-page layouts: the lots of the current
+// report row's order and product only, whatever key 0 lists.
+TEST_F(CarimboTest, RowVariantStampsTheOwnLotsOfTheRowsOrderAndProduct)
+{
+    // Order 10 gets a second item of product 2 with an own lot (7) and a lot
+    // of another plant (8).
+    exec("INSERT INTO KOLVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
+         "VALUES (70, 10, 2)");
+    exec("INSERT INTO KOLVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (70, 70)");
+    exec("INSERT INTO KOLVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF, TIPO_DOCUMENTO, "
+         "NUMERO_DOCUMENTO) VALUES (7, 70, '1234', 'X', 1), (8, 70, '555', 'X', 1)");
+    selectOrders({11}); // key 0 plays no part in this variant
+
+    auto f = form({});
+    auto linhas = std::make_unique<db::MemTable>();
+    linhas->addField(QStringLiteral("SEQUENCIAL_PEDIDO"), db::FieldType::Float);
+    linhas->addField(QStringLiteral("SEQUENCIAL_PRODUTO"), db::FieldType::Float);
+    linhas->open();
+    for (auto [pedido, produto] : {std::pair{10.0, 2.0}, std::pair{20.0, 1.0}}) {
+        linhas->append();
+        linhas->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(pedido);
+        linhas->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setValue(produto);
+        linhas->post();
+    }
+    linhas->first();
+    f->setQ_Relatorio(std::move(linhas));
+    f->AdrockRadioGroup1().setItemIndex(0);
+    f->NumeroDocumentoLote = 4321;
+
+    // Row 1: order 10, product 2.
+    EXPECT_EQ(CarimbaLotesEntradaLinha(*f), 1);
+    EXPECT_EQ(lot(7), QStringLiteral("G/4321"));
+    EXPECT_EQ(lot(8), QStringLiteral("X/1"));  // another plant's lot
+    EXPECT_EQ(lot(1), QStringLiteral("X/1"));  // same order, product 1
+    EXPECT_EQ(lot(3), QStringLiteral("X/1"));  // the order listed under key 0
+    // Row 2: order 20 of company 2, product 1: only its own plant's lot.
+    f->Q_Relatorio().next();
+    f->AdrockRadioGroup1().setItemIndex(1);
+    EXPECT_EQ(CarimbaLotesEntradaLinha(*f), 1);
+    EXPECT_EQ(lot(5), QStringLiteral("C/4321"));
+    EXPECT_EQ(lot(6), QStringLiteral("X/1"));
+}
+
 TEST_F(CarimboTest, DatabaseErrorReachesTheCaller)
 {
     selectOrders({10});

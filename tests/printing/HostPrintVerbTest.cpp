@@ -106,6 +106,27 @@ TEST(HostPrintVerb, LoadWithoutProductEndsWithTheMessageAndNoOutput)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST(HostPrintVerb, LoadWithoutOrdersListsNothingAndEndsWithTheMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    // A first run creates the demo database; then a load with no order is added.
+    ASSERT_EQ(kolvaHost({QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    {
+        auto session = kolva::enterprise::openSession(db);
+        session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.CARGA (ID_CARGA, CODIGO_EMPRESA, DESCRICAO) "
+                                        "VALUES (90, 1, 'Carga vazia')"));
+    }
+    const QString pdf = dir.filePath(QStringLiteral("vazia.pdf"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                   QStringLiteral("ex_impressao_certificado_sanitario_pevrio"),
+                                   QStringLiteral("--load"), QStringLiteral("90"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("Não há produtos para imprimir!")), 1) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST(HostPrintVerb, CaptureOfTheOnePageLoadAsAGuide)
 {
     QTemporaryDir dir;
