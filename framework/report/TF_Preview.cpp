@@ -243,40 +243,11 @@ bool TF_Preview::menuKey(QKeyEvent *event)
 
 bool TF_Preview::pageBoxKey(QKeyEvent *event)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_PageUp:
-        ppViewer1->pageUp();
-        break;
-    case Qt::Key_PageDown:
-        ppViewer1->pageDown();
-        break;
-    case Qt::Key_Home:
-        ctrl ? ppViewer1->firstPage() : ppViewer1->scrollToTop();
-        break;
-    case Qt::Key_End:
-        ctrl ? ppViewer1->lastPage() : ppViewer1->scrollToBottom();
-        break;
-    case Qt::Key_Up:
-        ppViewer1->scrollSteps(-1);
-        break;
-    case Qt::Key_Down:
-        ppViewer1->scrollSteps(1);
-        break;
-    case Qt::Key_Left:
-        ppViewer1->scrollHorizontalSteps(-1);
-        break;
-    case Qt::Key_Right:
-        ppViewer1->scrollHorizontalSteps(1);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         ui::guard([this] { NumEdit1Exit(); });
-        break;
-    default:
-        return false;
+        return true;
     }
-    return true;
+    return ppViewer1->navigationKey(event->key(), event->modifiers());
 }
 
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)

@@ -100,9 +100,20 @@ TF_Listagem5::~TF_Listagem5()
 
 namespace {
 
+// The kinds a listing right-aligns: 16-, 32- and 64-bit integers, floats
+// and money (an 8-bit integer is not among them).
 bool isNumeric(db::FieldType type)
 {
-    return db::isIntegerType(type) || type == db::FieldType::Float || type == db::FieldType::Currency;
+    switch (type) {
+    case db::FieldType::Int16:
+    case db::FieldType::Int32:
+    case db::FieldType::Int64:
+    case db::FieldType::Float:
+    case db::FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void clearBand(Band &band)

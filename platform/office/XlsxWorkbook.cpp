@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 #include <xlsxwriter.h>
@@ -173,44 +174,38 @@ void writeSheets(lxw_workbook *book, const std::vector<std::unique_ptr<XlsxSheet
 
 void XlsxWorkbook::save(const QString &path) const
 {
-    const QFileInfo target(path);
-    QString tempPath;
-    {
-        QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".kolva-XXXXXX.xlsx")));
-        temp.setAutoRemove(false);
-        if (!temp.open())
-            throw std::runtime_error(
-                QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
-        tempPath = temp.fileName();
-    }
-    auto removeTemp = [&] { QFile::remove(tempPath); };
-
+    const auto cannotWrite = [&] {
+        return std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    };
+    // libxlsxwriter writes into a private temporary folder; the content then
+    // takes the target's place in one step, with the permissions a file the
+    // user writes gets (an existing file keeps its own).
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw cannotWrite();
+    const QString tempPath = work.filePath(QStringLiteral("planilha.xlsx"));
     const QByteArray encoded = QFile::encodeName(tempPath);
     lxw_workbook *book = workbook_new(encoded.constData());
-    if (!book) {
-        removeTemp();
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
-    }
+    if (!book)
+        throw cannotWrite();
     try {
         writeSheets(book, m_sheets, QStringLiteral("Plan1"));
     } catch (...) {
         workbook_close(book);
-        removeTemp();
         throw;
     }
     const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
-        removeTemp();
+    if (closed != LXW_NO_ERROR)
         fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path), closed);
-    }
-    if (target.exists() && !QFile::remove(path)) {
-        removeTemp();
-        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo %1").arg(path).toStdString());
-    }
-    if (!QFile::rename(tempPath, path)) {
-        removeTemp();
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
-    }
+
+    QFile written(tempPath);
+    if (!written.open(QIODevice::ReadOnly))
+        throw cannotWrite();
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        throw cannotWrite();
+    if (target.write(written.readAll()) != written.size() || !target.commit())
+        throw cannotWrite();
 }
 
 } // namespace kolva::office

@@ -56,8 +56,9 @@ private:
 };
 
 // A workbook built in memory and written as an .xlsx file in one go. The
-// file is written beside the target under a temporary name and then takes
-// the target's place, so a failed save leaves an existing file as it was.
+// complete file takes the target's place in one step, so a failed save
+// leaves an existing file as it was; a new file gets the permissions of any
+// file the user writes, a replaced one keeps its own.
 class XlsxWorkbook {
 public:
     XlsxWorkbook();

@@ -1,5 +1,7 @@
 #include "platform/report/Components.h"
 
+#include "platform/rtl/Currency.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -226,7 +228,9 @@ void Aggregate::accumulate(const QVariant &value)
         m_intSum += value.toLongLong();
     } else {
         m_allIntegers = false;
-        m_sum += value.toDouble();
+        // Money of the data layer has no conversion of its own to double.
+        m_sum += value.metaType() == QMetaType::fromType<rtl::Currency>() ? value.value<rtl::Currency>().toDouble()
+                                                                          : value.toDouble();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/report/ValueFormat.h"
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/FormatFloat.h"
 
@@ -23,6 +24,9 @@ QString defaultFormat(const QVariant &value, const QString &format)
     using namespace kolva::rtl;
     if (!value.isValid() || value.isNull())
         return QString();
+    // Money of the data layer, formatted on its exact decimal value.
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return FormatFloat(format, value.value<Currency>());
     switch (value.typeId()) {
     case QMetaType::QDate:
         return format.isEmpty() ? DateToStr(value.toDate()) : FormatDateTime(format, value.toDate());

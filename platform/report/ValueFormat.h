@@ -11,7 +11,7 @@ namespace kolva::report {
 // formatter unless one is set on the report.
 using ValueFormatter = std::function<QString(const QVariant &value, const QString &format)>;
 
-// The built-in formatter: numbers through FormatFloat, dates and times
+// The built-in formatter: numbers (money included) through FormatFloat, dates and times
 // through FormatDateTime (pt-BR settings of the run-time layer; with no
 // format, the general number and the short date / long time), texts as
 // they are.

@@ -149,35 +149,42 @@ void ReportViewer::pageDown()
     scrollSteps(10);
 }
 
-void ReportViewer::keyPressEvent(QKeyEvent *event)
+bool ReportViewer::navigationKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    switch (key) {
     case Qt::Key_PageUp:
         pageUp();
-        break;
+        return true;
     case Qt::Key_PageDown:
         pageDown();
-        break;
+        return true;
     case Qt::Key_Home:
         ctrl ? firstPage() : scrollToTop();
-        break;
+        return true;
     case Qt::Key_End:
         ctrl ? lastPage() : scrollToBottom();
-        break;
+        return true;
     case Qt::Key_Up:
         scrollSteps(-1);
-        break;
+        return true;
     case Qt::Key_Down:
         scrollSteps(1);
-        break;
+        return true;
     case Qt::Key_Left:
         scrollHorizontalSteps(-1);
-        break;
+        return true;
     case Qt::Key_Right:
         scrollHorizontalSteps(1);
-        break;
+        return true;
     default:
+        return false;
+    }
+}
+
+void ReportViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (!navigationKey(event->key(), event->modifiers())) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

@@ -36,6 +36,11 @@ public:
     // One scroll step in pixels (the arrow keys' distance).
     int scrollStep() const { return m_step; }
 
+    // The viewer's keys: Page Up/Down (pageUp/pageDown), Ctrl+Home/End
+    // (first and last page), Home/End (top and bottom of the page), the
+    // arrows (one step). False for any other key.
+    bool navigationKey(int key, Qt::KeyboardModifiers modifiers);
+
 public slots:
     void gotoPage(int page);
     void firstPage() { gotoPage(1); }

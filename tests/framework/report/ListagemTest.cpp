@@ -131,12 +131,18 @@ TEST(Listagem, NumbersAlignRightAndLibraryGridsAlignTextAndDatesRightToo)
                                 {"QTD", db::FieldType::Int32, {}},
                                 {"VALOR", db::FieldType::Float, {}},
                                 {"DATA", db::FieldType::Date, {}},
-                                {"ATIVO", db::FieldType::Boolean, {}}},
-                               {{"Alcatra", 3, 12.5, QDate(2024, 1, 2), true}});
+                                {"ATIVO", db::FieldType::Boolean, {}},
+                                {"NIVEL", db::FieldType::Int8, {}},
+                                {"CODIGO", db::FieldType::Int64, {}},
+                                {"PRECO", db::FieldType::Currency, {}},
+                                {"QTD16", db::FieldType::Int16, {}}},
+                               {{"Alcatra", 3, 12.5, QDate(2024, 1, 2), true, 7, 123456789012LL, 9.75, 12}});
         db::DataSource source(table.get());
         ui::DbGrid grid(nullptr, c.kind);
         grid.setDataSource(&source, {ts::column("NOME", "Nome"), ts::column("QTD", "Qtd"), ts::column("VALOR", "Valor"),
-                                     ts::column("DATA", "Data"), ts::column("ATIVO", "Ativo")});
+                                     ts::column("DATA", "Data"), ts::column("ATIVO", "Ativo"),
+                                     ts::column("NIVEL", "Nivel"), ts::column("CODIGO", "Codigo"),
+                                     ts::column("PRECO", "Preco"), ts::column("QTD16", "Qtd16")});
         TF_Listagem5 listagem;
         listagem.setLogoSource([] { return QImage(); });
         listagem.CriaRelatorio(&grid);
@@ -151,6 +157,12 @@ TEST(Listagem, NumbersAlignRightAndLibraryGridsAlignTextAndDatesRightToo)
         EXPECT_EQ(align("Nome"), c.textRight ? Qt::AlignRight : Qt::AlignLeft);
         EXPECT_EQ(align("Data"), c.textRight ? Qt::AlignRight : Qt::AlignLeft);
         EXPECT_EQ(align("Ativo"), Qt::AlignLeft);
+        // The numeric kinds are the 16-, 32- and 64-bit integers, float and
+        // money; an 8-bit integer is none of them, nor a text or a date.
+        EXPECT_EQ(align("Codigo"), Qt::AlignRight);
+        EXPECT_EQ(align("Preco"), Qt::AlignRight);
+        EXPECT_EQ(align("Qtd16"), Qt::AlignRight);
+        EXPECT_EQ(align("Nivel"), Qt::AlignLeft);
         // The data text takes its title's alignment.
         const report::Page &page = listagem.Prepara().pages.at(0);
         EXPECT_TRUE(page.find(QStringLiteral("3")).at(0)->flags & Qt::AlignRight);

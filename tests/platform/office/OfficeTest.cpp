@@ -79,6 +79,31 @@ TEST(XlsxWorkbook, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saida.xlsx"});
 }
 
+TEST(XlsxWorkbook, SavedFileGetsTheUsualPermissions)
+{
+    // A new workbook is readable like any other file the user writes; a
+    // replaced one keeps the permissions it had.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("comum.txt");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    XlsxWorkbook book;
+    book.addSheet("Dados").writeText(0, 0, "novo");
+    const QString path = dir.filePath("nova.xlsx");
+    book.save(path);
+    EXPECT_EQ(QFile::permissions(path), QFile::permissions(plain));
+
+    const auto kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                      | QFileDevice::WriteUser | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, kept));
+    book.save(path);
+    EXPECT_EQ(QFile::permissions(path), kept);
+    EXPECT_EQ(readXlsx(path)[0].cell(0, 0).value.toString(), "novo");
+}
+
 TEST(XlsxWorkbook, FailuresThrowAndKeepTheOldFile)
 {
     QTemporaryDir dir;

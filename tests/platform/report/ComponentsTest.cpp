@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/Units.h"
+#include "platform/rtl/Currency.h"
 #include "tests/platform/report/TestSupport.h"
 
 #include <QBuffer>
@@ -192,6 +193,13 @@ TEST(Aggregate, FunctionsOverValues)
         {F::Max, {QDate(2024, 1, 2), QDate(2025, 1, 1), QDate(2023, 5, 5)}, QVariant(QDate(2025, 1, 1))},
         {F::Average, {1, 2}, QVariant(1.5)},
         {F::Average, {}, QVariant()},
+        // Money of the data layer counts with its value.
+        {F::Sum, {QVariant::fromValue(kolva::rtl::Currency::fromRaw(12500)), QVariant::fromValue(kolva::rtl::Currency::fromRaw(2500)), 1},
+         QVariant(2.5)},
+        {F::Max, {QVariant::fromValue(kolva::rtl::Currency::fromRaw(-20000)), QVariant::fromValue(kolva::rtl::Currency::fromRaw(-10000))},
+         QVariant::fromValue(kolva::rtl::Currency::fromRaw(-10000))},
+        {F::Average, {QVariant::fromValue(kolva::rtl::Currency::fromRaw(10000)), QVariant::fromValue(kolva::rtl::Currency::fromRaw(20000))},
+         QVariant(1.5)},
     };
     for (const auto &c : cases) {
         Aggregate a("a", c.function, "X");

@@ -1,4 +1,5 @@
 #include "platform/report/ValueFormat.h"
+#include "platform/rtl/Currency.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -38,6 +39,10 @@ TEST(ValueFormat, NumbersDatesAndTexts)
         {QDateTime(QDate(2026, 12, 15), QTime(14, 3, 5)), "dd/mm/yyyy hh:mm", "15/12/2026 14:03"},
         {QDateTime(QDate(2026, 12, 15), QTime(14, 3, 5)), "hh:nn 'em' dd/mm", "14:03 em 15/12"},
         {QTime(9, 5, 7), "", "09:05:07"},
+        // Money of the data layer prints like any other number, exactly.
+        {QVariant::fromValue(kolva::rtl::Currency::fromRaw(12345000)), "#,##0.00", "1.234,50"},
+        {QVariant::fromValue(kolva::rtl::Currency::fromRaw(10050)), "0.00", "1,01"},
+        {QVariant::fromValue(kolva::rtl::Currency::fromRaw(-52500)), "", "-5,25"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(defaultFormat(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
