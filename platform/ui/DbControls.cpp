@@ -29,6 +29,15 @@ void bind(Control *control, QPointer<FieldLink> &slot, FieldLink *link, Refresh 
     }
 }
 
+// Before the dataset posts, an editor hands over the text it still holds; a
+// text the field refuses stops the post.
+template <typename Control>
+void handOverBeforePost(Control *control, FieldLink *link)
+{
+    if (link)
+        QObject::connect(link, &FieldLink::updateRecord, control, [control] { control->updateRecord(); });
+}
+
 void runExit(const ExitHandler &handler, QWidget &sender)
 {
     if (handler) {
@@ -70,6 +79,7 @@ void DbLineEdit::setFieldLink(FieldLink *link)
         if (!m_writing)
             refresh();
     });
+    handOverBeforePost(this, link);
     refresh();
 }
 
@@ -303,6 +313,7 @@ DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
 void DbMemo::setFieldLink(FieldLink *link)
 {
     bind(this, m_link, link, [this] { refresh(); });
+    handOverBeforePost(this, link);
     refresh();
 }
 
@@ -490,6 +501,7 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
 void DbComboBox::setFieldLink(FieldLink *link)
 {
     bind(this, m_link, link, [this] { refresh(); });
+    handOverBeforePost(this, link);
     refresh();
 }
 

@@ -139,6 +139,56 @@ TEST_F(DataFixture, ClearActiveControlWritesThePendingText)
     EXPECT_EQ(fieldText("NOME"), QStringLiteral("Cupim"));
 }
 
+// A post run by code while the focus stays in a control (a speed button takes
+// no focus) still saves what the user typed there.
+TEST_F(DataFixture, PostTakesThePendingTextOfTheFocusedControls)
+{
+    auto *edt = add(new DbEdit(&form), "edtNome");
+    auto *memo = add(new DbMemo(&form), "memTipo");
+    auto *combo = add(new DbComboBox(&form), "cbAtivo");
+    combo->setEditable(true);
+    bindField(edt, &source, QStringLiteral("NOME"));
+    bindField(memo, &source, QStringLiteral("TIPO"));
+    bindField(combo, &source, QStringLiteral("ATIVO"));
+    showActive(form);
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, "Z");
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "7");
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "Cupim");
+    ASSERT_EQ(QApplication::focusWidget(), edt);
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Alcatra"));
+    ds.post();
+    EXPECT_EQ(ds.state(), db::DataSetState::Browse);
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Cupim"));
+    EXPECT_EQ(fieldText("TIPO"), QStringLiteral("Z"));
+    EXPECT_EQ(fieldText("ATIVO"), QStringLiteral("7"));
+    EXPECT_EQ(edt->text(), QStringLiteral("Cupim"));
+    EXPECT_FALSE(edt->isModified());
+}
+
+// A pending text the field refuses stops the post: the record stays in edit
+// with the text still pending, nothing is written.
+TEST_F(DataFixture, PostStopsOnAPendingTextTheFieldRefuses)
+{
+    auto *edt = add(new DbEdit(&form), "edtCep");
+    edt->setEditMaskText(QStringLiteral("00000\\-000;0;_"));
+    bindField(edt, &source, QStringLiteral("NOME"));
+    showActive(form);
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "12a");
+    EXPECT_ANY_THROW(ds.post());
+    EXPECT_EQ(ds.state(), db::DataSetState::Edit);
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Alcatra"));
+    EXPECT_TRUE(edt->isModified());
+    EXPECT_EQ(ds.writes, 0);
+}
+
 TEST_F(DataFixture, EditMaskShapesTheTextAndRefusesWhatDoesNotFit)
 {
     auto *edt = add(new DbEdit(&form), "edtCep");
