@@ -628,6 +628,11 @@ private:
         }
         sqlite3_busy_timeout(db, m_options.busyTimeoutMs);
         sqlite3_extended_result_codes(db, 0);
+        // A double-quoted name is always an identifier, as in Oracle and
+        // PostgreSQL: a quoted column that does not exist is an error, never a
+        // text literal.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         return db;
     }
 

@@ -57,6 +57,14 @@ Currency Currency::fromDecimalString(const QString &text)
     return fromRaw(int64_t(raw));
 }
 
+Currency Currency::fromInt(int64_t value)
+{
+    int64_t raw = 0;
+    if (__builtin_mul_overflow(value, Scale, &raw))
+        throw std::out_of_range("Valor fora do limite da moeda");
+    return fromRaw(raw);
+}
+
 int64_t Currency::cents() const
 {
     return divRound(m_raw, 100);

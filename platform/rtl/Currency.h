@@ -15,7 +15,8 @@ public:
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t raw) { Currency c; c.m_raw = raw; return c; }
     static Currency fromDouble(double value);
-    static constexpr Currency fromInt(int64_t value) { return fromRaw(value * Scale); }
+    // Throws std::out_of_range when the value does not fit (beyond about 9.2e14).
+    static Currency fromInt(int64_t value);
     // Parses "1234.56" or "-0.5" (dot as the decimal point, no grouping).
     // Throws std::invalid_argument on anything else.
     static Currency fromDecimalString(const QString &text);

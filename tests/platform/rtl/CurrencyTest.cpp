@@ -61,3 +61,11 @@ TEST(Currency, TheWholeSixtyFourBitRangeIsRead)
         EXPECT_THROW(Currency::fromDecimalString(over), std::out_of_range) << over;
     EXPECT_THROW(Currency::fromDouble(1e15), std::out_of_range);
 }
+
+TEST(Currency, FromIntRefusesWhatDoesNotFit)
+{
+    EXPECT_EQ(Currency::fromInt(922337203685477).raw(), 9223372036854770000);
+    EXPECT_EQ(Currency::fromInt(-922337203685477).raw(), -9223372036854770000);
+    EXPECT_THROW(Currency::fromInt(922337203685478), std::out_of_range);
+    EXPECT_THROW(Currency::fromInt(INT64_MIN), std::out_of_range);
+}
