@@ -379,6 +379,7 @@ TF_AutenticaSenha::TF_AutenticaSenha(QWidget *parent) : TF_Single_Form5(parent)
     edtSenha = new QLineEdit(clientArea());
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setEchoMode(QLineEdit::Password);
+    edtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     cbGravaSenha = new QCheckBox(QStringLiteral("Lembrar Senha"), clientArea());
     cbGravaSenha->setObjectName(QStringLiteral("cbGravaSenha"));
     grid->addWidget(Label1, 0, 0);

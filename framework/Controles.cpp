@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <vector>
@@ -25,7 +26,10 @@ bool isLeafControl(QWidget *w)
     return qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w)
         || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)
         || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w)
-        || qobject_cast<QTextEdit *>(w) || qobject_cast<ui::DbRadioGroup *>(w);
+        || qobject_cast<QTextEdit *>(w) || qobject_cast<ui::DbRadioGroup *>(w)
+        // The tab strip of a page control: its scroll arrows are no controls
+        // of the form (the pages are walked through the page stack).
+        || qobject_cast<QTabBar *>(w);
 }
 
 bool isPlainOrDataEdit(QWidget *w)

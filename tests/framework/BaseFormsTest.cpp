@@ -190,6 +190,9 @@ TEST_F(BaseForms, PasswordDialogRefusesBlanksAndReportsTheOutcome)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Autenticação da Senha de Email"));
     EXPECT_FALSE(form.edtEmail->isEnabled());
     EXPECT_EQ(form.edtSenha->echoMode(), QLineEdit::Password);
+    form.edtSenha->setText(QStringLiteral("abc"));
+    EXPECT_EQ(form.edtSenha->displayText(), QStringLiteral("***")); // one "*" per character
+    form.edtSenha->clear();
     EXPECT_EQ(form.B_Sair->text(), QStringLiteral("C&ancelar"));
 
     script.onModal([&](QDialog &d) {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -61,6 +62,47 @@ TEST(Controles, AtivaDesativaByControlKindInNestedContainers)
     EXPECT_FALSE(dbEdit->isReadOnly());
     for (QWidget *w : std::initializer_list<QWidget *>{dateEdit, memo, check, button, radio, lookup, libGrid, spin})
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+}
+
+// A page control is walked page by page; the tab strip itself (with its
+// scroll arrows) is not one of the form's controls and stays usable.
+TEST(Controles, AtivaDesativaWalksTabPagesAndLeavesTheTabStripAlone)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *tabs = new QTabWidget(&form);
+    tabs->setUsesScrollButtons(true);
+    layout->addWidget(tabs);
+    form.resize(120, 200);
+    QLineEdit *first = nullptr;
+    QPushButton *button = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        auto *page = new QWidget;
+        auto *pageLayout = new QVBoxLayout(page);
+        if (i == 0)
+            pageLayout->addWidget(first = new QLineEdit(page));
+        if (i == 11)
+            pageLayout->addWidget(button = new QPushButton(page));
+        tabs->addTab(page, QStringLiteral("Página número %1").arg(i));
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTabBar *bar = tabs->tabBar();
+    const QList<QAbstractButton *> arrows = bar->findChildren<QAbstractButton *>();
+    ASSERT_FALSE(arrows.isEmpty());
+    QList<bool> before;
+    for (QAbstractButton *arrow : arrows)
+        before << arrow->isEnabled();
+    ASSERT_TRUE(before.contains(true)); // the tabs overflow: one arrow scrolls
+
+    Ativa_Desativa_Controles(&form, false);
+    EXPECT_TRUE(first->isReadOnly());
+    EXPECT_FALSE(button->isEnabled());
+    for (int i = 0; i < arrows.size(); ++i)
+        EXPECT_EQ(arrows[i]->isEnabled(), before[i]) << arrows[i]->objectName().toStdString();
+    EXPECT_TRUE(bar->isEnabled());
+    Ativa_Desativa_Controles(&form, true);
+    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST(Controles, FocaControleShowsTheTabPagesOnTheWay)
