@@ -9,6 +9,24 @@ std::vector<Database *> &registry()
     static std::vector<Database *> list;
     return list;
 }
+
+// Opens the session, then runs the after-connect hook; a failing hook undoes
+// the connect and goes to the caller.
+template <class Owner>
+void connectWith(Owner &owner, std::shared_ptr<Session> &slot, const backend::ConnectOptions &options,
+                 const std::function<void(Owner &)> &afterConnect)
+{
+    slot = Session::open(options);
+    if (!afterConnect)
+        return;
+    try {
+        afterConnect(owner);
+    } catch (...) {
+        slot.reset();
+        throw;
+    }
+}
+
 } // namespace
 
 QString paramValue(const QStringList &params, const QString &name)
@@ -56,16 +74,7 @@ void Database::open()
     backend::ConnectOptions options;
     options.location = param(QStringLiteral("SERVER NAME"));
     options.user = param(QStringLiteral("USER NAME"));
-    auto session = Session::open(options);
-    m_session = session;
-    if (afterConnect) {
-        try {
-            afterConnect(*this);
-        } catch (...) {
-            m_session.reset();
-            throw;
-        }
-    }
+    connectWith(*this, m_session, options, afterConnect);
 }
 
 void Database::close() { m_session.reset(); }
@@ -96,15 +105,7 @@ void Connection::open()
     backend::ConnectOptions options;
     options.location = param(QStringLiteral("Database"));
     options.user = param(QStringLiteral("User_Name"));
-    m_session = Session::open(options);
-    if (afterConnect) {
-        try {
-            afterConnect(*this);
-        } catch (...) {
-            m_session.reset();
-            throw;
-        }
-    }
+    connectWith(*this, m_session, options, afterConnect);
 }
 
 void Connection::close() { m_session.reset(); }
