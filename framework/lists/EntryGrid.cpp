@@ -49,6 +49,24 @@ void copiaCriterios(db::DataSet &origem, db::DataSet &destino)
     }
 }
 
+// A list whose show failed (its rights could not be read, say): nothing but
+// "Sair" stays usable and the form closes as soon as its event loop runs.
+void recusaAbertura(ui::Form *form, std::initializer_list<QToolButton *> botoes,
+                    std::initializer_list<QAction *> itens)
+{
+    for (QToolButton *b : botoes)
+        b->setEnabled(false);
+    for (QAction *a : itens)
+        a->setEnabled(false);
+    QMetaObject::invokeMethod(
+        form,
+        [form] {
+            if (form->isVisible())
+                form->setModalResult(ui::Result::Cancel);
+        },
+        Qt::QueuedConnection);
+}
+
 void conectaBotao(QObject *ctx, QToolButton *b, std::function<void()> handler)
 {
     QObject::connect(b, &QToolButton::clicked, ctx, [handler = std::move(handler)] { ui::guard(handler); });
@@ -163,7 +181,14 @@ QString TF_EntryGrid5::textoListagem() const
 void TF_EntryGrid5::onShow()
 {
     TF_Global_Form5::onShow();
-    FormShow();
+    try {
+        FormShow();
+    } catch (...) {
+        // Without the rights (or its rows) the list is not to be used.
+        recusaAbertura(this, {B_Novo, B_Altera, B_Exclui, B_Localiza, B_Filtro, B_Print},
+                       {Novo1, Altera1, Exclui1, Filtro1, Imprime1});
+        throw;
+    }
 }
 
 bool TF_EntryGrid5::onClose()
@@ -407,13 +432,19 @@ bool TCF_EntryGridXE::LocalizaFiltro()
 
 void TCF_EntryGridXE::onShow()
 {
-    if (!m_connection)
-        throw db::DbError(QStringLiteral("Conexão DBXConnection não disponível"));
-    const Direitos d = LeDireitos(*m_connection);
-    notInsert = d.NO_Insert;
-    notUpdate = d.NO_Update;
-    notDelete = d.NO_Delete;
-    FormShow();
+    try {
+        if (!m_connection)
+            throw db::DbError(QStringLiteral("Conexão DBXConnection não disponível"));
+        const Direitos d = LeDireitos(*m_connection);
+        notInsert = d.NO_Insert;
+        notUpdate = d.NO_Update;
+        notDelete = d.NO_Delete;
+        FormShow();
+    } catch (...) {
+        recusaAbertura(this, {btnNovo, btnAltera, btnExclui, btnLocaliza, btnFiltro, btnImprime},
+                       {Novo1, Altera1, Exclui1, Imprime1});
+        throw;
+    }
     Ativa_Desativa_Botoes();
 }
 

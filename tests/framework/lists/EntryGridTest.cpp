@@ -259,3 +259,48 @@ TEST_F(EntryGridTest, SecondLineListReadsRightsOnItsConnection)
     }
     conexao.close();
 }
+
+namespace {
+
+// Rights that cannot be read leave no way in: the failure reaches the error
+// handler, nothing of the list is enabled, and the list closes again.
+TEST_F(EntryGridTest, RightsThatCannotBeReadCloseTheListWithNothingEnabled)
+{
+    QStringList erros;
+    ui::app().setExceptionHandler([&](const std::exception &e) { erros << ui::exceptionMessage(e); });
+    session->execute(QStringLiteral("DROP TABLE KOLVA.USUARIO_DIREITO"));
+
+    ListaPais lista;
+    script.onModal([&](QDialog &) {
+        EXPECT_EQ(erros.size(), 1);
+        EXPECT_EQ(botoes(lista), (Estado{false, false, false, false}));
+        EXPECT_FALSE(lista.B_Filtro->isEnabled());
+        EXPECT_FALSE(lista.MainTable->active());
+        QApplication::processEvents(); // the list closes itself
+        EXPECT_FALSE(lista.isVisible());
+    });
+    EXPECT_EQ(lista.showModal(), ui::Result::Cancel);
+    EXPECT_FALSE(lista.isVisible());
+    EXPECT_EQ(script.calls().back().scripted, true);
+
+    // The second line, on its own connection.
+    db::Connection conexao;
+    conexao.setParams({QStringLiteral("Database=") + dir.path(), QStringLiteral("User_Name=KOLVA")});
+    conexao.open();
+    {
+        TCF_EntryGridXE xe;
+        xe.setConnection(&conexao);
+        xe.MainTable->sql() << QStringLiteral("SELECT ID_PAIS, DESCRICAO FROM KOLVA_FIS.PAIS");
+        script.onModal([&](QDialog &) {
+            EXPECT_EQ(erros.size(), 2);
+            for (QToolButton *b : {xe.btnNovo, xe.btnAltera, xe.btnExclui, xe.btnImprime})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            QApplication::processEvents();
+            EXPECT_FALSE(xe.isVisible());
+        });
+        EXPECT_EQ(xe.showModal(), ui::Result::Cancel);
+    }
+    conexao.close();
+}
+
+} // namespace
