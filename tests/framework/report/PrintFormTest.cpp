@@ -6,6 +6,7 @@
 #include "tests/framework/report/Support.h"
 #include "tests/platform/office/XlsxReadBack.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -330,6 +331,24 @@ TEST_F(PrintFormFixture, CsvWritesEveryRowKnownFieldsAndKeepsThePosition)
               .toUtf8();
     EXPECT_EQ(readAll(file), expected);
     EXPECT_EQ(table->recNo(), 2);
+}
+
+TEST_F(PrintFormFixture, WorkbookAndPdfFailuresPropagateWithTheCursorRestored)
+{
+    tela.ppRelatorio->addBand(report::BandKind::Detail, "d", 20).add<report::Label>("l", "x").setGeometry(0, 0, 50, 20);
+    using Export = std::function<void(const QString &)>;
+    const std::pair<const char *, Export> exports[] = {
+        {"excel", [&](const QString &f) { tela.exportar_excel(*table, f, 0); }},
+        {"pdf", [&](const QString &f) { tela.exportar_pdf(*tela.ppRelatorio, f); }},
+    };
+    for (const auto &[name, run] : exports) {
+        script.clear();
+        const QString file = path("nao/existe/saida");
+        EXPECT_THROW(run(file), std::runtime_error) << name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << name;
+        EXPECT_TRUE(script.messages().empty()) << name; // no success message
+        EXPECT_FALSE(QFile::exists(file)) << name;
+    }
 }
 
 TEST_F(PrintFormFixture, CsvFailuresRaiseTheWrappedMessage)
