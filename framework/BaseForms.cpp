@@ -82,6 +82,23 @@ ToolBarParts buildFrame(QWidget *form)
     return p;
 }
 
+// The root form of either line: its title, a single border (no maximise
+// box), the tool-bar panel and the client area.
+template <typename RootForm>
+void montaQuadro(RootForm &form, QWidget *&client, QHBoxLayout *&toolLayout)
+{
+    form.setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    form.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const ToolBarParts p = buildFrame(&form);
+    form.Panel_ToolBar = p.panel;
+    form.Bevel_Panel = p.bevel;
+    form.Panel_TopToolBar = p.top;
+    form.ToolBar1 = p.toolBar;
+    form.Panel_Separator_1 = p.separator;
+    client = p.client;
+    toolLayout = p.toolLayout;
+}
+
 void insertToolButton(QHBoxLayout *layout, QWidget *toolBar, QToolButton *button, QToolButton *after)
 {
     layout->removeWidget(button);
@@ -111,18 +128,7 @@ void centreOnScreen(QWidget *form)
 TF_Global_Form5::TF_Global_Form5(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
-    // Single border: no maximise box.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    const ToolBarParts p = buildFrame(this);
-    Panel_ToolBar = p.panel;
-    Bevel_Panel = p.bevel;
-    Panel_TopToolBar = p.top;
-    ToolBar1 = p.toolBar;
-    Panel_Separator_1 = p.separator;
-    m_client = p.client;
-    m_toolLayout = p.toolLayout;
+    montaQuadro(*this, m_client, m_toolLayout);
 }
 
 void TF_Global_Form5::addToolButton(QToolButton *button, QToolButton *after)
@@ -263,17 +269,7 @@ void TFilter5::SpeedButton1Click()
 TCF_Global_FormXE::TCF_Global_FormXE(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("CF_Global_FormXE"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    const ToolBarParts p = buildFrame(this);
-    Panel_ToolBar = p.panel;
-    Bevel_Panel = p.bevel;
-    Panel_TopToolBar = p.top;
-    ToolBar1 = p.toolBar;
-    Panel_Separator_1 = p.separator;
-    m_client = p.client;
-    m_toolLayout = p.toolLayout;
+    montaQuadro(*this, m_client, m_toolLayout);
     new ui::KeyNavigator(this, ui::NavigationRules::secondLine());
 }
 

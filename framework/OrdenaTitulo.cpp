@@ -2,9 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
-
-#include <QApplication>
-#include <QCursor>
+#include "platform/ui/WaitCursor.h"
 
 namespace kolva::framework {
 
@@ -12,12 +10,6 @@ namespace {
 
 const QString kWhere = QStringLiteral("/* Clausula WHERE */");
 const QString kOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-
-// Puts the default cursor back however the ordering ends.
-struct HourglassCursor {
-    HourglassCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString quotedIdentifier(const QString &name)
 {
@@ -30,7 +22,7 @@ QString quotedIdentifier(const QString &name)
 
 void OrdenaPorCampo(db::Query &query, const QString &campo, MarcadorWhere marcador, const QString &direcao)
 {
-    HourglassCursor cursor;
+    ui::WaitCursor cursor;
     db::SqlLines &sql = query.sql();
     const bool temWhere = sql.contains(kWhere);
     const int at = sql.lastIndexContaining(kOrderBy);

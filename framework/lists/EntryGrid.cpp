@@ -31,6 +31,40 @@ bool temRegistro(const db::DataSet *t)
     return t && t->active() && !t->isEmpty();
 }
 
+// The buttons (and their menu items) that follow the rights and the
+// presence of a current row, on both lines.
+struct BotoesLista {
+    QToolButton *novo, *altera, *exclui, *imprime;
+    QAction *novo1, *altera1, *exclui1, *imprime1;
+};
+
+// New follows the insert right; with a current row Change and Print are
+// enabled and Delete follows the delete right; without one the three are
+// disabled. A hidden button keeps its state, except that Delete is always
+// disabled without the right. The menu items take their buttons' state.
+void ativaBotoes(const BotoesLista &b, bool semInsercao, bool semExclusao, bool temLinha)
+{
+    b.novo->setEnabled(!semInsercao);
+    if (temLinha) {
+        if (!b.altera->isHidden())
+            b.altera->setEnabled(true);
+        if (!b.imprime->isHidden())
+            b.imprime->setEnabled(true);
+        if (semExclusao)
+            b.exclui->setEnabled(false);
+        else if (!b.exclui->isHidden())
+            b.exclui->setEnabled(true);
+    } else {
+        for (QToolButton *x : {b.altera, b.exclui, b.imprime})
+            if (!x->isHidden())
+                x->setEnabled(false);
+    }
+    b.novo1->setEnabled(b.novo->isEnabled());
+    b.altera1->setEnabled(b.altera->isEnabled());
+    b.exclui1->setEnabled(b.exclui->isEnabled());
+    b.imprime1->setEnabled(b.imprime->isEnabled());
+}
+
 // Empties the target and appends every row of the source, fields copied by
 // position.
 void copiaCriterios(db::DataSet &origem, db::DataSet &destino)
@@ -217,25 +251,8 @@ void TF_EntryGrid5::FormClose()
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
-    B_Novo->setEnabled(!NO_Insert);
-    if (temRegistro(MainTable)) {
-        if (!B_Altera->isHidden())
-            B_Altera->setEnabled(true);
-        if (!B_Print->isHidden())
-            B_Print->setEnabled(true);
-        if (NO_Delete)
-            B_Exclui->setEnabled(false);
-        else if (!B_Exclui->isHidden())
-            B_Exclui->setEnabled(true);
-    } else {
-        for (QToolButton *b : {B_Altera, B_Exclui, B_Print})
-            if (!b->isHidden())
-                b->setEnabled(false);
-    }
-    Novo1->setEnabled(B_Novo->isEnabled());
-    Altera1->setEnabled(B_Altera->isEnabled());
-    Exclui1->setEnabled(B_Exclui->isEnabled());
-    Imprime1->setEnabled(B_Print->isEnabled());
+    ativaBotoes({B_Novo, B_Altera, B_Exclui, B_Print, Novo1, Altera1, Exclui1, Imprime1}, NO_Insert, NO_Delete,
+                temRegistro(MainTable));
 }
 
 void TF_EntryGrid5::MainTableAfterOpen()
@@ -450,25 +467,8 @@ void TCF_EntryGridXE::onShow()
 
 void TCF_EntryGridXE::Ativa_Desativa_Botoes()
 {
-    btnNovo->setEnabled(!notInsert);
-    if (temRegistro(MainTable)) {
-        if (!btnAltera->isHidden())
-            btnAltera->setEnabled(true);
-        if (!btnImprime->isHidden())
-            btnImprime->setEnabled(true);
-        if (notDelete)
-            btnExclui->setEnabled(false);
-        else if (!btnExclui->isHidden())
-            btnExclui->setEnabled(true);
-    } else {
-        for (QToolButton *b : {btnAltera, btnExclui, btnImprime})
-            if (!b->isHidden())
-                b->setEnabled(false);
-    }
-    Novo1->setEnabled(btnNovo->isEnabled());
-    Altera1->setEnabled(btnAltera->isEnabled());
-    Exclui1->setEnabled(btnExclui->isEnabled());
-    Imprime1->setEnabled(btnImprime->isEnabled());
+    ativaBotoes({btnNovo, btnAltera, btnExclui, btnImprime, Novo1, Altera1, Exclui1, Imprime1}, notInsert,
+                notDelete, temRegistro(MainTable));
 }
 
 void TCF_EntryGridXE::btnSairClick()

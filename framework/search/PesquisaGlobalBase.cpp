@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyNavigator.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,16 +22,6 @@
 namespace kolva::framework {
 
 namespace {
-
-// The hourglass while the statement runs; the default cursor comes back
-// also when it fails.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 bool isRowId(const QString &name) { return name.toUpper() == QStringLiteral("ROWID"); }
 
@@ -199,7 +190,7 @@ CaseMode PesquisaGlobalDialog::caseMode() const
 
 void PesquisaGlobalDialog::B_LocalizaClick()
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     const QString column = ComboBox1->currentText();
     const CaseMode mode = caseMode();
     const Predicate predicate = Predicado(ComboBox2->currentText(), searchValue(Word_Search->text(), mode));
@@ -229,7 +220,7 @@ void PesquisaGlobalDialog::DBGrid1TitleClick(int column)
     ui::DataSetModel *model = DBGrid1->dataModel();
     if (!model || column < 0 || column >= model->columnCount())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     placeOrderBy(m_query.sql(), model->column(column).fieldName);
     m_query.open();
 }

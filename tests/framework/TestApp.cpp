@@ -11,7 +11,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "test_framework";
+        static char name[] = "kolva_tests";
         static char *argv[] = {name, nullptr};
         if (!QApplication::instance())
             new QApplication(argc, argv); // lives until the process ends
