@@ -5,6 +5,7 @@
 #include "platform/rtl/Parse.h"
 #include "platform/ui/Guard.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -36,6 +37,22 @@ void handOverBeforePost(Control *control, FieldLink *link)
 {
     if (link)
         QObject::connect(link, &FieldLink::updateRecord, control, [control] { control->updateRecord(); });
+}
+
+// Whether a focus loss means the user left the control. Another window
+// taking the activation (a message box, another program) or a drop-down
+// list opening is no exit: the control gets the focus back afterwards.
+// The focus going to a part of the control itself (the list of a combo box)
+// is none either.
+bool leavesTheControl(const QWidget *control, const QFocusEvent *event)
+{
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return false;
+    // The list of a combo box is a window of its own: walk past windows.
+    for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == control)
+            return false;
+    return true;
 }
 
 void runExit(const ExitHandler &handler, QWidget &sender)
@@ -160,6 +177,8 @@ void DbLineEdit::focusInEvent(QFocusEvent *event)
 void DbLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    if (!leavesTheControl(this, event))
+        return;
     if (!guard([this] { updateRecord(); }))
         return; // the text stays pending; the exit handler does not run
     if (!m_modified && m_link && m_link->isActive())
@@ -345,6 +364,8 @@ void DbMemo::updateRecord()
 void DbMemo::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
+    if (!leavesTheControl(this, event))
+        return;
     if (guard([this] { updateRecord(); }))
         runExit(onExit, *this);
 }
@@ -391,6 +412,8 @@ void DbCheckBox::nextCheckState()
 void DbCheckBox::focusOutEvent(QFocusEvent *event)
 {
     QCheckBox::focusOutEvent(event);
+    if (!leavesTheControl(this, event))
+        return;
     runExit(onExit, *this);
 }
 
@@ -551,6 +574,8 @@ void DbComboBox::updateRecord()
 void DbComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
+    if (!leavesTheControl(this, event))
+        return;
     if (guard([this] { updateRecord(); }))
         runExit(onExit, *this);
 }
@@ -619,6 +644,8 @@ void DbLookupComboBox::refresh()
 void DbLookupComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
+    if (!leavesTheControl(this, event))
+        return;
     runExit(onExit, *this);
 }
 

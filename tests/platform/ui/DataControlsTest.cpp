@@ -125,6 +125,48 @@ TEST_F(DataFixture, TypingStartsTheEditAndLosingTheFocusWritesTheField)
     EXPECT_EQ(valueAtExit, QStringLiteral("Maminha")); // the exit handler sees the written value
 }
 
+// Another window taking the activation (a message box, the user switching
+// programs) or a drop-down list opening does not make the user leave the
+// control: nothing is written and no exit handler runs until the focus really
+// moves to another control.
+TEST_F(DataFixture, WindowSwitchAndDropDownAreNoExit)
+{
+    auto *edt = add(new DbEdit(&form), "edtNome");
+    auto *combo = add(new DbComboBox(&form), "cbTipo");
+    auto *other = add(new QLineEdit(&form), "edtOutro");
+    combo->addItems({QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("X")});
+    bindField(edt, &source, QStringLiteral("NOME"));
+    bindField(combo, &source, QStringLiteral("TIPO"));
+    int exits = 0, comboExits = 0;
+    edt->onExit = [&](QWidget &) { ++exits; };
+    combo->onExit = [&](QWidget &) { ++comboExits; };
+    showActive(form);
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, "Maminha");
+
+    QWidget janela;
+    showActive(janela);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Alcatra"));
+    EXPECT_TRUE(edt->isModified());
+    showActive(form);
+    ASSERT_EQ(QApplication::focusWidget(), edt);
+    other->setFocus();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(fieldText("NOME"), QStringLiteral("Maminha"));
+
+    combo->setFocus();
+    combo->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(comboExits, 0);
+    combo->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(comboExits, 0);
+    other->setFocus();
+    EXPECT_EQ(comboExits, 1);
+}
+
 TEST_F(DataFixture, ClearActiveControlWritesThePendingText)
 {
     auto *edt = add(new DbEdit(&form), "edtNome");
