@@ -82,7 +82,13 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
     std::set<std::string> exported;
     for (const QString &line : QString::fromLatin1(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() == 3 && parts[1] != QLatin1String("A")) // version nodes are absolute symbols
+        if (parts.size() != 3)
+            continue;
+        // Exported: global ("T", "D", "W", ...) or GNU-unique ("u"). Lower-case
+        // letters are local symbols some builds keep in the table for their own
+        // use; "A" marks the version nodes.
+        const QChar type = parts[1].at(0);
+        if ((type.isUpper() && type != u'A') || type == u'u')
             exported.insert(parts[2].toStdString());
     }
     application();
