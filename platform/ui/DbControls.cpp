@@ -5,6 +5,7 @@
 #include "platform/rtl/Parse.h"
 #include "platform/ui/Guard.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -275,7 +276,15 @@ QString DbNumericEdit::editText() const
 void DbNumericEdit::writeToField(const QString &typed)
 {
     QString plain = typed.trimmed();
-    plain.remove(rtl::FormatSettings::ptBR().thousandSeparator);
+    // Thousands separators are dropped only where they group the integer part
+    // in threes ("12.345,6"); any other dot ("1.5") stays and is refused by the
+    // conversion instead of silently turning 1.5 into 15.
+    const rtl::FormatSettings &pt = rtl::FormatSettings::ptBR();
+    static const QRegularExpression grouped(
+        QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+$").arg(QRegularExpression::escape(QString(pt.thousandSeparator))));
+    const QString integerPart = plain.section(pt.decimalSeparator, 0, 0);
+    if (grouped.match(integerPart).hasMatch())
+        plain = QString(integerPart).remove(pt.thousandSeparator) + plain.mid(integerPart.size());
     if (plain.isEmpty()) {
         fieldLink()->setValue(QVariant());
         return;

@@ -277,6 +277,36 @@ TEST_F(DataFixture, NumericEditFormatsAndReadsPtBrNumbers)
     EXPECT_FALSE(handled.isEmpty());
 }
 
+TEST_F(DataFixture, NumericEditRefusesADotThatIsNoThousandsGrouping)
+{
+    // "1.5" typed by habit must not become 15: a dot is a thousands
+    // separator only between groups of three digits.
+    auto *edt = add(new DbNumericEdit(&form), "edtValor");
+    auto *other = add(new QLineEdit(&form), "edtOutro");
+    bindField(edt, &source, QStringLiteral("VALOR"));
+    showActive(form);
+    struct Case { const char *typed; double stored; };
+    const Case cases[] = {
+        {"1.5", 1234.5}, {"12.34", 1234.5}, {"1.2345", 1234.5}, {"1..000", 1234.5}, {".500", 1234.5},
+        {"1.000", 1000}, {"-12.345.678,9", -12345678.9}, {"7,25", 7.25},
+    };
+    for (const Case &c : cases) {
+        edt->setFocus();
+        edt->selectAll();
+        QTest::keyClicks(edt, c.typed);
+        other->setFocus();
+        EXPECT_DOUBLE_EQ(ds.fieldByName("VALOR").asFloat(), c.stored) << c.typed;
+        if (ds.fieldByName("VALOR").asFloat() != c.stored)
+            break;
+        if (c.stored == 1234.5) { // refused: put the text back for the next case
+            edt->setFocus();
+            edt->selectAll();
+            QTest::keyClicks(edt, "1.234,5");
+            other->setFocus();
+        }
+    }
+}
+
 TEST_F(DataFixture, DateEditReadsDayMonthYearAndEmptyClears)
 {
     auto *edt = add(new DbDateEdit(&form), "edtData");
