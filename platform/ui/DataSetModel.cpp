@@ -89,24 +89,21 @@ void DataSetModel::reload()
     m_editRow = -1;
     m_inserting = false;
     if (ds && ds->active() && ds->state() == db::DataSetState::Browse && !ds->isEmpty()) {
+        // Read every record in place: the cursor does not move, so no scroll
+        // event of the screen runs while the grid fills.
         m_loading = true;
-        ds->disableControls();
         try {
-            const db::Bookmark mark = ds->bookmark();
-            ds->first();
-            while (!ds->eof()) {
+            const int count = ds->recordCount();
+            m_rows.reserve(size_t(count));
+            for (int r = 0; r < count; ++r) {
+                const auto scope = ds->readRecord(r);
                 m_rows.push_back(readCurrent());
-                ds->next();
             }
-            if (ds->bookmarkValid(mark))
-                ds->gotoBookmark(mark);
         } catch (...) {
-            ds->enableControls();
             m_loading = false;
             endResetModel();
             throw;
         }
-        ds->enableControls();
         m_loading = false;
     } else if (ds && ds->active() && ds->state() != db::DataSetState::Browse) {
         // Cannot move while editing: show the current record alone.

@@ -462,6 +462,24 @@ TEST_F(DataFixture, GridShowsColumnsFormatsLookupsAndFooters)
     EXPECT_EQ(m->rowCount(), 3);
 }
 
+TEST_F(DataFixture, GridFillsWithoutMovingTheCursor)
+{
+    // Screens reload child datasets in their scroll events: filling the grid
+    // must not run them once per row.
+    ds.last();
+    int scrolls = 0;
+    ds.beforeScroll = [&](db::DataSet &) { ++scrolls; };
+    ds.afterScroll = [&](db::DataSet &) { ++scrolls; };
+    auto *grid = add(new DbGrid(&form), "grid");
+    DataSetModel *m = grid->setDataSource(&source, {GridColumn{QStringLiteral("NOME"), QStringLiteral("Nome")}});
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("Alcatra"));
+    EXPECT_EQ(m->data(m->index(2, 0)).toString(), QStringLiteral("Fraldinha"));
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(m->currentRow(), 2);
+}
+
 TEST_F(DataFixture, GridReadOnlyColumnsTitleClickAndSelectedField)
 {
     auto *grid = add(new DbGrid(&form), "grid");
