@@ -11,6 +11,7 @@
 #include "banking/cli/SlipsVerb.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -39,7 +40,10 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    // --help before the verb is the host's; after it, the verb's own.
+    const auto verbAt = std::find_if(args.cbegin(), args.cend(), [](const QString &a) { return !a.startsWith(u'-'); });
+    const QStringList hostArgs(args.cbegin(), verbAt);
+    if (hostArgs.contains(QStringLiteral("--help")) || hostArgs.contains(QStringLiteral("-h"))) {
         QTextStream(stdout) << hostapp::hostUsage();
         return 0;
     }

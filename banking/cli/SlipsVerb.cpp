@@ -92,6 +92,11 @@ int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
 
 int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << kUso;
+        out.flush();
+        return 0;
+    }
     Opcoes o;
     if (const QString problema = lerOpcoes(args, o); !problema.isEmpty()) {
         err << "slips: " << problema << '\n' << kUso;

@@ -112,6 +112,17 @@ TEST(HostProgram, SlipsVerbWritesTheRemittanceOfTheDemoBatch)
     EXPECT_TRUE(lines[4].isEmpty());
 }
 
+TEST(HostProgram, HelpBeforeTheVerbIsTheHostsAfterItTheVerbs)
+{
+    const HostRun host = runHost({QStringLiteral("--help")});
+    EXPECT_EQ(host.status, 0);
+    EXPECT_TRUE(host.out.contains(QStringLiteral("Uso: kolva-host"))) << host.out.toStdString();
+    const HostRun slips = runHost({QStringLiteral("slips"), QStringLiteral("--help")});
+    EXPECT_EQ(slips.status, 0);
+    EXPECT_TRUE(slips.out.contains(QStringLiteral("uso: slips --batch"))) << slips.out.toStdString();
+    EXPECT_FALSE(slips.out.contains(QStringLiteral("Uso: kolva-host")));
+}
+
 TEST(HostProgram, SlipsVerbRefusesAMissingBatchWithoutOutput)
 {
     QTemporaryDir dir;
