@@ -149,6 +149,15 @@ void writeFile(const QString &fileName, const QByteArray &bytes)
 int runPrintVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Session> &session,
                  const ExportLookup &exportByName, QTextStream &out)
 {
+    if (options.verbArgs.contains(QStringLiteral("--help")) || options.verbArgs.contains(QStringLiteral("-h"))) {
+        out << "uso: print EXPORTACAO [--load N] [--orders A,B,...] [--document N] [--kind 0|1|2]\n"
+               "             [--out ARQ.pdf] [--capture ARQ] [--escp ARQ]\n"
+               "  --load N       carga do banco de demonstração (todos os seus pedidos, salvo --orders)\n"
+               "  --document N   número do documento gravado nos lotes (padrão 1)\n"
+               "  --kind K       0 guia, 1 certificado, 2 certificado adicional (padrão 1)\n"
+               "  --out/--capture/--escp  PDF, captura de células ou bytes ESC/P; sem eles, a grade de texto\n";
+        return 0;
+    }
     const PrintArgs args = parseArgs(options.verbArgs);
     auto exportProc = reinterpret_cast<PrintExportProc>(exportByName(args.exportName));
     if (!exportProc)

@@ -121,6 +121,11 @@ TEST(HostProgram, HelpBeforeTheVerbIsTheHostsAfterItTheVerbs)
     EXPECT_EQ(slips.status, 0);
     EXPECT_TRUE(slips.out.contains(QStringLiteral("uso: slips --batch"))) << slips.out.toStdString();
     EXPECT_FALSE(slips.out.contains(QStringLiteral("Uso: kolva-host")));
+    QTemporaryDir dir;
+    const HostRun print = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), dir.filePath(QStringLiteral("db")),
+                                   QStringLiteral("print"), QStringLiteral("--help")});
+    EXPECT_EQ(print.status, 0) << print.err.toStdString();
+    EXPECT_TRUE(print.out.contains(QStringLiteral("uso: print EXPORTACAO"))) << print.out.toStdString();
 }
 
 TEST(HostProgram, SlipsVerbRefusesAMissingBatchWithoutOutput)
