@@ -59,6 +59,7 @@ HostOptions parseHostOptions(const QStringList &args)
         else if (a == QLatin1String("--language")) o.language = next();
         else if (a == QLatin1String("--server")) o.serverName = next();
         else if (a == QLatin1String("--batch")) o.batch = true;
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) o.help = true;
         else if (a.startsWith(QLatin1String("--")))
             throw std::invalid_argument(QStringLiteral("Opção desconhecida: %1").arg(a).toStdString());
         else {

@@ -13,6 +13,7 @@ struct HostOptions {
     QString language = QStringLiteral("1");       // --language
     QString serverName;                           // --server (default: the database folder)
     bool batch = false;    // --batch: messages on the terminal, no windows
+    bool help = false;     // --help / -h before the verb (after it, the verb's own)
     QString verb = QStringLiteral("check");
     QStringList verbArgs;
 };

@@ -11,7 +11,6 @@
 #include "banking/cli/SlipsVerb.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -40,13 +39,6 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    // --help before the verb is the host's; after it, the verb's own.
-    const auto verbAt = std::find_if(args.cbegin(), args.cend(), [](const QString &a) { return !a.startsWith(u'-'); });
-    const QStringList hostArgs(args.cbegin(), verbAt);
-    if (hostArgs.contains(QStringLiteral("--help")) || hostArgs.contains(QStringLiteral("-h"))) {
-        QTextStream(stdout) << hostapp::hostUsage();
-        return 0;
-    }
     // Without a display there is nobody to click a message box: run in batch mode.
     const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (headless && !args.contains(QStringLiteral("--batch")))
@@ -63,6 +55,10 @@ int main(int argc, char *argv[])
     } catch (const std::exception &e) {
         hostapp::showError(QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + hostapp::hostUsage(), batch);
         return 2;
+    }
+    if (options.help) {
+        out << hostapp::hostUsage();
+        return 0;
     }
 
     // The slip components work on files alone: no database and no module.

@@ -117,6 +117,10 @@ TEST(HostProgram, HelpBeforeTheVerbIsTheHostsAfterItTheVerbs)
     const HostRun host = runHost({QStringLiteral("--help")});
     EXPECT_EQ(host.status, 0);
     EXPECT_TRUE(host.out.contains(QStringLiteral("Uso: kolva-host"))) << host.out.toStdString();
+    // An option that takes a value before --help.
+    const HostRun afterValue = runHost({QStringLiteral("--db"), QStringLiteral("/nowhere"), QStringLiteral("--help")});
+    EXPECT_EQ(afterValue.status, 0) << afterValue.err.toStdString();
+    EXPECT_TRUE(afterValue.out.contains(QStringLiteral("Uso: kolva-host")));
     const HostRun slips = runHost({QStringLiteral("slips"), QStringLiteral("--help")});
     EXPECT_EQ(slips.status, 0);
     EXPECT_TRUE(slips.out.contains(QStringLiteral("uso: slips --batch"))) << slips.out.toStdString();
