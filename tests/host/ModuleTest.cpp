@@ -190,9 +190,11 @@ TEST_F(ModuleTest, LoadCreatesTheGlobalFormsAndLibExitFreesThem)
     EXPECT_EQ(moduleForms(), QStringList({QStringLiteral("F_Erro"), QStringLiteral("F_PesquisaGlobal"),
                                           QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("F_PesquisaGlobal5"),
                                           QStringLiteral("F_PesquisaGlobalXE")}));
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName().startsWith(QStringLiteral("F_")))
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName().startsWith(QStringLiteral("F_"))) {
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString(); // nothing is shown at load
+        }
+    }
     module->LibExit();
     EXPECT_TRUE(moduleForms().isEmpty());
     module.reset();
