@@ -7,7 +7,7 @@
 #include "hostapp/ModuleLoader.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/SilentAbort.h"
-#include "printing/hostverb/PrintVerb.h"
+#include "hostapp/PrintVerb.h"
 #include "banking/cli/SlipsVerb.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
     if (options.verb == QLatin1String("check"))
         return hostapp::runCheckVerb(out);
     if (options.verb == QLatin1String("print"))
-        return printing::runPrintVerb(options, session,
+        return hostapp::runPrintVerb(options, session,
                                       [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
                                       out);
     throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")

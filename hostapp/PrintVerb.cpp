@@ -1,4 +1,4 @@
-#include "printing/hostverb/PrintVerb.h"
+#include "hostapp/PrintVerb.h"
 
 #include "core/Kolva.h"
 #include "platform/db/Query.h"
@@ -15,10 +15,12 @@
 #include <set>
 #include <stdexcept>
 
-namespace kolva::printing {
+namespace kolva::hostapp {
 
 namespace {
 
+using printing::CertificadoInspecaoMemoria;
+using printing::TF_CertificadoInspecao;
 using PrintExportProc = void (*)(TF_CertificadoInspecao **);
 
 struct PrintArgs {
@@ -146,7 +148,7 @@ void writeFile(const QString &fileName, const QByteArray &bytes)
 
 } // namespace
 
-int runPrintVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Session> &session,
+int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> &session,
                  const ExportLookup &exportByName, QTextStream &out)
 {
     if (options.verbArgs.contains(QStringLiteral("--help")) || options.verbArgs.contains(QStringLiteral("-h"))) {
@@ -261,4 +263,4 @@ int runPrintVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::
     return 0;
 }
 
-} // namespace kolva::printing
+} // namespace kolva::hostapp

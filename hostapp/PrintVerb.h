@@ -20,7 +20,7 @@
 
 namespace kolva::db { class Session; }
 
-namespace kolva::printing {
+namespace kolva::hostapp {
 
 // The export's address by name, nullptr when the module lacks it.
 using ExportLookup = std::function<void *(const QString &name)>;
@@ -29,7 +29,7 @@ using ExportLookup = std::function<void *(const QString &name)>;
 // as std::invalid_argument; what the export raises (the silent abort after
 // its message among them) goes to the caller. In batch mode the module's
 // message boxes are written to standard error.
-int runPrintVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Session> &session,
+int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> &session,
                  const ExportLookup &exportByName, QTextStream &out);
 
-} // namespace kolva::printing
+} // namespace kolva::hostapp
