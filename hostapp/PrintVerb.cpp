@@ -1,25 +1,22 @@
 #include "hostapp/PrintVerb.h"
 
-#include "core/Kolva.h"
-#include "platform/db/Query.h"
+#include "hostapp/HostPrintForm.h"
+#include "hostapp/PrintFormFile.h"
 #include "platform/db/Session.h"
 #include "platform/print/EscpOutput.h"
 #include "platform/print/PdfOutput.h"
 #include "platform/print/TextOutput.h"
 #include "platform/ui/Interaction.h"
-#include "printing/hostform/CertificadoInspecaoMemoria.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
-#include <set>
 #include <stdexcept>
 
 namespace kolva::hostapp {
 
 namespace {
 
-using printing::CertificadoInspecaoMemoria;
 using printing::TF_CertificadoInspecao;
 using PrintExportProc = void (*)(TF_CertificadoInspecao **);
 
@@ -27,8 +24,10 @@ struct PrintArgs {
     QString exportName;
     qint64 load = 1;
     QList<qint64> orders;
-    qint64 document = 1;
-    int kind = 1;
+    // Given on the command line, they win over the form file.
+    std::optional<qint64> document;
+    std::optional<int> kind;
+    QString formFile;
     QString pdf, capture, escp;
 };
 
@@ -63,9 +62,10 @@ PrintArgs parseArgs(const QStringList &args)
         } else if (arg == QLatin1String("--document")) a.document = number(arg, next());
         else if (arg == QLatin1String("--kind")) {
             a.kind = int(number(arg, next()));
-            if (a.kind < 0 || a.kind > 2)
+            if (*a.kind < 0 || *a.kind > 2)
                 badArgs(QStringLiteral("--kind aceita 0 (guia), 1 (certificado) ou 2 (certificado adicional)."));
-        } else if (arg == QLatin1String("--out")) a.pdf = next();
+        } else if (arg == QLatin1String("--form")) a.formFile = next();
+        else if (arg == QLatin1String("--out")) a.pdf = next();
         else if (arg == QLatin1String("--capture")) a.capture = next();
         else if (arg == QLatin1String("--escp")) a.escp = next();
         else if (arg.startsWith(QLatin1String("--")))
@@ -75,7 +75,7 @@ PrintArgs parseArgs(const QStringList &args)
     }
     if (a.exportName.isEmpty())
         badArgs(QStringLiteral("Uso: print EXPORTACAO [--load N] [--orders A,B] [--document N] [--kind 0|1|2] "
-                               "[--out ARQUIVO.pdf] [--capture ARQUIVO] [--escp ARQUIVO]"));
+                               "[--form ARQUIVO.json] [--out ARQUIVO.pdf] [--capture ARQUIVO] [--escp ARQUIVO]"));
     return a;
 }
 
@@ -95,48 +95,6 @@ public:
     QString clipboardText() override { return {}; }
 };
 
-std::unique_ptr<db::Query> query(const std::shared_ptr<db::Session> &session, const QStringList &lines)
-{
-    auto q = std::make_unique<db::Query>();
-    q->setSession(session);
-    for (const QString &line : lines)
-        q->sql() << line;
-    return q;
-}
-
-// The report rows of the compact certificate: one row per item of the
-// outgoing notes of the orders under key 0 that belong to the load.
-QStringList relatorioSql()
-{
-    return {
-        QStringLiteral("SELECT PROD.DESCRICAO, ITEM.PESO, ITEM.QUANTIDADE, PROD.NATUREZA_VOLUME,"),
-        QStringLiteral("       CLI.RAZAO_SOCIAL CONSIGNATARIO,"),
-        QStringLiteral("       CP.CIDADE_DESTINO || ' - ' || CP.UF_DESTINO DESTINO,"),
-        QStringLiteral("       N.NOTAS,"),
-        QStringLiteral("       E.DESCRICAO_CIDADE || ' - ' || E.UF PONTO_EMBARQUE,"),
-        QStringLiteral("       C.MARCA, C.ESTABELECIMENTO_ORIGEM, E.SIF, E.SIF SIF_EMPRESA,"),
-        QStringLiteral("       C.PLACA_VEICULO, C.NUMERO_LACRE,"),
-        QStringLiteral("       E.RAZAO_SOCIAL REMETENTE, E.RAZAO_SOCIAL EMBARCADOR,"),
-        QStringLiteral("       P.SEQUENCIAL_PEDIDO, PROD.SEQUENCIAL_PRODUTO, CP.OBSERVACAO_CERTIFICADO"),
-        QStringLiteral("  FROM KOLVA_MAT.NOTA_SAIDA NOTA"),
-        QStringLiteral("  JOIN KOLVA_VEN.ITEM_SAIDA_PRODUTO ITEM ON ITEM.SEQUENCIAL_NOTA_SAIDA = NOTA.SEQUENCIAL_NOTA_SAIDA"),
-        QStringLiteral("  JOIN KOLVA_VEN.PRODUTO PROD ON PROD.SEQUENCIAL_PRODUTO = ITEM.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("  JOIN KOLVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NOTA.SEQUENCIAL_PEDIDO"),
-        QStringLiteral("  JOIN KOLVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA"),
-        QStringLiteral("  JOIN KOLVA_VEN.CARGA_PEDIDO CP ON CP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND CP.ID_CARGA = :CARGA"),
-        QStringLiteral("  JOIN KOLVA_VEN.CARGA C ON C.ID_CARGA = CP.ID_CARGA"),
-        QStringLiteral("  LEFT JOIN KOLVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = P.CODIGO_CLIENTE"),
-        QStringLiteral(" CROSS JOIN (SELECT CASE WHEN MIN(N2.NOTA_SAIDA) = MAX(N2.NOTA_SAIDA)"),
-        QStringLiteral("                         THEN CAST(MIN(N2.NOTA_SAIDA) AS VARCHAR(20))"),
-        QStringLiteral("                         ELSE CAST(MIN(N2.NOTA_SAIDA) AS VARCHAR(20)) || ' a ' ||"),
-        QStringLiteral("                              CAST(MAX(N2.NOTA_SAIDA) AS VARCHAR(20)) END NOTAS"),
-        QStringLiteral("               FROM KOLVA_MAT.NOTA_SAIDA N2"),
-        QStringLiteral("              WHERE N2.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)) N"),
-        QStringLiteral(" WHERE NOTA.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)"),
-        QStringLiteral(" ORDER BY NOTA.NOTA_SAIDA, ITEM.SEQUENCIAL_ITEM_SAIDA"),
-    };
-}
-
 void writeFile(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
@@ -153,10 +111,22 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
 {
     if (options.verbArgs.contains(QStringLiteral("--help")) || options.verbArgs.contains(QStringLiteral("-h"))) {
         out << "uso: print EXPORTACAO [--load N] [--orders A,B,...] [--document N] [--kind 0|1|2]\n"
-               "             [--out ARQ.pdf] [--capture ARQ] [--escp ARQ]\n"
+               "             [--form ARQ.json] [--out ARQ.pdf] [--capture ARQ] [--escp ARQ]\n"
                "  --load N       carga do banco de demonstração (todos os seus pedidos, salvo --orders)\n"
                "  --document N   número do documento gravado nos lotes (padrão 1)\n"
                "  --kind K       0 guia, 1 certificado, 2 certificado adicional (padrão 1)\n"
+               "  --form ARQ     valores do formulário de impressão, um objeto JSON; --kind e\n"
+               "                 --document, quando dados, valem sobre ele. Campos:\n"
+               "    textos: edSerie edGrau1 edGrau2 edit_notas edit_consignatario edit_destino\n"
+               "            edit_remetente edit_embarcador edObsGeral EdtSIF edtPontoEmbarque\n"
+               "            edtMarca edtEstabelecimentoOrigem edtRemetente edtEmbarcador\n"
+               "    Memo1, DBMemo1: texto ou lista de linhas (DBMemo1 padrão: observação do pedido)\n"
+               "    CheckBox1 (data de validade), CheckBox2 (desdobramento de transferência): true/false\n"
+               "    AdrockRadioGroup1: 0, 1 ou 2; edVias: número de vias\n"
+               "    AdrockDateTimeEdit3 (hora do lacre): \"HH:MM\" ou \"HH:MM:SS\"\n"
+               "    edit_data_emissao: \"AAAA-MM-DD\" ou \"DD/MM/AAAA\"\n"
+               "    inteiros: NumeroDocumentoLote DeslocamentoColuna ContadorDiversos LinhaInicialAlternativa\n"
+               "    números: TotalQuantidadeAnterior TotalPesoAnterior\n"
                "  --out/--capture/--escp  PDF, captura de células ou bytes ESC/P; sem eles, a grade de texto\n";
         return 0;
     }
@@ -165,70 +135,14 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
     if (!exportProc)
         badArgs(QStringLiteral("O módulo não tem a exportação %1.").arg(args.exportName));
 
-    // The load and its company.
-    db::Params loadParam;
-    loadParam.add(QStringLiteral("CARGA")).setAsInteger(args.load);
-    const QVariant empresa = session->scalar(
-        QStringLiteral("SELECT CODIGO_EMPRESA FROM KOLVA_VEN.CARGA WHERE ID_CARGA = :CARGA"), loadParam);
-    if (empresa.isNull())
-        badArgs(QStringLiteral("Carga %1 não encontrada.").arg(args.load));
-
-    auto form = std::make_unique<CertificadoInspecaoMemoria>();
-
-    auto empresaQuery = query(session, {QStringLiteral("SELECT CODIGO_EMPRESA, DESCRICAO_CIDADE || ' - ' || UF CIDADE,"),
-                                        QStringLiteral("       RAZAO_SOCIAL NOME_EMPRESA"),
-                                        QStringLiteral("  FROM KOLVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA")});
-    empresaQuery->paramByName(QStringLiteral("EMPRESA")).setAsInteger(empresa.toLongLong());
-    empresaQuery->open();
-
-    auto pedidos = query(session, {QStringLiteral("SELECT SEQUENCIAL_PEDIDO, OBSERVACAO_CERTIFICADO"),
-                                   QStringLiteral("  FROM KOLVA_VEN.CARGA_PEDIDO WHERE ID_CARGA = :CARGA"),
-                                   QStringLiteral(" ORDER BY SEQUENCIAL_PEDIDO")});
-    pedidos->paramByName(QStringLiteral("CARGA")).setAsInteger(args.load);
-    pedidos->open();
-    std::set<qint64> ofLoad;
-    for (pedidos->first(); !pedidos->eof(); pedidos->next())
-        ofLoad.insert(pedidos->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asInteger());
-    QList<qint64> selected = args.orders;
-    if (selected.isEmpty())
-        selected = QList<qint64>(ofLoad.begin(), ofLoad.end());
-    for (qint64 order : selected)
-        if (!ofLoad.count(order))
-            badArgs(QStringLiteral("O pedido %1 não pertence à carga %2.").arg(order).arg(args.load));
-
-    // The selected orders under key 0, as the host lists them before a print.
-    core::ApagaClausulaIn(*session, 0);
-    for (qint64 order : selected)
-        core::InsereClausulaIn(*session, 0, QVariant(double(order)));
-
-    // The order observation shown in DBMemo1 is that of the first selected
-    // order. A load without orders lists nothing; the layout then finds no
-    // product and says so.
-    if (!selected.isEmpty()) {
-        pedidos->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), QVariant(double(selected.first())));
-        form->DBMemo1().setText(pedidos->fieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).asString());
-    }
-
-    auto relatorio = query(session, relatorioSql());
-    relatorio->paramByName(QStringLiteral("CARGA")).setAsInteger(args.load);
-    relatorio->open();
-
-    auto sif = query(session, {QStringLiteral("SELECT DISTINCT LE.CODIGO_SIF SIF"),
-                               QStringLiteral("  FROM KOLVA_VEN.ITEM_PEDIDO IP"),
-                               QStringLiteral("  JOIN KOLVA_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO"),
-                               QStringLiteral("  JOIN KOLVA_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = IPL.ID_ITEM_PEDIDO_LOTE"),
-                               QStringLiteral(" WHERE IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)"),
-                               QStringLiteral(" ORDER BY 1")});
-    sif->open();
-
-    form->setQ_Empresa(std::move(empresaQuery));
-    form->setQ_Pedidos(std::move(pedidos));
-    form->setQ_Relatorio(std::move(relatorio));
-    form->setQ_SIF(std::move(sif));
-    form->AdrockRadioGroup1().setItemIndex(args.kind);
-    form->NumeroDocumentoLote = int(args.document);
-    form->DBGrid2().setSelectedRowsCount(int(selected.size()));
-    form->ContadorDiversos = int(selected.size());
+    // The form file is read and checked before anything is listed or printed.
+    const QJsonObject formValues = args.formFile.isEmpty() ? QJsonObject() : readPrintFormFile(args.formFile);
+    auto form = buildHostPrintForm(session, args.load, args.orders);
+    applyPrintForm(formValues, *form);
+    if (args.kind)
+        form->AdrockRadioGroup1().setItemIndex(*args.kind);
+    if (args.document)
+        form->NumeroDocumentoLote = int(*args.document);
 
     std::optional<ui::ScopedInteraction> batchBoxes;
     BatchInteraction batchInteraction;
@@ -252,14 +166,14 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
         out << print::gridText(doc) << '\n';
 
     db::Params docParams;
-    docParams.add(QStringLiteral("NUMERO")).setAsInteger(args.document);
+    docParams.add(QStringLiteral("NUMERO")).setAsInteger(form->NumeroDocumentoLote);
     const qint64 stamped = session->scalar(QStringLiteral(
         "SELECT COUNT(*) FROM KOLVA_PCP.LOTE_ENTRADA LE"
         "  JOIN KOLVA_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE"
         "  JOIN KOLVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO"
         " WHERE IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)"
         "   AND LE.NUMERO_DOCUMENTO = :NUMERO"), docParams).toLongLong();
-    out << QStringLiteral("Páginas: %1\nLotes com o documento %2: %3\n").arg(doc.pageCount).arg(args.document).arg(stamped);
+    out << QStringLiteral("Páginas: %1\nLotes com o documento %2: %3\n").arg(doc.pageCount).arg(form->NumeroDocumentoLote).arg(stamped);
     return 0;
 }
 

@@ -8,7 +8,11 @@ CREATE TABLE KOLVA_FIS.EMPRESA (
   UF                           VARCHAR2(2),
   DESCRICAO_CIDADE             VARCHAR2(60),
   SIF                          VARCHAR2(10),
-  LOGOTIPO                     BLOB
+  LOGOTIPO                     BLOB,
+  -- Print switches of the guides: the certificate data block instead of the
+  -- guide's own (1 and 0).
+  IMPRIME_DADOS_CERTIFICADO    NUMBER(1) DEFAULT 0,
+  SOMA_FRETE_NOTA              NUMBER(1) DEFAULT 0
 );
 
 -- A branch (CODIGO_EMPRESA_FILIAL) of a head company (CODIGO_EMPRESA).

@@ -140,7 +140,8 @@ CREATE TABLE KOLVA_VEN.ITEM_SAIDA_PRODUTO (
   SEQUENCIAL_NOTA_SAIDA        NUMBER(10) NOT NULL,
   SEQUENCIAL_PRODUTO           NUMBER(10) NOT NULL,
   QUANTIDADE                   NUMBER(14,3),
-  PESO                         NUMBER(14,3)
+  PESO                         NUMBER(14,3),
+  PRODUCAO_VALIDADE            VARCHAR2(200)  -- production and validity dates as printed
 );
 CREATE INDEX KOLVA_VEN.IX_ITEM_SAIDA_NOTA ON ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA);
 
@@ -165,6 +166,8 @@ CREATE TABLE KOLVA_VEN.CARGA (
   DESCRICAO                    VARCHAR2(100),
   PLACA_VEICULO                VARCHAR2(10),
   NUMERO_LACRE                 VARCHAR2(30),
+  HORA_LACRE                   VARCHAR2(5),   -- sealing time HH24:MI
+  MEIO_TRANSPORTE              VARCHAR2(60),  -- means of transport with the plate
   MARCA                        VARCHAR2(60),
   ESTABELECIMENTO_ORIGEM       VARCHAR2(100)
 );

@@ -2,6 +2,7 @@
 // certificate of a demo load into a PDF; the text of the PDF shows the item
 // rows at the layout's columns and the own lots carry the document.
 #include "enterprise/Enterprise.h"
+#include "hostapp/PrintFormFile.h"
 #include "platform/db/Session.h"
 
 #include <QProcess>
@@ -151,6 +152,74 @@ TEST(HostPrintVerb, CaptureOfTheOnePageLoadAsAGuide)
     EXPECT_EQ(lot(*session, 3), QStringLiteral("G/88"));
     EXPECT_EQ(lot(*session, 4), QStringLiteral("G/88"));
     EXPECT_EQ(lot(*session, 2), QStringLiteral("G/77")); // another plant's lot keeps its old values
+}
+
+} // namespace
+
+namespace {
+
+QString writeForm(const QTemporaryDir &dir, const QByteArray &json)
+{
+    const QString name = dir.filePath(QStringLiteral("form.json"));
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(json);
+    return name;
+}
+
+TEST(HostPrintVerb, FormFileSetsTheHostFormAndTheCommandLineWins)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString form = writeForm(dir, R"({"edSerie": "7", "edGrau1": "-18", "edVias": 2,
+        "AdrockDateTimeEdit3": "06:40", "edit_consignatario": "CONSIGNATÁRIO DO FORMULÁRIO",
+        "NumeroDocumentoLote": 55, "AdrockRadioGroup1": 0})");
+    const QString capture = dir.filePath(QStringLiteral("captura.txt"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                   QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                   QStringLiteral("1"), QStringLiteral("--form"), form, QStringLiteral("--document"),
+                                   QStringLiteral("66"), QStringLiteral("--capture"), capture});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile f(capture);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    // The host's RDprint1 is 160 columns wide.
+    EXPECT_TRUE(text.contains(QStringLiteral("columns=160"))) << text.left(200).toStdString();
+    for (const char *cell : {"1 25 55 64 \"7\"", "1 25 109 64 \"-18 GRAUS\"", "1 33 71 64 \"02\"",
+                             "1 31 33 64 \"06:40:00\"", "1 28 89 64 \"CONSIGNATÁRIO DO FORMULÁRIO\""})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(cell))) << cell;
+    // --document wins over the file's number; the file's radio item makes it a guide.
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 1), QStringLiteral("G/66"));
+}
+
+TEST(HostPrintVerb, RefusedFormFileNamesTheKeyAndPrintsNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                   QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                   QStringLiteral("1"), QStringLiteral("--form"),
+                                   writeForm(dir, R"({"edSerie": "1", "CheckBox3": true})"), QStringLiteral("--out"), pdf});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("campo desconhecido \"CheckBox3\""))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 1), QStringLiteral("-/0"));
+}
+
+TEST(HostPrintVerb, HelpListsEveryFormKey)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HostRun run = kolvaHost({QStringLiteral("--db"), dir.filePath(QStringLiteral("db")), QStringLiteral("print"),
+                                   QStringLiteral("--help")});
+    ASSERT_EQ(run.status, 0);
+    for (const QString &key : kolva::hostapp::printFormKeys())
+        EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(key)))) << key.toStdString();
 }
 
 } // namespace
