@@ -6,10 +6,10 @@
 #include "platform/print/EscpOutput.h"
 #include "platform/print/PdfOutput.h"
 #include "platform/print/TextOutput.h"
+#include "platform/rtl/OutputFile.h"
 #include "platform/ui/Interaction.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <optional>
 #include <stdexcept>
 
@@ -95,15 +95,6 @@ public:
     QString clipboardText() override { return {}; }
 };
 
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
-}
-
 } // namespace
 
 int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> &session,
@@ -159,9 +150,9 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
     if (!args.pdf.isEmpty())
         print::writePdf(doc, args.pdf);
     if (!args.capture.isEmpty())
-        writeFile(args.capture, print::captureText(doc).toUtf8());
+        rtl::writeOutputFile(args.capture, print::captureText(doc).toUtf8());
     if (!args.escp.isEmpty())
-        writeFile(args.escp, print::escpBytes(doc));
+        rtl::writeOutputFile(args.escp, print::escpBytes(doc));
     if (args.pdf.isEmpty() && args.capture.isEmpty() && args.escp.isEmpty())
         out << print::gridText(doc) << '\n';
 

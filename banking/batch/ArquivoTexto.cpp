@@ -1,9 +1,9 @@
 #include "banking/batch/ArquivoTexto.h"
 
 #include "banking/SlipErrors.h"
+#include "platform/rtl/OutputFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -21,9 +21,11 @@ void gravarLinhasAnsi(const QString &caminho, const QStringList &linhas)
         throw ErroCobranca(
             QStringLiteral("O arquivo %1 não foi gravado: há caracteres fora da página de código Windows-1252")
                 .arg(caminho));
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
-        throw ErroCobranca(QStringLiteral("O arquivo %1 não foi gravado: %2").arg(caminho, arquivo.errorString()));
+    try {
+        kolva::rtl::writeOutputFile(caminho, QByteArrayView(dados));
+    } catch (const kolva::rtl::OutputFileError &e) {
+        throw ErroCobranca(e.message());
+    }
 }
 
 QStringList dividirLinhas(const QString &texto)

@@ -1,8 +1,6 @@
 #include "platform/office/CsvFile.h"
 
-#include <QSaveFile>
-
-#include <stdexcept>
+#include "platform/rtl/OutputFile.h"
 
 namespace kolva::office {
 
@@ -33,12 +31,7 @@ QByteArray CsvFile::content() const
 
 void CsvFile::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    file.write(content());
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    rtl::writeOutputFile(path, QByteArrayView(content()));
 }
 
 } // namespace kolva::office

@@ -1,9 +1,10 @@
 #include "platform/office/XlsxWorkbook.h"
 
+#include "platform/rtl/OutputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -201,11 +202,7 @@ void XlsxWorkbook::save(const QString &path) const
     QFile written(tempPath);
     if (!written.open(QIODevice::ReadOnly))
         throw cannotWrite();
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        throw cannotWrite();
-    if (target.write(written.readAll()) != written.size() || !target.commit())
-        throw cannotWrite();
+    rtl::writeOutputFile(path, QByteArrayView(written.readAll()));
 }
 
 } // namespace kolva::office

@@ -1,5 +1,7 @@
 #include "platform/print/PdfOutput.h"
 #include "platform/print/PageLayout.h"
+#include "platform/rtl/OutputFile.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -80,7 +82,7 @@ void writePdf(const PrintDocument &doc, QIODevice *device, const PdfOptions &opt
 
     QPainter painter;
     if (!painter.begin(&writer))
-        throw std::runtime_error("PDF output: cannot start the PDF");
+        throw std::runtime_error("Não foi possível começar o PDF.");
     painter.setPen(Qt::black);
     FontCache fonts(options.fontFamily, &writer);
     const double origin = margin * Dpi;
@@ -117,13 +119,7 @@ void writePdf(const PrintDocument &doc, QIODevice *device, const PdfOptions &opt
 
 void writePdf(const PrintDocument &doc, const QString &fileName, const PdfOptions &options)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("PDF output: cannot write " + fileName.toStdString() + ": "
-                                 + file.errorString().toStdString());
-    writePdf(doc, &file, options);
-    if (!file.flush())
-        throw std::runtime_error("PDF output: cannot write " + fileName.toStdString());
+    rtl::writeOutputFile(fileName, [&](QIODevice &device) { writePdf(doc, &device, options); });
 }
 
 } // namespace kolva::print

@@ -18,8 +18,9 @@ struct PdfOptions {
 // dropped. The page is as large as the page settings, larger when a cell lies
 // below the page length or runs past the last column: nothing is clipped.
 //
-// Needs a QGuiApplication (fonts); throws std::runtime_error without one or
-// when the file cannot be written.
+// Needs a QGuiApplication (fonts); throws std::runtime_error without one.
+// The file is written whole or not at all (rtl::writeOutputFile): a failure
+// raises rtl::OutputFileError and leaves an existing file as it was.
 void writePdf(const PrintDocument &doc, QIODevice *device, const PdfOptions &options = {});
 void writePdf(const PrintDocument &doc, const QString &fileName, const PdfOptions &options = {});
 

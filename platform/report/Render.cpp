@@ -1,8 +1,8 @@
 #include "platform/report/Render.h"
 
 #include "platform/report/Units.h"
+#include "platform/rtl/OutputFile.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -91,24 +91,25 @@ QPageLayout pageLayout(const Page &page)
 
 void writePdf(const Document &document, const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("KOLVA - Sistemas Corporativos"));
-    if (!document.pages.empty())
-        writer.setPageLayout(pageLayout(document.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(("Não foi possível gravar o arquivo " + path).toStdString());
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(pageLayout(document.pages[i]));
-            writer.newPage();
+    rtl::writeOutputFile(path, [&](QIODevice &device) {
+        QPdfWriter writer(&device);
+        writer.setResolution(1200);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("KOLVA - Sistemas Corporativos"));
+        if (!document.pages.empty())
+            writer.setPageLayout(pageLayout(document.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error(("Não foi possível gravar o arquivo " + path).toStdString());
+        for (size_t i = 0; i < document.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayout(document.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, document.pages[i]);
         }
-        paintPage(painter, document.pages[i]);
-    }
-    if (!painter.end() || !QFile::exists(path))
-        throw std::runtime_error(("Não foi possível gravar o arquivo " + path).toStdString());
+        painter.end();
+    });
 }
 
 QImage renderPage(const Document &document, int pageIndex, double dpi)

@@ -19,7 +19,9 @@ void paintPage(QPainter &painter, const Page &page);
 QPageLayout pageLayout(const Page &page);
 
 // Writes the whole document as a PDF file, one PDF page per page with the
-// page's own size. Throws std::runtime_error when the file cannot be written.
+// page's own size, whole or not at all: when the file cannot be written it
+// throws rtl::OutputFileError (a std::runtime_error) and an existing file
+// stays as it was.
 void writePdf(const Document &document, const QString &path);
 
 // A picture of one page (0-based index) at the given resolution, white

@@ -4,6 +4,7 @@
 
 #include "banking/batch/ArquivoTexto.h"
 #include "banking/batch/Cobranca.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,28 @@ TEST(CobrancaRemessa, RefusalMidwayLeavesTheEarlierFileUntouchedAndNoPartialFile
     t.ValorDocumento = reais("-5.00");
     c.Titulos.Add(t);
     EXPECT_THROW(c.GerarRemessa(), ErroCobranca);
+    EXPECT_EQ(lerBytes(c.NomeArquivo), QByteArray("anterior"));
+    EXPECT_EQ(pasta.arquivos(), QStringList{QStringLiteral("r.rem")});
+}
+
+TEST(CobrancaRemessa, AFullDiskIsAnErrorAndTheEarlierFileStays)
+{
+    Pasta pasta;
+    TslCobranca c;
+    c.NomeArquivo = pasta.caminho("r.rem");
+    gravarBytes(c.NomeArquivo, "anterior");
+    TslTitulo t;
+    titulo341(t);
+    for (int i = 0; i < 200; ++i)
+        c.Titulos.Add(t);
+    QString mensagem;
+    {
+        kolva::testing::FileSizeLimit disco(16 * 1024);
+        ASSERT_TRUE(disco.active());
+        mensagem = mensagemDe([&] { c.GerarRemessa(); });
+    }
+    EXPECT_EQ(mensagem, QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo passa do tamanho permitido.")
+                            .arg(c.NomeArquivo));
     EXPECT_EQ(lerBytes(c.NomeArquivo), QByteArray("anterior"));
     EXPECT_EQ(pasta.arquivos(), QStringList{QStringLiteral("r.rem")});
 }

@@ -1,5 +1,9 @@
 #include "platform/print/PdfOutput.h"
 #include "platform/print/PrintComponent.h"
+#include "platform/rtl/OutputFile.h"
+#include "tests/support/FileSizeLimit.h"
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -111,4 +115,33 @@ TEST(Pdf, UnwritableFileIsAnError)
     rd.openReport();
     rd.endReport();
     EXPECT_THROW(writePdf(rd.document(), QStringLiteral("/nonexistent-dir/x.pdf")), std::runtime_error);
+}
+
+TEST(Pdf, AFullDiskKeepsThePreviousPdf)
+{
+    PrintComponent rd;
+    rd.openReport();
+    for (int page = 1; page <= 40; ++page) {
+        for (int line = 1; line <= 60; ++line)
+            rd.Imp(line, 1, QStringLiteral("PAGINA %1 LINHA %2").arg(page).arg(line));
+        if (page < 40)
+            rd.NovaPagina();
+    }
+    rd.endReport();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("certificado.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF previous");
+    }
+    {
+        kolva::testing::FileSizeLimit disk(16 * 1024);
+        ASSERT_TRUE(disk.active());
+        EXPECT_THROW(writePdf(rd.document(), path), kolva::rtl::OutputFileError);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("%PDF previous"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("certificado.pdf")});
 }

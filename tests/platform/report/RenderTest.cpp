@@ -2,6 +2,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/Units.h"
 #include "tests/platform/report/TestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,6 +133,26 @@ TEST_F(RenderTest, PdfToAnUnwritablePlaceThrows)
 {
     Listing listing(1);
     EXPECT_THROW(writePdf(listing.report.prepare(), dir.filePath("nao/existe/x.pdf")), std::runtime_error);
+}
+
+TEST_F(RenderTest, PdfOnAFullDiskKeepsThePreviousFile)
+{
+    Listing listing(400);
+    const QString path = dir.filePath("listagem.pdf");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF previous");
+    }
+    {
+        kolva::testing::FileSizeLimit disk(8 * 1024);
+        ASSERT_TRUE(disk.active());
+        EXPECT_THROW(writePdf(listing.report.prepare(), path), std::runtime_error);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("%PDF previous"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"listagem.pdf"});
 }
 
 TEST_F(RenderTest, PagePictureDrawsItemsAtTheirPlace)

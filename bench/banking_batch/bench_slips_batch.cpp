@@ -1,0 +1,99 @@
+// The whole "slips --batch" run on a generated batch of bank 237 slips of
+// about 1 KB of JSON each: read, build, barcodes and typed lines, output.
+// Each run happens in a child process so that its peak memory is its own:
+// the counter peak_MiB is the child's maximum resident size.
+#include "banking/cli/SlipsVerb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray titulo(int i)
+{
+    return QStringLiteral(R"({
+      "TipoOcorrencia": "toRemessaRegistrar",
+      "SeuNumero": "FAT-%1", "NossoNumero": "%2", "Carteira": "09", "NumeroDocumento": "NF%1",
+      "DataVencimento": "2024-%3-15", "DataDocumento": "2024-01-02", "DataProcessamento": "2024-01-02",
+      "ValorDocumento": "%4.%5", "ValorMoraJuros": 0.5, "ValorDesconto": "1.25",
+      "EspecieDocumento": "edDuplicataMercantil", "AceiteDocumento": "adNao",
+      "LocalPagamento": "Pagável preferencialmente na rede Bradesco ou no Bradesco Expresso",
+      "Instrucoes": ["Após o vencimento cobrar multa de 2%", "Juros de 1% ao mês", "Não receber após 30 dias"],
+      "Cedente": {
+        "Nome": "Frigorífico São João Ltda", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12345678000199",
+        "CodigoCedente": "1234567", "DigitoCodigoCedente": "8",
+        "ContaBancaria": {"Banco": "237", "CodigoAgencia": "1234", "DigitoAgencia": "5", "NumeroConta": "0012345",
+                          "DigitoConta": "6"}
+      },
+      "Sacado": {
+        "Nome": "Cliente Atacadista Número %1 Ltda", "TipoInscricao": "tiPessoaJuridica",
+        "NumeroCPFCGC": "98765432000188",
+        "Endereco": {"Rua": "Avenida das Indústrias", "Numero": "%6", "Complemento": "Galpão 3", "Bairro": "Distrito Industrial",
+                     "CEP": "01310100", "Cidade": "São Paulo", "Estado": "SP"}
+      }
+    })")
+        .arg(i)
+        .arg(10000000 + i)
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(100 + i % 9000)
+        .arg(i % 100, 2, 10, QLatin1Char('0'))
+        .arg(i % 1000)
+        .toUtf8();
+}
+
+// Writes the batch piece by piece, so the parent stays small.
+void gerarLote(const QString &caminho, int titulos)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(R"({"NumeroArquivo": 1, "DataArquivo": "2024-01-16T10:20:30", "Titulos": [)");
+    for (int i = 0; i < titulos; ++i) {
+        if (i > 0)
+            f.write(",\n");
+        f.write(titulo(i));
+    }
+    f.write("]}\n");
+}
+
+void BM_SlipsBatch(benchmark::State &state)
+{
+    const int titulos = int(state.range(0));
+    QTemporaryDir dir;
+    const QString lote = dir.filePath(QStringLiteral("lote.json"));
+    gerarLote(lote, titulos);
+    const QStringList args{QStringLiteral("slips"), QStringLiteral("--batch"), lote};
+    double picoMiB = 0;
+    for (auto _ : state) {
+        const pid_t filho = fork();
+        if (filho == 0) {
+            QFile nulo(QStringLiteral("/dev/null"));
+            nulo.open(QIODevice::WriteOnly);
+            QTextStream out(&nulo);
+            QTextStream err(stderr);
+            _exit(kolva::banking::cli::runSlipsVerb(args, out, err));
+        }
+        int status = 0;
+        rusage uso{};
+        wait4(filho, &status, 0, &uso);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("slips --batch failed");
+            break;
+        }
+        picoMiB = std::max(picoMiB, double(uso.ru_maxrss) / 1024.0);
+    }
+    state.counters["peak_MiB"] = picoMiB;
+    state.counters["json_MiB"] = double(QFileInfo(lote).size()) / (1024.0 * 1024.0);
+    state.SetItemsProcessed(state.iterations() * titulos);
+}
+BENCHMARK(BM_SlipsBatch)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
