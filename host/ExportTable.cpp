@@ -7,6 +7,16 @@ namespace {
 // Every export this build provides, with the original's ordinals. An entry is
 // added only together with the routine behind it.
 const KolvaExport kExports[] = {
+    {17, "ex_ImpressaoGuiaTransitoMosquenDusken", reinterpret_cast<void *>(&ex_ImpressaoGuiaTransitoMosquenDusken)},
+    {18, "ex_impressao_guia_transito_mosquen_selvaro", reinterpret_cast<void *>(&ex_impressao_guia_transito_mosquen_selvaro)},
+    {19, "ex_impressao_guia_transito_mosquen", reinterpret_cast<void *>(&ex_impressao_guia_transito_mosquen)},
+    {23, "ex_impressao_guia_transito_kelvado", reinterpret_cast<void *>(&ex_impressao_guia_transito_kelvado)},
+    {28, "ex_impressao_certificado_sanitario_pelmira", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_pelmira)},
+    {30, "ex_impressao_certificado_sanitario_corvesa", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_corvesa)},
+    {34, "ex_ImpressaoCertificadoSanitarioMosquenDusken", reinterpret_cast<void *>(&ex_ImpressaoCertificadoSanitarioMosquenDusken)},
+    {35, "ex_impressao_certificado_sanitario_mosquen_morrel", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_mosquen_morrel)},
+    {36, "ex_impressao_certificado_sanitario_mosquen_selvaro", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_mosquen_selvaro)},
+    {37, "ex_impressao_certificado_sanitario_mosquen", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_mosquen)},
     {38, "ex_impressao_certificado_sanitario_pevrio", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_pevrio)},
     {43, "DBSync", reinterpret_cast<void *>(&DBSync)},
     {44, "LibExit", reinterpret_cast<void *>(&LibExit)},

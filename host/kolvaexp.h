@@ -38,6 +38,36 @@ void DBSync(void *reserved, KolvaDatabaseHandle *Handle, void *reserved2);
 // Ordinal 44. Frees the module's global objects; call it last, before dlclose.
 void LibExit();
 
+// Ordinal 17. Prints the Mosquen Dusken transit guide from the host's print form.
+void ex_ImpressaoGuiaTransitoMosquenDusken(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 18. Prints the Mosquen Selvaro transit guide from the host's print form.
+void ex_impressao_guia_transito_mosquen_selvaro(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 19. Prints the Mosquen transit guide from the host's print form.
+void ex_impressao_guia_transito_mosquen(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 23. Prints the Kelvado transit guide from the host's print form.
+void ex_impressao_guia_transito_kelvado(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 28. Prints the Pelmira sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_pelmira(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 30. Prints the Corvesa sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_corvesa(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 34. Prints the Mosquen Dusken sanitary certificate from the host's print form.
+void ex_ImpressaoCertificadoSanitarioMosquenDusken(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 35. Prints the Mosquen Morrel sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_mosquen_morrel(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 36. Prints the Mosquen Selvaro sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_mosquen_selvaro(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 37. Prints the Mosquen sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_mosquen(kolva::printing::TF_CertificadoInspecao **Form);
+
 // Ordinal 38. Prints the Pevrio sanitary certificate from the host's print
 // form; Form is the address of the host's variable that holds the form.
 void ex_impressao_certificado_sanitario_pevrio(kolva::printing::TF_CertificadoInspecao **Form);

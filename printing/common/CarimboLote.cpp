@@ -12,11 +12,12 @@ namespace {
 // (lines on KOLVA_VEN.ITEM_PEDIDO IP), with the document kind and number bound
 // and whatever else `vincula` binds.
 int carimba(TF_CertificadoInspecao &form, const QStringList &filtro,
-            const std::function<void(db::Query &)> &vincula = {})
+            const std::function<void(db::Query &)> &vincula = {}, int programa = 0)
 {
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.sql() << "UPDATE KOLVA_PCP.LOTE_ENTRADA"
+    q.sql() << (programa > 0 ? QStringLiteral("UPDATE /*PRG# %1*/ KOLVA_PCP.LOTE_ENTRADA").arg(programa)
+                             : QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA"))
             << "   SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO,"
             << "       NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO"
             << " WHERE ID_LOTE_ENTRADA IN ("
@@ -50,7 +51,7 @@ int CarimbaLotesEntrada(TF_CertificadoInspecao &form)
                    {QStringLiteral("          AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)")});
 }
 
-int CarimbaLotesEntradaLinha(TF_CertificadoInspecao &form)
+int CarimbaLotesEntradaLinha(TF_CertificadoInspecao &form, int programa)
 {
     db::DataSet &relatorio = form.Q_Relatorio();
     const qint64 pedido = relatorio.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asInteger();
@@ -61,7 +62,8 @@ int CarimbaLotesEntradaLinha(TF_CertificadoInspecao &form)
                    [&](db::Query &q) {
                        q.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsInteger(pedido);
                        q.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setAsInteger(produto);
-                   });
+                   },
+                   programa);
 }
 
 } // namespace kolva::printing

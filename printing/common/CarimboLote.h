@@ -21,7 +21,8 @@ int CarimbaLotesEntrada(TF_CertificadoInspecao &form);
 // Full-page variant, run once per report row: the same update for the lots
 // of the order and product (SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, read as
 // integers) of Q_Relatorio's current row; the key 0 list plays no part.
-// Returns the number of lots updated.
-int CarimbaLotesEntradaLinha(TF_CertificadoInspecao &form);
+// `programa`, when above 0, is the layout's program number, carried in the
+// statement's comment. Returns the number of lots updated.
+int CarimbaLotesEntradaLinha(TF_CertificadoInspecao &form, int programa = 0);
 
 } // namespace kolva::printing

@@ -109,6 +109,23 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
     EXPECT_EQ(exported, expected);
     EXPECT_EQ(ordinals.at("DBSync"), 43);
     EXPECT_EQ(ordinals.at("LibExit"), 44);
+    // The full-page guides and certificates.
+    const std::pair<const char *, int> paginaInteira[] = {
+        {"ex_ImpressaoGuiaTransitoMosquenDusken", 17},
+        {"ex_impressao_guia_transito_mosquen_selvaro", 18},
+        {"ex_impressao_guia_transito_mosquen", 19},
+        {"ex_impressao_guia_transito_kelvado", 23},
+        {"ex_impressao_certificado_sanitario_pelmira", 28},
+        {"ex_impressao_certificado_sanitario_corvesa", 30},
+        {"ex_ImpressaoCertificadoSanitarioMosquenDusken", 34},
+        {"ex_impressao_certificado_sanitario_mosquen_morrel", 35},
+        {"ex_impressao_certificado_sanitario_mosquen_selvaro", 36},
+        {"ex_impressao_certificado_sanitario_mosquen", 37},
+    };
+    for (const auto &[name, ordinal] : paginaInteira) {
+        ASSERT_TRUE(ordinals.count(name)) << name;
+        EXPECT_EQ(ordinals.at(name), ordinal) << name;
+    }
     module.LibExit(); // the host's duty before unloading
 }
 

@@ -40,6 +40,12 @@ struct Linha {
     QString lacre = QStringLiteral("L-77");
     QString remetente = QStringLiteral("REMETENTE LTDA");
     QString embarcador = QStringLiteral("EMBARCADOR LTDA");
+    int pedido = 10;
+    int produto = 1;
+    QString observacao;
+    QString placas = QStringLiteral("ABC1D23/XYZ9K87");
+    QDate emissao = QDate(2025, 2, 3);
+    int empresa = 1;
 };
 
 inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
@@ -52,6 +58,12 @@ inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
         t->addField(QString::fromLatin1(nome), FieldType::String, 100);
     t->addField(QStringLiteral("PESO"), FieldType::Float);
     t->addField(QStringLiteral("QUANTIDADE"), FieldType::Float);
+    t->addField(QStringLiteral("SEQUENCIAL_PEDIDO"), FieldType::Int32);
+    t->addField(QStringLiteral("SEQUENCIAL_PRODUTO"), FieldType::Int32);
+    t->addField(QStringLiteral("OBSERVACAO_CERTIFICADO"), FieldType::Memo);
+    t->addField(QStringLiteral("PLACAS"), FieldType::String, 40);
+    t->addField(QStringLiteral("DATA_EMISSAO"), FieldType::Date);
+    t->addField(QStringLiteral("CODIGO_EMPRESA"), FieldType::Float);
     t->open();
     for (const Linha &l : linhas) {
         t->append();
@@ -71,6 +83,12 @@ inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
         set("NUMERO_LACRE", l.lacre);
         set("REMETENTE", l.remetente);
         set("EMBARCADOR", l.embarcador);
+        set("SEQUENCIAL_PEDIDO", l.pedido);
+        set("SEQUENCIAL_PRODUTO", l.produto);
+        set("OBSERVACAO_CERTIFICADO", l.observacao.isEmpty() ? QVariant() : QVariant(l.observacao));
+        set("PLACAS", l.placas);
+        set("DATA_EMISSAO", l.emissao);
+        set("CODIGO_EMPRESA", double(l.empresa));
         t->post();
     }
     // The host hands the query over positioned on its first row.
@@ -135,15 +153,16 @@ protected:
         }
     }
 
-    // An entry lot of an order (through a new order item and item lot).
-    void addLot(int lote, int pedido, const QString &sif)
+    // An entry lot of an order's product (through a new order item and item lot).
+    void addLot(int lote, int pedido, const QString &sif, int produto = 1)
     {
         db::Params p;
         p.add(QStringLiteral("L")).setAsInteger(lote);
         p.add(QStringLiteral("P")).setAsInteger(pedido);
         p.add(QStringLiteral("S")).setAsString(sif);
+        p.add(QStringLiteral("PR")).setAsInteger(produto);
         session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
-                                        "SEQUENCIAL_PRODUTO) VALUES (:L, :P, 1)"),
+                                        "SEQUENCIAL_PRODUTO) VALUES (:L, :P, :PR)"),
                          p);
         session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, "
                                         "SEQUENCIAL_ITEM_PEDIDO) VALUES (:L, :L)"),
