@@ -7,6 +7,8 @@
 
 #include <set>
 
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace printing_test {
 
 using Export = void (*)(kolva::printing::TF_CertificadoInspecao **);
