@@ -9,7 +9,8 @@ PACKAGES=(
   libsqlite3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev libqrencode-dev libxlsxwriter-dev
-  poppler-utils python3-openpyxl
+  libzip-dev libasound2-dev
+  poppler-utils python3-openpyxl python3-docx python3-aiosmtpd openssl
   fonts-dejavu-core
 )
 

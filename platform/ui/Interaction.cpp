@@ -1,16 +1,24 @@
 #include "platform/ui/Interaction.h"
 
+#include "platform/ui/SoundPlayer.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QUrl>
+
+#include <stdexcept>
 
 namespace kolva::ui {
 
 namespace {
 Interaction *g_installed = nullptr;
+int g_modalDepth = 0;
 
 Interaction &qtInteraction()
 {
@@ -41,6 +49,21 @@ Result resultFromCode(int code)
     case 0: return Result::Cancel;
     default: return Result::None;
     }
+}
+
+int modalDepth()
+{
+    return g_modalDepth;
+}
+
+ModalScope::ModalScope()
+{
+    ++g_modalDepth;
+}
+
+ModalScope::~ModalScope()
+{
+    --g_modalDepth;
 }
 
 Interaction &interaction()
@@ -93,7 +116,10 @@ Result QtInteraction::message(MessageKind kind, const QString &caption, const QS
         box.setEscapeButton(cancel ? cancel : no);
         break;
     }
-    box.exec();
+    {
+        ModalScope modal;
+        box.exec();
+    }
     QAbstractButton *clicked = box.clickedButton();
     if (clicked && clicked == ok) return Result::Ok;
     if (clicked && clicked == yes) return Result::Yes;
@@ -104,18 +130,21 @@ Result QtInteraction::message(MessageKind kind, const QString &caption, const QS
 
 Result QtInteraction::showModal(QDialog &form)
 {
+    ModalScope modal;
     return resultFromCode(form.exec());
 }
 
 QString QtInteraction::openFileName(const QString &caption, const QString &directory,
                                     const QString &filter)
 {
+    ModalScope modal;
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, directory, filter);
 }
 
 QString QtInteraction::saveFileName(const QString &caption, const QString &directory,
                                     const QString &filter)
 {
+    ModalScope modal;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, directory, filter);
 }
 
@@ -127,6 +156,27 @@ void QtInteraction::setClipboardText(const QString &text)
 QString QtInteraction::clipboardText()
 {
     return QGuiApplication::clipboard()->text();
+}
+
+void Interaction::openInSystem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw std::runtime_error(
+            QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(path).toStdString());
+    // The desktop's opener (xdg-open and the like) is started with an
+    // argument vector; the file itself is never run.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível abrir o arquivo \"%1\": nenhum programa do sistema "
+                           "abre arquivos deste tipo.")
+                .arg(path)
+                .toStdString());
+}
+
+void Interaction::playSound(const QString &wavFile)
+{
+    playWavOrBeep(wavFile);
 }
 
 } // namespace kolva::ui

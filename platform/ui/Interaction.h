@@ -34,6 +34,29 @@ public:
                                  const QString &filter) = 0;
     virtual void setClipboardText(const QString &text) = 0;
     virtual QString clipboardText() = 0;
+    // Opens a file with the desktop's default application for its type, as
+    // the shell's "open" does (never through a shell). Throws
+    // std::runtime_error when the file is missing or cannot be opened.
+    // The base does the real thing; the scripted service records instead.
+    virtual void openInSystem(const QString &path);
+    // Plays a WAV file without waiting for its end; the system beep sounds
+    // instead when the name is empty, the file is missing or cannot be played.
+    virtual void playSound(const QString &wavFile);
+};
+
+// Number of dialogs the interaction service is showing at this moment
+// (message boxes, modal forms, file dialogs; nested ones each count).
+// Device input waits while a dialog opened after it started is showing.
+int modalDepth();
+
+// Counts one dialog for modalDepth while it lives; the services put one
+// around every dialog they show.
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope &) = delete;
+    ModalScope &operator=(const ModalScope &) = delete;
 };
 
 // The service in use (the Qt one unless another was installed).

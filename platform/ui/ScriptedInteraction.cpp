@@ -1,14 +1,25 @@
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <stdexcept>
 
 namespace kolva::ui {
 
 std::vector<ScriptedInteraction::Call> ScriptedInteraction::messages() const
 {
+    return callsOf(CallType::Message);
+}
+
+std::vector<ScriptedInteraction::Call> ScriptedInteraction::callsOf(CallType type) const
+{
     std::vector<Call> out;
     for (const auto &c : m_calls)
-        if (c.type == CallType::Message)
+        if (c.type == type)
             out.push_back(c);
     return out;
 }
@@ -34,6 +45,7 @@ void ScriptedInteraction::clear()
 Result ScriptedInteraction::message(MessageKind kind, const QString &caption,
                                     const QString &text, Buttons buttons)
 {
+    ModalScope modal;
     Call call;
     call.type = CallType::Message;
     call.kind = kind;
@@ -56,6 +68,8 @@ Result ScriptedInteraction::message(MessageKind kind, const QString &caption,
 
 Result ScriptedInteraction::showModal(QDialog &form)
 {
+    // Counts from the show on, as the real modal loop does.
+    ModalScope modal;
     const size_t index = m_calls.size();
     Call call;
     call.type = CallType::Modal;
@@ -125,6 +139,36 @@ void ScriptedInteraction::setClipboardText(const QString &text)
     call.text = text;
     m_calls.push_back(call);
     m_clipboard = text;
+}
+
+void ScriptedInteraction::openInSystem(const QString &path)
+{
+    Call call;
+    call.type = CallType::OpenInSystem;
+    call.text = path;
+    m_calls.push_back(call);
+    if (!QFileInfo(path).isFile())
+        throw std::runtime_error(
+            QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(path).toStdString());
+}
+
+void ScriptedInteraction::playSound(const QString &wavFile)
+{
+    Call call;
+    call.type = CallType::Sound;
+    call.text = wavFile;
+    m_calls.push_back(call);
+}
+
+bool ScriptedInteraction::runUntilClosed(QDialog &form, int timeoutMs)
+{
+    if (!form.isVisible())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&form, &QDialog::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !form.isVisible();
 }
 
 } // namespace kolva::ui

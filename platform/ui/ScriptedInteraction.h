@@ -14,14 +14,15 @@ namespace kolva::ui {
 // script, so that a test can drive modal forms synchronously.
 class ScriptedInteraction : public Interaction {
 public:
-    enum class CallType { Message, Modal, OpenFile, SaveFile, Clipboard };
+    enum class CallType { Message, Modal, OpenFile, SaveFile, Clipboard, OpenInSystem, Sound };
 
     struct Call {
         CallType type = CallType::Message;
         MessageKind kind = MessageKind::Information;
         Buttons buttons = Buttons::Ok;
         QString caption;
-        QString text;       // message text, clipboard text or file-dialog filter
+        QString text;       // message text, clipboard text, file-dialog filter,
+                            // file opened in the system or sound file
         QString formName;   // object name of a modally shown form
         QString formClass;  // its class name
         Result result = Result::None;
@@ -40,6 +41,16 @@ public:
     // Answer for the next file dialog ("" is a cancelled dialog).
     void answerFile(const QString &path) { m_files.push_back(path); }
 
+    // A modal action that lets events run (timers, device input, queued
+    // calls) while the form is shown, until the form is closed or the time
+    // is up; a timer that presses one of its buttons thus works as it does
+    // with real dialogs. Returns whether the form was closed in time.
+    static bool runUntilClosed(QDialog &form, int timeoutMs);
+    static ModalAction waitForClose(int timeoutMs)
+    {
+        return [timeoutMs](QDialog &form) { runUntilClosed(form, timeoutMs); };
+    }
+
     const std::vector<Call> &calls() const { return m_calls; }
     std::vector<Call> messages() const;
     int unscriptedCount() const;
@@ -55,6 +66,12 @@ public:
                          const QString &filter) override;
     void setClipboardText(const QString &text) override;
     QString clipboardText() override { return m_clipboard; }
+    // Records the call; a missing file raises as it does with the real service.
+    void openInSystem(const QString &path) override;
+    // Records the call (text: the sound file, empty for a plain beep).
+    void playSound(const QString &wavFile) override;
+    // The calls of one type, in order.
+    std::vector<Call> callsOf(CallType type) const;
 
 private:
     QString fileDialog(CallType type, const QString &caption, const QString &filter);

@@ -1,0 +1,104 @@
+#include "platform/rtl/PrivateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace kolva::rtl {
+
+namespace {
+
+[[noreturn]] void refuse(const QString &name, const QString &why)
+{
+    throw std::runtime_error(QStringLiteral("Nome de arquivo inválido \"%1\": %2.")
+                                 .arg(name, why)
+                                 .toStdString());
+}
+
+// Created by the first call, removed at exit (static destruction).
+class Folder {
+public:
+    Folder()
+    {
+        QString user = qEnvironmentVariable("USER");
+        if (user.isEmpty())
+            user = QString::number(::getuid());
+        // Only the characters that cannot make a path of the user name.
+        user.replace(QLatin1Char('/'), QLatin1Char('_'));
+        QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/kolva-%1-%2-XXXXXX")
+                                                                        .arg(user)
+                                                                        .arg(::getpid()));
+        // mkdtemp creates a new folder with mode 0700 and never reuses one.
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta temporária em \"%1\".")
+                                         .arg(QDir::tempPath())
+                                         .toStdString());
+        m_path = QFile::decodeName(pattern);
+        m_pid = ::getpid();
+    }
+    ~Folder()
+    {
+        // A child made by fork must not remove its parent's folder.
+        if (::getpid() == m_pid)
+            QDir(m_path).removeRecursively();
+    }
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    pid_t m_pid = 0;
+};
+
+} // namespace
+
+QString safeFileName(const QString &name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = text.split(QLatin1Char('/'));
+    for (const QString &part : parts)
+        if (part.trimmed() == QLatin1String(".."))
+            refuse(name, QStringLiteral("a pasta acima não é permitida"));
+    QString base = parts.last().trimmed();
+    // A Windows drive without folder ("C:fatura.pdf").
+    if (base.size() > 2 && base.at(1) == QLatin1Char(':') && base.at(0).isLetter())
+        base = base.mid(2);
+    if (base.isEmpty() || base == QLatin1String("."))
+        refuse(name, QStringLiteral("falta o nome do arquivo"));
+    for (const QChar c : base)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            refuse(name, QStringLiteral("contém caracteres de controle"));
+    if (base.toUtf8().size() > 255)
+        refuse(name, QStringLiteral("nome longo demais"));
+    return base;
+}
+
+QString PrivateFolder::path()
+{
+    static Folder folder;
+    return folder.path();
+}
+
+QString PrivateFolder::filePath(const QString &name)
+{
+    const QString base = safeFileName(name);
+    return path() + QLatin1Char('/') + base;
+}
+
+QString PrivateFolder::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString target = filePath(name);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                     .arg(target, file.errorString())
+                                     .toStdString());
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return target;
+}
+
+} // namespace kolva::rtl

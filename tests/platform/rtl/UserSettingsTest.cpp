@@ -1,0 +1,57 @@
+#include "platform/rtl/UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using kolva::rtl::UserSettings;
+
+namespace {
+
+struct UserSettingsFixture : ::testing::Test {
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        UserSettings::setFolder(dir.path());
+    }
+    void TearDown() override { UserSettings::setFolder(QString()); }
+};
+
+const QString kKey = QStringLiteral("\\Software\\Quenvora\\Preferencias\\OrdemVendaExportacao");
+
+TEST_F(UserSettingsFixture, ValueKeptAcrossReadsUnderTheRegistryPath)
+{
+    EXPECT_FALSE(UserSettings::contains(kKey, QStringLiteral("localizadorPrincipal")));
+    EXPECT_EQ(UserSettings::text(kKey, QStringLiteral("localizadorPrincipal"), QStringLiteral("x")),
+              QStringLiteral("x"));
+
+    // Stored with its double quotes, as the classic value is.
+    ASSERT_TRUE(UserSettings::setValue(kKey, QStringLiteral("localizadorPrincipal"),
+                                       QStringLiteral("\"CONTAINER\"")));
+    EXPECT_EQ(UserSettings::text(kKey, QStringLiteral("localizadorPrincipal")),
+              QStringLiteral("\"CONTAINER\""));
+    // "\" and "/" name the same key.
+    EXPECT_EQ(UserSettings::text(QStringLiteral("Software/Quenvora/Preferencias/OrdemVendaExportacao"),
+                                 QStringLiteral("localizadorPrincipal")),
+              QStringLiteral("\"CONTAINER\""));
+    EXPECT_EQ(UserSettings::filePath(), dir.filePath(QStringLiteral("kolva.ini")));
+    EXPECT_TRUE(QFile::exists(UserSettings::filePath()));
+
+    ASSERT_TRUE(UserSettings::remove(kKey, QStringLiteral("localizadorPrincipal")));
+    EXPECT_FALSE(UserSettings::contains(kKey, QStringLiteral("localizadorPrincipal")));
+}
+
+TEST_F(UserSettingsFixture, FolderCreatedOnFirstWriteAndUnwritableFileReported)
+{
+    UserSettings::setFolder(dir.filePath(QStringLiteral("novo/kolva")));
+    ASSERT_TRUE(UserSettings::setValue(QStringLiteral("Sons"), QStringLiteral("Erro"), QStringLiteral("/x/Erro.wav")));
+    EXPECT_EQ(UserSettings::text(QStringLiteral("Sons"), QStringLiteral("Erro")), QStringLiteral("/x/Erro.wav"));
+
+    // A folder where the file cannot be written: the call says so.
+    UserSettings::setFolder(QStringLiteral("/proc/kolva-nao-existe"));
+    EXPECT_FALSE(UserSettings::setValue(QStringLiteral("Sons"), QStringLiteral("Erro"), QStringLiteral("y")));
+}
+
+} // namespace
