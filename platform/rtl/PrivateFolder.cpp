@@ -1,8 +1,9 @@
 #include "platform/rtl/PrivateFolder.h"
 
+#include "platform/rtl/OutputFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -92,11 +93,7 @@ QString PrivateFolder::filePath(const QString &name)
 QString PrivateFolder::writeFile(const QString &name, const QByteArray &bytes)
 {
     const QString target = filePath(name);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                     .arg(target, file.errorString())
-                                     .toStdString());
+    writeOutputFile(target, bytes);
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return target;
 }
