@@ -222,4 +222,49 @@ TEST(HostPrintVerb, HelpListsEveryFormKey)
         EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(key)))) << key.toStdString();
 }
 
+TEST(HostPrintVerb, EveryFullPageExportPrintsTheEdibleLoadAsPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    // Load 2: edible rows of orders 7101 and 7102; own lots 5 (7101, product
+    // 1) and 6 (7102, product 10), lot 7 of another plant.
+    const struct {
+        const char *exportacao;
+        const char *kind;
+        bool regua; // ruler lines of "x": false when the rows fill the page
+    } casos[] = {
+        {"ex_ImpressaoGuiaTransitoMosquenDusken", "0", true},
+        {"ex_impressao_guia_transito_mosquen_selvaro", "0", true},
+        {"ex_impressao_guia_transito_mosquen", "0", true},
+        // 13 rows and one observation line fill Kelvado's 14 item lines.
+        {"ex_impressao_guia_transito_kelvado", "0", false},
+        {"ex_impressao_certificado_sanitario_pelmira", "1", true},
+        {"ex_impressao_certificado_sanitario_corvesa", "1", true},
+        {"ex_ImpressaoCertificadoSanitarioMosquenDusken", "1", true},
+        {"ex_impressao_certificado_sanitario_mosquen_morrel", "1", true},
+        {"ex_impressao_certificado_sanitario_mosquen_selvaro", "1", true},
+        {"ex_impressao_certificado_sanitario_mosquen", "2", true},
+    };
+    int documento = 500;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.exportacao);
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(c.exportacao)));
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"), QLatin1String(c.exportacao),
+                                       QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--kind"),
+                                       QLatin1String(c.kind), QStringLiteral("--document"),
+                                       QString::number(++documento), QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QString pagina = pdfLines(pdf).join(u'\n');
+        EXPECT_TRUE(pagina.contains(QStringLiteral("CONTRAFILÉ BOVINO CONGELADO")));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("PICANHA BOVINA CONGELADA")));
+        EXPECT_EQ(pagina.contains(QStringLiteral("xxxxxxxxxx")), c.regua);
+        auto session = kolva::enterprise::openSession(db);
+        const QString esperado = QStringLiteral("%1/%2").arg(QLatin1String(*c.kind == '0' ? "G" : "C")).arg(documento);
+        EXPECT_EQ(lot(*session, 5), esperado);
+        EXPECT_EQ(lot(*session, 6), esperado);
+        EXPECT_EQ(lot(*session, 7), QStringLiteral("-/0"));
+    }
+}
+
 } // namespace
