@@ -36,6 +36,7 @@ QString demoScript();
 //   KOLVA.PERMISSAO_EMPRESA(empresa)           1 when KOLVA.USUARIO_EMPRESA lets the user see it, else 0
 //   KOLVA_FIN.VALOR_INDICE(indice, data)       rate on the latest quotation date on or before `data`
 //   KOLVA_VEN.NOTAS_PEDIDO(pedido)             the order's outgoing note numbers joined by ", "
+//   KOLVA_VEN.PRODUTOS_ORDEM_VENDA(ordem)      the export order's item products joined by ", " (500 characters)
 void registerRoutines();
 
 // Session values kept by the routines.

@@ -153,6 +153,27 @@ QVariant notasPedido(db::Session &session, const QVariantList &args)
     return notas.join(QStringLiteral(", "));
 }
 
+// The descriptions of the products on an order's items, joined by commas and
+// cut to 500 characters.
+QVariant produtosOrdemVenda(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_VEN.PRODUTOS_ORDEM_VENDA"), args, 1);
+    if (isNull(args.at(0)))
+        return {};
+    db::Params params;
+    params.add(QStringLiteral("ORDEM")).setValue(args.at(0).toLongLong());
+    auto st = session.prepare(QStringLiteral(
+        "SELECT P.DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I JOIN KOLVA_VEN.PRODUTO P "
+        "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.ID_ORDEM_VENDA = :ORDEM ORDER BY I.ID_ORDEM_VENDA_ITEM"));
+    params.bindAll(*st);
+    QStringList produtos;
+    while (st->step())
+        produtos << st->columnText(0);
+    if (produtos.isEmpty())
+        return {};
+    return produtos.join(QStringLiteral(", ")).left(500);
+}
+
 // SET ROLE role IDENTIFIED BY password: the role's password is checked against
 // the SHA-256 digest kept in KOLVA.PAPEL (a role without a row needs none).
 // The password itself is never stored nor repeated in a message.
@@ -213,6 +234,7 @@ void registerRoutines()
         both(QStringLiteral("KOLVA.PERMISSAO_EMPRESA"), 1, permissaoEmpresa);
         both(QStringLiteral("KOLVA_FIN.VALOR_INDICE"), 2, valorIndice);
         both(QStringLiteral("KOLVA_VEN.NOTAS_PEDIDO"), 1, notasPedido);
+        both(QStringLiteral("KOLVA_VEN.PRODUTOS_ORDEM_VENDA"), 1, produtosOrdemVenda);
     });
 }
 

@@ -102,7 +102,9 @@ void Session::commitRetaining()
 
 void Session::atomically(const std::function<void()> &fn)
 {
-    if (!m_inTransaction) {
+    // A transaction of its own, unless one is open: the session's, or that of
+    // an enclosing atomically call.
+    if (!m_inTransaction && !m_connection->inTransaction()) {
         m_connection->begin();
         try {
             fn();

@@ -229,6 +229,28 @@ TEST_F(SessionTest, AtomicallyUndoesPartialWorkInsideAndOutsideATransaction)
     EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO"), 1);
 }
 
+TEST_F(SessionTest, AtomicallyNestsOutsideATransaction)
+{
+    // The inner block's failure undoes only the inner block; the outer one
+    // then stores its own work and the inner work that succeeded.
+    s->atomically([&] {
+        s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID, NOME) VALUES (1, 'externo')");
+        s->atomically([&] { s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID, NOME) VALUES (2, 'interno')"); });
+        EXPECT_THROW(s->atomically([&] {
+            s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID, NOME) VALUES (3, 'desfeito')");
+            s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID, NOME) VALUES (3, 'duplicado')");
+        }), DbError);
+    });
+    EXPECT_FALSE(s->inTransaction());
+    EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO"), 2);
+    // An outer failure undoes the inner blocks too.
+    EXPECT_THROW(s->atomically([&] {
+        s->atomically([&] { s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID, NOME) VALUES (4, 'interno')"); });
+        s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID, NOME) VALUES (1, 'duplicado')");
+    }), DbError);
+    EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO"), 2);
+}
+
 TEST_F(SessionTest, DatabaseIsFoundByNameAndConnectsOrAttaches)
 {
     Database db("Data_Base");
