@@ -134,44 +134,48 @@ QVariant valorIndice(db::Session &session, const QVariantList &args)
                       {args.at(0).toLongLong(), dateArg(nome, args.at(1)).addDays(1)});
 }
 
+// The first column of every row of a statement with one key parameter,
+// joined by ", "; null when there is no row.
+QVariant joinedColumn(db::Session &session, const QString &sql, const QVariant &key)
+{
+    db::Params params;
+    params.parse(sql);
+    params[0].setValue(key.toLongLong());
+    auto st = session.prepare(sql);
+    params.bindAll(*st);
+    QStringList values;
+    while (st->step())
+        values << st->columnText(0);
+    if (values.isEmpty())
+        return {};
+    return values.join(QStringLiteral(", "));
+}
+
 QVariant notasPedido(db::Session &session, const QVariantList &args)
 {
     expectArgs(QStringLiteral("KOLVA_VEN.NOTAS_PEDIDO"), args, 1);
     if (isNull(args.at(0)))
         return {};
-    db::Params params;
-    params.add(QStringLiteral("PEDIDO")).setValue(args.at(0).toLongLong());
-    auto st = session.prepare(QStringLiteral(
-        "SELECT NOTA_SAIDA FROM KOLVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :PEDIDO "
-        "ORDER BY NOTA_SAIDA, SEQUENCIAL_NOTA_SAIDA"));
-    params.bindAll(*st);
-    QStringList notas;
-    while (st->step())
-        notas << st->columnText(0);
-    if (notas.isEmpty())
-        return {};
-    return notas.join(QStringLiteral(", "));
+    return joinedColumn(session,
+                        QStringLiteral("SELECT NOTA_SAIDA FROM KOLVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :PEDIDO "
+                                       "ORDER BY NOTA_SAIDA, SEQUENCIAL_NOTA_SAIDA"),
+                        args.at(0));
 }
 
-// The descriptions of the products on an order's items, joined by commas and
-// cut to 500 characters.
+// The descriptions of the products on an export order's items, joined by
+// commas and cut to 500 characters.
 QVariant produtosOrdemVenda(db::Session &session, const QVariantList &args)
 {
     expectArgs(QStringLiteral("KOLVA_VEN.PRODUTOS_ORDEM_VENDA"), args, 1);
     if (isNull(args.at(0)))
         return {};
-    db::Params params;
-    params.add(QStringLiteral("ORDEM")).setValue(args.at(0).toLongLong());
-    auto st = session.prepare(QStringLiteral(
-        "SELECT P.DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I JOIN KOLVA_VEN.PRODUTO P "
-        "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.ID_ORDEM_VENDA = :ORDEM ORDER BY I.ID_ORDEM_VENDA_ITEM"));
-    params.bindAll(*st);
-    QStringList produtos;
-    while (st->step())
-        produtos << st->columnText(0);
-    if (produtos.isEmpty())
-        return {};
-    return produtos.join(QStringLiteral(", ")).left(500);
+    const QVariant produtos = joinedColumn(
+        session,
+        QStringLiteral("SELECT P.DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I JOIN KOLVA_VEN.PRODUTO P "
+                       "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.ID_ORDEM_VENDA = :ORDEM "
+                       "ORDER BY I.ID_ORDEM_VENDA_ITEM"),
+        args.at(0));
+    return produtos.isNull() ? produtos : QVariant(produtos.toString().left(500));
 }
 
 // SET ROLE role IDENTIFIED BY password: the role's password is checked against
