@@ -1,6 +1,7 @@
 #include "platform/rtl/UserSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
@@ -75,6 +76,8 @@ bool UserSettings::setValue(const QString &key, const QString &name, const QVari
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(settingsKey(key, name), value);
     settings.sync();
+    // The file may hold keys: only its owner reads it.
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return settings.status() == QSettings::NoError;
 }
 

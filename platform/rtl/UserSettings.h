@@ -19,7 +19,8 @@ public:
     static QString text(const QString &key, const QString &name, const QString &fallback = QString());
     static bool contains(const QString &key, const QString &name);
 
-    // Stores the value at once; false when the file cannot be written.
+    // Stores the value at once (the file is readable by its owner only);
+    // false when the file cannot be written.
     static bool setValue(const QString &key, const QString &name, const QVariant &value);
     static bool remove(const QString &key, const QString &name);
 

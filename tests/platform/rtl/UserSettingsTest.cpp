@@ -38,6 +38,9 @@ TEST_F(UserSettingsFixture, ValueKeptAcrossReadsUnderTheRegistryPath)
               QStringLiteral("\"CONTAINER\""));
     EXPECT_EQ(UserSettings::filePath(), dir.filePath(QStringLiteral("kolva.ini")));
     EXPECT_TRUE(QFile::exists(UserSettings::filePath()));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(UserSettings::filePath()) & others, QFile::Permissions());
 
     ASSERT_TRUE(UserSettings::remove(kKey, QStringLiteral("localizadorPrincipal")));
     EXPECT_FALSE(UserSettings::contains(kKey, QStringLiteral("localizadorPrincipal")));
