@@ -261,6 +261,20 @@ void lerCedente(const QJsonValue &v, const QString &caminho, TslCedente &ced)
     aplicar(v, caminho, campos);
 }
 
+// The slip's PIX settings that travel in a batch file (no credentials: the
+// client secret and key files are settings of the workstation).
+void lerEmissaoQrCode(const QJsonValue &v, const QString &caminho, TEmissaoQrCode &q)
+{
+    aplicar(v, caminho,
+            {{QStringLiteral("Gerar"), campoInteiro(q.Gerar)},
+             {QStringLiteral("ChavePIX"), campoTexto(q.ChavePIX)},
+             {QStringLiteral("RecebedorNome"), campoTexto(q.RecebedorNome)},
+             {QStringLiteral("RecebedorCEP"), campoTexto(q.RecebedorCEP)},
+             {QStringLiteral("RecebedorCidade"), campoTexto(q.RecebedorCidade)},
+             {QStringLiteral("RecebedorUF"), campoTexto(q.RecebedorUF)},
+             {QStringLiteral("TXID"), campoTexto(q.TXID)}});
+}
+
 void lerTitulo(const QJsonValue &v, const QString &caminho, TslTitulo &t)
 {
     const Campo instrucoes = [&t](const QJsonValue &x, const QString &c) {
@@ -317,7 +331,16 @@ void lerTitulo(const QJsonValue &v, const QString &caminho, TslTitulo &t)
              {QStringLiteral("CobrancaRegistrada"), campoInteiro(t.CobrancaRegistrada)},
              {QStringLiteral("DataJuliana"), campoTexto(t.DataJuliana)},
              {QStringLiteral("GeraObsevacaoPadraoVariaveis"), campoInteiro(t.GeraObsevacaoPadraoVariaveis)},
-             {QStringLiteral("TipoImpressaoBoleto"), campoInteiro(t.TipoImpressaoBoleto)}});
+             {QStringLiteral("TipoImpressaoBoleto"), campoInteiro(t.TipoImpressaoBoleto)},
+             {QStringLiteral("EmissaoQrCode"),
+              [&t](const QJsonValue &x, const QString &c) { lerEmissaoQrCode(x, c, t.EmissaoQrCode); }},
+             {QStringLiteral("QRCodePix"), [&t](const QJsonValue &x, const QString &c) {
+                  aplicar(x, c,
+                          {{QStringLiteral("idLocation"), campoTexto(t.QRCodePix.idLocation)},
+                           {QStringLiteral("Location"), campoTexto(t.QRCodePix.Location)},
+                           {QStringLiteral("QrCode"), campoTexto(t.QRCodePix.QrCode)},
+                           {QStringLiteral("IdTX"), campoTexto(t.QRCodePix.IdTX)}});
+              }}});
 }
 
 int linhaDoDeslocamento(const QByteArray &json, int deslocamento)

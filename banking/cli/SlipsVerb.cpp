@@ -4,7 +4,10 @@
 #include "banking/SlipErrors.h"
 #include "banking/batch/Cobranca.h"
 #include "banking/cli/LoteJson.h"
+#include "banking/forms/ArquivoPdf.h"
+#include "banking/forms/SaidaBoleto.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <optional>
@@ -17,11 +20,14 @@ struct Opcoes {
     QString remessa;
     std::optional<TLayoutArquivo> layout;
     QString retorno;
+    QString pdf;
+    QString png;
     bool relatorio = false;
 };
 
 const char *const kUso =
     "uso: slips --batch LOTE.json [--remessa SAIDA [--layout cnab400|cnab240]] [--report]\n"
+    "                             [--pdf BOLETOS.pdf] [--png PASTA]\n"
     "       slips --retorno ARQUIVO [--batch LOTE.json] [--report]\n";
 
 // Parses the options; an error message, or empty when all is well.
@@ -56,6 +62,12 @@ QString lerOpcoes(QStringList args, Opcoes &o)
                 o.layout = TLayoutArquivo::laCNAB240;
             else
                 return QStringLiteral("layout desconhecido: %1 (use cnab400 ou cnab240)").arg(l);
+        } else if (a == u"--pdf") {
+            if (!valor(o.pdf))
+                return QStringLiteral("--pdf pede o nome do arquivo PDF a gravar");
+        } else if (a == u"--png") {
+            if (!valor(o.png))
+                return QStringLiteral("--png pede a pasta das imagens");
         } else if (a == u"--report") {
             o.relatorio = true;
         } else {
@@ -66,6 +78,8 @@ QString lerOpcoes(QStringList args, Opcoes &o)
         return QStringLiteral("informe --batch ou --retorno");
     if (!o.remessa.isEmpty() && o.lote.isEmpty())
         return QStringLiteral("--remessa pede --batch");
+    if ((!o.pdf.isEmpty() || !o.png.isEmpty()) && o.lote.isEmpty())
+        return QStringLiteral("--pdf e --png pedem --batch");
     if (o.layout && o.remessa.isEmpty())
         return QStringLiteral("--layout vale só com --remessa");
     return QString();
@@ -86,6 +100,55 @@ int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
     err << "slips: " << arquivo << ": " << mensagem << '\n';
     err.flush();
     return 1;
+}
+
+// The slip forms of the batch: every slip is filled and laid out first, so
+// that a refused slip leaves no file; then the PDF (one document, the pages
+// of each slip in turn) and the pictures are written.
+int gravarBoletos(TslCobranca &lote, const Opcoes &o, QTextStream &out, QTextStream &err)
+{
+    report::Document documento;
+    std::vector<std::pair<QImage, QImage>> imagens;
+    for (int i = 0; i < lote.Titulos.Count(); ++i) {
+        TslTitulo &t = lote.Titulos[i];
+        try {
+            if (!o.pdf.isEmpty()) {
+                report::Document paginas = forms::paginasDoBoleto(t);
+                if (documento.pages.empty())
+                    documento.title = paginas.title;
+                for (auto &pagina : paginas.pages)
+                    documento.pages.push_back(std::move(pagina));
+            }
+            if (!o.png.isEmpty())
+                imagens.emplace_back(forms::ImagemBoleto(t), forms::ImagemFichaCompensacao(t));
+        } catch (const std::exception &e) {
+            const QString mensagem = dynamic_cast<const ErroCobranca *>(&e)
+                                         ? static_cast<const ErroCobranca &>(e).mensagem()
+                                         : QString::fromUtf8(e.what());
+            return recusa(err, o.lote,
+                          QStringLiteral("título %1 (nosso número %2): %3").arg(i + 1).arg(t.NossoNumero, mensagem));
+        }
+    }
+    try {
+        if (!o.pdf.isEmpty()) {
+            forms::gravarPdf(documento, o.pdf);
+            out << "PDF gravado: " << o.pdf << " (" << documento.pageCount()
+                << (documento.pageCount() == 1 ? " página)\n" : " páginas)\n");
+        }
+        if (!o.png.isEmpty()) {
+            if (!QDir().mkpath(o.png))
+                return recusa(err, o.png, QStringLiteral("não foi possível criar a pasta"));
+            for (size_t i = 0; i < imagens.size(); ++i) {
+                const QString numero = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+                forms::gravarPng(imagens[i].first, QDir(o.png).filePath(QStringLiteral("boleto-%1.png").arg(numero)));
+                forms::gravarPng(imagens[i].second, QDir(o.png).filePath(QStringLiteral("ficha-%1.png").arg(numero)));
+            }
+            out << "Imagens gravadas em " << o.png << " (" << imagens.size() * 2 << " arquivos)\n";
+        }
+    } catch (const ErroCobranca &e) {
+        return recusa(err, o.pdf.isEmpty() ? o.png : o.pdf, e.mensagem());
+    }
+    return 0;
 }
 
 } // namespace
@@ -154,6 +217,11 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         out << "Remessa gravada: " << o.remessa << " ("
             << (lote.LayoutArquivo == TLayoutArquivo::laCNAB240 ? "CNAB240" : "CNAB400") << ", "
             << lote.Titulos.Count() << (lote.Titulos.Count() == 1 ? " título" : " títulos") << ")\n";
+    }
+
+    if (!o.pdf.isEmpty() || !o.png.isEmpty()) {
+        if (const int status = gravarBoletos(lote, o, out, err); status != 0)
+            return status;
     }
 
     try {

@@ -1,13 +1,17 @@
 // A standalone runner of the slips verb, for trying it outside kolva-host.
 #include "banking/cli/SlipsVerb.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The slip forms need fonts: a GUI application, off screen without a display.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     return kolva::banking::cli::runSlipsVerb(app.arguments().mid(1), out, err);

@@ -40,6 +40,11 @@ public:
     // A disabled band never prints and runs no event.
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    // A band aligned to the bottom prints at the foot of the page's printable
+    // room (above the page footer), on a new page when it does not fit below
+    // what is already printed; what follows it starts on the next page.
+    bool alignToBottom() const { return m_alignToBottom; }
+    void setAlignToBottom(bool align) { m_alignToBottom = align; }
 
     template <class T, class... Args>
     T &add(Args &&...args)
@@ -76,6 +81,7 @@ private:
     QString m_name;
     double m_height;
     bool m_enabled = true;
+    bool m_alignToBottom = false;
     std::vector<std::unique_ptr<Component>> m_components;
     QString m_breakField;
     Band *m_footer = nullptr;

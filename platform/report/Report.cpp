@@ -231,6 +231,15 @@ void Engine::printBand(Band *band)
 // its remaining lines on the next pages.
 void Engine::flow(Band &band, Laid laid)
 {
+    if (band.alignToBottom()) {
+        if (m_y + laid.height > m_limit + Epsilon && !atTop())
+            newPage();
+        const double y = std::max(m_y, m_limit - laid.height);
+        for (const auto &item : laid.items)
+            place(item, y);
+        m_y = std::max(m_limit, y + laid.height);
+        return;
+    }
     if (m_y + laid.height <= m_limit + Epsilon) {
         for (const auto &item : laid.items)
             place(item, m_y);

@@ -314,6 +314,45 @@ TEST_F(LayoutTest, ReportWithoutDatasetPrintsEachSectionOnce)
     EXPECT_NEAR(two.pages[1].find("Autenticação mecânica - Ficha de Compensação")[0]->rect.top(), top, 0.01);
 }
 
+TEST_F(LayoutTest, BandAlignedToBottomPrintsAtTheFootOfThePage)
+{
+    Report report;
+    report.setMargins(QMarginsF(10, 5, 10, 0));
+    Band &receipt = report.addBand(BandKind::SubDetail, "Recibo", 367);
+    receipt.add<Label>("lblRecibo", "Recibo").setGeometry(0, 0, 200, 18);
+    Band &middle = report.addBand(BandKind::SubDetail, "Meio", 339);
+    middle.add<Label>("lblMeio", "Meio").setGeometry(0, 0, 200, 18);
+    Band &foot = report.addBand(BandKind::Summary, "Ficha", 378);
+    foot.add<Label>("lblFicha", "Ficha").setGeometry(0, 10, 200, 18);
+    foot.setAlignToBottom(true);
+    Band &footer = report.addBand(BandKind::PageFooter, "Rodape", 20);
+    footer.add<Label>("lblRodape", "Rodape").setGeometry(0, 0, 200, 18);
+
+    const double pageHeight = report.pageSizeUnits().height();
+    const double top = mmToUnits(5);
+    struct Case {
+        bool middle;
+        int pages;
+        double receiptTop;
+        double fichaTop; // on the last page
+    };
+    // Room left under the receipt: the band drops to the foot of the page
+    // (above the page footer); with the middle band it no longer fits and
+    // moves to the foot of a new page.
+    const Case cases[] = {{false, 1, top, pageHeight - 20 - 378 + 10},
+                          {true, 2, top, pageHeight - 20 - 378 + 10}};
+    for (const Case &c : cases) {
+        middle.setEnabled(c.middle);
+        const Document &doc = report.prepare();
+        ASSERT_EQ(doc.pageCount(), c.pages);
+        EXPECT_NEAR(doc.pages[0].find("Recibo")[0]->rect.top(), c.receiptTop, 0.01);
+        const Page &last = doc.pages.back();
+        ASSERT_EQ(last.find("Ficha").size(), 1u);
+        EXPECT_NEAR(last.find("Ficha")[0]->rect.top(), c.fichaTop, 0.01);
+        EXPECT_EQ(last.find("Rodape").size(), 1u);
+    }
+}
+
 TEST_F(LayoutTest, SubDetailRunsItsDatasetForEachRecord)
 {
     MemoryDataset orders({"PEDIDO"}, {{1}, {2}});

@@ -1,0 +1,193 @@
+#include "banking/forms/SaidaBoleto.h"
+
+#include "banking/BankRegistry.h"
+#include "banking/SlipErrors.h"
+#include "banking/forms/ArquivoPdf.h"
+#include "banking/forms/Layouts.h"
+#include "platform/report/Render.h"
+#include "platform/report/ui/ReportPrinter.h"
+#include "platform/report/ui/ReportViewer.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/Parse.h"
+
+#include <QDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+
+namespace kolva::banking::forms {
+namespace {
+
+class DispositivoQt : public DispositivoBoleto {
+public:
+    void visualizar(FormularioBoleto &form) override
+    {
+        QDialog janela;
+        janela.setWindowTitle(form.title().trimmed());
+        janela.resize(500, 500);
+        auto *layout = new QVBoxLayout(&janela);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *visor = new report::ReportViewer(&janela);
+        visor->setZoomMode(report::ReportViewer::ZoomMode::WholePage);
+        visor->setDocument(form.document());
+        layout->addWidget(visor);
+        janela.exec();
+    }
+
+    void imprimir(FormularioBoleto &form) override
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        if (!form.impressora.isEmpty())
+            impressora.setPrinterName(form.impressora);
+        impressora.setDocName(form.title().trimmed());
+        try {
+            report::printDocument(form.document(), impressora);
+        } catch (const std::runtime_error &e) {
+            throw ErroCobranca(QStringLiteral("Não foi possível imprimir o boleto: ") + QString::fromUtf8(e.what()));
+        }
+    }
+
+    QStringList impressoras() override { return QPrinterInfo::availablePrinterNames(); }
+};
+
+DispositivoBoleto *&dispositivoAtual()
+{
+    static DispositivoQt qt;
+    static DispositivoBoleto *atual = &qt;
+    return atual;
+}
+
+} // namespace
+
+DispositivoBoleto &dispositivoBoleto() { return *dispositivoAtual(); }
+
+DispositivoBoletoEmUso::DispositivoBoletoEmUso(DispositivoBoleto &dispositivo)
+    : m_anterior(dispositivoAtual())
+{
+    dispositivoAtual() = &dispositivo;
+}
+
+DispositivoBoletoEmUso::~DispositivoBoletoEmUso() { dispositivoAtual() = m_anterior; }
+
+std::unique_ptr<FormularioBoleto> criarFormularioPreenchido(TslTitulo &t)
+{
+    const QString codigo = codigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo());
+    if (codigo == u"399" && t.CobrancaRegistrada == 0) {
+        auto f = std::make_unique<TBoletoSemRegistro>();
+        PreencherBoletoSemRegistro(t, *f);
+        return f;
+    }
+    if (codigo == u"104") {
+        auto f = std::make_unique<TBoleto104>();
+        PreencherBoleto104(t, *f);
+        return f;
+    }
+    if (codigo == u"021") {
+        auto f = std::make_unique<TBoleto021>();
+        PreencherBoleto021(t, *f);
+        return f;
+    }
+    auto f = std::make_unique<TBoleto>();
+    PreencherBoleto(t, *f);
+    return f;
+}
+
+report::Document paginasDoBoleto(TslTitulo &t)
+{
+    auto form = criarFormularioPreenchido(t);
+    return form->prepare();
+}
+
+void Visualizar(TslTitulo &t)
+{
+    auto form = criarFormularioPreenchido(t);
+    form->prepare();
+    dispositivoBoleto().visualizar(*form);
+}
+
+void Imprimir(TslTitulo &t)
+{
+    auto form = criarFormularioPreenchido(t);
+    form->prepare();
+    dispositivoBoleto().imprimir(*form);
+}
+
+void SelecionarImpressoraPDF(FormularioBoleto &form)
+{
+    for (const QString &nome : dispositivoBoleto().impressoras()) {
+        if (nome.toUpper().contains(u"PDF")) {
+            if (form.impressora != nome)
+                form.impressora = nome;
+            return;
+        }
+    }
+}
+
+QString nomeArquivoPDF(const TslTitulo &t, const QDateTime &momento)
+{
+    // Only letters, digits, "-" and "_" of the slip's numbers reach the name:
+    // a "/" or ".." in a document number cannot move the file elsewhere.
+    auto seguro = [](const QString &texto) {
+        QString r;
+        for (QChar c : texto)
+            if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-'
+                || c == u'_')
+                r += c;
+        return r;
+    };
+    QString digitos;
+    for (QChar c : rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), momento))
+        if (c.isDigit())
+            digitos += c;
+    return QStringLiteral("Tit") + seguro(t.NossoNumero) + seguro(t.NumeroDocumento) + digitos;
+}
+
+QString GerarPDF(TslTitulo &t, const QString &Operacao, const QString &OrigemGeracao, QStringList &MensagemInstrucao)
+{
+    const QString base = nomeArquivoPDF(t, rtl::Clock::now());
+    auto form = criarFormularioPreenchido(t);
+    MensagemInstrucao.clear();
+    MensagemInstrucao << form->memo(QStringLiteral("txtInstrucoes")).lines();
+    if (OrigemGeracao != u"A")
+        SelecionarImpressoraPDF(*form);
+    const report::Document &paginas = form->prepare();
+    const QString arquivo = gravarPdfNovo(paginas, base);
+    if (Operacao.startsWith(u'I'))
+        dispositivoBoleto().imprimir(*form);
+    else if (Operacao.startsWith(u'V'))
+        dispositivoBoleto().visualizar(*form);
+    return arquivo;
+}
+
+QImage ImagemBoleto(TslTitulo &t)
+{
+    TBoleto form;
+    PreencherBoleto(t, form);
+    const QImage pagina = report::renderPage(form.prepare(), 0, 96);
+    return pagina.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+}
+
+QImage ImagemFichaCompensacao(TslTitulo &t)
+{
+    const QImage boleto = ImagemBoleto(t);
+    const int w = boleto.width();
+    const int h = boleto.height();
+    QImage ficha(w, h - 719, QImage::Format_RGB32);
+    ficha.fill(Qt::white);
+    QPainter p(&ficha);
+    p.drawImage(QRect(0, 0, w, h - 719), boleto, QRect(35, 720, 762 - 35, h - 720));
+    p.end();
+    return ficha.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+}
+
+QString ModuloHsbc(const QString &Valor1, const QString &Valor2, const QString &Valor3)
+{
+    const long double soma =
+        static_cast<long double>(rtl::StrToFloat(Valor1)) + rtl::StrToFloat(Valor2) + rtl::StrToFloat(Valor3);
+    return rtl::FormatFloat(QString(), double(soma));
+}
+
+} // namespace kolva::banking::forms
