@@ -142,3 +142,96 @@ TEST(HostProgram, SlipsVerbRefusesAMissingBatchWithoutOutput)
     EXPECT_TRUE(run.err.contains(QStringLiteral("none.json"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(remessa));
 }
+
+namespace {
+
+QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Width and height of a PNG file, from its header.
+QPair<int, int> pngSize(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QByteArray h = f.read(24);
+    if (h.size() < 24 || !h.startsWith("\x89PNG"))
+        return {0, 0};
+    auto be32 = [&](int at) {
+        return (uchar(h[at]) << 24) | (uchar(h[at + 1]) << 16) | (uchar(h[at + 2]) << 8) | uchar(h[at + 3]);
+    };
+    return {int(be32(16)), int(be32(20))};
+}
+
+} // namespace
+
+TEST(HostProgram, SlipsAsPdfAndPicturesReadBackByRealReaders)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("boletos.pdf"));
+    const QString png = dir.filePath(QStringLiteral("imagens"));
+    const HostRun run = runHost({QStringLiteral("slips"), QStringLiteral("--batch"), QStringLiteral(KOLVA_DEMO_SLIPS),
+                                 QStringLiteral("--pdf"), pdf, QStringLiteral("--png"), png});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("PDF gravado: ") + pdf + QStringLiteral(" (5 páginas)")))
+        << run.out.toStdString();
+
+    // Each slip's barcode and typed line, as the verb printed them.
+    QStringList codes, lines;
+    for (const QString &l : run.out.split(u'\n')) {
+        if (l.startsWith(QStringLiteral("Código de barras : ")))
+            codes << l.mid(19);
+        if (l.startsWith(QStringLiteral("Linha digitável  : ")))
+            lines << l.mid(19);
+    }
+    ASSERT_EQ(codes.size(), 5);
+    const QStringList payers{QStringLiteral("AÇOUGUE BOA CARNE LTDA"), QStringLiteral("MERCADO PÃO DE MEL"),
+                             QStringLiteral("CHURRASCARIA GAÚCHA"), QStringLiteral("FRIGORÍFICO VALE VERDE"),
+                             QStringLiteral("CASA DE CARNES ESPÍRITO SANTO")};
+    const QString payload = QStringLiteral(
+        "00020101021226830014br.gov.bcb.pix2561qrpix.itau.com.br/qr/v2/cobv/9d36b84fc70b478fb95c12729b90ca2552040000"
+        "53039865802BR5920FRIGORIFICO SAO JOAO6007GOIANIA62070503***63041E61");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QString page = QString::number(i + 1);
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), page,
+                                                                  QStringLiteral("-l"), page, pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(lines[i])) << text.toStdString();
+        EXPECT_TRUE(text.contains(payers[i]));
+        const QString prefix = dir.filePath(QStringLiteral("pagina-") + page);
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), QStringLiteral("-f"), page,
+                                             QStringLiteral("-l"), page, pdf, prefix});
+        const QStringList symbols =
+            runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")})
+                .split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(symbols.contains(QStringLiteral("I2/5:") + codes[i])) << symbols.join(u'|').toStdString();
+        // Only the slip with a PIX charge carries a QR code, holding the payload unchanged.
+        EXPECT_EQ(symbols.contains(QStringLiteral("QR-Code:") + payload), i == 0) << symbols.join(u'|').toStdString();
+    }
+    EXPECT_EQ(pngSize(png + QStringLiteral("/boleto-001.png")), qMakePair(794, 1123));
+    EXPECT_EQ(pngSize(png + QStringLiteral("/ficha-005.png")), qMakePair(794, 404));
+
+    // A refused slip: its position and message, and no PDF at all.
+    QFile batch(QStringLiteral(KOLVA_DEMO_SLIPS));
+    ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
+    QByteArray json = batch.readAll();
+    json.replace("\"NossoNumero\": \"1234567\"", "\"NossoNumero\": \"0\"");
+    const QString bad = dir.filePath(QStringLiteral("ruim.json"));
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(json);
+    out.close();
+    const QString pdf2 = dir.filePath(QStringLiteral("nao.pdf"));
+    const HostRun refused = runHost({QStringLiteral("slips"), QStringLiteral("--batch"), bad, QStringLiteral("--pdf"), pdf2});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("título 3 (nosso número 0): Nosso Número em branco ou Inválido (0)!")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf2));
+}

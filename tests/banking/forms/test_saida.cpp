@@ -1,0 +1,254 @@
+// Slip output: PDF files, pictures, preview and print, and the decoding of
+// what was drawn (pdftotext, pdftoppm and zbarimg, the real readers).
+#include "tests/banking/forms/TituloDeTeste.h"
+
+#include "banking/SlipErrors.h"
+#include "banking/forms/ArquivoPdf.h"
+#include "banking/forms/Layouts.h"
+#include "banking/forms/QrCodePix.h"
+#include "banking/forms/SaidaBoleto.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/Parse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kolva::banking;
+using namespace kolva::banking::forms;
+using namespace kolva::banking::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString rodar(const QString &programa, const QStringList &args)
+{
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Symbols zbarimg reads in a picture file, as "TYPE:text" lines.
+QStringList simbolos(const QString &imagem)
+{
+    return rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), imagem}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Records previews and prints, and offers a fixed list of printers.
+class DispositivoGravado : public DispositivoBoleto {
+public:
+    QStringList chamadas;
+    QStringList lista;
+    void visualizar(FormularioBoleto &f) override { chamadas << QStringLiteral("V:") + f.impressora; }
+    void imprimir(FormularioBoleto &f) override { chamadas << QStringLiteral("I:") + f.impressora; }
+    QStringList impressoras() override { return lista; }
+};
+
+// Points the system's temporary folder at a folder of the test.
+class PastaTemporaria {
+public:
+    PastaTemporaria() : m_antes(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir.path().toUtf8()); }
+    ~PastaTemporaria() { qputenv("TMPDIR", m_antes); }
+    QTemporaryDir dir;
+    QString privada() const { return dir.filePath(QStringLiteral("kolva-%1").arg(::getuid())); }
+
+private:
+    QByteArray m_antes;
+};
+
+TEST(GerarPDF, GravaNaPastaPrivadaComNomeSeguroEDevolveAsInstrucoes)
+{
+    HojeFixo hoje(QDateTime(QDate(2026, 12, 15), QTime(14, 3, 5)));
+    PastaTemporaria tmp;
+    DispositivoGravado dispositivo;
+    DispositivoBoletoEmUso emUso(dispositivo);
+    auto t = tituloDoBanco(QStringLiteral("341"));
+    t->NossoNumero = QStringLiteral("12345");
+    t->NumeroDocumento = QStringLiteral("../NF 100/x");
+    t->Instrucoes = QStringList{QStringLiteral("Não receber após o vencimento")};
+    QStringList mensagem{QStringLiteral("linha antiga")};
+
+    const QString arquivo = GerarPDF(*t, QStringLiteral("i"), QStringLiteral("A"), mensagem);
+    EXPECT_EQ(arquivo, tmp.privada() + u"/Tit12345NF100x15122026140305.pdf"_s);
+    EXPECT_EQ(mensagem, t->Instrucoes);
+    EXPECT_TRUE(dispositivo.chamadas.isEmpty());  // lower-case "i": neither print nor preview
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(tmp.privada()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const QString texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(texto.contains(t->CodigoBarra().LinhaDigitavel())) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("JOSÉ DA SILVA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Não receber após o vencimento")));
+
+    // The same slip in the same second: a new file, never the first one overwritten.
+    const QString segundo = GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
+    EXPECT_EQ(segundo, tmp.privada() + u"/Tit12345NF100x15122026140305-2.pdf"_s);
+    EXPECT_TRUE(QFileInfo(arquivo).size() > 0 && QFileInfo(segundo).size() > 0);
+    EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::Files), QStringList());  // nothing outside the private folder
+}
+
+TEST(GerarPDF, ImpressoraPdfImpressaoEVisualizacao)
+{
+    HojeFixo hoje;
+    PastaTemporaria tmp;
+    DispositivoGravado dispositivo;
+    dispositivo.lista = QStringList{QStringLiteral("Laser"), QStringLiteral("Cups-pdf"), QStringLiteral("PDF2")};
+    DispositivoBoletoEmUso emUso(dispositivo);
+    auto t = tituloDoBanco(QStringLiteral("237"));
+    QStringList mensagem;
+    struct Caso {
+        const char *operacao;
+        const char *origem;
+        const char *chamada;
+    };
+    const Caso casos[] = {
+        {"I", "B", "I:Cups-pdf"}, {"V", "B", "V:Cups-pdf"}, {"Imprimir", "A", "I:"}, {"v", "B", nullptr}, {"", "B", nullptr}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.operacao);
+        dispositivo.chamadas.clear();
+        GerarPDF(*t, QString::fromLatin1(c.operacao), QString::fromLatin1(c.origem), mensagem);
+        EXPECT_EQ(dispositivo.chamadas, c.chamada ? QStringList{QString::fromLatin1(c.chamada)} : QStringList());
+    }
+    dispositivo.chamadas.clear();
+    Visualizar(*t);
+    Imprimir(*t);
+    EXPECT_EQ(dispositivo.chamadas, (QStringList{QStringLiteral("V:"), QStringLiteral("I:")}));
+}
+
+TEST(GerarPDF, ArquivoQueNaoPodeSerGravadoDaUmaMensagem)
+{
+    HojeFixo hoje;
+    PastaTemporaria tmp;
+    auto t = tituloDoBanco(QStringLiteral("237"));
+    QStringList mensagem;
+
+    // The private folder's name taken by a file, or by a folder others may enter.
+    {
+        QFile ocupado(tmp.privada());
+        ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    }
+    try {
+        GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
+        ADD_FAILURE() << "no failure";
+    } catch (const ErroCobranca &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("não é uma pasta privada"))) << e.mensagem().toStdString();
+    }
+    QFile::remove(tmp.privada());
+    ASSERT_EQ(::mkdir(QFile::encodeName(tmp.privada()).constData(), 0777), 0);
+    ::chmod(QFile::encodeName(tmp.privada()).constData(), 0777);
+    EXPECT_THROW(GerarPDF(*t, QString(), QStringLiteral("A"), mensagem), ErroCobranca);
+    ::chmod(QFile::encodeName(tmp.privada()).constData(), 0700);
+
+    // A folder that does not exist: a Portuguese message, and nothing written.
+    const kolva::report::Document paginas = paginasDoBoleto(*t);
+    try {
+        gravarPdf(paginas, tmp.dir.filePath(QStringLiteral("nao-existe/boleto.pdf")));
+        ADD_FAILURE() << "no failure";
+    } catch (const ErroCobranca &e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.dir.filePath(QStringLiteral("nao-existe"))));
+}
+
+TEST(GerarPDF, NomeDoArquivo)
+{
+    auto t = tituloDoBanco(QStringLiteral("341"));
+    t->NossoNumero = QStringLiteral("12345");
+    t->NumeroDocumento = QStringLiteral("NF100");
+    const QDateTime momento(QDate(2026, 12, 15), QTime(14, 3, 5));
+    EXPECT_EQ(nomeArquivoPDF(*t, momento), u"Tit12345NF10015122026140305");
+    t->NumeroDocumento = QStringLiteral("NF/100\\..\\ção");
+    EXPECT_EQ(nomeArquivoPDF(*t, momento), u"Tit12345NF100o15122026140305");
+}
+
+TEST(ImagemBoleto, PaginaDoFormularioPadraoEFichaDeCompensacao)
+{
+    HojeFixo hoje;
+    QTemporaryDir dir;
+    // Bank 104 has a form of its own, but the pictures always use the standard one.
+    for (const char *banco : {"341", "104"}) {
+        SCOPED_TRACE(banco);
+        auto t = tituloDoBanco(QString::fromLatin1(banco));
+        t->EmissaoQrCode.Gerar = 1;
+        t->QRCodePix.QrCode = kPayloadPix;
+        const QImage boleto = ImagemBoleto(*t);
+        EXPECT_EQ(boleto.size(), QSize(794, 1123));
+        EXPECT_EQ(boleto.format(), QImage::Format_Mono);
+        TBoleto padrao;
+        PreencherBoleto(*t, padrao);
+        const QImage esperada = kolva::report::renderPage(padrao.prepare(), 0, 96)
+                                    .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+        EXPECT_EQ(boleto, esperada);
+
+        const QImage ficha = ImagemFichaCompensacao(*t);
+        EXPECT_EQ(ficha.size(), QSize(794, 404));
+        // The picture at 96 dpi still reads: the barcode and the PIX payload,
+        // which starts with its own first characters (no byte-order mark).
+        const QString png = dir.filePath(QStringLiteral("boleto-%1.png").arg(QString::fromLatin1(banco)));
+        ASSERT_TRUE(boleto.save(png));
+        const QStringList lidos = simbolos(png);
+        EXPECT_TRUE(lidos.contains(u"I2/5:"_s + t->CodigoBarra().Codigo)) << lidos.join(u'|').toStdString();
+        EXPECT_TRUE(lidos.contains(u"QR-Code:"_s + kPayloadPix)) << lidos.join(u'|').toStdString();
+        // The cut holds the compensation section down to its barcode.
+        int pretos = 0;
+        for (int y = 345; y < 390; ++y)
+            for (int x = 20; x < 400; ++x)
+                pretos += qGray(ficha.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(pretos, 45 * 100);
+    }
+}
+
+TEST(QrCodePix, ConteudoExatoComZonaDeSilencioDeUmModulo)
+{
+    QTemporaryDir dir;
+    // Accented receiver names travel as UTF-8; nothing precedes the payload.
+    const QString payload = kPayloadPix + QStringLiteral("-São João");
+    const QImage qr = imagemQrCode(payload);
+    ASSERT_FALSE(qr.isNull());
+    EXPECT_EQ(qr.width(), qr.height());
+    for (int i = 0; i < qr.width(); ++i) {
+        EXPECT_EQ(qGray(qr.pixel(i, 0)), 255);
+        EXPECT_EQ(qGray(qr.pixel(0, i)), 255);
+    }
+    EXPECT_EQ(qGray(qr.pixel(1, 1)), 0);  // the finder pattern starts one module in
+    EXPECT_TRUE(imagemQrCode(QString()).isNull());
+    // Scaled as it prints (about 3 pixels a module at 200 dpi), on white paper.
+    QImage papel(qr.width() * 3 + 40, qr.height() * 3 + 40, QImage::Format_Grayscale8);
+    papel.fill(255);
+    QPainter p(&papel);
+    p.drawImage(QRect(20, 20, qr.width() * 3, qr.height() * 3), qr);
+    p.end();
+    const QString png = dir.filePath(QStringLiteral("qr.png"));
+    ASSERT_TRUE(papel.save(png));
+    // The symbol's bytes as they are (no character-set guess by the reader).
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), png});
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    QByteArray lido = zbar.readAllStandardOutput();
+    if (lido.endsWith('\n'))
+        lido.chop(1);
+    EXPECT_EQ(lido, payload.toUtf8());
+}
+
+TEST(ModuloHsbc, SomaDeTresTextos)
+{
+    const std::tuple<const char *, const char *, const char *, const char *> casos[] = {
+        {"10", "0", "0", "10"}, {"1,5", "2", "3", "6,5"}, {"-1,25", "0,25", "100", "99"}, {"0,1", "0,2", "0", "0,3"}};
+    for (const auto &[a, b, c, esperado] : casos)
+        EXPECT_EQ(ModuloHsbc(QString::fromLatin1(a), QString::fromLatin1(b), QString::fromLatin1(c)),
+                  QString::fromLatin1(esperado));
+    EXPECT_THROW(ModuloHsbc(QStringLiteral("1.5"), QStringLiteral("0"), QStringLiteral("0")), kolva::rtl::ConvertError);
+    EXPECT_THROW(ModuloHsbc(QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("0")), kolva::rtl::ConvertError);
+}
+
+} // namespace
