@@ -161,14 +161,14 @@ void PreencherBoleto(TslTitulo &t, TBoleto &f)
     f.setTitle(QStringLiteral(" Cobrança - ") + t.NumeroDocumento + QStringLiteral("  ") + d.nomeBanco
                + QStringLiteral(" - Sacado: ") + t.Sacado.Nome);
 
-    secaoOpcional(f, Secao::Entrega, t.ImprimeComprovanteEntrega == TImprimeComprovanteEntrega::aSim, [&] {
-        cabecalho(f, Secao::Entrega, c);
-        camposEntrega(f, t, d, nomeCedenteImpresso(t, false), codigo == u"399" ? QStringLiteral("REAL") : QStringLiteral("R$"));
-    });
-    secao(f, Secao::Recibo, c);
-    secaoOpcional(f, Secao::Registro, t.ImprimeFichaRegistro == TImprimeFichaRegistro::tSim,
-                  [&] { secao(f, Secao::Registro, c); });
-    secao(f, Secao::Compensacao, c);
+    preencherSecoes(
+        f, t,
+        [&] {
+            cabecalho(f, Secao::Entrega, c);
+            camposEntrega(f, t, d, nomeCedenteImpresso(t, false),
+                          codigo == u"399" ? QStringLiteral("REAL") : QStringLiteral("R$"));
+        },
+        [&](Secao s) { secao(f, s, c); });
 }
 
 } // namespace kolva::banking::forms

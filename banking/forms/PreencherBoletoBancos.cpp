@@ -76,12 +76,8 @@ void preencher(TslTitulo &t, FormularioBoleto &f, const RegrasInstrucao &regras)
 
     f.setTitle(QStringLiteral(" Cobrança - ") + t.NumeroDocumento + QStringLiteral("  ") + d.nomeBanco
                + QStringLiteral(" - Sacado: ") + t.Sacado.Nome);
-    secaoOpcional(f, Secao::Entrega, t.ImprimeComprovanteEntrega == TImprimeComprovanteEntrega::aSim,
-                  [&] { secaoBanco(f, Secao::Entrega, t, d); });
-    secaoBanco(f, Secao::Recibo, t, d);
-    secaoOpcional(f, Secao::Registro, t.ImprimeFichaRegistro == TImprimeFichaRegistro::tSim,
-                  [&] { secaoBanco(f, Secao::Registro, t, d); });
-    secaoBanco(f, Secao::Compensacao, t, d);
+    preencherSecoes(
+        f, t, [&] { secaoBanco(f, Secao::Entrega, t, d); }, [&](Secao s) { secaoBanco(f, s, t, d); });
 
     codigoDeBarras(f, d);
     if (f.modelo() == Modelo::Caixa)

@@ -61,13 +61,22 @@ QString nomeCedenteImpresso(const TslTitulo &t, bool cnpj637);
 // The instructions caption by who answers for the slip's texts.
 QString legendaInstrucoes(const TslTitulo &t);
 
-// Enables a band and runs `preencher`, or disables it.
-template <class F>
-void secaoOpcional(FormularioBoleto &f, Secao s, bool imprime, F preencher)
+// The four sections in print order: the delivery band and the registration
+// copy only when the slip asks for them (enabled and filled, or disabled and
+// left alone), the receipt and the compensation section always.
+template <class Entrega, class Demais>
+void preencherSecoes(FormularioBoleto &f, const TslTitulo &t, Entrega entrega, Demais secao)
 {
-    f.faixa(s).setEnabled(imprime);
-    if (imprime)
-        preencher();
+    const bool comEntrega = t.ImprimeComprovanteEntrega == TImprimeComprovanteEntrega::aSim;
+    const bool comRegistro = t.ImprimeFichaRegistro == TImprimeFichaRegistro::tSim;
+    f.faixa(Secao::Entrega).setEnabled(comEntrega);
+    if (comEntrega)
+        entrega();
+    secao(Secao::Recibo);
+    f.faixa(Secao::Registro).setEnabled(comRegistro);
+    if (comRegistro)
+        secao(Secao::Registro);
+    secao(Secao::Compensacao);
 }
 
 } // namespace kolva::banking::forms

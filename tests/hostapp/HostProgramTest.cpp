@@ -205,9 +205,12 @@ TEST(HostProgram, SlipsAsPdfAndPicturesReadBackByRealReaders)
         EXPECT_TRUE(text.contains(lines[i])) << text.toStdString();
         EXPECT_TRUE(text.contains(payers[i]));
         const QString prefix = dir.filePath(QStringLiteral("pagina-") + page);
+        // The compensation section at the foot of the page, at 200 dpi.
         runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
                                              QStringLiteral("-singlefile"), QStringLiteral("-f"), page,
-                                             QStringLiteral("-l"), page, pdf, prefix});
+                                             QStringLiteral("-l"), page, QStringLiteral("-y"), QStringLiteral("1250"),
+                                             QStringLiteral("-H"), QStringLiteral("1089"), QStringLiteral("-W"),
+                                             QStringLiteral("1654"), pdf, prefix});
         const QStringList symbols =
             runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")})
                 .split(u'\n', Qt::SkipEmptyParts);

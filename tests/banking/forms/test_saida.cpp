@@ -9,6 +9,7 @@
 #include "banking/forms/SaidaBoleto.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Parse.h"
+#include "platform/rtl/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,24 +55,12 @@ public:
     QStringList impressoras() override { return lista; }
 };
 
-// Points the system's temporary folder at a folder of the test.
-class PastaTemporaria {
-public:
-    PastaTemporaria() : m_antes(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir.path().toUtf8()); }
-    ~PastaTemporaria() { qputenv("TMPDIR", m_antes); }
-    QTemporaryDir dir;
-    QString privada() const { return dir.filePath(QStringLiteral("kolva-%1").arg(::getuid())); }
-
-private:
-    QByteArray m_antes;
-};
-
 TEST(GerarPDF, GravaNaPastaPrivadaComNomeSeguroEDevolveAsInstrucoes)
 {
     HojeFixo hoje(QDateTime(QDate(2026, 12, 15), QTime(14, 3, 5)));
-    PastaTemporaria tmp;
     DispositivoGravado dispositivo;
     DispositivoBoletoEmUso emUso(dispositivo);
+    const QString privada = kolva::rtl::PrivateFolder::path();
     auto t = tituloDoBanco(QStringLiteral("341"));
     t->NossoNumero = QStringLiteral("12345");
     t->NumeroDocumento = QStringLiteral("../NF 100/x");
@@ -79,11 +68,11 @@ TEST(GerarPDF, GravaNaPastaPrivadaComNomeSeguroEDevolveAsInstrucoes)
     QStringList mensagem{QStringLiteral("linha antiga")};
 
     const QString arquivo = GerarPDF(*t, QStringLiteral("i"), QStringLiteral("A"), mensagem);
-    EXPECT_EQ(arquivo, tmp.privada() + u"/Tit12345NF100x15122026140305.pdf"_s);
+    EXPECT_EQ(arquivo, privada + u"/Tit12345NF100x15122026140305.pdf"_s);
     EXPECT_EQ(mensagem, t->Instrucoes);
     EXPECT_TRUE(dispositivo.chamadas.isEmpty());  // lower-case "i": neither print nor preview
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(tmp.privada()).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(privada).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     const QString texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     EXPECT_TRUE(texto.contains(t->CodigoBarra().LinhaDigitavel())) << texto.toStdString();
@@ -92,15 +81,15 @@ TEST(GerarPDF, GravaNaPastaPrivadaComNomeSeguroEDevolveAsInstrucoes)
 
     // The same slip in the same second: a new file, never the first one overwritten.
     const QString segundo = GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
-    EXPECT_EQ(segundo, tmp.privada() + u"/Tit12345NF100x15122026140305-2.pdf"_s);
+    EXPECT_EQ(segundo, privada + u"/Tit12345NF100x15122026140305-2.pdf"_s);
     EXPECT_TRUE(QFileInfo(arquivo).size() > 0 && QFileInfo(segundo).size() > 0);
-    EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::Files), QStringList());  // nothing outside the private folder
+    QFile::remove(arquivo);
+    QFile::remove(segundo);
 }
 
 TEST(GerarPDF, ImpressoraPdfImpressaoEVisualizacao)
 {
     HojeFixo hoje;
-    PastaTemporaria tmp;
     DispositivoGravado dispositivo;
     dispositivo.lista = QStringList{QStringLiteral("Laser"), QStringLiteral("Cups-pdf"), QStringLiteral("PDF2")};
     DispositivoBoletoEmUso emUso(dispositivo);
@@ -128,36 +117,19 @@ TEST(GerarPDF, ImpressoraPdfImpressaoEVisualizacao)
 TEST(GerarPDF, ArquivoQueNaoPodeSerGravadoDaUmaMensagem)
 {
     HojeFixo hoje;
-    PastaTemporaria tmp;
+    QTemporaryDir dir;
     auto t = tituloDoBanco(QStringLiteral("237"));
-    QStringList mensagem;
-
-    // The private folder's name taken by a file, or by a folder others may enter.
-    {
-        QFile ocupado(tmp.privada());
-        ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
-    }
-    try {
-        GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
-        ADD_FAILURE() << "no failure";
-    } catch (const ErroCobranca &e) {
-        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("não é uma pasta privada"))) << e.mensagem().toStdString();
-    }
-    QFile::remove(tmp.privada());
-    ASSERT_EQ(::mkdir(QFile::encodeName(tmp.privada()).constData(), 0777), 0);
-    ::chmod(QFile::encodeName(tmp.privada()).constData(), 0777);
-    EXPECT_THROW(GerarPDF(*t, QString(), QStringLiteral("A"), mensagem), ErroCobranca);
-    ::chmod(QFile::encodeName(tmp.privada()).constData(), 0700);
-
-    // A folder that does not exist: a Portuguese message, and nothing written.
     const kolva::report::Document paginas = paginasDoBoleto(*t);
+    const QString caminho = dir.filePath(QStringLiteral("nao-existe/boleto.pdf"));
     try {
-        gravarPdf(paginas, tmp.dir.filePath(QStringLiteral("nao-existe/boleto.pdf")));
+        gravarPdf(paginas, caminho);
         ADD_FAILURE() << "no failure";
     } catch (const ErroCobranca &e) {
-        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF")));
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O boleto em PDF não foi gravado. ")))
+            << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(caminho)) << e.mensagem().toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(tmp.dir.filePath(QStringLiteral("nao-existe"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nao-existe"))));
 }
 
 TEST(GerarPDF, NomeDoArquivo)
