@@ -83,6 +83,7 @@ public:
     TPagamentoPix DadosPagamento;
     QString ConsultaJson;
     QString RetornoJson;
+    QString Erro;  // why a consultation failed; empty when it went well
 };
 
 } // namespace kolva::banking
