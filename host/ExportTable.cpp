@@ -7,11 +7,18 @@ namespace {
 // Every export this build provides, with the original's ordinals. An entry is
 // added only together with the routine behind it.
 const KolvaExport kExports[] = {
+    {5, "ex_impressao_certificado_sanitario_lumbra_alimentos", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_lumbra_alimentos)},
+    {6, "ex_impressao_guia_transito_lumbra_alimentos", reinterpret_cast<void *>(&ex_impressao_guia_transito_lumbra_alimentos)},
+    {7, "ex_impressao_certificado_sanitario_harvel", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_harvel)},
+    {8, "ex_impressao_guia_transito_harvel", reinterpret_cast<void *>(&ex_impressao_guia_transito_harvel)},
+    {10, "ex_impressao_guia_transito_marquen", reinterpret_cast<void *>(&ex_impressao_guia_transito_marquen)},
     {17, "ex_ImpressaoGuiaTransitoMosquenDusken", reinterpret_cast<void *>(&ex_ImpressaoGuiaTransitoMosquenDusken)},
     {18, "ex_impressao_guia_transito_mosquen_selvaro", reinterpret_cast<void *>(&ex_impressao_guia_transito_mosquen_selvaro)},
     {19, "ex_impressao_guia_transito_mosquen", reinterpret_cast<void *>(&ex_impressao_guia_transito_mosquen)},
+    {21, "ex_ImpressaoGuiaTransitoPevrio", reinterpret_cast<void *>(&ex_ImpressaoGuiaTransitoPevrio)},
     {23, "ex_impressao_guia_transito_kelvado", reinterpret_cast<void *>(&ex_impressao_guia_transito_kelvado)},
     {28, "ex_impressao_certificado_sanitario_pelmira", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_pelmira)},
+    {29, "ex_impressao_certificado_sanitario_marquen", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_marquen)},
     {30, "ex_impressao_certificado_sanitario_corvesa", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_corvesa)},
     {34, "ex_ImpressaoCertificadoSanitarioMosquenDusken", reinterpret_cast<void *>(&ex_ImpressaoCertificadoSanitarioMosquenDusken)},
     {35, "ex_impressao_certificado_sanitario_mosquen_morrel", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_mosquen_morrel)},

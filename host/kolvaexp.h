@@ -72,6 +72,27 @@ void ex_impressao_certificado_sanitario_mosquen(kolva::printing::TF_CertificadoI
 // form; Form is the address of the host's variable that holds the form.
 void ex_impressao_certificado_sanitario_pevrio(kolva::printing::TF_CertificadoInspecao **Form);
 
+// Ordinal 5. Prints the Lumbra sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_lumbra_alimentos(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 6. Prints the Lumbra transit guide from the host's print form.
+void ex_impressao_guia_transito_lumbra_alimentos(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 7. Prints the Harvel sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_harvel(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 8. Prints the Harvel transit guide from the host's print form.
+void ex_impressao_guia_transito_harvel(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 10. Prints the Marquen transit guide from the host's print form.
+void ex_impressao_guia_transito_marquen(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 21. Prints the Pevrio transit guide from the host's print form.
+void ex_ImpressaoGuiaTransitoPevrio(kolva::printing::TF_CertificadoInspecao **Form);
+
+// Ordinal 29. Prints the Marquen sanitary certificate from the host's print form.
+void ex_impressao_certificado_sanitario_marquen(kolva::printing::TF_CertificadoInspecao **Form);
+
 // The table of every export that this build provides; `count` receives its
 // length.
 const KolvaExport *kolva_export_table(int *count);

@@ -1,32 +1,20 @@
 #include "printing/compact/CertificadoSanitarioPevrio.h"
+#include "printing/compact/RegrasCelulas.h"
 
 #include "core/text/Rotinas.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/FormatFloat.h"
 
-#include <stdexcept>
 
 namespace kolva::printing {
 
 using compacto::Celula;
 using compacto::Impressao;
 using compacto::Layout;
+using namespace compacto;
 
 namespace {
-
-// The text of an edit when not empty, else a column of the current row.
-QString editOuCampo(const QString &edit, const Impressao &p, const char *campo)
-{
-    return !edit.isEmpty() ? edit : p.campo(campo);
-}
-
-// With the transfer split ticked, the split edit's text (even empty);
-// otherwise the row's value.
-QString transferencia(const Impressao &p, TEdit &(TF_CertificadoInspecao::*edit)(), const char *campo)
-{
-    return p.form.CheckBox2().Checked() ? (p.form.*edit)().Text() : p.campo(campo);
-}
 
 bool comestivel(const Impressao &p) { return p.comestivelSim(); }
 
@@ -60,42 +48,31 @@ Layout criaLayout()
         {25, {72, 76}, [](const Impressao &p) { return CelulaPeso(p.totalPeso); }},
         // The page's quantity total has three decimals, unlike the item rows.
         {25, {92, 96}, [](const Impressao &p) { return CelulaNumero(p.totalQuantidade, QStringLiteral(",0.000"), 9); }},
-        {25, {109, 113}, [](const Impressao &p) { return p.form.edGrau1().Text() + u' ' + p.form.edGrau2().Text(); }},
-        {27, {33, 33}, [](const Impressao &p) { return transferencia(p, &TF_CertificadoInspecao::edtPontoEmbarque, "PONTO_EMBARQUE"); },
+        {25, {109, 113}, temperatura},
+        {27, {33, 33}, [](const Impressao &p) { return transferenciaCampo(p, &TF_CertificadoInspecao::edtPontoEmbarque, "PONTO_EMBARQUE"); },
          FlagsCorpo, comestivel},
-        {28, {33, 33}, [](const Impressao &p) { return transferencia(p, &TF_CertificadoInspecao::edtMarca, "MARCA"); },
+        {28, {33, 33}, [](const Impressao &p) { return transferenciaCampo(p, &TF_CertificadoInspecao::edtMarca, "MARCA"); },
          FlagsCorpo, comestivel},
         {29, {33, 33},
          [](const Impressao &p) {
-             if (p.form.CheckBox2().Checked())
-                 return p.form.edtEstabelecimentoOrigem().Text();
-             const QString origem = p.campo("ESTABELECIMENTO_ORIGEM");
-             if (!origem.isEmpty())
-                 return origem;
-             return p.campo("MARCA") + QStringLiteral(" - S.I.F ") + p.campo("SIF");
+             return transferencia(p, &TF_CertificadoInspecao::edtEstabelecimentoOrigem, origemOuMarcaSif(p));
          },
          FlagsCorpo, comestivel},
         {30, {33, 33}, [](const Impressao &p) { return QStringLiteral("RODOVIARIO - ") + p.campo("PLACA_VEICULO"); },
          FlagsCorpo, comestivel},
-        {31, {33, 33}, [](const Impressao &p) { return rtl::TimeToStr(p.form.AdrockDateTimeEdit3().Time()); },
-         FlagsCorpo, [](const Impressao &p) { return !p.form.AdrockDateTimeEdit3().isZero(); }},
+        {31, {33, 33}, horaLacre, FlagsCorpo, temHoraLacre},
         {31, {89, 89}, [](const Impressao &p) { return p.campo("NUMERO_LACRE"); }},
-        {27, {89, 89}, [](const Impressao &p) { return transferencia(p, &TF_CertificadoInspecao::edtRemetente, "REMETENTE"); }},
+        {27, {89, 89}, [](const Impressao &p) { return transferenciaCampo(p, &TF_CertificadoInspecao::edtRemetente, "REMETENTE"); }},
         {28, {89, 89},
          [](const Impressao &p) {
              const QString edit = p.form.edit_consignatario().Text();
              return !edit.isEmpty() ? edit : p.primeiroConsignatario;
          }},
         // Q_SIF is closed and reopened here; nothing of it is printed.
-        {0, {0, 0}, {}, FlagsCorpo, {},
-         [](Impressao &p) {
-             p.form.Q_SIF().close();
-             p.form.Q_SIF().open();
-         }},
-        {29, {89, 89}, [](const Impressao &p) { return transferencia(p, &TF_CertificadoInspecao::edtEmbarcador, "EMBARCADOR"); }},
+        acao(reabreSif),
+        {29, {89, 89}, [](const Impressao &p) { return transferenciaCampo(p, &TF_CertificadoInspecao::edtEmbarcador, "EMBARCADOR"); }},
         {30, {89, 89}, [](const Impressao &p) { return editOuCampo(p.form.edit_destino().Text(), p, "DESTINO"); }},
-        {33, {71, 71}, [](const Impressao &p) { return rtl::FormatFloat(QStringLiteral("00"), p.form.edVias().Value()); },
-         FlagsCorpo, comestivel},
+        {33, {71, 71}, vias, FlagsCorpo, comestivel},
         {35, {62, 62},
          [](const Impressao &p) {
              return core::AlinhaDireita(
@@ -122,9 +99,7 @@ const Layout &LayoutCertificadoSanitarioPevrio()
 
 void ImprimeCertificadoSanitarioPevrio(TF_CertificadoInspecao **Form)
 {
-    if (!Form || !*Form)
-        throw std::invalid_argument("Formulário de impressão não informado.");
-    compacto::Imprime(**Form, LayoutCertificadoSanitarioPevrio());
+    compacto::Imprime(FormularioDoHost(Form), LayoutCertificadoSanitarioPevrio());
 }
 
 } // namespace kolva::printing

@@ -1,6 +1,7 @@
 #include "printing/compact/FluxoCompacto.h"
 
 #include "core/text/Rotinas.h"
+#include "platform/rtl/Clock.h"
 #include "printing/common/CarimboLote.h"
 
 namespace kolva::printing::compacto {
@@ -15,6 +16,20 @@ double Impressao::campoNumero(const char *nome) const
     return form.Q_Relatorio().fieldByName(QString::fromLatin1(nome)).asFloat();
 }
 
+void GuardaValoresDoFormulario(Impressao &p, int larguraConsignatario)
+{
+    auto editOuPrimeiraLinha = [&](const QString &edit, const char *campo) {
+        return !Apara(edit).isEmpty() ? edit : p.campo(campo);
+    };
+    p.consignatario = editOuPrimeiraLinha(p.form.edit_consignatario().Text(), "CONSIGNATARIO");
+    if (larguraConsignatario > 0)
+        p.consignatario = p.consignatario.left(larguraConsignatario);
+    p.remetente = editOuPrimeiraLinha(p.form.edit_remetente().Text(), "REMETENTE");
+    p.embarcador = editOuPrimeiraLinha(p.form.edit_embarcador().Text(), "EMBARCADOR");
+    const QDate emissao = p.form.edit_data_emissao().Date();
+    p.dataDocumento = emissao.isValid() ? emissao : rtl::Clock::today();
+}
+
 namespace {
 
 class Fluxo {
@@ -25,7 +40,7 @@ public:
 
 private:
     void celulas(const std::vector<Celula> &tabela, int linhaAtual);
-    void quebraPagina();
+    void quebraPagina(bool noItem = false);
     void rodape();
     print::PrintComponent &rd() { return m_p.form.RDprint1(); }
 
@@ -50,17 +65,21 @@ void Fluxo::celulas(const std::vector<Celula> &tabela, int linhaAtual)
 void Fluxo::rodape()
 {
     m_p.linha += m_layout.avancoRodape[m_p.variante];
-    celulas(m_layout.rodape, m_p.linha);
+    const bool proprio = m_p.variante == 1 && !m_layout.rodapeVariante.empty();
+    celulas(proprio ? m_layout.rodapeVariante : m_layout.rodape, m_p.linha);
 }
 
 // Before a line is printed: when the item area is full, the footer,
-// "CONTINUA..." on the line the footer left, and a new page.
-void Fluxo::quebraPagina()
+// "CONTINUA..." on the line the footer left (or on the latest item's last
+// line), and a new page.
+void Fluxo::quebraPagina(bool noItem)
 {
-    if (m_p.linha - m_p.primeiraLinha != m_p.linhasItens)
+    const int margem = noItem ? m_layout.margemQuebraItens : 0;
+    if (m_p.linha + margem - m_p.primeiraLinha < m_p.linhasItens)
         return;
     rodape();
-    rd().ImpF(m_p.linha, m_layout.colunaContinua, QStringLiteral("CONTINUA..."), FlagsCorpo, print::NoColour);
+    const int linhaContinua = noItem && m_layout.continuaNaUltimaLinhaItem ? m_p.ultimaLinhaItem : m_p.linha;
+    rd().ImpF(linhaContinua, m_layout.colunaContinua, QStringLiteral("CONTINUA..."), FlagsCorpo, print::NoColour);
     m_p.linha = m_p.primeiraLinha;
     rd().NovaPagina();
     m_p.totalQuantidade = 0;
@@ -74,7 +93,10 @@ void Fluxo::executa()
     // Pre-check and page geometry.
     if (m_layout.programa > 0)
         m_p.comestivel = VerificaComestivel(m_layout.programa);
-    m_p.variante = m_layout.geometriaPorComestivel && !m_p.comestivelSim() ? 1 : 0;
+    if (m_layout.geometriaPorComestivel)
+        m_p.variante = m_p.comestivelSim() ? 0 : 1;
+    else if (m_layout.escolheVariante)
+        m_p.variante = m_layout.escolheVariante(m_p);
     m_p.linhasItens = m_layout.linhasItens[m_p.variante];
     m_p.primeiraLinha = m_layout.primeiraLinha[m_p.variante];
     m_p.linha = m_p.primeiraLinha;
@@ -83,6 +105,8 @@ void Fluxo::executa()
     relatorio.first();
     m_p.primeiroConsignatario = m_p.campo("CONSIGNATARIO");
     m_p.primeiroDestino = m_p.campo("DESTINO");
+    if (m_layout.inicio)
+        m_layout.inicio(m_p);
 
     // The lot stamp, once, before the first item.
     m_p.tipoDocumento = TipoDocumento(form);
@@ -90,11 +114,14 @@ void Fluxo::executa()
         CarimbaLotesEntrada(form);
 
     while (!relatorio.eof()) {
-        quebraPagina();
+        quebraPagina(true);
         celulas(m_layout.itens, m_p.linha);
+        if (m_layout.aposItem)
+            m_layout.aposItem(m_p);
         m_p.totalQuantidade += m_p.campoNumero("QUANTIDADE");
         m_p.totalPeso += m_p.campoNumero("PESO");
         relatorio.next();
+        m_p.ultimaLinhaItem = m_p.linha;
         ++m_p.linha;
 
         form.ConsignatarioImpresso = m_layout.consignatarioImpresso(m_p);
@@ -104,9 +131,10 @@ void Fluxo::executa()
         form.VerificaConsignatarioDestino();
     }
 
-    const QStringList observacao = BlocoObservacao(
-        {form.edObsGeral().Text(), form.Memo1().Text(), form.DBMemo1().Text()},
-        m_layout.separadorObservacao, m_layout.larguraObservacao);
+    const QStringList textos = m_layout.textosObservacao
+                                   ? m_layout.textosObservacao(m_p)
+                                   : QStringList{form.edObsGeral().Text(), form.Memo1().Text(), form.DBMemo1().Text()};
+    const QStringList observacao = BlocoObservacao(textos, m_layout.separadorObservacao, m_layout.larguraObservacao);
     for (const QString &pedaco : observacao) {
         quebraPagina();
         rd().ImpF(m_p.linha, m_layout.colunaObservacao, pedaco, FlagsCorpo, print::NoColour);

@@ -29,6 +29,13 @@ struct Impressao {
     QString primeiroConsignatario; // of the first report row
     QString primeiroDestino;
     QString tipoDocumento;       // "G" or "C"
+    int ultimaLinhaItem = 0;     // the last line the latest item used (0 before the first)
+    // Kept at the start by the layouts that work them out from the form's
+    // edits (GuardaValoresDoFormulario).
+    QString consignatario;
+    QString remetente;
+    QString embarcador;
+    QDate dataDocumento;
 
     bool comestivelSim() const { return comestivel == 1; }
     // A column of Q_Relatorio's current row as text.
@@ -57,6 +64,8 @@ struct Celula {
 struct Layout {
     int programa = 0;              // program number of the edible pre-check
     bool geometriaPorComestivel = false; // the pre-check's value picks the geometry
+    // Picks the geometry when the pre-check does not (0 or 1); empty: 0.
+    std::function<int(const Impressao &)> escolheVariante;
     int linhasItens[2] = {0, 0};   // per geometry
     int primeiraLinha[2] = {0, 0};
     // Lines the footer adds to the current line (before or between its
@@ -66,12 +75,30 @@ struct Layout {
     int colunaObservacao = 0;      // observation and filler lines
     int larguraObservacao = 132;
     QString separadorObservacao;   // between the three observation texts
+    // The texts of the observation block; empty: edObsGeral, Memo1, DBMemo1.
+    std::function<QStringList(const Impressao &)> textosObservacao;
+    // The item loop takes a page as full when C + margemQuebraItens - S
+    // reaches the item lines (the observation lines use the whole area).
+    int margemQuebraItens = 0;
+    // At an item-loop break "CONTINUA..." goes on the last line the latest
+    // item used instead of the current line.
+    bool continuaNaUltimaLinhaItem = false;
+    Acao inicio;                   // after the first row is read, before the stamp
+    Acao aposItem;                 // after an item row's cells (the row still current)
     std::vector<Celula> itens;     // one item row
     std::vector<Celula> rodape;    // the footer
+    std::vector<Celula> rodapeVariante; // the footer of geometry 1 when it has its own
     // Written into ConsignatarioImpresso and DestinoImpresso after every row.
     Texto consignatarioImpresso;
     Texto destinoImpresso;
 };
+
+// The start values of the layouts that read the form's edits: the consignee,
+// sender and shipper are the edit's text when that text, trimmed, is not
+// empty (the consignee cut to `larguraConsignatario` characters when given),
+// else the first row's value; the document date is the issue date when set,
+// else today.
+void GuardaValoresDoFormulario(Impressao &p, int larguraConsignatario = 0);
 
 // Runs a layout on the form: pre-check, lot stamp, item rows with page
 // breaks, observation, filler and footers, and the write-back after every

@@ -4,6 +4,7 @@
 #include "core/Kolva.h"
 
 #include <QRegularExpression>
+#include <stdexcept>
 
 namespace kolva::printing {
 
@@ -37,6 +38,13 @@ void TMemo::setText(const QString &text)
 }
 
 TF_CertificadoInspecao::~TF_CertificadoInspecao() = default;
+
+TF_CertificadoInspecao &FormularioDoHost(TF_CertificadoInspecao **Form)
+{
+    if (!Form || !*Form)
+        throw std::invalid_argument("Formulário de impressão não informado.");
+    return **Form;
+}
 
 void TF_CertificadoInspecao::VerificaConsignatarioDestino()
 {

@@ -184,4 +184,8 @@ public:
     QString SubstituiQuebraLinha(const QString &Texto) const;
 };
 
+// The form a print export was handed: the host's variable behind its
+// address. Throws std::invalid_argument when either is missing.
+TF_CertificadoInspecao &FormularioDoHost(TF_CertificadoInspecao **Form);
+
 } // namespace kolva::printing

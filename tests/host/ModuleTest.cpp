@@ -126,6 +126,15 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
         ASSERT_TRUE(ordinals.count(name)) << name;
         EXPECT_EQ(ordinals.at(name), ordinal) << name;
     }
+    // Print exports keep the original's ordinals.
+    const std::pair<const char *, int> printExports[] = {
+        {"ex_impressao_certificado_sanitario_lumbra_alimentos", 5}, {"ex_impressao_guia_transito_lumbra_alimentos", 6},
+        {"ex_impressao_certificado_sanitario_harvel", 7},           {"ex_impressao_guia_transito_harvel", 8},
+        {"ex_impressao_guia_transito_marquen", 10},                 {"ex_ImpressaoGuiaTransitoPevrio", 21},
+        {"ex_impressao_certificado_sanitario_marquen", 29},         {"ex_impressao_certificado_sanitario_pevrio", 38},
+    };
+    for (const auto &[name, ordinal] : printExports)
+        EXPECT_EQ(ordinals.count(name) ? ordinals.at(name) : -1, ordinal) << name;
     module.LibExit(); // the host's duty before unloading
 }
 

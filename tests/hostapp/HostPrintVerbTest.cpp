@@ -268,3 +268,37 @@ TEST(HostPrintVerb, EveryFullPageExportPrintsTheEdibleLoadAsPdf)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostPrintVerb, EveryCompactExportPrintsTheDemoLoadWithTheDemoForm)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString form = QStringLiteral(KOLVA_SOURCE_DIR "/hostapp/demo/formulario-impressao.json");
+    // Export, pages of demo load 4 (24 rows) and a text of its footer.
+    const std::tuple<const char *, int, const char *> exports[] = {
+        {"ex_ImpressaoGuiaTransitoPevrio", 3, "RODOVIARIO - SUB2B34"},
+        {"ex_impressao_certificado_sanitario_harvel", 3, "RODOVIARIO - SUB2B34"},
+        {"ex_impressao_certificado_sanitario_lumbra_alimentos", 3, "RODOVIARIO - SUB2B34"},
+        {"ex_impressao_guia_transito_harvel", 4, "RODOVIARIO"},
+        {"ex_impressao_guia_transito_lumbra_alimentos", 3, "RODOVIARIO - SUB2B34"},
+        {"ex_impressao_certificado_sanitario_marquen", 3, "CARRETA GRANELEIRA SUB2B34"},
+        {"ex_impressao_guia_transito_marquen", 3, "CARRETA GRANELEIRA SUB2B34"},
+    };
+    for (const auto &[name, pages, footer] : exports) {
+        const QString pdf = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"), QString::fromLatin1(name),
+                                       QStringLiteral("--load"), QStringLiteral("4"), QStringLiteral("--form"), form,
+                                       QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.status, 0) << name << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("Páginas: %1").arg(pages))) << name << run.out.toStdString();
+        const QString text = pdfLines(pdf).join(u'\n');
+        EXPECT_TRUE(text.contains(QStringLiteral("SEBO BOVINO INDUSTRIAL"))) << name;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(footer))) << name;
+        EXPECT_TRUE(text.contains(QStringLiteral("-18 GRAUS"))) << name;
+    }
+}
+
+} // namespace

@@ -46,6 +46,10 @@ struct Linha {
     QString placas = QStringLiteral("ABC1D23/XYZ9K87");
     QDate emissao = QDate(2025, 2, 3);
     int empresa = 1;
+    QString cidade = QStringLiteral("Campo Grande");
+    QString meioTransporte = QStringLiteral("CAMINHAO ABC1D23");
+    QString validade;            // producao_validade_produto
+    QString horaLacre = QStringLiteral("07:30");
 };
 
 inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
@@ -54,8 +58,9 @@ inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
     using db::FieldType;
     for (const char *nome : {"DESCRICAO", "NATUREZA_VOLUME", "CONSIGNATARIO", "DESTINO", "NOTAS", "PONTO_EMBARQUE",
                              "MARCA", "ESTABELECIMENTO_ORIGEM", "SIF", "PLACA_VEICULO", "NUMERO_LACRE", "REMETENTE",
-                             "EMBARCADOR"})
+                             "EMBARCADOR", "CIDADE", "MEIO_TRANSPORTE", "HORA_LACRE"})
         t->addField(QString::fromLatin1(nome), FieldType::String, 100);
+    t->addField(QStringLiteral("producao_validade_produto"), FieldType::String, 300);
     t->addField(QStringLiteral("PESO"), FieldType::Float);
     t->addField(QStringLiteral("QUANTIDADE"), FieldType::Float);
     t->addField(QStringLiteral("SEQUENCIAL_PEDIDO"), FieldType::Int32);
@@ -89,6 +94,10 @@ inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
         set("PLACAS", l.placas);
         set("DATA_EMISSAO", l.emissao);
         set("CODIGO_EMPRESA", double(l.empresa));
+        set("CIDADE", l.cidade);
+        set("MEIO_TRANSPORTE", l.meioTransporte);
+        set("HORA_LACRE", l.horaLacre);
+        set("producao_validade_produto", l.validade.isEmpty() ? QVariant() : QVariant(l.validade));
         t->post();
     }
     // The host hands the query over positioned on its first row.
