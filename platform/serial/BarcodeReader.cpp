@@ -30,6 +30,8 @@ BarcodeReader::~BarcodeReader()
 
 bool BarcodeReader::open()
 {
+    // Codes go to the screen at the dialog level it opened the reader at.
+    m_baseDepth = ui::modalDepth();
     if (m_device->isOpen())
         return true;
     m_splitter.clear();
@@ -37,7 +39,6 @@ bool BarcodeReader::open()
         setState(State::NotConfigured, QStringLiteral("A porta do leitor não está configurada."));
         return false;
     }
-    m_baseDepth = ui::modalDepth();
     if (!m_device->open(m_settings)) {
         setState(State::Failed, QStringLiteral("Não foi possível abrir a porta %1 do leitor (%2): %3")
                                     .arg(m_settings.portName, devicePath(m_settings.portName),

@@ -40,6 +40,8 @@ public:
     // Opens the port when it is not open yet; clears both buffers after a
     // successful open. A failure shows nothing: the port stays closed and
     // state()/status() say why. Returns whether the port is open.
+    // Call it from the screen's show step: the dialogs open at that moment
+    // (the screen's own modal show) do not hold codes back, later ones do.
     bool open();
     void close();
     bool isConnected() const;

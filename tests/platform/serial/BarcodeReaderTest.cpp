@@ -136,6 +136,28 @@ TEST_F(FakeReader, ADialogOpenedElsewhereHoldsCodesBackUntilItCloses)
     EXPECT_EQ(codes, QStringList({"X", "Y"}));
 }
 
+TEST_F(FakeReader, ReaderOpenedInsideTheScreensModalShowDeliversThere)
+{
+    // The reading screen is itself shown modally and opens the reader when
+    // it shows (here also once before, as a screen may when created); its
+    // codes must not wait for its own dialog to close.
+    ASSERT_TRUE(reader.open());
+    QDialog screen;
+    script.onModal([&](QDialog &) {
+        ASSERT_TRUE(reader.open());
+        port->feed("0001\r\n");
+        EXPECT_EQ(codes, QStringList({"0001"}));
+        {
+            ModalScope message; // a message over the screen holds codes back
+            port->feed("0002\r\n");
+            EXPECT_EQ(codes.size(), 1);
+        }
+        runEventsUntil([&] { return codes.size() == 2; });
+    });
+    interaction().showModal(screen);
+    EXPECT_EQ(codes, QStringList({"0001", "0002"}));
+}
+
 TEST_F(FakeReader, AFailingHandlerGoesToTheErrorHandlerAndTheNextCodeStillComes)
 {
     QStringList errors;
