@@ -256,12 +256,16 @@ int fillDocxTemplate(const QString &model, const QString &output, const QList<Do
     zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source)
         fail(notDocx);
-    zip_source_keep(source);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keepSource(source, &zip_source_free);
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, 0, &error));
     zip_error_fini(&error);
-    if (!archive)
+    if (!archive) {
+        zip_source_free(source); // not taken by a failed open
         fail(notDocx);
+    }
+    // The archive owns the source; one more reference keeps it readable
+    // after the archive is closed.
+    zip_source_keep(source);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keepSource(source, &zip_source_free);
 
     const QByteArray partName = mainPartName(archive.get()).toUtf8();
     const zip_int64_t index = zip_name_locate(archive.get(), partName.constData(), 0);

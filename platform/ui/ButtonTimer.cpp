@@ -9,6 +9,8 @@ namespace kolva::ui {
 ButtonTimer::ButtonTimer(int intervalMs, QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
+    // The interval is what the user waits; a coarse timer could end it 5% early.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &ButtonTimer::tick);
 }
