@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace kolva::banking {
 namespace {
 
@@ -65,51 +67,77 @@ int somaModulo11(const QString &digitos, int base)
 
 } // namespace
 
-QString FormatarCampo(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento)
+void FormatarCampoEm(QChar *destino, QStringView texto, int largura, bool alinhadoEsquerda, QChar preenchimento)
 {
     const char16_t f = preenchimento.unicode();
     if (!((f >= u'0' && f <= u'9') || (f >= u'a' && f <= u'z') || (f >= u'A' && f <= u'Z')))
         preenchimento = QLatin1Char(' ');
     preenchimento = preenchimento.toUpper();
-    if (largura < 0)
-        largura = 0;
+    if (largura <= 0)
+        return;
 
     // Trim blanks and control characters at both ends. Upper-casing never
     // turns a character into one of these or out of them, so trimming first
     // gives the same text as upper-casing first.
     qsizetype ini = 0;
     qsizetype fim = texto.size();
-    while (ini < fim && texto.at(ini).unicode() <= u' ')
+    while (ini < fim && texto[ini].unicode() <= u' ')
         ++ini;
-    while (fim > ini && texto.at(fim - 1).unicode() <= u' ')
+    while (fim > ini && texto[fim - 1].unicode() <= u' ')
         --fim;
 
     // Upper case and fold, one character for one character. QChar::toUpper
     // keeps letters without a single upper-case form (ß) as they are, and the
     // fold then blanks them. A character outside the BMP (a surrogate pair)
     // counts as one character and is never kept, so it becomes one blank.
-    QString t;
-    t.reserve(fim - ini);
-    for (qsizetype i = ini; i < fim; ++i) {
-        char16_t c = texto.at(i).unicode();
+    auto par = [&](qsizetype i) {
+        return QChar::isHighSurrogate(texto[i].unicode()) && i + 1 < fim && QChar::isLowSurrogate(texto[i + 1].unicode());
+    };
+    qsizetype n = 0;  // characters after folding
+    for (qsizetype i = ini; i < fim; ++i, ++n)
+        if (par(i))
+            ++i;
+
+    // Which folded characters go in: a longer text keeps its first (left) or
+    // last (right) `largura` characters; a shorter one is filled.
+    qsizetype pular = 0;
+    qsizetype antes = 0;
+    if (n > largura) {
+        if (!alinhadoEsquerda)
+            pular = n - largura;
+    } else if (!alinhadoEsquerda) {
+        antes = largura - n;
+    }
+    QChar *p = destino;
+    for (qsizetype k = 0; k < antes; ++k)
+        *p++ = preenchimento;
+    QChar *const ate = destino + largura;
+    for (qsizetype i = ini; i < fim && p < ate; ++i) {
+        char16_t c = texto[i].unicode();
         if (c < 128) {
             if (c >= u'a' && c <= u'z')
                 c = char16_t(c - (u'a' - u'A'));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < fim && QChar::isLowSurrogate(texto.at(i + 1).unicode())) {
+        } else if (par(i)) {
             c = u' ';
             ++i;
         } else {
             c = QChar(c).toUpper().unicode();
         }
-        t.append(QChar(permitido(c) ? c : dobrarAcento(c)));
+        if (pular > 0) {
+            --pular;
+            continue;
+        }
+        *p++ = QChar(permitido(c) ? c : dobrarAcento(c));
     }
+    while (p < ate)
+        *p++ = preenchimento;
+}
 
-    const qsizetype n = t.size();
-    if (n == largura)
-        return t;
-    if (n > largura)
-        return alinhadoEsquerda ? t.left(largura) : t.right(largura);
-    return alinhadoEsquerda ? t + QString(largura - n, preenchimento) : QString(largura - n, preenchimento) + t;
+QString FormatarCampo(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento)
+{
+    QString campo(std::max(largura, 0), Qt::Uninitialized);
+    FormatarCampoEm(campo.data(), texto, largura, alinhadoEsquerda, preenchimento);
+    return campo;
 }
 
 QString FormatarComMascara(const QString &mascara, const QString &valor)

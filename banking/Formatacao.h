@@ -2,6 +2,7 @@
 #include "banking/DataHora.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace kolva::banking {
 
@@ -10,6 +11,9 @@ namespace kolva::banking {
 // of a longer text. A fill that is not a digit or an ASCII letter becomes a
 // blank. Never fails.
 QString FormatarCampo(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento);
+// The same written into exactly `largura` characters at `destino` (no
+// allocation: fixed-width records are built in place).
+void FormatarCampoEm(QChar *destino, QStringView texto, int largura, bool alinhadoEsquerda, QChar preenchimento);
 
 // Lays `valor` into an edit mask "pattern;keep-literals;blank" ("!" fills from
 // the right, "0"/"#" take one character, "\" escapes a literal). Never fails.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     {
         auto novo = std::make_unique<TslTitulo>();
         novo->Assign(ATitulo);
+        m_presentes.insert(novo.get());
         m_itens.push_back(std::move(novo));
         return Count() - 1;
     }
@@ -51,6 +53,7 @@ public:
         if (Index < 0 || Index > Count())
             throw ErroCobranca(QStringLiteral("Índice da lista fora dos limites (%1)").arg(Index));
         ATitulo->setParent(nullptr);
+        m_presentes.insert(ATitulo.get());
         m_itens.insert(m_itens.begin() + Index, std::move(ATitulo));
     }
 
@@ -60,6 +63,8 @@ public:
         verificarIndice(Index);
         verificarNovo(ATitulo.get());
         ATitulo->setParent(nullptr);
+        m_presentes.erase(m_itens[size_t(Index)].get());
+        m_presentes.insert(ATitulo.get());
         m_itens[size_t(Index)] = std::move(ATitulo);
     }
 
@@ -73,6 +78,8 @@ public:
     // Index of that very object, or -1.
     int IndexOf(const TslTitulo *ATitulo) const
     {
+        if (!m_presentes.contains(ATitulo))
+            return -1;
         for (size_t i = 0; i < m_itens.size(); ++i)
             if (m_itens[i].get() == ATitulo)
                 return int(i);
@@ -83,12 +90,18 @@ public:
     int Remove(const TslTitulo *ATitulo)
     {
         const int i = IndexOf(ATitulo);
-        if (i >= 0)
+        if (i >= 0) {
+            m_presentes.erase(ATitulo);
             m_itens.erase(m_itens.begin() + i);
+        }
         return i;
     }
 
-    void Clear() { m_itens.clear(); }
+    void Clear()
+    {
+        m_presentes.clear();
+        m_itens.clear();
+    }
 
     // First index from AStartAt on whose slip is exactly of class T (AExact)
     // or of T or a class derived from it; -1 when none.
@@ -113,11 +126,13 @@ private:
     {
         if (!t)
             throw ErroCobranca(QStringLiteral("Título nulo não pode entrar na lista"));
-        if (IndexOf(t) >= 0)
+        if (m_presentes.contains(t))
             throw ErroCobranca(QStringLiteral("O título já está na lista"));
     }
 
     std::vector<std::unique_ptr<TslTitulo>> m_itens;
+    // The slips in m_itens, so that the check of a new slip does not scan the list.
+    std::unordered_set<const TslTitulo *> m_presentes;
 };
 
 // A batch of slips with its remittance and return files.

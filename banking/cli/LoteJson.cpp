@@ -1,12 +1,11 @@
 #include "banking/cli/LoteJson.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
+#include "banking/cli/EventosJson.h"
 
-#include <functional>
-#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kolva::banking::cli {
 namespace {
@@ -61,324 +60,640 @@ const char *const kInscricoes[] = {"tiPessoaFisica", "tiPessoaJuridica", "tiOutr
 const char *const kLayouts[] = {"laCNAB240", "laCNAB400", "laOutro"};
 const char *const kMovimentos[] = {"tmRemessa", "tmRetorno", "tmRemessaTeste", "tmRetornoTeste", "tmOutro"};
 
+
+const QString kSemObjeto = QStringLiteral("linha 1: esperado um objeto com a lista \"Titulos\"");
+
 [[noreturn]] void erro(const QString &caminho, const QString &mensagem)
 {
     throw ErroJson(caminho + QStringLiteral(": ") + mensagem);
 }
 
-QString texto(const QJsonValue &v, const QString &caminho)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+// A scalar of the JSON text as the parser hands it over; `bruto` is the text
+// of a string or of a number as written.
+struct Valor {
+    enum Tipo { Nulo, Logico, Inteiro, Real, Texto, Objeto, Lista } tipo = Nulo;
+    bool logico = false;
+    qint64 inteiro = 0;
+    double real = 0;
+    std::string_view bruto;
+
+    // The value as a message shows it.
+    QString mostrado() const
+    {
+        switch (tipo) {
+        case Logico: return logico ? QStringLiteral("true") : QStringLiteral("false");
+        case Inteiro:
+        case Real:
+        case Texto: return QString::fromUtf8(bruto.data(), qsizetype(bruto.size()));
+        default: return QString();
+        }
     }
-    erro(caminho, QStringLiteral("esperado um texto"));
+    QString textoUtf8() const { return QString::fromUtf8(bruto.data(), qsizetype(bruto.size())); }
+};
+
+// Where the reader stands, so that a message can name the property; the
+// path text is built only when a message needs it.
+class Caminho;
+
+using Escalar = void (*)(void *alvo, const Valor &v, const Caminho &c);
+
+QString texto(const Valor &v, const Caminho &c);
+
+struct Esquema;
+
+// One property of an object: a scalar set by `escalar`, an object described
+// by `sub` (at the place `subAlvo` gives), or one of the two lists.
+struct Campo {
+    enum Tipo { DeValor, DeObjeto, Banco, ListaTitulos, ListaTextos } tipo = DeValor;
+    Escalar escalar = nullptr;
+    const Esquema *sub = nullptr;
+    void *(*subAlvo)(void *alvo) = nullptr;
+    QStringList *(*textos)(void *alvo) = nullptr;
+};
+
+struct Esquema {
+    std::unordered_map<std::string_view, Campo> campos;
+};
+
+struct Quadro {
+    enum Tipo { Objeto, Titulos, Textos } tipo = Objeto;
+    const Esquema *esquema = nullptr;
+    void *alvo = nullptr;
+    std::string_view nome;          // the property that holds it; empty for a list element and the root
+    int indice = -1;                // position in the enclosing list
+    const Campo *pendente = nullptr; // the property whose value comes next
+    const Campo *lista = nullptr;    // the property a list of texts fills
+    std::string_view chavePendente;
+    int contagem = 0;               // elements of a list so far
+    QStringList linhas;             // a list of texts
+    std::unique_ptr<TslTitulo> titulo;
+};
+
+class Caminho {
+public:
+    explicit Caminho(const std::vector<Quadro> &pilha, std::string_view chave = {}, int elemento = -1)
+        : m_pilha(pilha), m_chave(chave), m_elemento(elemento) {}
+
+    operator QString() const
+    {
+        QString r;
+        auto nome = [&r](std::string_view n) {
+            if (!r.isEmpty())
+                r += QLatin1Char('.');
+            r += QString::fromUtf8(n.data(), qsizetype(n.size()));
+        };
+        for (const Quadro &q : m_pilha) {
+            if (!q.nome.empty())
+                nome(q.nome);
+            if (q.indice >= 0)
+                r += QStringLiteral("[%1]").arg(q.indice);
+        }
+        if (!m_chave.empty())
+            nome(m_chave);
+        if (m_elemento >= 0)
+            r += QStringLiteral("[%1]").arg(m_elemento);
+        return r;
+    }
+
+private:
+    const std::vector<Quadro> &m_pilha;
+    std::string_view m_chave;
+    int m_elemento;
+};
+
+QString texto(const Valor &v, const Caminho &c)
+{
+    switch (v.tipo) {
+    case Valor::Texto: return v.textoUtf8();
+    case Valor::Inteiro: return QString::number(v.inteiro);
+    case Valor::Real:
+        if (v.real == double(qint64(v.real)))
+            return QString::number(qint64(v.real));
+        break;
+    default: break;
+    }
+    erro(c, QStringLiteral("esperado um texto"));
 }
 
-int inteiro(const QJsonValue &v, const QString &caminho)
+int inteiro(const Valor &v, const Caminho &c)
 {
-    const double d = v.toDouble(0.5);
-    if (!v.isDouble() || d != double(int(d)))
-        erro(caminho, QStringLiteral("esperado um número inteiro"));
-    return int(d);
+    if (v.tipo == Valor::Inteiro && v.inteiro == qint64(int(v.inteiro)))
+        return int(v.inteiro);
+    if (v.tipo == Valor::Real && v.real >= INT_MIN && v.real <= INT_MAX && v.real == double(int(v.real)))
+        return int(v.real);
+    erro(c, QStringLiteral("esperado um número inteiro"));
 }
 
-bool logico(const QJsonValue &v, const QString &caminho)
+bool logico(const Valor &v, const Caminho &c)
 {
-    if (!v.isBool())
-        erro(caminho, QStringLiteral("esperado true ou false"));
-    return v.toBool();
+    if (v.tipo != Valor::Logico)
+        erro(c, QStringLiteral("esperado true ou false"));
+    return v.logico;
 }
 
-Currency dinheiro(const QJsonValue &v, const QString &caminho)
+Currency dinheiro(const Valor &v, const Caminho &c)
 {
-    if (v.isDouble())
-        return Currency::fromDouble(v.toDouble());
-    if (v.isString()) {
+    if (v.tipo == Valor::Inteiro)
+        return Currency::fromDouble(double(v.inteiro));
+    if (v.tipo == Valor::Real)
+        return Currency::fromDouble(v.real);
+    if (v.tipo == Valor::Texto) {
         try {
-            return Currency::fromDecimalString(v.toString().trimmed());
+            return Currency::fromDecimalString(v.textoUtf8().trimmed());
         } catch (const std::exception &) {
         }
     }
-    erro(caminho, QStringLiteral("'%1' não é um valor (use 123.45)").arg(v.toVariant().toString()));
+    erro(c, QStringLiteral("'%1' não é um valor (use 123.45)").arg(v.mostrado()));
 }
 
-DataHora data(const QJsonValue &v, const QString &caminho)
+// "2024-01-15" or "2024-01-15T10:20:30"; null or an empty text: no date.
+DataHora data(const Valor &v, const Caminho &c)
 {
-    if (v.isNull())
+    if (v.tipo == Valor::Nulo)
         return DataHora();
-    const QString t = v.isString() ? v.toString().trimmed() : QString();
-    if (t.isEmpty() && v.isString())
-        return DataHora();
-    const QDate d = QDate::fromString(t, Qt::ISODate);
-    if (d.isValid() && t.size() == 10)
-        return DataHora(d);
-    const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-    if (dt.isValid())
-        return DataHora(QDateTime(dt.date(), dt.time()));
-    erro(caminho, QStringLiteral("'%1' não é uma data (use 2024-01-15 ou 2024-01-15T10:20:30)")
-                      .arg(v.toVariant().toString()));
-}
-
-template <class E, size_t N>
-E enumeracao(const QJsonValue &v, const char *const (&nomes)[N], const QString &caminho)
-{
-    const QString t = v.toString();
-    for (size_t i = 0; i < N; ++i)
-        if (v.isString() && t == QLatin1String(nomes[i]))
-            return static_cast<E>(i);
-    erro(caminho, QStringLiteral("'%1' não é um valor aceito").arg(v.toVariant().toString()));
-}
-
-using Campo = std::function<void(const QJsonValue &, const QString &)>;
-
-// Applies every property of `objeto` through `campos`; an unknown name is refused.
-void aplicar(const QJsonValue &valor, const QString &caminho, const std::map<QString, Campo> &campos)
-{
-    if (!valor.isObject())
-        erro(caminho, QStringLiteral("esperado um objeto"));
-    const QJsonObject objeto = valor.toObject();
-    for (auto it = objeto.begin(); it != objeto.end(); ++it) {
-        const QString sub = caminho.isEmpty() ? it.key() : caminho + QLatin1Char('.') + it.key();
-        const auto c = campos.find(it.key());
-        if (c == campos.end())
-            erro(sub, QStringLiteral("propriedade desconhecida"));
-        c->second(it.value(), sub);
+    if (v.tipo == Valor::Texto) {
+        const QString t = v.textoUtf8().trimmed();
+        if (t.isEmpty())
+            return DataHora();
+        if (t.size() == 10) {
+            const QDate d = QDate::fromString(t, Qt::ISODate);
+            if (d.isValid())
+                return DataHora(d);
+        }
+        const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+        if (dt.isValid())
+            return DataHora(QDateTime(dt.date(), dt.time()));
     }
+    erro(c, QStringLiteral("'%1' não é uma data (use 2024-01-15 ou 2024-01-15T10:20:30)").arg(v.mostrado()));
 }
 
-Campo campoTexto(QString &alvo)
+template <size_t N>
+int posicaoEnum(const Valor &v, const char *const (&nomes)[N], const Caminho &c)
 {
-    return [&alvo](const QJsonValue &v, const QString &c) { alvo = texto(v, c); };
+    if (v.tipo == Valor::Texto)
+        for (size_t i = 0; i < N; ++i)
+            if (v.bruto == nomes[i])
+                return int(i);
+    erro(c, QStringLiteral("'%1' não é um valor aceito").arg(v.mostrado()));
 }
 
-template <int N>
-Campo campoCurto(TextoCurto<N> &alvo)
+// Setters of one member, by type.
+template <class T, auto M>
+void setTexto(void *a, const Valor &v, const Caminho &c)
 {
-    return [&alvo](const QJsonValue &v, const QString &c) {
-        const QString t = texto(v, c);
-        if (t.size() > N)
-            erro(c, QStringLiteral("no máximo %1 caracteres").arg(N));
-        alvo = t;
-    };
+    static_cast<T *>(a)->*M = texto(v, c);
 }
 
-Campo campoInteiro(int &alvo)
+template <class T, auto M, int N>
+void setCurto(void *a, const Valor &v, const Caminho &c)
 {
-    return [&alvo](const QJsonValue &v, const QString &c) { alvo = inteiro(v, c); };
+    const QString t = texto(v, c);
+    if (t.size() > N)
+        erro(c, QStringLiteral("no máximo %1 caracteres").arg(N));
+    static_cast<T *>(a)->*M = t;
 }
 
-Campo campoDinheiro(Currency &alvo)
+template <class T, auto M>
+void setInteiro(void *a, const Valor &v, const Caminho &c)
 {
-    return [&alvo](const QJsonValue &v, const QString &c) { alvo = dinheiro(v, c); };
+    static_cast<T *>(a)->*M = inteiro(v, c);
 }
 
-Campo campoData(DataHora &alvo)
+template <class T, auto M>
+void setLogico(void *a, const Valor &v, const Caminho &c)
 {
-    return [&alvo](const QJsonValue &v, const QString &c) { alvo = data(v, c); };
+    static_cast<T *>(a)->*M = logico(v, c);
 }
 
-template <class E, size_t N>
-Campo campoEnum(E &alvo, const char *const (&nomes)[N])
+template <class T, auto M>
+void setDinheiro(void *a, const Valor &v, const Caminho &c)
 {
-    return [&alvo, &nomes](const QJsonValue &v, const QString &c) { alvo = enumeracao<E>(v, nomes, c); };
+    static_cast<T *>(a)->*M = dinheiro(v, c);
 }
 
-void lerEndereco(const QJsonValue &v, const QString &caminho, TslEndereco &e)
+template <class T, auto M>
+void setData(void *a, const Valor &v, const Caminho &c)
 {
-    aplicar(v, caminho,
-            {{QStringLiteral("Rua"), campoTexto(e.Rua)},
-             {QStringLiteral("Numero"), campoTexto(e.Numero)},
-             {QStringLiteral("Complemento"), campoTexto(e.Complemento)},
-             {QStringLiteral("Bairro"), campoTexto(e.Bairro)},
-             {QStringLiteral("Cidade"), campoTexto(e.Cidade)},
-             {QStringLiteral("Estado"), campoCurto(e.Estado)},
-             {QStringLiteral("CEP"), campoCurto(e.CEP)},
-             {QStringLiteral("EMail"), campoTexto(e.EMail)}});
+    static_cast<T *>(a)->*M = data(v, c);
 }
 
-void lerConta(const QJsonValue &v, const QString &caminho, TslContaBancaria &k)
+template <class T, auto M, const auto &Nomes>
+void setEnum(void *a, const Valor &v, const Caminho &c)
 {
-    const Campo banco = [&k](const QJsonValue &b, const QString &c) {
-        if (b.isObject())
-            aplicar(b, c, {{QStringLiteral("Codigo"), [&k](const QJsonValue &x, const QString &cc) {
-                                k.Banco.setCodigo(texto(x, cc));
-                            }}});
-        else
-            k.Banco.setCodigo(texto(b, c));
-    };
-    aplicar(v, caminho,
-            {{QStringLiteral("Banco"), banco},
-             {QStringLiteral("CodigoAgencia"), campoTexto(k.CodigoAgencia)},
-             {QStringLiteral("DigitoAgencia"), campoTexto(k.DigitoAgencia)},
-             {QStringLiteral("PostoAgencia"), campoTexto(k.PostoAgencia)},
-             {QStringLiteral("NumeroConta"), campoTexto(k.NumeroConta)},
-             {QStringLiteral("DigitoConta"), campoTexto(k.DigitoConta)},
-             {QStringLiteral("BancoCorrespondente"), campoTexto(k.BancoCorrespondente)},
-             {QStringLiteral("CodigoAgenciaCorrespondente"), campoTexto(k.CodigoAgenciaCorrespondente)},
-             {QStringLiteral("DigitoAgenciaCorrespondente"), campoTexto(k.DigitoAgenciaCorrespondente)},
-             {QStringLiteral("NumeroContaCorrespondente"), campoTexto(k.NumeroContaCorrespondente)},
-             {QStringLiteral("DigitoContaCorrespondente"), campoTexto(k.DigitoContaCorrespondente)},
-             {QStringLiteral("CIP"), campoTexto(k.CIP)},
-             {QStringLiteral("NomeCliente"), campoTexto(k.NomeCliente)},
-             {QStringLiteral("TipoConta"), campoTexto(k.TipoConta)},
-             {QStringLiteral("UsoBanco"), campoTexto(k.UsoBanco)},
-             {QStringLiteral("TipoContrato"), campoTexto(k.TipoContrato)},
-             {QStringLiteral("NumeroContrato"), campoTexto(k.NumeroContrato)},
-             {QStringLiteral("DigitoContrato"), campoTexto(k.DigitoContrato)},
-             {QStringLiteral("ImprimirDigitoBoleto"), campoInteiro(k.ImprimirDigitoBoleto)},
-             {QStringLiteral("NossoNumeroRegraPadrao"), campoInteiro(k.NossoNumeroRegraPadrao)},
-             {QStringLiteral("BoletoResponsabilidade"), campoTexto(k.BoletoResponsabilidade)}});
+    using E = std::remove_reference_t<decltype(static_cast<T *>(a)->*M)>;
+    static_cast<T *>(a)->*M = static_cast<E>(posicaoEnum(v, Nomes, c));
 }
 
-std::map<QString, Campo> camposPessoa(TslPessoa &p)
+Campo valor(Escalar e)
 {
-    return {{QStringLiteral("TipoInscricao"), campoEnum(p.TipoInscricao, kInscricoes)},
-            {QStringLiteral("NumeroCPFCGC"), campoTexto(p.NumeroCPFCGC)},
-            {QStringLiteral("Nome"), campoTexto(p.Nome)},
-            {QStringLiteral("EnderecoCedente"), campoTexto(p.EnderecoCedente)},
-            {QStringLiteral("RazaoSocial"), campoTexto(p.RazaoSocial)},
-            {QStringLiteral("Endereco"),
-             [&p](const QJsonValue &v, const QString &c) { lerEndereco(v, c, p.Endereco); }},
-            {QStringLiteral("ContaBancaria"),
-             [&p](const QJsonValue &v, const QString &c) { lerConta(v, c, p.ContaBancaria); }}};
+    return Campo{Campo::DeValor, e};
 }
 
-void lerCedente(const QJsonValue &v, const QString &caminho, TslCedente &ced)
+template <class T, auto M>
+Campo objeto(const Esquema &sub)
 {
-    auto campos = camposPessoa(ced);
-    campos.emplace(QStringLiteral("CodigoConvenio"), campoTexto(ced.CodigoConvenio));
-    campos.emplace(QStringLiteral("IdentificacaoEmpresa"), campoTexto(ced.IdentificacaoEmpresa));
-    campos.emplace(QStringLiteral("CodigoEmpresaBanco"), campoTexto(ced.CodigoEmpresaBanco));
-    campos.emplace(QStringLiteral("CodigoCedente"), campoTexto(ced.CodigoCedente));
-    campos.emplace(QStringLiteral("DigitoCodigoCedente"), campoTexto(ced.DigitoCodigoCedente));
-    campos.emplace(QStringLiteral("LinhaDigitavelRecibPagador"), campoTexto(ced.LinhaDigitavelRecibPagador));
-    campos.emplace(QStringLiteral("Cedente7posicoes"),
-                   [&ced](const QJsonValue &x, const QString &c) { ced.Cedente7posicoes = logico(x, c); });
-    aplicar(v, caminho, campos);
+    Campo c{Campo::DeObjeto};
+    c.sub = &sub;
+    c.subAlvo = [](void *a) -> void * { return &(static_cast<T *>(a)->*M); };
+    return c;
+}
+
+const Esquema &esquemaEndereco()
+{
+    using E = TslEndereco;
+    static const Esquema e{{
+        {"Rua", valor(setTexto<E, &E::Rua>)},
+        {"Numero", valor(setTexto<E, &E::Numero>)},
+        {"Complemento", valor(setTexto<E, &E::Complemento>)},
+        {"Bairro", valor(setTexto<E, &E::Bairro>)},
+        {"Cidade", valor(setTexto<E, &E::Cidade>)},
+        {"Estado", valor(setCurto<E, &E::Estado, TEstado::tamanhoMaximo>)},
+        {"CEP", valor(setCurto<E, &E::CEP, TCEP::tamanhoMaximo>)},
+        {"EMail", valor(setTexto<E, &E::EMail>)},
+    }};
+    return e;
+}
+
+void setCodigoBanco(void *a, const Valor &v, const Caminho &c)
+{
+    static_cast<TslBanco *>(a)->setCodigo(texto(v, c));
+}
+
+const Esquema &esquemaBanco()
+{
+    static const Esquema e{{{"Codigo", valor(setCodigoBanco)}}};
+    return e;
+}
+
+const Esquema &esquemaConta()
+{
+    using K = TslContaBancaria;
+    static const Esquema e = [] {
+        Esquema x{{
+            {"CodigoAgencia", valor(setTexto<K, &K::CodigoAgencia>)},
+            {"DigitoAgencia", valor(setTexto<K, &K::DigitoAgencia>)},
+            {"PostoAgencia", valor(setTexto<K, &K::PostoAgencia>)},
+            {"NumeroConta", valor(setTexto<K, &K::NumeroConta>)},
+            {"DigitoConta", valor(setTexto<K, &K::DigitoConta>)},
+            {"BancoCorrespondente", valor(setTexto<K, &K::BancoCorrespondente>)},
+            {"CodigoAgenciaCorrespondente", valor(setTexto<K, &K::CodigoAgenciaCorrespondente>)},
+            {"DigitoAgenciaCorrespondente", valor(setTexto<K, &K::DigitoAgenciaCorrespondente>)},
+            {"NumeroContaCorrespondente", valor(setTexto<K, &K::NumeroContaCorrespondente>)},
+            {"DigitoContaCorrespondente", valor(setTexto<K, &K::DigitoContaCorrespondente>)},
+            {"CIP", valor(setTexto<K, &K::CIP>)},
+            {"NomeCliente", valor(setTexto<K, &K::NomeCliente>)},
+            {"TipoConta", valor(setTexto<K, &K::TipoConta>)},
+            {"UsoBanco", valor(setTexto<K, &K::UsoBanco>)},
+            {"TipoContrato", valor(setTexto<K, &K::TipoContrato>)},
+            {"NumeroContrato", valor(setTexto<K, &K::NumeroContrato>)},
+            {"DigitoContrato", valor(setTexto<K, &K::DigitoContrato>)},
+            {"ImprimirDigitoBoleto", valor(setInteiro<K, &K::ImprimirDigitoBoleto>)},
+            {"NossoNumeroRegraPadrao", valor(setInteiro<K, &K::NossoNumeroRegraPadrao>)},
+            {"BoletoResponsabilidade", valor(setTexto<K, &K::BoletoResponsabilidade>)},
+        }};
+        // The bank: its code as a text, or an object {"Codigo": ...}.
+        Campo banco = objeto<K, &K::Banco>(esquemaBanco());
+        banco.tipo = Campo::Banco;
+        banco.escalar = [](void *a, const Valor &v, const Caminho &c) {
+            static_cast<K *>(a)->Banco.setCodigo(texto(v, c));
+        };
+        x.campos.emplace("Banco", banco);
+        return x;
+    }();
+    return e;
+}
+
+template <class P>
+Esquema esquemaPessoa()
+{
+    return Esquema{{
+        {"TipoInscricao", valor(setEnum<P, &P::TipoInscricao, kInscricoes>)},
+        {"NumeroCPFCGC", valor(setTexto<P, &P::NumeroCPFCGC>)},
+        {"Nome", valor(setTexto<P, &P::Nome>)},
+        {"EnderecoCedente", valor(setTexto<P, &P::EnderecoCedente>)},
+        {"RazaoSocial", valor(setTexto<P, &P::RazaoSocial>)},
+        {"Endereco", objeto<P, &P::Endereco>(esquemaEndereco())},
+        {"ContaBancaria", objeto<P, &P::ContaBancaria>(esquemaConta())},
+    }};
+}
+
+const Esquema &esquemaSacado()
+{
+    static const Esquema e = esquemaPessoa<TslPessoa>();
+    return e;
+}
+
+const Esquema &esquemaCedente()
+{
+    using C = TslCedente;
+    static const Esquema e = [] {
+        Esquema x = esquemaPessoa<C>();
+        x.campos.insert({
+            {"CodigoConvenio", valor(setTexto<C, &C::CodigoConvenio>)},
+            {"IdentificacaoEmpresa", valor(setTexto<C, &C::IdentificacaoEmpresa>)},
+            {"CodigoEmpresaBanco", valor(setTexto<C, &C::CodigoEmpresaBanco>)},
+            {"CodigoCedente", valor(setTexto<C, &C::CodigoCedente>)},
+            {"DigitoCodigoCedente", valor(setTexto<C, &C::DigitoCodigoCedente>)},
+            {"LinhaDigitavelRecibPagador", valor(setTexto<C, &C::LinhaDigitavelRecibPagador>)},
+            {"Cedente7posicoes", valor(setLogico<C, &C::Cedente7posicoes>)},
+        });
+        return x;
+    }();
+    return e;
 }
 
 // The slip's PIX settings that travel in a batch file (no credentials: the
 // client secret and key files are settings of the workstation).
-void lerEmissaoQrCode(const QJsonValue &v, const QString &caminho, TEmissaoQrCode &q)
+const Esquema &esquemaEmissaoQrCode()
 {
-    aplicar(v, caminho,
-            {{QStringLiteral("Gerar"), campoInteiro(q.Gerar)},
-             {QStringLiteral("ChavePIX"), campoTexto(q.ChavePIX)},
-             {QStringLiteral("RecebedorNome"), campoTexto(q.RecebedorNome)},
-             {QStringLiteral("RecebedorCEP"), campoTexto(q.RecebedorCEP)},
-             {QStringLiteral("RecebedorCidade"), campoTexto(q.RecebedorCidade)},
-             {QStringLiteral("RecebedorUF"), campoTexto(q.RecebedorUF)},
-             {QStringLiteral("TXID"), campoTexto(q.TXID)}});
+    using Q = TEmissaoQrCode;
+    static const Esquema e{{
+        {"Gerar", valor(setInteiro<Q, &Q::Gerar>)},
+        {"ChavePIX", valor(setTexto<Q, &Q::ChavePIX>)},
+        {"RecebedorNome", valor(setTexto<Q, &Q::RecebedorNome>)},
+        {"RecebedorCEP", valor(setTexto<Q, &Q::RecebedorCEP>)},
+        {"RecebedorCidade", valor(setTexto<Q, &Q::RecebedorCidade>)},
+        {"RecebedorUF", valor(setTexto<Q, &Q::RecebedorUF>)},
+        {"TXID", valor(setTexto<Q, &Q::TXID>)},
+    }};
+    return e;
 }
 
-void lerTitulo(const QJsonValue &v, const QString &caminho, TslTitulo &t)
+const Esquema &esquemaQrCodePix()
 {
-    const Campo instrucoes = [&t](const QJsonValue &x, const QString &c) {
-        if (!x.isArray())
-            erro(c, QStringLiteral("esperada uma lista de textos"));
-        QStringList linhas;
-        const QJsonArray a = x.toArray();
-        for (qsizetype i = 0; i < a.size(); ++i)
-            linhas.append(texto(a[i], c + QStringLiteral("[%1]").arg(i)));
-        t.Instrucoes = linhas;
-    };
-    aplicar(v, caminho,
-            {{QStringLiteral("TipoOcorrencia"), campoEnum(t.TipoOcorrencia, kOcorrencias)},
-             {QStringLiteral("OcorrenciaOriginal"), campoTexto(t.OcorrenciaOriginal)},
-             {QStringLiteral("MotivoRejeicaoComando"), campoTexto(t.MotivoRejeicaoComando)},
-             {QStringLiteral("LocalPagamento"), campoTexto(t.LocalPagamento)},
-             {QStringLiteral("Cedente"), [&t](const QJsonValue &x, const QString &c) { lerCedente(x, c, t.Cedente); }},
-             {QStringLiteral("Sacado"),
-              [&t](const QJsonValue &x, const QString &c) { aplicar(x, c, camposPessoa(t.Sacado)); }},
-             {QStringLiteral("SacadoAvalista"),
-              [&t](const QJsonValue &x, const QString &c) { aplicar(x, c, camposPessoa(t.SacadoAvalista)); }},
-             {QStringLiteral("SeuNumero"), campoTexto(t.SeuNumero)},
-             {QStringLiteral("NossoNumero"), campoTexto(t.NossoNumero)},
-             {QStringLiteral("NumeroDocumento"), campoTexto(t.NumeroDocumento)},
-             {QStringLiteral("Carteira"), campoTexto(t.Carteira)},
-             {QStringLiteral("AceiteDocumento"), campoEnum(t.AceiteDocumento, kAceites)},
-             {QStringLiteral("ImprimeComprovanteEntrega"), campoEnum(t.ImprimeComprovanteEntrega, kComprovantes)},
-             {QStringLiteral("ImprimeFichaRegistro"), campoEnum(t.ImprimeFichaRegistro, kFichas)},
-             {QStringLiteral("EspecieDocumento"), campoEnum(t.EspecieDocumento, kEspecies)},
-             {QStringLiteral("DataProcessamento"), campoData(t.DataProcessamento)},
-             {QStringLiteral("DataDocumento"), campoData(t.DataDocumento)},
-             {QStringLiteral("DataVencimento"), campoData(t.DataVencimento)},
-             {QStringLiteral("DataOcorrencia"), campoData(t.DataOcorrencia)},
-             {QStringLiteral("DataCredito"), campoData(t.DataCredito)},
-             {QStringLiteral("DataAbatimento"), campoData(t.DataAbatimento)},
-             {QStringLiteral("DataDesconto"), campoData(t.DataDesconto)},
-             {QStringLiteral("DataMoraJuros"), campoData(t.DataMoraJuros)},
-             {QStringLiteral("DataProtesto"), campoData(t.DataProtesto)},
-             {QStringLiteral("DataBaixa"), campoData(t.DataBaixa)},
-             {QStringLiteral("ValorDocumento"), campoDinheiro(t.ValorDocumento)},
-             {QStringLiteral("ValorDespesaCobranca"), campoDinheiro(t.ValorDespesaCobranca)},
-             {QStringLiteral("ValorAbatimento"), campoDinheiro(t.ValorAbatimento)},
-             {QStringLiteral("ValorDesconto"), campoDinheiro(t.ValorDesconto)},
-             {QStringLiteral("ValorMoraJuros"), campoDinheiro(t.ValorMoraJuros)},
-             {QStringLiteral("ValorIOF"), campoDinheiro(t.ValorIOF)},
-             {QStringLiteral("ValorOutrasDespesas"), campoDinheiro(t.ValorOutrasDespesas)},
-             {QStringLiteral("ValorOutrosCreditos"), campoDinheiro(t.ValorOutrosCreditos)},
-             {QStringLiteral("Instrucoes"), instrucoes},
-             {QStringLiteral("EmissaoBoleto"), campoEnum(t.EmissaoBoleto, kEmissoes)},
-             {QStringLiteral("DescontoAbatimento"), campoDinheiro(t.DescontoAbatimento)},
-             {QStringLiteral("ValorCobrado"), campoDinheiro(t.ValorCobrado)},
-             {QStringLiteral("Parcela"), campoTexto(t.Parcela)},
-             {QStringLiteral("TipoIdentificadorBoleto"), campoInteiro(t.TipoIdentificadorBoleto)},
-             {QStringLiteral("CobrancaRegistrada"), campoInteiro(t.CobrancaRegistrada)},
-             {QStringLiteral("DataJuliana"), campoTexto(t.DataJuliana)},
-             {QStringLiteral("GeraObsevacaoPadraoVariaveis"), campoInteiro(t.GeraObsevacaoPadraoVariaveis)},
-             {QStringLiteral("TipoImpressaoBoleto"), campoInteiro(t.TipoImpressaoBoleto)},
-             {QStringLiteral("EmissaoQrCode"),
-              [&t](const QJsonValue &x, const QString &c) { lerEmissaoQrCode(x, c, t.EmissaoQrCode); }},
-             {QStringLiteral("QRCodePix"), [&t](const QJsonValue &x, const QString &c) {
-                  aplicar(x, c,
-                          {{QStringLiteral("idLocation"), campoTexto(t.QRCodePix.idLocation)},
-                           {QStringLiteral("Location"), campoTexto(t.QRCodePix.Location)},
-                           {QStringLiteral("QrCode"), campoTexto(t.QRCodePix.QrCode)},
-                           {QStringLiteral("IdTX"), campoTexto(t.QRCodePix.IdTX)}});
-              }}});
+    using Q = TQrCodePIX;
+    static const Esquema e{{
+        {"idLocation", valor(setTexto<Q, &Q::idLocation>)},
+        {"Location", valor(setTexto<Q, &Q::Location>)},
+        {"QrCode", valor(setTexto<Q, &Q::QrCode>)},
+        {"IdTX", valor(setTexto<Q, &Q::IdTX>)},
+    }};
+    return e;
 }
 
-int linhaDoDeslocamento(const QByteArray &json, int deslocamento)
+const Esquema &esquemaTitulo()
 {
-    return int(json.left(deslocamento).count('\n')) + 1;
+    using T = TslTitulo;
+    static const Esquema e = [] {
+        Esquema x{{
+            {"TipoOcorrencia", valor(setEnum<T, &T::TipoOcorrencia, kOcorrencias>)},
+            {"OcorrenciaOriginal", valor(setTexto<T, &T::OcorrenciaOriginal>)},
+            {"MotivoRejeicaoComando", valor(setTexto<T, &T::MotivoRejeicaoComando>)},
+            {"LocalPagamento", valor(setTexto<T, &T::LocalPagamento>)},
+            {"Cedente", objeto<T, &T::Cedente>(esquemaCedente())},
+            {"Sacado", objeto<T, &T::Sacado>(esquemaSacado())},
+            {"SacadoAvalista", objeto<T, &T::SacadoAvalista>(esquemaSacado())},
+            {"SeuNumero", valor(setTexto<T, &T::SeuNumero>)},
+            {"NossoNumero", valor(setTexto<T, &T::NossoNumero>)},
+            {"NumeroDocumento", valor(setTexto<T, &T::NumeroDocumento>)},
+            {"Carteira", valor(setTexto<T, &T::Carteira>)},
+            {"AceiteDocumento", valor(setEnum<T, &T::AceiteDocumento, kAceites>)},
+            {"ImprimeComprovanteEntrega", valor(setEnum<T, &T::ImprimeComprovanteEntrega, kComprovantes>)},
+            {"ImprimeFichaRegistro", valor(setEnum<T, &T::ImprimeFichaRegistro, kFichas>)},
+            {"EspecieDocumento", valor(setEnum<T, &T::EspecieDocumento, kEspecies>)},
+            {"DataProcessamento", valor(setData<T, &T::DataProcessamento>)},
+            {"DataDocumento", valor(setData<T, &T::DataDocumento>)},
+            {"DataVencimento", valor(setData<T, &T::DataVencimento>)},
+            {"DataOcorrencia", valor(setData<T, &T::DataOcorrencia>)},
+            {"DataCredito", valor(setData<T, &T::DataCredito>)},
+            {"DataAbatimento", valor(setData<T, &T::DataAbatimento>)},
+            {"DataDesconto", valor(setData<T, &T::DataDesconto>)},
+            {"DataMoraJuros", valor(setData<T, &T::DataMoraJuros>)},
+            {"DataProtesto", valor(setData<T, &T::DataProtesto>)},
+            {"DataBaixa", valor(setData<T, &T::DataBaixa>)},
+            {"ValorDocumento", valor(setDinheiro<T, &T::ValorDocumento>)},
+            {"ValorDespesaCobranca", valor(setDinheiro<T, &T::ValorDespesaCobranca>)},
+            {"ValorAbatimento", valor(setDinheiro<T, &T::ValorAbatimento>)},
+            {"ValorDesconto", valor(setDinheiro<T, &T::ValorDesconto>)},
+            {"ValorMoraJuros", valor(setDinheiro<T, &T::ValorMoraJuros>)},
+            {"ValorIOF", valor(setDinheiro<T, &T::ValorIOF>)},
+            {"ValorOutrasDespesas", valor(setDinheiro<T, &T::ValorOutrasDespesas>)},
+            {"ValorOutrosCreditos", valor(setDinheiro<T, &T::ValorOutrosCreditos>)},
+            {"EmissaoBoleto", valor(setEnum<T, &T::EmissaoBoleto, kEmissoes>)},
+            {"DescontoAbatimento", valor(setDinheiro<T, &T::DescontoAbatimento>)},
+            {"ValorCobrado", valor(setDinheiro<T, &T::ValorCobrado>)},
+            {"Parcela", valor(setTexto<T, &T::Parcela>)},
+            {"TipoIdentificadorBoleto", valor(setInteiro<T, &T::TipoIdentificadorBoleto>)},
+            {"CobrancaRegistrada", valor(setInteiro<T, &T::CobrancaRegistrada>)},
+            {"DataJuliana", valor(setTexto<T, &T::DataJuliana>)},
+            {"GeraObsevacaoPadraoVariaveis", valor(setInteiro<T, &T::GeraObsevacaoPadraoVariaveis>)},
+            {"TipoImpressaoBoleto", valor(setInteiro<T, &T::TipoImpressaoBoleto>)},
+            {"EmissaoQrCode", objeto<T, &T::EmissaoQrCode>(esquemaEmissaoQrCode())},
+            {"QRCodePix", objeto<T, &T::QRCodePix>(esquemaQrCodePix())},
+        }};
+        Campo instrucoes{Campo::ListaTextos};
+        instrucoes.textos = [](void *a) { return &static_cast<T *>(a)->Instrucoes; };
+        x.campos.emplace("Instrucoes", instrucoes);
+        return x;
+    }();
+    return e;
+}
+
+const Esquema &esquemaCobranca()
+{
+    using B = TslCobranca;
+    static const Esquema e = [] {
+        Esquema x{{
+            {"NomeArquivo", valor(setTexto<B, &B::NomeArquivo>)},
+            {"NumeroArquivo", valor(setInteiro<B, &B::NumeroArquivo>)},
+            {"DataArquivo", valor(setData<B, &B::DataArquivo>)},
+            {"LayoutArquivo", valor(setEnum<B, &B::LayoutArquivo, kLayouts>)},
+            {"TipoMovimento", valor(setEnum<B, &B::TipoMovimento, kMovimentos>)},
+        }};
+        x.campos.emplace("Titulos", Campo{Campo::ListaTitulos});
+        return x;
+    }();
+    return e;
+}
+
+// The reader's handler: one slip object at a time, each property set on the
+// slip as it is read, the slip handed on when its object closes.
+class Leitor final : public EventosJson {
+public:
+    Leitor(TslCobranca &cobranca, const TituloLido &aoTitulo) : m_cobranca(cobranca), m_aoTitulo(aoTitulo)
+    {
+        m_pilha.reserve(16);
+    }
+
+    void nulo() override { escalar(Valor{Valor::Nulo}); }
+    void logico(bool b) override
+    {
+        Valor v{Valor::Logico};
+        v.logico = b;
+        escalar(v);
+    }
+    void inteiro(std::int64_t n, std::string_view bruto) override
+    {
+        Valor v{Valor::Inteiro};
+        v.inteiro = n;
+        v.bruto = bruto;
+        escalar(v);
+    }
+    void real(double d, std::string_view bruto) override
+    {
+        Valor v{Valor::Real};
+        v.real = d;
+        v.bruto = bruto;
+        escalar(v);
+    }
+    void texto(std::string_view s) override
+    {
+        Valor v{Valor::Texto};
+        v.bruto = s;
+        escalar(v);
+    }
+
+    void inicioObjeto() override
+    {
+        if (m_pilha.empty()) {
+            Quadro raiz;
+            raiz.esquema = &esquemaCobranca();
+            raiz.alvo = &m_cobranca;
+            m_pilha.push_back(std::move(raiz));
+            return;
+        }
+        Quadro &topo = m_pilha.back();
+        Quadro novo;
+        if (topo.tipo == Quadro::Titulos) {
+            novo.indice = topo.contagem;
+            novo.titulo = std::make_unique<TslTitulo>();
+            novo.alvo = novo.titulo.get();
+            novo.esquema = &esquemaTitulo();
+        } else if (topo.tipo == Quadro::Textos) {
+            erro(Caminho(m_pilha, {}, topo.contagem), QStringLiteral("esperado um texto"));
+        } else {
+            const Campo &c = *topo.pendente;
+            switch (c.tipo) {
+            case Campo::DeObjeto:
+            case Campo::Banco:
+                novo.esquema = c.sub;
+                novo.alvo = c.subAlvo(topo.alvo);
+                novo.nome = topo.chavePendente;
+                break;
+            case Campo::DeValor: c.escalar(topo.alvo, Valor{Valor::Objeto}, aqui()); break;
+            case Campo::ListaTitulos: erro(aqui(), QStringLiteral("esperada uma lista de títulos"));
+            case Campo::ListaTextos: erro(aqui(), QStringLiteral("esperada uma lista de textos"));
+            }
+        }
+        m_pilha.push_back(std::move(novo));
+    }
+
+    void chave(std::string_view k) override
+    {
+        Quadro &topo = m_pilha.back();
+        const auto it = topo.esquema->campos.find(k);
+        if (it == topo.esquema->campos.end())
+            erro(Caminho(m_pilha, k), QStringLiteral("propriedade desconhecida"));
+        topo.pendente = &it->second;
+        topo.chavePendente = it->first;
+    }
+
+    void fimObjeto() override
+    {
+        std::unique_ptr<TslTitulo> titulo = std::move(m_pilha.back().titulo);
+        m_pilha.pop_back();
+        if (titulo) {
+            Quadro &lista = m_pilha.back();
+            m_aoTitulo(std::move(titulo), lista.contagem++);
+        }
+    }
+
+    void inicioLista() override
+    {
+        if (m_pilha.empty())
+            throw ErroJson(kSemObjeto);
+        Quadro &topo = m_pilha.back();
+        if (topo.tipo != Quadro::Objeto)
+            erro(Caminho(m_pilha, {}, topo.contagem),
+                 topo.tipo == Quadro::Titulos ? QStringLiteral("esperado um objeto") : QStringLiteral("esperado um texto"));
+        const Campo &c = *topo.pendente;
+        Quadro novo;
+        novo.nome = topo.chavePendente;
+        novo.alvo = topo.alvo;
+        switch (c.tipo) {
+        case Campo::ListaTitulos: novo.tipo = Quadro::Titulos; break;
+        case Campo::ListaTextos:
+            novo.tipo = Quadro::Textos;
+            novo.lista = &c;
+            break;
+        case Campo::DeObjeto:
+        case Campo::Banco: erro(aqui(), QStringLiteral("esperado um objeto"));
+        case Campo::DeValor: c.escalar(topo.alvo, Valor{Valor::Lista}, aqui()); break;
+        }
+        m_pilha.push_back(std::move(novo));
+    }
+
+    void fimLista() override
+    {
+        Quadro &lista = m_pilha.back();
+        if (lista.tipo == Quadro::Textos)
+            *lista.lista->textos(lista.alvo) = std::move(lista.linhas);
+        m_pilha.pop_back();
+    }
+
+private:
+    Caminho aqui() const { return Caminho(m_pilha, m_pilha.back().chavePendente); }
+
+    void escalar(const Valor &v)
+    {
+        if (m_pilha.empty())
+            throw ErroJson(kSemObjeto);
+        Quadro &topo = m_pilha.back();
+        switch (topo.tipo) {
+        case Quadro::Titulos: erro(Caminho(m_pilha, {}, topo.contagem), QStringLiteral("esperado um objeto"));
+        case Quadro::Textos:
+            topo.linhas.append(cli::texto(v, Caminho(m_pilha, {}, topo.contagem)));
+            ++topo.contagem;
+            return;
+        case Quadro::Objeto: break;
+        }
+        const Campo &c = *topo.pendente;
+        switch (c.tipo) {
+        case Campo::DeValor:
+        case Campo::Banco: c.escalar(topo.alvo, v, aqui()); break;
+        case Campo::DeObjeto: erro(aqui(), QStringLiteral("esperado um objeto"));
+        case Campo::ListaTitulos: erro(aqui(), QStringLiteral("esperada uma lista de títulos"));
+        case Campo::ListaTextos: erro(aqui(), QStringLiteral("esperada uma lista de textos"));
+        }
+    }
+
+    TslCobranca &m_cobranca;
+    const TituloLido &m_aoTitulo;
+    std::vector<Quadro> m_pilha;
+
+};
+
+// The line of the byte at `posicao` and the text of that line up to it, at
+// most 20 characters, ending with the byte where the text stops being JSON.
+QString localMalformado(QByteArrayView json, size_t posicao)
+{
+    const qsizetype ate = qsizetype(std::min(posicao, size_t(json.size())));
+    const int linha = int(json.first(ate).count('\n')) + 1;
+    if (ate >= json.size())
+        return QStringLiteral("linha %1: JSON malformado: o texto termina antes de fechar o lote").arg(linha);
+    qsizetype inicio = ate;
+    while (inicio > 0 && inicio > ate - 19 && json[inicio - 1] != '\n')
+        --inicio;
+    const QString trecho = QString::fromUtf8(json.sliced(inicio, ate + 1 - inicio)).trimmed();
+    return QStringLiteral("linha %1: JSON malformado perto de \"%2\"").arg(linha).arg(trecho);
 }
 
 } // namespace
 
+void lerLoteJson(QByteArrayView json, TslCobranca &cobranca, const TituloLido &aoTitulo)
+{
+    Leitor leitor(cobranca, aoTitulo);
+    if (const qsizetype falha = lerJson(json, leitor); falha >= 0)
+        throw ErroJson(localMalformado(json, size_t(falha)));
+}
+
 void lerLoteJson(const QByteArray &json, TslCobranca &cobranca)
 {
-    QJsonParseError falha;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &falha);
-    if (falha.error != QJsonParseError::NoError)
-        throw ErroJson(QStringLiteral("linha %1: JSON malformado (%2)")
-                           .arg(linhaDoDeslocamento(json, falha.offset))
-                           .arg(falha.errorString()));
-    if (!doc.isObject())
-        throw ErroJson(QStringLiteral("linha 1: esperado um objeto com a lista \"Titulos\""));
-    const Campo titulos = [&cobranca](const QJsonValue &v, const QString &c) {
-        if (!v.isArray())
-            erro(c, QStringLiteral("esperada uma lista de títulos"));
-        const QJsonArray a = v.toArray();
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            // The slip itself goes into the list: a copy would drop the
-            // fields that Assign leaves out (DataJuliana, TipoImpressaoBoleto).
-            auto t = std::make_unique<TslTitulo>();
-            lerTitulo(a[i], c + QStringLiteral("[%1]").arg(i), *t);
-            cobranca.Titulos.Insert(cobranca.Titulos.Count(), std::move(t));
-        }
-    };
-    aplicar(doc.object(), QString(),
-            {{QStringLiteral("NomeArquivo"), campoTexto(cobranca.NomeArquivo)},
-             {QStringLiteral("NumeroArquivo"), campoInteiro(cobranca.NumeroArquivo)},
-             {QStringLiteral("DataArquivo"), campoData(cobranca.DataArquivo)},
-             {QStringLiteral("LayoutArquivo"), campoEnum(cobranca.LayoutArquivo, kLayouts)},
-             {QStringLiteral("TipoMovimento"), campoEnum(cobranca.TipoMovimento, kMovimentos)},
-             {QStringLiteral("Titulos"), titulos}});
+    // The slip itself goes into the list: a copy would drop the fields that
+    // Assign leaves out (DataJuliana, TipoImpressaoBoleto).
+    lerLoteJson(QByteArrayView(json), cobranca, [&cobranca](std::unique_ptr<TslTitulo> t, int) {
+        cobranca.Titulos.Insert(cobranca.Titulos.Count(), std::move(t));
+    });
 }
 
 } // namespace kolva::banking::cli

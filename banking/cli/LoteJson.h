@@ -7,7 +7,10 @@
 #include "banking/batch/Cobranca.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace kolva::banking::cli {
@@ -22,7 +25,16 @@ private:
     QString m_mensagem;
 };
 
-// Fills `cobranca` from the JSON text; raises ErroJson.
+// A slip read from the batch, with its position (0-based), handed over as
+// soon as its object closes.
+using TituloLido = std::function<void(std::unique_ptr<TslTitulo>, int)>;
+
+// Reads the batch's properties into `cobranca` and hands every slip to
+// `aoTitulo`, one at a time; raises ErroJson (the line of malformed JSON, or
+// the path of the property that is wrong).
+void lerLoteJson(QByteArrayView json, TslCobranca &cobranca, const TituloLido &aoTitulo);
+
+// Fills `cobranca` from the JSON text, every slip in its list; raises ErroJson.
 void lerLoteJson(const QByteArray &json, TslCobranca &cobranca);
 
 } // namespace kolva::banking::cli

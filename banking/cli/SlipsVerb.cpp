@@ -1,5 +1,6 @@
 #include "banking/cli/SlipsVerb.h"
 
+#include "banking/BankRegistry.h"
 #include "banking/Barcode.h"
 #include "banking/SlipErrors.h"
 #include "banking/batch/Cobranca.h"
@@ -9,8 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace kolva::banking::cli {
 namespace {
@@ -102,6 +108,81 @@ int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
     return 1;
 }
 
+// Reads the JSON batch file. A regular file is mapped with its pages mapped
+// in advance (one call instead of a page fault every few kilobytes); anything
+// else (a pipe) is read into memory.
+void lerLote(const QString &caminho, TslCobranca &lote, const TituloLido &aoTitulo)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(arquivo.errorString()));
+    const qint64 tamanho = arquivo.size();
+    if (tamanho > 0 && !arquivo.isSequential()) {
+        void *mapa = mmap(nullptr, size_t(tamanho), PROT_READ, MAP_PRIVATE | MAP_POPULATE, arquivo.handle(), 0);
+        if (mapa != MAP_FAILED) {
+            const auto desfazer = qScopeGuard([&] { munmap(mapa, size_t(tamanho)); });
+            lerLoteJson(QByteArrayView(static_cast<const char *>(mapa), tamanho), lote, aoTitulo);
+            return;
+        }
+    }
+    const QByteArray dados = arquivo.readAll();
+    lerLoteJson(QByteArrayView(dados), lote, aoTitulo);
+}
+
+bool soDigitos(const QString &s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The property of the slip that most likely caused `e`, or empty.
+QString campoDoErro(const TslTitulo &t, const ErroCobranca &e)
+{
+    const TslContaBancaria &conta = t.Cedente.ContaBancaria;
+    if (!RegistroBancos::atual().localizarCodigo(codigoBanco3(conta.Banco.Codigo())))
+        return QStringLiteral("Cedente.ContaBancaria.Banco");
+    if (t.DataVencimento.definida() && t.DataVencimento < DataHora(QDate(1997, 10, 7)))
+        return QStringLiteral("DataVencimento");
+    const qint64 centavos = t.ValorDocumento.cents();
+    if (centavos < 0 || centavos > Q_INT64_C(9999999999))
+        return QStringLiteral("ValorDocumento");
+    if (dynamic_cast<const ErroConversao *>(&e)) {
+        const std::pair<const char *, const QString *> numericos[] = {
+            {"NossoNumero", &t.NossoNumero},
+            {"Carteira", &t.Carteira},
+            {"Cedente.ContaBancaria.CodigoAgencia", &conta.CodigoAgencia},
+            {"Cedente.ContaBancaria.NumeroConta", &conta.NumeroConta},
+            {"Cedente.CodigoCedente", &t.Cedente.CodigoCedente},
+            {"Cedente.CodigoConvenio", &t.Cedente.CodigoConvenio},
+            {"Cedente.ContaBancaria.DigitoAgencia", &conta.DigitoAgencia},
+            {"Cedente.ContaBancaria.DigitoConta", &conta.DigitoConta},
+        };
+        for (const auto &[nome, valor] : numericos)
+            if (!soDigitos(valor->trimmed()))
+                return QString::fromLatin1(nome);
+    }
+    return QString();
+}
+
+// The barcode and typed line of one slip, as printed. An error names the
+// slip by its position and SeuNumero, and the property at fault.
+QString linhasDoTitulo(TslTitulo &t, int indice)
+{
+    try {
+        const TslCobCodBar codigo = t.CodigoBarra();
+        return QStringLiteral("Título %1: nosso número %2\nCódigo de barras : %3\nLinha digitável  : %4\n")
+            .arg(indice + 1)
+            .arg(t.NossoNumero, codigo.Codigo, codigo.LinhaDigitavel());
+    } catch (const ErroCobranca &e) {
+        QString onde = QStringLiteral("título %1").arg(indice + 1);
+        if (!t.SeuNumero.trimmed().isEmpty())
+            onde += QStringLiteral(" (SeuNumero %1)").arg(t.SeuNumero.trimmed());
+        const QString campo = campoDoErro(t, e);
+        if (!campo.isEmpty())
+            onde += QStringLiteral(", campo ") + campo;
+        throw ErroCobranca(onde + QStringLiteral(": ") + e.mensagem());
+    }
+}
+
 // The slip forms of the batch: every slip is filled and laid out first, so
 // that a refused slip leaves no file; then the PDF (one document, the pages
 // of each slip in turn) and the pictures are written.
@@ -167,26 +248,25 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
 
-    // Everything is read and checked before the remittance file is written,
-    // so a refused input never leaves an output file behind.
+    // With an output file (or the report) the barcodes wait until the whole
+    // batch is good, so a refused input prints nothing and leaves no file;
+    // otherwise each slip is printed as soon as it is read and then dropped.
     TslCobranca lote;
+    std::u16string codigos;  // grows by doubling; QString copied itself on most appends
     if (!o.lote.isEmpty()) {
-        QFile arquivo(o.lote);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return recusa(err, o.lote, QStringLiteral("não foi possível ler o arquivo (%1)").arg(arquivo.errorString()));
+        const bool guardar = !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio;
         try {
-            lerLoteJson(arquivo.readAll(), lote);
+            lerLote(o.lote, lote, [&](std::unique_ptr<TslTitulo> t, int i) {
+                const QString linhas = linhasDoTitulo(*t, i);
+                if (!guardar) {
+                    out << linhas;
+                    return;
+                }
+                codigos.append(reinterpret_cast<const char16_t *>(linhas.constData()), size_t(linhas.size()));
+                lote.Titulos.Insert(lote.Titulos.Count(), std::move(t));
+            });
         } catch (const ErroJson &e) {
             return recusa(err, o.lote, e.mensagem());
-        }
-        try {
-            for (int i = 0; i < lote.Titulos.Count(); ++i) {
-                TslTitulo &t = lote.Titulos[i];
-                const TslCobCodBar codigo = t.CodigoBarra();
-                out << "Título " << (i + 1) << ": nosso número " << t.NossoNumero << '\n'
-                    << "Código de barras : " << codigo.Codigo << '\n'
-                    << "Linha digitável  : " << codigo.LinhaDigitavel() << '\n';
-            }
         } catch (const ErroCobranca &e) {
             return recusa(err, o.lote, e.mensagem());
         }
@@ -203,6 +283,9 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
 
+    // What the file outputs say waits with the barcodes.
+    QString mensagensArquivos;
+    QTextStream arquivos(&mensagensArquivos);
     if (!o.remessa.isEmpty()) {
         lote.NomeArquivo = o.remessa;
         if (o.layout)
@@ -214,15 +297,21 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         } catch (const ErroCobranca &e) {
             return recusa(err, o.lote, e.mensagem());
         }
-        out << "Remessa gravada: " << o.remessa << " ("
+        arquivos << "Remessa gravada: " << o.remessa << " ("
             << (lote.LayoutArquivo == TLayoutArquivo::laCNAB240 ? "CNAB240" : "CNAB400") << ", "
             << lote.Titulos.Count() << (lote.Titulos.Count() == 1 ? " título" : " títulos") << ")\n";
     }
 
     if (!o.pdf.isEmpty() || !o.png.isEmpty()) {
-        if (const int status = gravarBoletos(lote, o, out, err); status != 0)
+        if (const int status = gravarBoletos(lote, o, arquivos, err); status != 0)
             return status;
     }
+
+    // Every output is whole: now the barcodes, then what was written.
+    out << QStringView(codigos);
+    codigos = std::u16string();
+    arquivos.flush();
+    out << mensagensArquivos;
 
     try {
         if (o.relatorio && !o.lote.isEmpty())

@@ -4,6 +4,7 @@
 #include "banking/SlipErrors.h"
 #include "platform/rtl/FormatFloat.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kolva::banking::cnab {
@@ -13,36 +14,50 @@ Registro::Registro(int tamanho, QString contexto) : m_tamanho(tamanho), m_contex
     m_texto.reserve(tamanho);
 }
 
-void Registro::acrescentar(const QString &campo, int largura)
+QChar *Registro::abrir(int largura)
 {
-    // FormatarCampo always returns exactly `largura` characters; a literal
-    // carries its own width.
-    Q_ASSERT(campo.size() == largura);
-    Q_UNUSED(largura);
-    m_texto += campo;
+    // The record's capacity was reserved up front: growing within it does
+    // not allocate.
+    const qsizetype pos = m_texto.size();
+    m_texto.resize(pos + std::max(largura, 0));
+    return m_texto.data() + pos;
+}
+
+void Registro::formatar(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento)
+{
+    FormatarCampoEm(abrir(largura), texto, largura, alinhadoEsquerda, preenchimento);
+}
+
+void Registro::digitos(long long numero, int largura)
+{
+    QChar *p = abrir(largura) + largura;
+    for (int i = 0; i < largura; ++i) {
+        *--p = QChar(char16_t(u'0' + numero % 10));
+        numero /= 10;
+    }
 }
 
 Registro &Registro::alfa(const QString &texto, int largura)
 {
-    acrescentar(FormatarCampo(texto, largura, true, QLatin1Char(' ')), largura);
+    formatar(texto, largura, true, QLatin1Char(' '));
     return *this;
 }
 
 Registro &Registro::num(const QString &texto, int largura)
 {
-    acrescentar(FormatarCampo(texto, largura, false, QLatin1Char('0')), largura);
+    formatar(texto, largura, false, QLatin1Char('0'));
     return *this;
 }
 
 Registro &Registro::alfaCom(const QString &texto, int largura, QChar preenchimento)
 {
-    acrescentar(FormatarCampo(texto, largura, true, preenchimento), largura);
+    formatar(texto, largura, true, preenchimento);
     return *this;
 }
 
 Registro &Registro::direitaBrancos(const QString &texto, int largura)
 {
-    acrescentar(FormatarCampo(texto, largura, false, QLatin1Char(' ')), largura);
+    formatar(texto, largura, false, QLatin1Char(' '));
     return *this;
 }
 
@@ -54,64 +69,79 @@ Registro &Registro::literal(const QString &texto)
 
 Registro &Registro::brancos(int largura)
 {
-    m_texto += QString(largura, QLatin1Char(' '));
+    std::fill_n(abrir(largura), std::max(largura, 0), QLatin1Char(' '));
     return *this;
 }
 
 Registro &Registro::zeros(int largura)
 {
-    m_texto += QString(largura, QLatin1Char('0'));
+    std::fill_n(abrir(largura), std::max(largura, 0), QLatin1Char('0'));
     return *this;
 }
-
-namespace {
-QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-} // namespace
 
 Registro &Registro::data6(const DataHora &data)
 {
     const QDate d = data.data();
-    m_texto += doisDigitos(d.day()) + doisDigitos(d.month()) + doisDigitos(((d.year() % 100) + 100) % 100);
+    digitos(d.day(), 2);
+    digitos(d.month(), 2);
+    digitos(((d.year() % 100) + 100) % 100, 2);
     return *this;
 }
 
 Registro &Registro::data8(const DataHora &data)
 {
     const QDate d = data.data();
-    m_texto += doisDigitos(d.day()) + doisDigitos(d.month())
-               + QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+    digitos(d.day(), 2);
+    digitos(d.month(), 2);
+    digitos(d.year(), 4);
     return *this;
 }
 
 Registro &Registro::hora6(const DataHora &data)
 {
     const QTime t = data.dataHora().time();
-    m_texto += doisDigitos(t.hour()) + doisDigitos(t.minute()) + doisDigitos(t.second());
+    digitos(t.hour(), 2);
+    digitos(t.minute(), 2);
+    digitos(t.second(), 2);
     return *this;
 }
+
+namespace {
+
+// Decimal digits of a non-negative number.
+int quantosDigitos(long long n)
+{
+    int k = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++k;
+    }
+    return k;
+}
+
+} // namespace
 
 Registro &Registro::valor(const Currency &quantia, int largura, const QString &nomeCampo)
 {
     const long long centavos = quantia.cents();
-    const QString digitos = QString::number(centavos);
-    if (centavos < 0 || digitos.size() > largura)
+    if (centavos < 0 || quantosDigitos(centavos) > largura)
         throw ErroCobranca(QStringLiteral("O valor %1 do campo %2 não cabe em %3 posições da remessa - %4")
                                .arg(textoValor(quantia), nomeCampo)
                                .arg(largura)
                                .arg(m_contexto));
-    m_texto += digitos.rightJustified(largura, QLatin1Char('0'));
+    digitos(centavos, largura);
     return *this;
 }
 
 Registro &Registro::contador(long long numero, int largura, const QString &nomeCampo)
 {
-    const QString digitos = QString::number(numero);
-    if (numero < 0 || digitos.size() > largura)
+    if (numero < 0 || quantosDigitos(numero) > largura)
         throw ErroCobranca(QStringLiteral("O número %1 do campo %2 não cabe em %3 posições da remessa - %4")
-                               .arg(digitos, nomeCampo)
+                               .arg(numero)
+                               .arg(nomeCampo)
                                .arg(largura)
                                .arg(m_contexto));
-    m_texto += digitos.rightJustified(largura, QLatin1Char('0'));
+    digitos(numero, largura);
     return *this;
 }
 

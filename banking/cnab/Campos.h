@@ -51,7 +51,11 @@ public:
     QString fim() const;
 
 private:
-    void acrescentar(const QString &campo, int largura);
+    // Widens the record by `largura` characters and gives their place.
+    QChar *abrir(int largura);
+    void formatar(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento);
+    // A non-negative number, zero-filled on the left to `largura` digits.
+    void digitos(long long numero, int largura);
 
     int m_tamanho;
     QString m_contexto;

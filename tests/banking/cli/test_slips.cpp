@@ -195,7 +195,25 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
     };
     const Caso casos[] = {
         {"malformed JSON", "a.json", "{\n  \"Titulos\": [\n    {\"NossoNumero\": }\n  ]\n}", false,
-         QStringLiteral("linha 3: JSON malformado (")},
+         QStringLiteral("linha 3: JSON malformado perto de \"{\"NossoNumero\": }\"")},
+        {"JSON cut short", "a2.json", "{\n  \"Titulos\": [\n    {\"NossoNumero\": \"1\"", false,
+         QStringLiteral("linha 3: JSON malformado: o texto termina antes de fechar o lote")},
+        {"not an object", "a3.json", "[1, 2]", false,
+         QStringLiteral("linha 1: esperado um objeto com a lista \"Titulos\"")},
+        {"slips not a list", "a4.json", R"({"Titulos": {"NossoNumero": "1"}})", false,
+         QStringLiteral("Titulos: esperada uma lista de títulos")},
+        {"unknown nested property", "b2.json", lote(R"({"Cedente": {"ContaBancaria": {"Agencia": "1"}}})"), false,
+         QStringLiteral("Titulos[0].Cedente.ContaBancaria.Agencia: propriedade desconhecida")},
+        {"instruction not a text", "b3.json", lote(QByteArray(kTitulo341) + R"(, {"Instrucoes": ["a", {"x": 1}]})"), false,
+         QStringLiteral("Titulos[1].Instrucoes[1]: esperado um texto")},
+        {"object where a text goes", "b4.json", lote(R"({"Sacado": {"Nome": ["a"]}})"), false,
+         QStringLiteral("Titulos[0].Sacado.Nome: esperado um texto")},
+        {"text where an object goes", "b5.json", lote(R"({"Sacado": "José"})"), false,
+         QStringLiteral("Titulos[0].Sacado: esperado um objeto")},
+        {"bad date", "b6.json", lote(R"({"DataVencimento": "15/01/2024"})"), false,
+         QStringLiteral("Titulos[0].DataVencimento: '15/01/2024' não é uma data (use 2024-01-15 ou 2024-01-15T10:20:30)")},
+        {"bad enumeration", "b7.json", lote(R"({"EspecieDocumento": 3})"), false,
+         QStringLiteral("Titulos[0].EspecieDocumento: '3' não é um valor aceito")},
         {"unknown property", "b.json", lote(R"({"NossoNumro": "1"})"), false,
          QStringLiteral("Titulos[0].NossoNumro: propriedade desconhecida")},
         {"bad amount", "c.json", lote(R"({"ValorDocumento": "12,50"})"), false,
@@ -203,7 +221,19 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
         {"empty batch", "d.json", lote(""), false,
          QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia")},
         {"amount too large for the barcode", "e.json", lote(tituloGrande), false,
-         QStringLiteral("O valor do documento deve ser menor que 100.000.000,00 para caber no código de barras")},
+         QStringLiteral("título 1 (SeuNumero FAT-001), campo ValorDocumento: O valor do documento deve ser menor "
+                        "que 100.000.000,00 para caber no código de barras")},
+        {"negative amount in the third slip", "e2.json",
+         lote(QByteArray(kTitulo341) + ',' + kTitulo341 + ','
+              + QByteArray(kTitulo341).replace("FAT-001", "FAT-003").replace(R"("123.45")", R"("-5.00")")),
+         false,
+         QStringLiteral("título 3 (SeuNumero FAT-003), campo ValorDocumento: O valor do documento não pode ser "
+                        "negativo no código de barras")},
+        {"slip number with a letter", "e3.json", lote(QByteArray(kTitulo341).replace("12345678", "1234A678")), false,
+         QStringLiteral("título 1 (SeuNumero FAT-001), campo NossoNumero: 'A' não é um valor inteiro válido")},
+        {"unknown bank", "e4.json", lote(QByteArray(kTitulo341).replace(R"("Banco": "341")", R"("Banco": "998")")),
+         false,
+         QStringLiteral("título 1 (SeuNumero FAT-001), campo Cedente.ContaBancaria.Banco: ")},
         {"bank without files", "f.json", lote(titulo237), false,
          QStringLiteral("o banco dos títulos não gera arquivo remessa; nada foi gravado")},
         {"return of another bank", "g.ret", linhasCrLf({cab001, det, LinhaFixa(400).em(1, "9")}), true,
@@ -227,10 +257,12 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
         EXPECT_EQ(e.status, 1);
         // The whole message, or its fixed beginning where it ends in the JSON parser's own words.
         const QString esperado = QStringLiteral("slips: ") + arquivo + QStringLiteral(": ") + c.mensagem;
-        if (c.mensagem.endsWith(QLatin1Char('(')))
+        if (c.mensagem.endsWith(QLatin1Char(' ')))
             EXPECT_TRUE(e.erro.startsWith(esperado)) << e.erro.toStdString();
         else
             EXPECT_EQ(e.erro, esperado + QLatin1Char('\n'));
+        // A batch comes out whole or not at all: no barcode of the good slips either.
+        EXPECT_EQ(e.saida, QString());
         EXPECT_FALSE(QFile::exists(saida));
         EXPECT_FALSE(pasta.arquivos().join(QLatin1Char(' ')).contains(QStringLiteral("saida")));
     }

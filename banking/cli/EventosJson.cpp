@@ -1,0 +1,378 @@
+#include "banking/cli/EventosJson.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kolva::banking::cli {
+namespace {
+
+// Bytes that stand for themselves inside a string: not the quote, not the
+// backslash, not a control character.
+constexpr auto kSimples = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 256; ++c)
+        t[size_t(c)] = c != '"' && c != '\\';
+    return t;
+}();
+
+constexpr std::uint64_t kUns = 0x0101010101010101ULL;
+constexpr std::uint64_t kAltos = 0x8080808080808080ULL;
+
+// Non-zero when some byte of `v` is `b`.
+constexpr std::uint64_t temByte(std::uint64_t v, unsigned char b)
+{
+    const std::uint64_t x = v ^ (kUns * b);
+    return (x - kUns) & ~x & kAltos;
+}
+
+// Non-zero when some byte of `v` is below `n` (n <= 128).
+constexpr std::uint64_t temMenorQue(std::uint64_t v, unsigned char n)
+{
+    return (v - kUns * n) & ~v & kAltos;
+}
+
+class Analisador {
+public:
+    Analisador(QByteArrayView json, EventosJson &eventos)
+        : m_p(json.data()), m_inicio(json.data()), m_fim(json.data() + json.size()), m_eventos(eventos)
+    {
+    }
+
+    // True when the whole text is one value; m_erro marks the place otherwise.
+    bool ler()
+    {
+        espacos();
+        if (!valor())
+            return false;
+        espacos();
+        if (m_p != m_fim)
+            return falha(m_p);
+        return true;
+    }
+
+    qsizetype posicaoErro() const { return m_erro - m_inicio; }
+
+private:
+    bool falha(const char *onde)
+    {
+        m_erro = onde;
+        return false;
+    }
+
+    void espacos()
+    {
+        // Indentation comes in long runs of blanks.
+        while (m_fim - m_p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, m_p, 8);
+            if (v != 0x2020202020202020ULL)
+                break;
+            m_p += 8;
+        }
+        while (m_p != m_fim && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    // Objects and lists nest through an explicit stack, not recursion, so a
+    // deeply nested text cannot exhaust the call stack.
+    bool valor()
+    {
+        std::vector<char> abertos;  // '{' or '['
+        for (;;) {
+            if (m_p == m_fim)
+                return falha(m_fim);
+            switch (*m_p) {
+            case '{':
+                ++m_p;
+                m_eventos.inicioObjeto();
+                espacos();
+                if (m_p != m_fim && *m_p == '}') {
+                    ++m_p;
+                    m_eventos.fimObjeto();
+                    break;
+                }
+                abertos.push_back('{');
+                if (!chave())
+                    return false;
+                continue;
+            case '[':
+                ++m_p;
+                m_eventos.inicioLista();
+                espacos();
+                if (m_p != m_fim && *m_p == ']') {
+                    ++m_p;
+                    m_eventos.fimLista();
+                    break;
+                }
+                abertos.push_back('[');
+                continue;
+            case '"': {
+                std::string_view s;
+                if (!texto(s))
+                    return false;
+                m_eventos.texto(s);
+                break;
+            }
+            case 't':
+                if (!literal("true"))
+                    return false;
+                m_eventos.logico(true);
+                break;
+            case 'f':
+                if (!literal("false"))
+                    return false;
+                m_eventos.logico(false);
+                break;
+            case 'n':
+                if (!literal("null"))
+                    return false;
+                m_eventos.nulo();
+                break;
+            default:
+                if (!numero())
+                    return false;
+            }
+            // After a value: a comma goes on, a bracket closes (maybe several).
+            for (;;) {
+                espacos();
+                if (abertos.empty())
+                    return true;
+                if (m_p == m_fim)
+                    return falha(m_fim);
+                const char aberto = abertos.back();
+                if (*m_p == ',') {
+                    ++m_p;
+                    espacos();
+                    if (aberto == '{' && !chave())
+                        return false;
+                    break;
+                }
+                if ((aberto == '{' && *m_p == '}') || (aberto == '[' && *m_p == ']')) {
+                    ++m_p;
+                    abertos.pop_back();
+                    if (aberto == '{')
+                        m_eventos.fimObjeto();
+                    else
+                        m_eventos.fimLista();
+                    continue;
+                }
+                return falha(m_p);
+            }
+            espacos();
+        }
+    }
+
+    // A key and its colon; the value follows.
+    bool chave()
+    {
+        if (m_p == m_fim || *m_p != '"')
+            return falha(m_p);
+        std::string_view nome;
+        if (!texto(nome))
+            return false;
+        m_eventos.chave(nome);
+        espacos();
+        if (m_p == m_fim || *m_p != ':')
+            return falha(m_p);
+        ++m_p;
+        espacos();
+        return true;
+    }
+
+    bool literal(std::string_view palavra)
+    {
+        if (size_t(m_fim - m_p) < palavra.size() || std::string_view(m_p, palavra.size()) != palavra)
+            return falha(m_p);
+        m_p += palavra.size();
+        return true;
+    }
+
+    bool numero()
+    {
+        const char *inicio = m_p;
+        auto digitos = [&] {
+            const char *d = m_p;
+            while (m_p != m_fim && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+            return m_p - d;
+        };
+        if (m_p != m_fim && *m_p == '-')
+            ++m_p;
+        if (m_p == m_fim)
+            return falha(m_p);
+        if (*m_p == '0')
+            ++m_p;
+        else if (digitos() == 0)
+            return falha(m_p);
+        bool inteiro = true;
+        if (m_p != m_fim && *m_p == '.') {
+            ++m_p;
+            inteiro = false;
+            if (digitos() == 0)
+                return falha(m_p);
+        }
+        if (m_p != m_fim && (*m_p == 'e' || *m_p == 'E')) {
+            ++m_p;
+            inteiro = false;
+            if (m_p != m_fim && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (digitos() == 0)
+                return falha(m_p);
+        }
+        const std::string_view bruto(inicio, size_t(m_p - inicio));
+        if (inteiro) {
+            std::int64_t n = 0;
+            const auto r = std::from_chars(inicio, m_p, n);
+            if (r.ec == std::errc() && r.ptr == m_p) {
+                m_eventos.inteiro(n, bruto);
+                return true;
+            }
+        }
+        double d = 0;
+        std::from_chars(inicio, m_p, d);  // out of range gives the text to the handler as written
+        m_eventos.real(d, bruto);
+        return true;
+    }
+
+    static int hex(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    bool quatroHex(unsigned &u)
+    {
+        if (m_fim - m_p < 4)
+            return falha(m_fim);
+        u = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = hex(m_p[i]);
+            if (h < 0)
+                return falha(m_p + i);
+            u = u * 16 + unsigned(h);
+        }
+        m_p += 4;
+        return true;
+    }
+
+    void utf8(unsigned c)
+    {
+        if (c < 0x80) {
+            m_escapado += char(c);
+        } else if (c < 0x800) {
+            m_escapado += char(0xC0 | (c >> 6));
+            m_escapado += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            m_escapado += char(0xE0 | (c >> 12));
+            m_escapado += char(0x80 | ((c >> 6) & 0x3F));
+            m_escapado += char(0x80 | (c & 0x3F));
+        } else {
+            m_escapado += char(0xF0 | (c >> 18));
+            m_escapado += char(0x80 | ((c >> 12) & 0x3F));
+            m_escapado += char(0x80 | ((c >> 6) & 0x3F));
+            m_escapado += char(0x80 | (c & 0x3F));
+        }
+    }
+
+    // A string: a view into the text when it has no escape, else decoded.
+    bool texto(std::string_view &saida)
+    {
+        ++m_p;  // the opening quote
+        const char *inicio = m_p;
+        // Eight bytes at a time while none of them ends the plain run.
+        while (m_fim - m_p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, m_p, 8);
+            if (temByte(v, '"') | temByte(v, '\\') | temMenorQue(v, 0x20))
+                break;
+            m_p += 8;
+        }
+        while (m_p != m_fim && kSimples[static_cast<unsigned char>(*m_p)])
+            ++m_p;
+        if (m_p == m_fim)
+            return falha(m_fim);
+        if (*m_p == '"') {
+            saida = std::string_view(inicio, size_t(m_p - inicio));
+            ++m_p;
+            return true;
+        }
+        m_escapado.assign(inicio, size_t(m_p - inicio));
+        for (;;) {
+            if (m_p == m_fim)
+                return falha(m_fim);
+            const char c = *m_p;
+            if (c == '"') {
+                ++m_p;
+                saida = m_escapado;
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20)
+                return falha(m_p);
+            if (c != '\\') {
+                m_escapado += c;
+                ++m_p;
+                continue;
+            }
+            if (++m_p == m_fim)
+                return falha(m_fim);
+            const char e = *m_p++;
+            switch (e) {
+            case '"': m_escapado += '"'; break;
+            case '\\': m_escapado += '\\'; break;
+            case '/': m_escapado += '/'; break;
+            case 'b': m_escapado += '\b'; break;
+            case 'f': m_escapado += '\f'; break;
+            case 'n': m_escapado += '\n'; break;
+            case 'r': m_escapado += '\r'; break;
+            case 't': m_escapado += '\t'; break;
+            case 'u': {
+                unsigned u = 0;
+                if (!quatroHex(u))
+                    return false;
+                if (u >= 0xD800 && u <= 0xDBFF) {
+                    // A high surrogate needs its low half right after it.
+                    unsigned baixo = 0;
+                    if (m_fim - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                        return falha(m_p);
+                    m_p += 2;
+                    if (!quatroHex(baixo))
+                        return false;
+                    if (baixo < 0xDC00 || baixo > 0xDFFF)
+                        return falha(m_p - 6);
+                    u = 0x10000 + ((u - 0xD800) << 10) + (baixo - 0xDC00);
+                } else if (u >= 0xDC00 && u <= 0xDFFF) {
+                    return falha(m_p - 6);
+                }
+                utf8(u);
+                break;
+            }
+            default: return falha(m_p - 1);
+            }
+        }
+    }
+
+    const char *m_p;
+    const char *m_inicio;
+    const char *m_fim;
+    const char *m_erro = nullptr;
+    EventosJson &m_eventos;
+    std::string m_escapado;
+};
+
+} // namespace
+
+qsizetype lerJson(QByteArrayView json, EventosJson &eventos)
+{
+    Analisador a(json, eventos);
+    return a.ler() ? -1 : a.posicaoErro();
+}
+
+} // namespace kolva::banking::cli

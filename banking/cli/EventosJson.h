@@ -1,0 +1,35 @@
+#pragma once
+// A streaming JSON reader: it walks the text once and reports each value to
+// a handler as it meets it, without building a document. Strings without
+// escapes are handed over as views into the text itself.
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <string_view>
+
+namespace kolva::banking::cli {
+
+// What the reader reports, in document order. `bruto` of a number is its
+// text as written.
+class EventosJson {
+public:
+    virtual ~EventosJson() = default;
+    virtual void nulo() = 0;
+    virtual void logico(bool valor) = 0;
+    virtual void inteiro(std::int64_t valor, std::string_view bruto) = 0;
+    virtual void real(double valor, std::string_view bruto) = 0;
+    virtual void texto(std::string_view valor) = 0;
+    virtual void inicioObjeto() = 0;
+    virtual void chave(std::string_view nome) = 0;
+    virtual void fimObjeto() = 0;
+    virtual void inicioLista() = 0;
+    virtual void fimLista() = 0;
+};
+
+// Reads one JSON value (RFC 8259; surrounding white space allowed, nothing
+// after it). Returns -1 when the text is well formed, otherwise the offset
+// of the byte where it stops being JSON (the text's size when it ends too
+// early). Exceptions of the handler pass through.
+qsizetype lerJson(QByteArrayView json, EventosJson &eventos);
+
+} // namespace kolva::banking::cli

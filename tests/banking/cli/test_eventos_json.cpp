@@ -1,0 +1,78 @@
+// The streaming JSON reader: what it reports for well-formed text, and where
+// it stops on text that is not JSON.
+#include "banking/cli/EventosJson.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace kolva::banking::cli;
+
+namespace {
+
+// Writes every event as a short token, so a whole walk compares as one text.
+class Gravador final : public EventosJson {
+public:
+    std::string trilha;
+    void nulo() override { trilha += "null "; }
+    void logico(bool v) override { trilha += v ? "true " : "false "; }
+    void inteiro(std::int64_t v, std::string_view bruto) override
+    {
+        trilha += "i" + std::to_string(v) + "(" + std::string(bruto) + ") ";
+    }
+    void real(double v, std::string_view bruto) override
+    {
+        trilha += "r" + std::to_string(v) + "(" + std::string(bruto) + ") ";
+    }
+    void texto(std::string_view v) override { trilha += "\"" + std::string(v) + "\" "; }
+    void inicioObjeto() override { trilha += "{ "; }
+    void chave(std::string_view k) override { trilha += std::string(k) + ": "; }
+    void fimObjeto() override { trilha += "} "; }
+    void inicioLista() override { trilha += "[ "; }
+    void fimLista() override { trilha += "] "; }
+};
+
+} // namespace
+
+TEST(EventosJson, WellFormedTextGivesEveryValueInOrder)
+{
+    struct Caso {
+        const char *json;
+        const char *trilha;
+    };
+    const Caso casos[] = {
+        {R"({"a": [1, -2.5e1, "x", true, false, null], "b": {}})",
+         R"({ a: [ i1(1) r-25.000000(-2.5e1) "x" true false null ] b: { } } )"},
+        {" \n\t[ [], {\"k\" : [ {} ] } ] \r\n", R"([ [ ] { k: [ { } ] } ] )"},
+        {R"("a\"b\\c\/d\n\t\u00e9\ud83d\ude00")", "\"a\"b\\c/d\n\t\xC3\xA9\xF0\x9F\x98\x80\" "},
+        {"\"São João\"", "\"São João\" "},
+        {"[0, -0, 12345678901234567890]", "[ i0(0) i0(-0) r12345678901234567168.000000(12345678901234567890) ] "},
+        {"  42  ", "i42(42) "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.json);
+        Gravador g;
+        EXPECT_EQ(lerJson(QByteArrayView(c.json), g), -1);
+        EXPECT_EQ(g.trilha, c.trilha);
+    }
+}
+
+TEST(EventosJson, TextThatIsNotJsonStopsAtTheFaultyByte)
+{
+    struct Caso {
+        const char *json;
+        qsizetype posicao;
+    };
+    const Caso casos[] = {
+        {R"({"a": })", 6},        {R"([1, 2,])", 6},      {R"({"a" 1})", 5},     {R"({a: 1})", 1},
+        {R"([01])", 2},           {R"([1.])", 3},         {R"([1e])", 3},        {R"([-])", 2},
+        {R"(["a\x"])", 4},        {"[\"a\nb\"]", 3},      {R"(["\u12G4"])", 6},  {R"(["\ud83d"])", 8},
+        {R"(["\ude00"])", 2},     {R"([tru])", 1},        {R"({} {})", 3},       {R"([1 2])", 3},
+        {R"({"a": 1)", 7},        {R"(["abc)", 5},        {"", 0},               {R"([1}])", 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.json);
+        Gravador g;
+        EXPECT_EQ(lerJson(QByteArrayView(c.json), g), c.posicao);
+    }
+}
