@@ -37,6 +37,9 @@ QString demoScript();
 //   KOLVA_FIN.VALOR_INDICE(indice, data)       rate on the latest quotation date on or before `data`
 //   KOLVA_VEN.NOTAS_PEDIDO(pedido)             the order's outgoing note numbers joined by ", "
 //   KOLVA_VEN.PRODUTOS_ORDEM_VENDA(ordem)      the export order's item products joined by ", " (500 characters)
+//   KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(empresa)  the company's billing date
+//                                              (KOLVA_VEN.PARAMETRO_FATURAMENTO); null when none
+//   KOLVA_FRO.DESCRICAO_EQUIPAMENTO(codigo)    description of KOLVA_FRO.EQUIPAMENTO; null when unknown
 void registerRoutines();
 
 // Session values kept by the routines.

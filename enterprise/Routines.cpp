@@ -178,6 +178,31 @@ QVariant produtosOrdemVenda(db::Session &session, const QVariantList &args)
     return produtos.isNull() ? produtos : QVariant(produtos.toString().left(500));
 }
 
+// The company's billing date; null when none is stored.
+QVariant dataFaturamento(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"), args, 1);
+    if (isNull(args.at(0)))
+        return {};
+    const QVariant data = firstValue(
+        session, QStringLiteral("SELECT DATA_FATURAMENTO FROM KOLVA_VEN.PARAMETRO_FATURAMENTO WHERE CODIGO_EMPRESA = :EMPRESA"),
+        {args.at(0).toLongLong()});
+    if (isNull(data))
+        return {};
+    return dateArg(QStringLiteral("KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"), data);
+}
+
+// The description of a vehicle or other equipment; null when unknown.
+QVariant descricaoEquipamento(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_FRO.DESCRICAO_EQUIPAMENTO"), args, 1);
+    if (isNull(args.at(0)))
+        return {};
+    return firstValue(session,
+                      QStringLiteral("SELECT DESCRICAO FROM KOLVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :CODIGO"),
+                      {args.at(0).toLongLong()});
+}
+
 // SET ROLE role IDENTIFIED BY password: the role's password is checked against
 // the SHA-256 digest kept in KOLVA.PAPEL (a role without a row needs none).
 // The password itself is never stored nor repeated in a message.
@@ -239,6 +264,8 @@ void registerRoutines()
         both(QStringLiteral("KOLVA_FIN.VALOR_INDICE"), 2, valorIndice);
         both(QStringLiteral("KOLVA_VEN.NOTAS_PEDIDO"), 1, notasPedido);
         both(QStringLiteral("KOLVA_VEN.PRODUTOS_ORDEM_VENDA"), 1, produtosOrdemVenda);
+        both(QStringLiteral("KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"), 1, dataFaturamento);
+        both(QStringLiteral("KOLVA_FRO.DESCRICAO_EQUIPAMENTO"), 1, descricaoEquipamento);
     });
 }
 

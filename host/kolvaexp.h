@@ -12,7 +12,10 @@
 #include <memory>
 
 namespace kolva::db { class Session; }
-namespace kolva::printing { class TF_CertificadoInspecao; }
+namespace kolva::printing {
+class TF_CertificadoInspecao;
+class TF_CertificadoInspecaoAvulsa;
+}
 
 // The host's open database: the session the module's datasets will use, and
 // the database-engine session it belongs to. The module works only in the
@@ -92,6 +95,13 @@ void ex_ImpressaoGuiaTransitoPevrio(kolva::printing::TF_CertificadoInspecao **Fo
 
 // Ordinal 29. Prints the Marquen sanitary certificate from the host's print form.
 void ex_impressao_certificado_sanitario_marquen(kolva::printing::TF_CertificadoInspecao **Form);
+
+// The mid-size layouts, each with its ordinal; Form as above.
+void ex_impressao_guia_transito_tarvel_para(kolva::printing::TF_CertificadoInspecao **Form);         // 14
+void ex_impressao_guia_transito_tarvel(kolva::printing::TF_CertificadoInspecao **Form);              // 15
+void ex_impressao_certificado_sanitario_tarvel_para(kolva::printing::TF_CertificadoInspecao **Form); // 32
+void ex_impressao_certificado_sanitario_tarvel(kolva::printing::TF_CertificadoInspecao **Form);      // 33
+void ex_impressao_certificado_sanitario_drelva(kolva::printing::TF_CertificadoInspecao **Form);      // 41
 
 // The table of every export that this build provides; `count` receives its
 // length.

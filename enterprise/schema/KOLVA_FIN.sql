@@ -20,7 +20,10 @@ CREATE TABLE KOLVA_FIN.CLIENTE (
   CODIGO_CLIENTE               NUMBER(10) NOT NULL PRIMARY KEY,
   RAZAO_SOCIAL                 VARCHAR2(100) NOT NULL,
   ENDERECO                     VARCHAR2(200),
-  ID_ENTIDADE                  NUMBER(10)
+  ID_ENTIDADE                  NUMBER(10),
+  NUMERO                       VARCHAR2(20),
+  CIDADE                       VARCHAR2(60),
+  UF                           VARCHAR2(2)
 );
 
 -- Sales agents; an agent without a commission type is refused on an order.

@@ -12,7 +12,10 @@ CREATE TABLE KOLVA_FIS.EMPRESA (
   -- Print switches of the guides: the certificate data block instead of the
   -- guide's own (1 and 0).
   IMPRIME_DADOS_CERTIFICADO    NUMBER(1) DEFAULT 0,
-  SOMA_FRETE_NOTA              NUMBER(1) DEFAULT 0
+  SOMA_FRETE_NOTA              NUMBER(1) DEFAULT 0,
+  ENDERECO                     VARCHAR2(200),
+  NUMERO                       VARCHAR2(20),
+  ESTABELECIMENTO_ORIGEM       VARCHAR2(100)
 );
 
 -- A branch (CODIGO_EMPRESA_FILIAL) of a head company (CODIGO_EMPRESA).

@@ -7,7 +7,10 @@ CREATE TABLE KOLVA_MAT.NOTA_SAIDA (
   SEQUENCIAL_PEDIDO            NUMBER(10),
   CODIGO_CLIENTE               NUMBER(10),
   DATA_EMISSAO                 DATE,
-  VALOR_TOTAL                  NUMBER(14,2)
+  VALOR_TOTAL                  NUMBER(14,2),
+  SITUACAO                     VARCHAR2(1),   -- G and I: issued notes that print on guides and certificates
+  MARCA                        VARCHAR2(60),
+  SEQUENCIAL_ROMANEIO          NUMBER(10)
 );
 CREATE INDEX KOLVA_MAT.IX_NOTA_SAIDA_PEDIDO ON NOTA_SAIDA (SEQUENCIAL_PEDIDO);
 

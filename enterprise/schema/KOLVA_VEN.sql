@@ -19,7 +19,9 @@ CREATE TABLE KOLVA_VEN.PEDIDO (
   SEQUENCIAL_PEDIDO            NUMBER(10) NOT NULL PRIMARY KEY,
   CODIGO_EMPRESA               NUMBER(10),
   CODIGO_CLIENTE               NUMBER(10),
-  DATA_PEDIDO                  DATE
+  DATA_PEDIDO                  DATE,
+  SEQUENCIAL_ROMANEIO          NUMBER(10),
+  OBSERVACAO_CERTIFICADO       VARCHAR2(2000)
 );
 
 CREATE TABLE KOLVA_VEN.PORTO (
@@ -304,7 +306,45 @@ CREATE TABLE KOLVA_VEN.PRODUTO (
   SEQUENCIAL_PRODUTO           NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO                    VARCHAR2(100) NOT NULL,
   NATUREZA_VOLUME              VARCHAR2(30),
-  COMESTIVEL                   NUMBER(1)
+  COMESTIVEL                   NUMBER(1),
+  CODIGO_PRODUTO               NUMBER(10),
+  DESCRICAO_CERTIFICADO        VARCHAR2(100),
+  SIF                          VARCHAR2(10)
+);
+
+-- The parts a product is printed as on guides and certificates: each with its
+-- own description, a factor on the product's quantity and a percentage of its
+-- weight (0 or null: the product's own).
+CREATE TABLE KOLVA_VEN.COMPOSICAO_CERTIFICADO (
+  SEQUENCIAL_PRODUTO           NUMBER(10) NOT NULL,
+  DESCRICAO                    VARCHAR2(100),
+  QUANTIDADE                   NUMBER(14,3),
+  PERCENTUAL                   NUMBER(7,3)
+);
+CREATE INDEX KOLVA_VEN.IX_COMPOSICAO_CERTIFICADO ON COMPOSICAO_CERTIFICADO (SEQUENCIAL_PRODUTO);
+
+-- Shipping manifests: the vehicle, its seal and departure, with the orders
+-- (KOLVA_VEN.PEDIDO) and notes it carries.
+CREATE TABLE KOLVA_VEN.ROMANEIO (
+  SEQUENCIAL_ROMANEIO          NUMBER(10) NOT NULL PRIMARY KEY,
+  NUMERO_LACRE                 VARCHAR2(30),
+  DATA_SAIDA                   DATE,
+  CODIGO_VEICULO               NUMBER(10),
+  PLACA_VEICULO                VARCHAR2(10)
+);
+
+-- Items typed on the standalone guide and certificate form, one per product.
+CREATE TABLE KOLVA_VEN.TEMP_CERTIFICADO_AVULSA (
+  SEQUENCIAL_PRODUTO           NUMBER(10) NOT NULL PRIMARY KEY,
+  PESO                         NUMBER(14,3),
+  VOLUME                       NUMBER(14,3),
+  NATUREZA                     VARCHAR2(30)
+);
+
+-- The billing date of each company, as KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO gives it.
+CREATE TABLE KOLVA_VEN.PARAMETRO_FATURAMENTO (
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL PRIMARY KEY,
+  DATA_FATURAMENTO             DATE
 );
 
 CREATE TABLE KOLVA_VEN.ITEM_SAIDA_PRODUTO (

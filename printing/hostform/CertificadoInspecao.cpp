@@ -37,6 +37,48 @@ void TMemo::setText(const QString &text)
     setLines(lines);
 }
 
+QStringList TMemo::LinhasExibidas() const
+{
+    const int largura = m_larguraQuebra;
+    QStringList exibidas;
+    for (const QString &linha : Lines()) {
+        QString resto = linha;
+        while (largura > 0 && resto.size() > largura) {
+            const qsizetype branco = resto.lastIndexOf(u' ', largura);
+            if (branco > 0) {
+                exibidas << resto.left(branco);
+                resto = resto.mid(branco + 1);
+            } else {
+                exibidas << resto.left(largura);
+                resto = resto.mid(largura);
+            }
+        }
+        exibidas << resto;
+    }
+    return exibidas;
+}
+
+void TMemo::ApagaLinhaExibida(int indice)
+{
+    QStringList exibidas = LinhasExibidas();
+    if (indice < 0 || indice >= exibidas.size())
+        return;
+    exibidas.removeAt(indice);
+    setLines(exibidas);
+}
+
+QString SubstituiQuebraLinhaTexto(const QString &Texto)
+{
+    QString result = Texto;
+    const int n = int(Apara(Texto).size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = result.at(i);
+        if (c == QChar(13) || c == QChar(10))
+            result[i] = QChar(u' ');
+    }
+    return result;
+}
+
 TF_CertificadoInspecao::~TF_CertificadoInspecao() = default;
 
 TF_CertificadoInspecao &FormularioDoHost(TF_CertificadoInspecao **Form)
@@ -65,14 +107,7 @@ void TF_CertificadoInspecao::VerificaConsignatarioDestino()
 
 QString TF_CertificadoInspecao::SubstituiQuebraLinha(const QString &Texto) const
 {
-    QString result = Texto;
-    const int n = int(Apara(Texto).size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = result.at(i);
-        if (c == QChar(13) || c == QChar(10))
-            result[i] = QChar(u' ');
-    }
-    return result;
+    return SubstituiQuebraLinhaTexto(Texto);
 }
 
 } // namespace kolva::printing

@@ -102,6 +102,11 @@ private:
 
 // Multi-line memo. Text() is every line followed by CR LF, as the classic
 // memo gives it; setText splits at CR LF, CR or LF.
+//
+// Lines() are the lines of the text (its hard line breaks). A memo control
+// also wraps long lines at its width on screen; LinhasExibidas() are the
+// lines as the control shows them (LarguraQuebra characters a line, 0 for no
+// wrap), which some layouts count, read and delete.
 class TMemo {
 public:
     virtual ~TMemo() = default;
@@ -110,8 +115,17 @@ public:
     QString Text() const;
     void setText(const QString &text);
 
+    int LarguraQuebra() const { return m_larguraQuebra; }
+    void setLarguraQuebra(int caracteres) { m_larguraQuebra = caracteres; }
+    // Word wrap: a line longer than the width breaks at its last blank that
+    // fits (the blank goes), or at the width when a word is longer.
+    QStringList LinhasExibidas() const;
+    // Deletes one shown line; the other shown lines become the memo's lines.
+    void ApagaLinhaExibida(int indice);
+
 private:
     QStringList m_lines;
+    int m_larguraQuebra = 0;
 };
 
 class TF_CertificadoInspecao {

@@ -23,6 +23,8 @@ CertificadoInspecaoMemoria::CertificadoInspecaoMemoria()
     m_edGrau1.setText(QStringLiteral("0"));
     m_edGrau2.setText(QStringLiteral("GRAUS"));
     m_checkBox1.setChecked(true);
+    // The observation memo shows about 72 characters a line.
+    m_memo1.setLarguraQuebra(72);
 }
 
 CertificadoInspecaoMemoria::~CertificadoInspecaoMemoria() = default;

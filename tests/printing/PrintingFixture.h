@@ -105,6 +105,20 @@ inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
     return t;
 }
 
+// Q_Empresa with the selected company's CIDADE and NOME_EMPRESA.
+inline std::unique_ptr<db::MemTable> empresa(const QString &cidade, const QString &nome)
+{
+    auto t = std::make_unique<db::MemTable>();
+    t->addField(QStringLiteral("CIDADE"), db::FieldType::String, 60);
+    t->addField(QStringLiteral("NOME_EMPRESA"), db::FieldType::String, 100);
+    t->open();
+    t->append();
+    t->fieldByName(QStringLiteral("CIDADE")).setValue(cidade);
+    t->fieldByName(QStringLiteral("NOME_EMPRESA")).setValue(nome);
+    t->post();
+    return t;
+}
+
 class PrintingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -210,15 +224,7 @@ protected:
     {
         auto f = std::make_unique<printing::CertificadoInspecaoMemoria>();
         f->setQ_Relatorio(relatorio(linhas));
-        auto empresa = std::make_unique<db::MemTable>();
-        empresa->addField(QStringLiteral("CIDADE"), db::FieldType::String, 60);
-        empresa->addField(QStringLiteral("NOME_EMPRESA"), db::FieldType::String, 100);
-        empresa->open();
-        empresa->append();
-        empresa->fieldByName(QStringLiteral("CIDADE")).setValue(QStringLiteral("Campo Grande - MS"));
-        empresa->fieldByName(QStringLiteral("NOME_EMPRESA")).setValue(QStringLiteral("Frigorífico Um"));
-        empresa->post();
-        f->setQ_Empresa(std::move(empresa));
+        f->setQ_Empresa(empresa(QStringLiteral("Campo Grande - MS"), QStringLiteral("Frigorífico Um")));
         auto sif = std::make_unique<db::Query>(dataBase);
         sif->sql() << "SELECT DISTINCT LE.CODIGO_SIF SIF FROM KOLVA_PCP.LOTE_ENTRADA LE";
         sif->open();

@@ -1,0 +1,36 @@
+// The print exports of the mid-size, query-replacing and standalone layouts:
+// each hands the address of the host's form variable to its layout and
+// catches nothing.
+#include "printing/midsize/Layouts.h"
+
+using kolva::printing::TF_CertificadoInspecao;
+using kolva::printing::TF_CertificadoInspecaoAvulsa;
+
+extern "C" {
+
+void ex_impressao_guia_transito_tarvel_para(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoTarvelPara(Form);
+}
+
+void ex_impressao_guia_transito_tarvel(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoTarvel(Form);
+}
+
+void ex_impressao_certificado_sanitario_tarvel_para(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioTarvelPara(Form);
+}
+
+void ex_impressao_certificado_sanitario_tarvel(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioTarvel(Form);
+}
+
+void ex_impressao_certificado_sanitario_drelva(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioDrelva(Form);
+}
+
+} // extern "C"
