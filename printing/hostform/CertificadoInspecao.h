@@ -196,6 +196,20 @@ public:
     // N being the length of Texto trimmed of blanks and control characters.
     // The length never changes.
     QString SubstituiQuebraLinha(const QString &Texto) const;
+
+    // The form's print blocks: the data part of a pre-printed page (invoice
+    // numbers, series, page totals, temperature, transport data, consignee,
+    // destination, seal, copies, observation and the date line) on RDprint1,
+    // every column offset by DeslocamentoColuna. Under "METODO_C" the guide
+    // blocks of Velkir and Ostrel and the Ostrel certificate's block first
+    // copy the printed page totals into the previous totals they print. The
+    // inspection-number lists advance DeslocamentoColuna by 5 per number and
+    // give it back its value. None starts a page.
+    void ImprimeRodapeVelkir();            // lines 23 to 34
+    void ImprimeRodapeOstrel();            // lines 23 to 34
+    void ImprimeRodapeDadosCertificado();  // lines 22 to 36
+    void ImprimeRodapeDusken();            // lines 27 to 40
+    void ImprimeRodapeCertificadoOstrel(); // lines 22 to 34; the issue date
 };
 
 // The form a print export was handed: the host's variable behind its
