@@ -40,7 +40,7 @@ public:
         p.start(QStringLiteral("openssl"), args);
         p.write(entrada);
         p.closeWriteChannel();
-        if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
             throw std::runtime_error(("openssl " + args.join(u' ') + ": " + p.readAllStandardError()).toStdString());
         return p.readAllStandardOutput();
     }
@@ -71,7 +71,7 @@ public:
         QElapsedTimer t;
         t.start();
         while (!QFile::exists(m_porta)) {
-            if (t.elapsed() > 10000 || m_proc.state() == QProcess::NotRunning)
+            if (t.elapsed() > 60000 || m_proc.state() == QProcess::NotRunning)
                 throw std::runtime_error("o servidor de teste não subiu");
             QThread::msleep(20);
         }
