@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libqrencode-dev libxlsxwriter-dev
   libzip-dev libasound2-dev
   poppler-utils python3-openpyxl python3-docx python3-aiosmtpd openssl
-  fonts-dejavu-core zbar-tools
+  fonts-dejavu-core zbar-tools python3
 )
 
 missing=()

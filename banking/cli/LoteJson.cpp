@@ -271,6 +271,13 @@ void setDinheiro(void *a, const Valor &v, const Caminho &c)
     static_cast<T *>(a)->*M = dinheiro(v, c);
 }
 
+// A decimal amount or percentage as the PIX settings keep it (reais).
+template <class T, auto M>
+void setReal(void *a, const Valor &v, const Caminho &c)
+{
+    static_cast<T *>(a)->*M = dinheiro(v, c).toDouble();
+}
+
 template <class T, auto M>
 void setData(void *a, const Valor &v, const Caminho &c)
 {
@@ -414,7 +421,24 @@ const Esquema &esquemaEmissaoQrCode()
         {"RecebedorCEP", valor(setTexto<Q, &Q::RecebedorCEP>)},
         {"RecebedorCidade", valor(setTexto<Q, &Q::RecebedorCidade>)},
         {"RecebedorUF", valor(setTexto<Q, &Q::RecebedorUF>)},
+        {"Ambiente", valor(setInteiro<Q, &Q::Ambiente>)},
+        {"TimeOut", valor(setInteiro<Q, &Q::TimeOut>)},
+        {"CodigoBanco", valor(setReal<Q, &Q::CodigoBanco>)},
+        {"CompradorDocumento", valor(setTexto<Q, &Q::CompradorDocumento>)},
+        {"CompradorNome", valor(setTexto<Q, &Q::CompradorNome>)},
+        {"Vencimento", valor(setData<Q, &Q::Vencimento>)},
+        {"DiasPagarAposVenc", valor(setInteiro<Q, &Q::DiasPagarAposVenc>)},
+        {"ValorOriginal", valor(setReal<Q, &Q::ValorOriginal>)},
+        {"MultaModaliade", valor(setInteiro<Q, &Q::MultaModaliade>)},
+        {"MultaValorPerc", valor(setReal<Q, &Q::MultaValorPerc>)},
+        {"JurosModaliade", valor(setInteiro<Q, &Q::JurosModaliade>)},
+        {"JurosValorPerc", valor(setReal<Q, &Q::JurosValorPerc>)},
+        {"DescontoModaliade", valor(setInteiro<Q, &Q::DescontoModaliade>)},
+        {"DescontoValorPerc", valor(setReal<Q, &Q::DescontoValorPerc>)},
+        {"TempoExpiracao", valor(setInteiro<Q, &Q::TempoExpiracao>)},
         {"TXID", valor(setTexto<Q, &Q::TXID>)},
+        {"idLocation", valor(setTexto<Q, &Q::idLocation>)},
+        {"Location", valor(setTexto<Q, &Q::Location>)},
     }};
     return e;
 }

@@ -5,6 +5,7 @@
 #include "banking/SlipErrors.h"
 #include "banking/batch/Cobranca.h"
 #include "banking/cli/LoteJson.h"
+#include "banking/cli/PassoPix.h"
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
 
@@ -251,20 +252,32 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     // With an output file (or the report) the barcodes wait until the whole
     // batch is good, so a refused input prints nothing and leaves no file;
     // otherwise each slip is printed as soon as it is read and then dropped.
+    // With a PIX API configured the slips are held as well, so that charges
+    // are made at the bank only for a batch that was read whole and is good.
     TslCobranca lote;
     std::u16string codigos;  // grows by doubling; QString copied itself on most appends
     if (!o.lote.isEmpty()) {
-        const bool guardar = !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio;
+        const ConfiguracaoEstacaoPix estacao = ConfiguracaoEstacaoPix::Ler();
+        const bool guardar =
+            !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio || pixConfigurado(estacao);
         try {
             lerLote(o.lote, lote, [&](std::unique_ptr<TslTitulo> t, int i) {
                 const QString linhas = linhasDoTitulo(*t, i);
                 if (!guardar) {
-                    out << linhas;
+                    // No PIX address: the step only says that no charge is made.
+                    out << executarPassoPix(*t, i, estacao) << linhas;
                     return;
                 }
                 codigos.append(reinterpret_cast<const char16_t *>(linhas.constData()), size_t(linhas.size()));
                 lote.Titulos.Insert(lote.Titulos.Count(), std::move(t));
             });
+            // The PIX charges before any output, so that the slip forms carry
+            // their QR codes. What the bank did is shown at once: a charge
+            // made is reported even when a later output is refused.
+            for (int i = 0; i < lote.Titulos.Count(); ++i) {
+                out << executarPassoPix(lote.Titulos[i], i, estacao);
+                out.flush();
+            }
         } catch (const ErroJson &e) {
             return recusa(err, o.lote, e.mensagem());
         } catch (const ErroCobranca &e) {

@@ -79,6 +79,21 @@ bool TCbxPixEndPoint::Recusar(const QString &detalhe)
     return false;
 }
 
+bool TCbxPixEndPoint::EnviarCobranca(const char *operacao, const QByteArray &metodo, const QString &txId,
+                                     const QByteArray &corpo, int esperado, TCbxPIXCobCompleta &destino, int revisao)
+{
+    m_psp->RegistrarLog(QStringLiteral("%1( %2 )").arg(QString::fromLatin1(operacao), txId), 2);
+    destino.Clear();
+    Problema.Clear();
+    if (!TxIdValido(txId))
+        return Recusar(QStringLiteral("TxId inválido: %1").arg(txId));
+    QByteArray resposta;
+    const bool ok = Enviar(metodo, {txId}, corpo, esperado, resposta, revisao);
+    if (ok)
+        destino.Dados = lerObjeto(resposta);
+    return ok;
+}
+
 // ---- /loc ----
 
 TCbxPixEndPointLoc::TCbxPixEndPointLoc(TPixCDPSP *psp) : TCbxPixEndPoint(psp, QStringLiteral("/loc")) {}
@@ -146,45 +161,26 @@ void TCbxPixEndPointCob::Clear()
 
 bool TCbxPixEndPointCob::CriarCobrancaImediata(const QString &txId)
 {
-    m_psp->RegistrarLog(QStringLiteral("CriarCobrancaImediata( %1 )").arg(txId), 2);
-    CobGerada.Clear();
-    Problema.Clear();
-    if (!txId.isEmpty() && !TxIdValido(txId))
-        return Recusar(QStringLiteral("TxId inválido: %1").arg(txId));
-    QByteArray resposta;
-    const bool ok = txId.isEmpty() ? Enviar("POST", {}, comoTexto(CobSolicitada.Json()), 201, resposta)
-                                   : Enviar("PUT", {txId}, comoTexto(CobSolicitada.Json()), 201, resposta);
-    if (ok)
-        CobGerada.Dados = lerObjeto(resposta);
-    return ok;
+    if (txId.isEmpty()) {  // the bank gives the id
+        m_psp->RegistrarLog(QStringLiteral("CriarCobrancaImediata( )"), 2);
+        CobGerada.Clear();
+        QByteArray resposta;
+        const bool ok = Enviar("POST", {}, comoTexto(CobSolicitada.Json()), 201, resposta);
+        if (ok)
+            CobGerada.Dados = lerObjeto(resposta);
+        return ok;
+    }
+    return EnviarCobranca("CriarCobrancaImediata", "PUT", txId, comoTexto(CobSolicitada.Json()), 201, CobGerada);
 }
 
 bool TCbxPixEndPointCob::ConsultarCobrancaImediata(const QString &txId, int revisao)
 {
-    m_psp->RegistrarLog(QStringLiteral("ConsultarCobrancaImediata( %1, %2 )").arg(txId).arg(revisao), 2);
-    CobCompleta.Clear();
-    Problema.Clear();
-    if (!TxIdValido(txId))
-        return Recusar(QStringLiteral("TxId inválido: %1").arg(txId));
-    QByteArray resposta;
-    const bool ok = Enviar("GET", {txId}, QByteArray(), 200, resposta, revisao);
-    if (ok)
-        CobCompleta.Dados = lerObjeto(resposta);
-    return ok;
+    return EnviarCobranca("ConsultarCobrancaImediata", "GET", txId, QByteArray(), 200, CobCompleta, revisao);
 }
 
 bool TCbxPixEndPointCob::RevisarCobrancaImediata(const QString &txId)
 {
-    m_psp->RegistrarLog(QStringLiteral("RevisarCobrancaImediata( %1 )").arg(txId), 2);
-    CobGerada.Clear();
-    Problema.Clear();
-    if (!TxIdValido(txId))
-        return Recusar(QStringLiteral("TxId inválido: %1").arg(txId));
-    QByteArray resposta;
-    const bool ok = Enviar("PATCH", {txId}, comoTexto(CobRevisada.Json()), 200, resposta);
-    if (ok)
-        CobGerada.Dados = lerObjeto(resposta);
-    return ok;
+    return EnviarCobranca("RevisarCobrancaImediata", "PATCH", txId, comoTexto(CobRevisada.Json()), 200, CobGerada);
 }
 
 // ---- /cobv ----
@@ -202,44 +198,17 @@ void TCbxPixEndPointCobV::Clear()
 
 bool TCbxPixEndPointCobV::CriarCobranca(const QString &txId)
 {
-    m_psp->RegistrarLog(QStringLiteral("CriarCobranca( %1 )").arg(txId), 2);
-    CobVGerada.Clear();
-    Problema.Clear();
-    if (!TxIdValido(txId))
-        return Recusar(QStringLiteral("TxId inválido: %1").arg(txId));
-    QByteArray resposta;
-    const bool ok = Enviar("PUT", {txId}, comoTexto(CobVSolicitada.Json()), 201, resposta);
-    if (ok)
-        CobVGerada.Dados = lerObjeto(resposta);
-    return ok;
+    return EnviarCobranca("CriarCobranca", "PUT", txId, comoTexto(CobVSolicitada.Json()), 201, CobVGerada);
 }
 
 bool TCbxPixEndPointCobV::ConsultarCobranca(const QString &txId, int revisao)
 {
-    m_psp->RegistrarLog(QStringLiteral("ConsultarCobranca( %1, %2 )").arg(txId).arg(revisao), 2);
-    CobVCompleta.Clear();
-    Problema.Clear();
-    if (!TxIdValido(txId))
-        return Recusar(QStringLiteral("TxId inválido: %1").arg(txId));
-    QByteArray resposta;
-    const bool ok = Enviar("GET", {txId}, QByteArray(), 200, resposta, revisao);
-    if (ok)
-        CobVCompleta.Dados = lerObjeto(resposta);
-    return ok;
+    return EnviarCobranca("ConsultarCobranca", "GET", txId, QByteArray(), 200, CobVCompleta, revisao);
 }
 
 bool TCbxPixEndPointCobV::RevisarCobranca(const QString &txId)
 {
-    m_psp->RegistrarLog(QStringLiteral("RevisarCobranca( %1 )").arg(txId), 2);
-    CobVGerada.Clear();
-    Problema.Clear();
-    if (!TxIdValido(txId))
-        return Recusar(QStringLiteral("TxId inválido: %1").arg(txId));
-    QByteArray resposta;
-    const bool ok = Enviar("PATCH", {txId}, comoTexto(CobVRevisada.Json()), 200, resposta);
-    if (ok)
-        CobVGerada.Dados = lerObjeto(resposta);
-    return ok;
+    return EnviarCobranca("RevisarCobranca", "PATCH", txId, comoTexto(CobVRevisada.Json()), 200, CobVGerada);
 }
 
 } // namespace kolva::banking

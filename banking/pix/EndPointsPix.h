@@ -32,6 +32,10 @@ protected:
     // query. True on the expected code.
     bool Enviar(const QByteArray &metodo, const QStringList &caminho, const QByteArray &corpo, int esperado,
                 QByteArray &resposta, int revisao = 0);
+    // One request on a charge of this end point ("/cob/{txid}" and the
+    // like): the id is checked, the answer goes to `destino`.
+    bool EnviarCobranca(const char *operacao, const QByteArray &metodo, const QString &txId, const QByteArray &corpo,
+                        int esperado, TCbxPIXCobCompleta &destino, int revisao = 0);
     // A refused id: nothing is sent, the problem says why.
     bool Recusar(const QString &detalhe);
     TPixCDPSP *m_psp;

@@ -13,6 +13,12 @@ namespace kolva::banking {
 
 TPixCDPSPItau::TPixCDPSPItau(const EnderecosItau &enderecos) : m_enderecos(enderecos) {}
 
+void TPixCDPSPItau::LevantarErroHttp(int codigo, const QString &url) const
+{
+    Levantar<ECbxPixHttpException>(
+        QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3").arg(codigo).arg(QStringLiteral("POST"), url));
+}
+
 bool TPixCDPSPItau::producao() const
 {
     return AmbienteCliente() == TCbxPixCDAmbienteLoc::ambProducao;
@@ -91,8 +97,7 @@ void TPixCDPSPItau::Autenticar()
     int codigo = 0;
     TransmitirHttp("POST", url, resposta, codigo);
     if (codigo != 200)
-        Levantar<ECbxPixHttpException>(
-            QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3").arg(codigo).arg(QStringLiteral("POST"), url));
+        LevantarErroHttp(codigo, url);
     QJsonParseError erro{};
     const QJsonDocument doc = QJsonDocument::fromJson(resposta, &erro);
     if (erro.error != QJsonParseError::NoError || !doc.isObject())
@@ -155,8 +160,7 @@ QByteArray TPixCDPSPItau::enviarCsr(const QString &url, const QByteArray &csr)
     int codigo = 0;
     TransmitirHttp("POST", url, resposta, codigo);
     if (codigo != 200)
-        Levantar<ECbxPixHttpException>(
-            QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3").arg(codigo).arg(QStringLiteral("POST"), url));
+        LevantarErroHttp(codigo, url);
     return resposta;
 }
 

@@ -43,6 +43,8 @@ public:
 
 private:
     bool producao() const;
+    // "Erro HTTP: %d, Metodo: POST, URL: %s", logged and raised.
+    [[noreturn]] void LevantarErroHttp(int codigo, const QString &url) const;
     QByteArray enviarCsr(const QString &url, const QByteArray &csr);
     EnderecosItau m_enderecos;
 };

@@ -360,6 +360,13 @@ void copiar(TQrCodePIX &destino, const TDadosQrCode &r)
     destino.IdTX = r.IdTX;
 }
 
+QString mensagemDe(const std::exception &e)
+{
+    if (const auto *c = dynamic_cast<const ErroCobranca *>(&e))
+        return c->mensagem();
+    return QString::fromUtf8(e.what());
+}
+
 bool idLocationPositivo(const QString &id)
 {
     bool ok = false;
@@ -436,10 +443,8 @@ QString ConsultarLocation(TslTitulo &t, const ConfiguracaoEstacaoPix &estacao)
             t.EmissaoQrCode.TXID.clear();
             copiar(t.QRCodePix, ConsultaLocationPix(cfg, c, erro, estacao));
         }
-    } catch (const ErroCobranca &e) {
-        erro = e.mensagem();
     } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
+        erro = mensagemDe(e);
     }
     return erro;
 }
@@ -472,10 +477,8 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TslTitulo &t, c
                 resultado->Erro = erro;
             resultado->RetornoJson = resultado->CobCompleta.AsJSON();
         }
-    } catch (const ErroCobranca &e) {
-        resultado->Erro = e.mensagem();
     } catch (const std::exception &e) {
-        resultado->Erro = QString::fromUtf8(e.what());
+        resultado->Erro = mensagemDe(e);
     }
     return resultado;
 }

@@ -1,0 +1,123 @@
+// kolva-host slips with the PIX step: a bank-341 slip with Gerar 1 gets its
+// charge with due date from the bank's API mock over TLS, and the slip PDF
+// carries the charge's payload as a QR code that zbarimg reads back.
+#include "MockPix.h"
+
+#include <QJsonArray>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace kolva::banking::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Execucao {
+    int status;
+    QString out, err;
+};
+
+Execucao executar(const QString &programa, const QStringList &args,
+                  const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programa, args);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, u"timeout"_s};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(HostSlipsPix, CobrancaCriadaNoBancoEQrCodeNoPdf)
+{
+    CertificadosDeTeste certificados;
+    MockPix mock(certificados);
+
+    // The first slip of the demo batch (bank 341), with its PIX settings and no QR code of its own.
+    QFile demo(QStringLiteral(KOLVA_DEMO_SLIPS));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    QJsonObject lote = QJsonDocument::fromJson(demo.readAll()).object();
+    QJsonObject titulo = lote[u"Titulos"_s].toArray().first().toObject();
+    titulo.remove(u"QRCodePix"_s);
+    titulo[u"EmissaoQrCode"_s] = QJsonObject{{u"Gerar"_s, 1},
+                                             {u"Ambiente"_s, 1},
+                                             {u"ChavePIX"_s, u"pix@frigorificosaojoao.com.br"_s},
+                                             {u"RecebedorNome"_s, u"Frigorífico São João"_s},
+                                             {u"RecebedorCidade"_s, u"Goiânia"_s},
+                                             {u"RecebedorUF"_s, u"GO"_s}};
+    lote[u"Titulos"_s] = QJsonArray{titulo};
+    const QString arquivo = certificados.caminho(u"lote-pix.json"_s);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(lote).toJson());
+    f.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"KOLVA_PIX_ITAU_API", "KOLVA_PIX_ITAU_SEGURANCA", "KOLVA_PIX_ITAU_PORTAL"})
+        env.insert(QString::fromLatin1(v), mock.endereco());
+    env.insert(u"KOLVA_PIX_CA"_s, certificados.caminho(u"ca.pem"_s));
+    env.insert(u"KOLVA_PIX_CLIENT_ID"_s, u"kolva"_s);
+    env.insert(u"KOLVA_PIX_CLIENT_SECRET"_s, u"segredo-1"_s);
+    env.insert(u"KOLVA_PIX_CERTIFICADO"_s, certificados.caminho(u"cliente.pem"_s));
+    env.insert(u"KOLVA_PIX_CHAVE_PRIVADA"_s, certificados.caminho(u"cliente.key"_s));
+    env.insert(u"KOLVA_CONFIG_DIR"_s, certificados.pasta());
+    const QString pdf = certificados.caminho(u"boletos-pix.pdf"_s);
+    const Execucao run = executar(QStringLiteral(KOLVA_HOST_PATH),
+                                  {u"slips"_s, u"--batch"_s, arquivo, u"--pdf"_s, pdf}, env);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
+
+    QString payload;
+    for (const QString &l : run.out.split(u'\n'))
+        if (l.startsWith(u"PIX copia e cola  : "_s))
+            payload = l.mid(20);
+    ASSERT_FALSE(payload.isEmpty()) << run.out.toStdString();
+
+    // The bank received the charge with due date, over the client certificate.
+    QJsonObject cobranca;
+    for (const QJsonObject &p : mock.pedidos())
+        if (p[u"method"_s].toString() == u"PUT"_s)
+            cobranca = p;
+    ASSERT_FALSE(cobranca.isEmpty());
+    EXPECT_TRUE(cobranca[u"path"_s].toString().startsWith(u"/pix_recebimentos/v2/cobv/"_s));
+    EXPECT_TRUE(cobranca[u"client_cert"_s].toBool());
+    const QJsonObject corpo = QJsonDocument::fromJson(cobranca[u"body"_s].toString().toUtf8()).object();
+    EXPECT_EQ(corpo[u"valor"_s][u"original"_s].toString(), u"1234.50"_s);
+    EXPECT_EQ(corpo[u"calendario"_s][u"dataDeVencimento"_s].toString(), u"2026-03-15"_s);
+    EXPECT_EQ(corpo[u"devedor"_s][u"nome"_s].toString(), u"Açougue Boa Carne Ltda"_s);
+    EXPECT_EQ(corpo[u"chave"_s].toString(), u"pix@frigorificosaojoao.com.br"_s);
+
+    // The compensation section at 200 dpi holds the payload as a QR code.
+    const QString prefixo = certificados.caminho(u"pagina-pix"_s);
+    const Execucao ppm = executar(u"pdftoppm"_s, {u"-r"_s, u"200"_s, u"-png"_s, u"-singlefile"_s, u"-f"_s, u"1"_s,
+                                                  u"-l"_s, u"1"_s, u"-y"_s, u"1250"_s, u"-H"_s, u"1089"_s, u"-W"_s,
+                                                  u"1654"_s, pdf, prefixo});
+    ASSERT_EQ(ppm.status, 0) << ppm.err.toStdString();
+    const Execucao zbar = executar(u"zbarimg"_s, {u"-q"_s, prefixo + u".png"_s});
+    EXPECT_TRUE(zbar.out.split(u'\n').contains(u"QR-Code:"_s + payload)) << zbar.out.toStdString();
+
+    // A batch refused further on makes no charge: the slip with Gerar 1
+    // comes first, the bad amount of the second is read after it.
+    const auto cobrancasFeitas = [&mock] {
+        int n = 0;
+        for (const QJsonObject &p : mock.pedidos())
+            n += p[u"method"_s].toString() == u"PUT"_s;
+        return n;
+    };
+    const int antes = cobrancasFeitas();
+    QJsonObject ruim = titulo;
+    ruim[u"ValorDocumento"_s] = u"mil"_s;
+    lote[u"Titulos"_s] = QJsonArray{titulo, ruim};
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(lote).toJson());
+    f.close();
+    for (const QStringList &args : {QStringList{u"slips"_s, u"--batch"_s, arquivo},
+                                    QStringList{u"slips"_s, u"--batch"_s, arquivo, u"--pdf"_s, pdf}}) {
+        const Execucao recusado = executar(QStringLiteral(KOLVA_HOST_PATH), args, env);
+        EXPECT_EQ(recusado.status, 1) << recusado.out.toStdString();
+        EXPECT_TRUE(recusado.err.contains(u"Titulos[1].ValorDocumento"_s)) << recusado.err.toStdString();
+        EXPECT_FALSE(recusado.out.contains(u"cobrança PIX"_s)) << recusado.out.toStdString();
+    }
+    EXPECT_EQ(cobrancasFeitas(), antes);
+}
+
+} // namespace
