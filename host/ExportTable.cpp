@@ -7,6 +7,7 @@ namespace {
 // Every export this build provides, with the original's ordinals. An entry is
 // added only together with the routine behind it.
 const KolvaExport kExports[] = {
+    {4, "Ex_F_OrdemVendaExportacao", reinterpret_cast<void *>(&Ex_F_OrdemVendaExportacao)},
     {5, "ex_impressao_certificado_sanitario_lumbra_alimentos", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_lumbra_alimentos)},
     {6, "ex_impressao_guia_transito_lumbra_alimentos", reinterpret_cast<void *>(&ex_impressao_guia_transito_lumbra_alimentos)},
     {7, "ex_impressao_certificado_sanitario_harvel", reinterpret_cast<void *>(&ex_impressao_certificado_sanitario_harvel)},

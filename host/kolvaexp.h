@@ -38,6 +38,12 @@ extern "C" {
 // and third arguments are ignored.
 void DBSync(void *reserved, KolvaDatabaseHandle *Handle, void *reserved2);
 
+// Ordinal 4. Opens the export order list: modal (after checking that the
+// workstation clock is within 3 hours of the database server's; the form is
+// freed when it closes) or not (shown, and returns at once). The first
+// argument is ignored.
+void Ex_F_OrdemVendaExportacao(void *reserved, bool Modal);
+
 // Ordinal 44. Frees the module's global objects; call it last, before dlclose.
 void LibExit();
 
@@ -110,5 +116,6 @@ const KolvaExport *kolva_export_table(int *count);
 } // extern "C"
 
 using DBSyncProc = void (*)(void *, KolvaDatabaseHandle *, void *);
+using OrdemVendaExportacaoProc = void (*)(void *, bool);
 using LibExitProc = void (*)();
 using ExportTableProc = const KolvaExport *(*)(int *);

@@ -12,6 +12,8 @@ QString hostUsage()
         "Uso: kolva-host [opções] [VERBO [argumentos]]\n"
         "Verbos:\n"
         "  check              conecta o módulo, mostra os parâmetros carregados e o idioma\n"
+        "  workspace [--modal]\n"
+        "                     abre a lista de ordens de venda de exportação (precisa de tela)\n"
         "  print EXPORT [--load N] [--orders A,B] [--document N] [--kind 0|1|2]\n"
         "        [--out ARQ.pdf] [--capture ARQ] [--escp ARQ]\n"
         "                     imprime a guia ou o certificado de uma carga do banco de\n"

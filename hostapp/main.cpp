@@ -5,6 +5,7 @@
 #include "hostapp/HostReport.h"
 #include "hostapp/HostSession.h"
 #include "hostapp/ModuleLoader.h"
+#include "hostapp/WorkspaceVerb.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/SilentAbort.h"
 #include "hostapp/PrintVerb.h"
@@ -24,6 +25,9 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
 {
     if (options.verb == QLatin1String("check"))
         return hostapp::runCheckVerb(out);
+    if (options.verb == QLatin1String("workspace"))
+        return hostapp::runWorkspaceVerb(options.verbArgs, options.batch,
+                                         [&](const char *name) { return module.exportByName(name); }, out);
     if (options.verb == QLatin1String("print"))
         return hostapp::runPrintVerb(options, session,
                                       [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },

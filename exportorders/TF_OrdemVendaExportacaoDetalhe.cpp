@@ -1,0 +1,689 @@
+#include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+
+#include "core/Kolva.h"
+#include "exportorders/FilaOsgt.h"
+#include "platform/rtl/PrivateFolder.h"
+#include "framework/Controles.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/rtl/SilentAbort.h"
+#include "platform/ui/DataFieldLink.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kolva::exportorders {
+
+namespace {
+
+bool emEdicao(const db::DataSet *d)
+{
+    return d && (d->state() == db::DataSetState::Edit || d->state() == db::DataSetState::Insert);
+}
+
+void postaSeEditando(db::DataSet *d)
+{
+    if (emEdicao(d))
+        d->post();
+}
+
+void reabre(db::Query *q)
+{
+    q->close();
+    q->open();
+}
+
+void pintaStatus(QLabel *rotulo, const QString &texto)
+{
+    const char *cor = texto == QLatin1String("PENDENTE")    ? "navy"
+                      : texto == QLatin1String("REALIZADA") ? "green"
+                      : texto == QLatin1String("ERRO")      ? "red"
+                                                            : "black";
+    rotulo->setText(texto);
+    rotulo->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QLatin1String(cor)));
+}
+
+} // namespace
+
+TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVenda &contexto, QWidget *parent)
+    : TF_DetailGrid5(parent), m_contexto(contexto)
+{
+    setObjectName(QStringLiteral("F_OrdemVendaExportacaoDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Ordem Venda de Exportação"));
+
+    auto query = [this](const char *nome) {
+        m_queries.push_back(std::make_unique<db::Query>());
+        db::Query *q = m_queries.back().get();
+        q->setDatabaseName(QStringLiteral("Data_Base"));
+        Q_UNUSED(nome);
+        return q;
+    };
+    Q_ParametroExportacao = query("Q_ParametroExportacao");
+    Q_ParametroExportacao->sql()
+        << QStringLiteral("/*PROG# 7313*/ SELECT P.CODIGO_EMPRESA, P.UTILIZA_VALOR_BASE_FOB, P.UTILIZA_ESPECIFICACAO_PRODUTO,")
+        << QStringLiteral("  P.MASCARA_CERTIFICADO_SANITARIO, P.MASCARA_NUMERO_CONTAINER, P.MASCARA_NUMERO_INVOICE,")
+        << QStringLiteral("  P.PERMITE_ALTERAR_VLR_CONTAINER, P.DISTRIBUI_PRODUCAO_ENCOMENDADA, P.TIPO_TRANSFERENCIA,")
+        << QStringLiteral("  P.NUMERACAO_AUTOMATICA_PROFORMA, P.PREFIXO_NUMERACAO_PROFORMA, P.ULTIMO_NUMERO_PROFORMA,")
+        << QStringLiteral("  P.NUMERACAO_AUTOMATICA_INVOICE, P.ULTIMO_NUMERO_INVOICE, P.SUFIXO_NUMERACAO_INVOICE,")
+        << QStringLiteral("  P.UTILIZA_PROFORMA, P.UTILIZA_INTEGRACAO_OSGT,")
+        << QStringLiteral("  COALESCE(P.PERMITE_VINC_CONTRATO_INVOICE, 0) AS PERMITE_VINC_CONTRATO_INVOICE,")
+        << QStringLiteral("  COALESCE(P.PERMITE_LIQ_CONTRATO_INVOICE, 0) AS PERMITE_LIQ_CONTRATO_INVOICE,")
+        << QStringLiteral("  CASE WHEN P.MASCARA_CONTRATO_CAMBIO IS NULL THEN '' ELSE P.MASCARA_CONTRATO_CAMBIO || ';0' END "
+                          "AS MASCARA_CONTRATO_CAMBIO,")
+        << QStringLiteral("  CASE WHEN P.MASCARA_NUMERO_RE IS NULL THEN '' ELSE P.MASCARA_NUMERO_RE || ';0' END "
+                          "AS MASCARA_NUMERO_RE,")
+        << QStringLiteral("  CASE WHEN P.MASCARA_NUMERO_SD IS NULL THEN '' ELSE P.MASCARA_NUMERO_SD || ';0' END "
+                          "AS MASCARA_NUMERO_SD,")
+        << QStringLiteral("  P.OSGT_PERMITE_EDITAR_INVOICE, P.OSGT_PERMITE_EDITAR_CONTAINER, P.OSGT_PERMITE_EDITAR_CONTRATO,")
+        << QStringLiteral("  COALESCE(P.ATIVA_VENDA_FINS_EXPORTACAO, 0) AS ATIVA_VENDA_FINS_EXPORTACAO,")
+        << QStringLiteral("  P.INFORMAR_ORDEM_COMPRA, COALESCE(P.ATIVA_CALCULO_FRETE_MARITIMO, 0) AS ATIVA_CALCULO_FRETE_MARITIMO,")
+        << QStringLiteral("  P.UTILIZA_ARQUIVO_RTC, P.ATIVA_CONTROLE_FINANCEIRO_OP")
+        << QStringLiteral("FROM KOLVA_VEN.PARAMETRO_EXPORTACAO P WHERE P.CODIGO_EMPRESA = :codigo_empresa");
+    Q_ParametroMatriz = query("Q_ParametroMatriz");
+    Q_ParametroMatriz->sql()
+        << QStringLiteral("SELECT MASCARA_NUMERO_INVOICE, PREFIXO_NUMERACAO_PROFORMA, ULTIMO_NUMERO_PROFORMA,")
+        << QStringLiteral("  ULTIMO_NUMERO_INVOICE, SUFIXO_NUMERACAO_INVOICE FROM KOLVA_VEN.PARAMETRO_EXPORTACAO")
+        << QStringLiteral("WHERE CODIGO_EMPRESA = :codigo_empresa_matriz");
+    Q_Integracao_OSGT = query("Q_Integracao_OSGT");
+    m_updFila = std::make_unique<db::UpdateSql>();
+    preparaFilaOsgt(*Q_Integracao_OSGT, *m_updFila);
+    Q_Integracao_OSGT->afterOpen = [this](db::DataSet &) { integracaoAberta(); };
+    Q_Integracao_OSGT->afterInsert = [this](db::DataSet &) {
+        try {
+            preencheLinhaFila(*Q_Integracao_OSGT, sessao(), campo("ID_ORDEM_VENDA").value(),
+                              campo("CODIGO_EMPRESA").value());
+        } catch (const std::exception &e) {
+            // The row is abandoned; the order is not affected.
+            ui::showError(QString::fromUtf8(e.what()));
+            Q_Integracao_OSGT->cancel();
+            throw rtl::SilentAbort();
+        }
+    };
+    Q_Integracao_OSGT->afterPost = [this](db::DataSet &) { integracaoGravada(); };
+    DS_Integracao_OSGT = new db::DataSource(Q_Integracao_OSGT, this);
+    DS_Integracao_OSGT->setObjectName(QStringLiteral("DS_Integracao_OSGT"));
+    Q_TipoExportacao = query("Q_TipoExportacao");
+    Q_TipoExportacao->sql() << QStringLiteral(
+        "SELECT COD_TP_EXPORTACAO, DESC_TP_EXPORTACAO FROM KOLVA_VEN.V_TIPO_EXPORTACAO_OSGT ORDER BY COD_TP_EXPORTACAO");
+    Q_Produto = query("Q_Produto");
+    Q_Produto->sql() << QStringLiteral("SELECT I.ID_ORDEM_VENDA_ITEM, I.ID_ORDEM_VENDA, I.SEQUENCIAL_PRODUTO, "
+                                       "P.DESCRICAO AS DESCRICAO_PRODUTO, I.NOME, I.TIPO_UNIDADE, I.QUANTIDADE, "
+                                       "I.VALOR_UNITARIO, I.VALOR_UNITARIO_FOB, I.VALOR_FRETE")
+                     << QStringLiteral("FROM KOLVA_VEN.ORDEM_VENDA_ITEM I LEFT JOIN KOLVA_VEN.PRODUTO P "
+                                       "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO")
+                     << QStringLiteral("WHERE I.ID_ORDEM_VENDA = :id_ordem_venda ORDER BY I.ID_ORDEM_VENDA_ITEM");
+    Q_OrdemLinhaOP = query("Q_OrdemLinhaOP");
+    Q_OrdemLinhaOP->sql() << QStringLiteral("SELECT L.ID_ORDEM_VENDA_LINHA_PRODUCAO, L.ID_ORDEM_VENDA, L.CODIGO_EMPRESA, "
+                                            "E.RAZAO_SOCIAL FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO L "
+                                            "LEFT JOIN KOLVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA")
+                          << QStringLiteral("WHERE L.ID_ORDEM_VENDA = :ID_ORDEM_VENDA ORDER BY L.CODIGO_EMPRESA");
+    Q_EtqOv = query("Q_EtqOv");
+    Q_EtqOv->sql() << QStringLiteral("SELECT ID_LOTE_ENTRADA, CODIGO_SIF, DATA_PRODUCAO, ID_ORDEM_VENDA "
+                                     "FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_ORDEM_VENDA = :ID_ORDEM_VENDA "
+                                     "ORDER BY ID_LOTE_ENTRADA");
+    Q_Invoice = query("Q_Invoice");
+    Q_Invoice->sql() << QStringLiteral("SELECT I.ID_INVOICE, I.ID_ORDEM_VENDA, I.NUMERO_INVOICE, I.DATA_INVOICE, "
+                                       "I.MODO_TRANSPORTE, :utiliza_valor_base_fob AS UTILIZA_VALOR_BASE_FOB")
+                     << QStringLiteral("FROM KOLVA_VEN.INVOICE I WHERE I.ID_ORDEM_VENDA = :id_ordem_venda "
+                                       "ORDER BY I.ID_INVOICE");
+    Q_Container = query("Q_Container");
+    Q_Container->sql() << QStringLiteral("SELECT C.ID_CONTAINER, C.ID_INVOICE, C.NUMERO_CONTAINER FROM KOLVA_VEN.CONTAINER C "
+                                         "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE")
+                       << QStringLiteral("WHERE I.ID_ORDEM_VENDA = :id_ordem_venda ORDER BY C.ID_CONTAINER");
+
+    // ---- screen
+    B_Imprimir = ui::makeSpeedButton(this, QStringLiteral("B_Imprimir"), QStringLiteral("&Imprimir"),
+                                     QStringLiteral("Imprime a ordem de venda"));
+    B_Imprimir->setEnabled(false); // the order print is a screen of its own, not built yet
+    addToolButton(B_Imprimir);
+    B_Integrar_OSGT = ui::makeSpeedButton(this, QStringLiteral("B_Integrar_OSGT"), QStringLiteral("Integrar OSGT"),
+                                          QStringLiteral("Envia a ordem para a integração OSGT"));
+    addToolButton(B_Integrar_OSGT);
+    connect(B_Integrar_OSGT, &QToolButton::clicked, this, [this] { ui::guard([this] { B_Integrar_OSGTClick(); }); });
+
+    db::DataSource *ds = m_contexto.DS_MainTable;
+    auto *raiz = new QVBoxLayout(clientArea());
+    auto *cabecalho = new QGridLayout();
+    raiz->addLayout(cabecalho);
+    auto edit = [&](const char *nome, const char *campoOrdem, bool somenteLeitura = false) {
+        auto *e = new ui::DbEdit(clientArea());
+        e->setObjectName(QLatin1String(nome));
+        ui::bindField(e, ds, QLatin1String(campoOrdem));
+        e->setReadOnly(somenteLeitura);
+        return e;
+    };
+    lblEmpresa = new QLabel(clientArea());
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    edtOrdemVenda = edit("edtOrdemVenda", "ID_ORDEM_VENDA", true);
+    edtDescricao = edit("edtDescricao", "DESCRICAO");
+    edtUsuarioDigitacao = edit("edtUsuarioDigitacao", "USUARIO_CRIACAO", true);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Empresa"), clientArea()), 0, 0);
+    cabecalho->addWidget(lblEmpresa, 0, 1, 1, 3);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Ordem Venda"), clientArea()), 1, 0);
+    cabecalho->addWidget(edtOrdemVenda, 1, 1);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Usuário Digitação"), clientArea()), 1, 2);
+    cabecalho->addWidget(edtUsuarioDigitacao, 1, 3);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Descrição"), clientArea()), 2, 0);
+    cabecalho->addWidget(edtDescricao, 2, 1, 1, 3);
+
+    rgCategoria = new ui::DbRadioGroup(QStringLiteral("Categoria"), clientArea());
+    rgCategoria->setObjectName(QStringLiteral("rgCategoria"));
+    rgCategoria->setItems({QStringLiteral("Com Contrato"), QStringLiteral("Sem Contrato")});
+    rgCategoria->setValues({QStringLiteral("C"), QStringLiteral("S")});
+    ui::bindField(rgCategoria, ds, QStringLiteral("CATEGORIA"));
+    pnlTipo = new QWidget(clientArea());
+    pnlTipo->setObjectName(QStringLiteral("pnlTipo"));
+    rdgTipo = new ui::DbRadioGroup(QStringLiteral("Tipo"), pnlTipo);
+    rdgTipo->setObjectName(QStringLiteral("rdgTipo"));
+    rdgTipo->setItems({QStringLiteral("Exportação Direta"), QStringLiteral("Exportação Indireta (Estoque)"),
+                       QStringLiteral("Exportação Indireta (Compra)"), QStringLiteral("Venda Fins Exportação")});
+    rdgTipo->setValues({QStringLiteral("ED"), QStringLiteral("IE"), QStringLiteral("IC"), QStringLiteral("FE")});
+    ui::bindField(rdgTipo, ds, QStringLiteral("TIPO"));
+    (new QHBoxLayout(pnlTipo))->addWidget(rdgTipo);
+    pnlTipo->layout()->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        connect(rgCategoria->button(i), &QRadioButton::clicked, this,
+                [this] { ui::guard([this] { categoriaClick(); ConfiguraAbasCategoria(); }); });
+    for (int i = 0; i < 4; ++i)
+        connect(rdgTipo->button(i), &QRadioButton::clicked, this,
+                [this] { ui::guard([this] { tipoClick(); ConfiguraAbasCategoria(); }); });
+    cabecalho->addWidget(rgCategoria, 0, 4, 3, 1);
+    cabecalho->addWidget(pnlTipo, 0, 5, 3, 1);
+
+    lblIntegracao = new QLabel(clientArea());
+    lblIntegracao->setObjectName(QStringLiteral("lblIntegracao"));
+    lblOperacao = new QLabel(clientArea());
+    lblOperacao->setObjectName(QStringLiteral("lblOperacao"));
+    lblTipoExportacao = new QLabel(QStringLiteral("Tipo Exportação"), clientArea());
+    lblTipoExportacao->setObjectName(QStringLiteral("lblTipoExportacao"));
+    dbTipoExportacao = new ui::DbLookupComboBox(clientArea());
+    dbTipoExportacao->setObjectName(QStringLiteral("dbTipoExportacao"));
+    ui::bindField(dbTipoExportacao, ds, QStringLiteral("TIPO_EXPORTACAO_OSGT"));
+    auto *osgt = new QFormLayout();
+    osgt->addRow(QStringLiteral("Integração"), lblIntegracao);
+    osgt->addRow(QStringLiteral("Operação"), lblOperacao);
+    osgt->addRow(lblTipoExportacao, dbTipoExportacao);
+    cabecalho->addLayout(osgt, 0, 6, 3, 1);
+
+    PageControl1 = new QTabWidget(clientArea());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    raiz->addWidget(PageControl1, 1);
+    auto aba = [this](const char *nome, const char *titulo) {
+        auto *w = new QWidget(PageControl1);
+        w->setObjectName(QLatin1String(nome));
+        PageControl1->addTab(w, QString::fromUtf8(titulo));
+        return w;
+    };
+    TabDados = aba("TabDados", "Venda");
+    TabProdutos = aba("TabProdutos", "Produtos");
+    tbContraMarca = aba("tbContraMarca", "Contra Marca");
+    TabLinhaProducao = aba("TabLinhaProducao", "Produção");
+    tabOrdemCompra = aba("tabOrdemCompra", "Ordem Compra");
+    TabInvoices = aba("TabInvoices", "Invoices");
+    TabFinanceiro = aba("TabFinanceiro", "Financeiro");
+    TabDocumento = aba("TabDocumento", "Documentos");
+    TabDocsAnexos = aba("TabDocsAnexos", "Documentos Anexos");
+    tabOrdensPagamento = aba("tabOrdensPagamento", "Ordens Pagamento");
+    TabSheetrtc = aba("TabSheetrtc", "RTC");
+
+    // "Venda": the fields the post rules need; their lookups come with the tab's own screen.
+    auto *venda = new QFormLayout(TabDados);
+    auto linha = [&](const char *rotulo, ui::DbEdit *e) {
+        e->setParent(TabDados);
+        venda->addRow(QString::fromUtf8(rotulo), e);
+        return e;
+    };
+    linha("No. Referência Frigorífico", edit("edtReferenciaFrigorifico", "NUMERO_REFERENCIA_FRIGORIFICO"));
+    linha("No. Referência Cliente", edit("edtReferenciaCliente", "NUMERO_REFERENCIA_CLIENTE"));
+    edtImportador = linha("Importador", edit("edtImportador", "CODIGO_CLIENTE"));
+    edtCodigoPais = linha("País", edit("edtCodigoPais", "CODIGO_PAIS"));
+    linha("Porto Destino", edit("edtPortoDestino", "PORTO_DESTINO"));
+    edtDestinoAbate = linha("Mercado Destino", edit("dbedtDestinoAbate", "ID_DESTINO_ABATE"));
+    edtIncoterms = linha("Incoterms", edit("edtIncoterms", "CODIGO_INCOTERMS"));
+    edtFormaPagamento = linha("Forma de Pagamento", edit("edtFormaPagamento", "CODIGO_FORMA_PAGAMENTO"));
+    linha("Moeda", edit("edtMoeda", "CODIGO_MOEDA"));
+    edtComprador = linha("Comprador", edit("edtComprador", "CODIGO_COMPRADOR"));
+    edtProforma = linha("Proforma", edit("edtProforma", "NUMERO_PROFORMA"));
+    edtContrato = linha("Contrato Câmbio Preferencial", edit("edtContrato", "NUMERO_CONTRATO_PREFERENCIA"));
+    linha("Shipments Date (ano)", edit("edtShipAnoInicio", "SHIP_ANO_INICIO"));
+    linha("Shipments Date (semana)", edit("edtShipSemanaInicio", "SHIP_SEMANA_INICIO"));
+    linha("Shipments Date Finish (ano)", edit("edtShipAnoFinal", "SHIP_ANO_FINAL"));
+    linha("Shipments Date Finish (semana)", edit("edtShipSemanaFinal", "SHIP_SEMANA_FINAL"));
+
+    auto grade = [this](QWidget *pagina, const char *nome, db::Query *q, std::vector<ui::GridColumn> colunas) {
+        auto *g = new ui::DbGrid(pagina);
+        g->setObjectName(QLatin1String(nome));
+        g->setDataSource(new db::DataSource(q, g), colunas);
+        g->setReadOnly(true);
+        (new QVBoxLayout(pagina))->addWidget(g);
+        return g;
+    };
+    grdProdutos = grade(TabProdutos, "grdProdutos", Q_Produto,
+                        {{QStringLiteral("SEQUENCIAL_PRODUTO"), QStringLiteral("Produto")},
+                         {QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("Descrição")},
+                         {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), QStringLiteral(",0.000")},
+                         {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário"), QStringLiteral(",0.0000")}});
+    grdLinhaProducao = grade(TabLinhaProducao, "grdLinhaProducao", Q_OrdemLinhaOP,
+                             {{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa")},
+                              {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social")}});
+    grdInvoice = grade(TabInvoices, "grdInvoice", Q_Invoice,
+                       {{QStringLiteral("NUMERO_INVOICE"), QStringLiteral("Invoice")},
+                        {QStringLiteral("DATA_INVOICE"), QStringLiteral("Data")},
+                        {QStringLiteral("MODO_TRANSPORTE"), QStringLiteral("Modo Transporte")}});
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!m_mudandoAba)
+            ui::guard([this] { PageControl1Change(); });
+    });
+    FirstTabField = edtDescricao;
+    resize(1000, 680);
+}
+
+TF_OrdemVendaExportacaoDetalhe::~TF_OrdemVendaExportacaoDetalhe()
+{
+    for (auto &q : m_queries) {
+        q->afterOpen = nullptr;
+        q->afterInsert = nullptr;
+        q->afterPost = nullptr;
+        q->close();
+    }
+}
+
+db::Session &TF_OrdemVendaExportacaoDetalhe::sessao() const
+{
+    return core::sessaoDataBase();
+}
+
+db::Field &TF_OrdemVendaExportacaoDetalhe::campo(const char *nome) const
+{
+    if (!MainTable)
+        throw db::DbError(QStringLiteral("Nenhuma ordem em edição"));
+    return MainTable->fieldByName(QLatin1String(nome));
+}
+
+bool TF_OrdemVendaExportacaoDetalhe::editandoOuInserindo() const
+{
+    return emEdicao(MainTable);
+}
+
+int TF_OrdemVendaExportacaoDetalhe::carregamentos(QWidget *aba) const
+{
+    return m_carregamentos.value(aba);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::reiniciaControlesTela()
+{
+    abriuProdutosInvoice = abriuProducao = abriuInvoice = abriuFinanceiro = false;
+    abriuRemessaArmazem = abriuDocumentos = abriuDocsAnexos = false;
+}
+
+void TF_OrdemVendaExportacaoDetalhe::FormShow()
+{
+    TF_DetailGrid5::FormShow();
+    numeroProformaOld = campo("NUMERO_PROFORMA").asString();
+    empresaMatriz = core::BuscaEmpresaMatriz(sessao(), campo("CODIGO_EMPRESA").asFloat());
+    lblEmpresa->setText(m_contexto.empresa("RAZAO_SOCIAL").toString());
+
+    reiniciaControlesTela();
+    m_mudandoAba = true;
+    PageControl1->setCurrentWidget(TabDados);
+    m_mudandoAba = false;
+    buscaParametrosExp();
+    abreFila();
+    PageControl1->setTabVisible(PageControl1->indexOf(TabDocumento), false);
+    TempKolva = rtl::PrivateFolder::path(); // private to the user and this process
+
+    const bool inserindo = MainTable->state() == db::DataSetState::Insert;
+    rgCategoria->setEnabled(inserindo);
+    rdgTipo->setEnabled(inserindo);
+    vAtivaControleFinanceiroNaOrdemPagamento =
+        Q_ParametroExportacao->active() && !Q_ParametroExportacao->isEmpty()
+        && Q_ParametroExportacao->fieldByName(QStringLiteral("ATIVA_CONTROLE_FINANCEIRO_OP")).asInteger() == 1;
+    ConfiguraAbasCategoria();
+    if (inserindo)
+        campo("MARCA").setValue(m_contexto.empresa("NOME_FANTASIA"));
+
+    // OSGT: the button, the export type and the integration fields only for
+    // companies that use the integration.
+    const bool usaOsgt = !Q_ParametroExportacao->isEmpty()
+                         && Q_ParametroExportacao->fieldByName(QStringLiteral("UTILIZA_INTEGRACAO_OSGT")).asInteger() == 1;
+    for (QWidget *w : std::initializer_list<QWidget *>{B_Integrar_OSGT, dbTipoExportacao, lblTipoExportacao,
+                                                        lblIntegracao, lblOperacao})
+        w->setVisible(usaOsgt);
+    if (usaOsgt) {
+        reabre(Q_TipoExportacao);
+        std::vector<ui::DbLookupComboBox::Row> tipos;
+        for (Q_TipoExportacao->first(); !Q_TipoExportacao->eof(); Q_TipoExportacao->next())
+            tipos.push_back({Q_TipoExportacao->fieldByName(QStringLiteral("COD_TP_EXPORTACAO")).value(),
+                             Q_TipoExportacao->fieldByName(QStringLiteral("DESC_TP_EXPORTACAO")).asString()});
+        dbTipoExportacao->setRows(tipos);
+        dbTipoExportacao->setEnabled(true);
+        if (campo("TIPO_EXPORTACAO_OSGT").asString().isEmpty())
+            campo("TIPO_EXPORTACAO_OSGT").setAsString(QStringLiteral("01"));
+        if (editandoOuInserindo()) {
+            // Queued once: the button serves an order never sent.
+            const bool daOrdem = !Q_Integracao_OSGT->isEmpty()
+                                 && Q_Integracao_OSGT->fieldByName(QStringLiteral("CHAVE")).asString()
+                                        == campo("ID_ORDEM_VENDA").asString();
+            B_Integrar_OSGT->setEnabled(!daOrdem);
+        }
+    }
+    if (inserindo) {
+        lblIntegracao->clear();
+        lblOperacao->clear();
+    }
+    categoriaClick();
+    tipoClick();
+    ConfiguraAbasCategoria();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::FormActivate()
+{
+    TF_DetailGrid5::FormActivate();
+}
+
+bool TF_OrdemVendaExportacaoDetalhe::FormClose()
+{
+    if (!TF_DetailGrid5::FormClose())
+        return false;
+    Q_Invoice->close();
+    Q_Container->close();
+    return true;
+}
+
+void TF_OrdemVendaExportacaoDetalhe::abreFila()
+{
+    // The key is the one the list set before opening the editor; a new order has none.
+    if (MainTable && MainTable->state() == db::DataSetState::Insert) {
+        Q_Integracao_OSGT->paramByName(QStringLiteral("chave")).setAsInteger(0);
+        Q_Integracao_OSGT->paramByName(QStringLiteral("codigo_empresa")).setValue(campo("CODIGO_EMPRESA").value());
+    }
+    reabre(Q_Integracao_OSGT);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::integracaoAberta()
+{
+    const bool vazio = Q_Integracao_OSGT->isEmpty();
+    pintaStatus(lblIntegracao,
+                vazio ? QString() : Q_Integracao_OSGT->fieldByName(QStringLiteral("STATUS_INTEGRACAO")).asString());
+    lblOperacao->setText(vazio ? QString() : Q_Integracao_OSGT->fieldByName(QStringLiteral("TIPO_TRANSACAO")).asString());
+}
+
+void TF_OrdemVendaExportacaoDetalhe::integracaoGravada()
+{
+    // A queue row is written at once, outside any save.
+    Q_Integracao_OSGT->applyUpdates();
+    Q_Integracao_OSGT->commitUpdates();
+    pintaStatus(lblIntegracao, textoStatusOsgt(Q_Integracao_OSGT->fieldByName(QStringLiteral("STATUS")).asString()));
+    lblOperacao->setText(textoOperacaoOsgt(Q_Integracao_OSGT->fieldByName(QStringLiteral("TIPO")).asString()));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::appendFila(const char *tipo)
+{
+    Q_Integracao_OSGT->append();
+    Q_Integracao_OSGT->fieldByName(QStringLiteral("TIPO")).setAsString(QLatin1String(tipo));
+    Q_Integracao_OSGT->post();
+}
+
+bool TF_OrdemVendaExportacaoDetalhe::SemAtualizacaoPendente(const QVariant &idOrdemVenda)
+{
+    return semAtualizacaoPendente(sessao(), idOrdemVenda);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()
+{
+    if (!MainTable || !MainTable->active())
+        return;
+    Q_ParametroExportacao->close();
+    Q_ParametroExportacao->paramByName(QStringLiteral("codigo_empresa")).setValue(campo("CODIGO_EMPRESA").value());
+    Q_ParametroExportacao->open();
+    auto parametro = [this](const char *nome) {
+        return Q_ParametroExportacao->isEmpty() ? 0
+                                                : Q_ParametroExportacao->fieldByName(QLatin1String(nome)).asInteger();
+    };
+    const bool comContrato = campo("CATEGORIA").asString() == QLatin1String("C");
+    if (parametro("UTILIZA_PROFORMA") != 1 || !comContrato) {
+        edtProforma->setReadOnly(true);
+        obrigaInformarProforma_ = false;
+        if (editandoOuInserindo() && !campo("NUMERO_PROFORMA").isNull()) {
+            campo("NUMERO_PROFORMA").clear();
+            campo("ID_PROFORMA").clear();
+            campo("IMPORTADOR_PROFORMA").clear();
+        }
+    } else {
+        edtProforma->setReadOnly(false);
+        obrigaInformarProforma_ = true;
+    }
+    if (campo("CODIGO_EMPRESA").asInteger() != empresaMatriz) {
+        Q_ParametroMatriz->close();
+        Q_ParametroMatriz->paramByName(QStringLiteral("codigo_empresa_matriz")).setAsInteger(empresaMatriz);
+        Q_ParametroMatriz->open();
+    }
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetrtc), parametro("UTILIZA_ARQUIVO_RTC") == 1);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::aplicaVisibilidade(const AbasVisiveis &abas)
+{
+    const std::pair<QWidget *, bool> todas[] = {
+        {TabInvoices, abas.invoices},       {TabDocumento, abas.documentos},
+        {TabDocsAnexos, abas.documentosAnexos}, {tabOrdensPagamento, abas.ordensPagamento},
+        {TabFinanceiro, abas.financeiro},   {TabLinhaProducao, abas.producao},
+        {tabOrdemCompra, abas.ordemCompra}, {tbContraMarca, abas.contraMarca},
+    };
+    for (const auto &[aba, visivel] : todas)
+        PageControl1->setTabVisible(PageControl1->indexOf(aba), visivel);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::ConfiguraAbasCategoria()
+{
+    if (!MainTable || !MainTable->active())
+        return;
+    EstadoAbas e;
+    e.comContrato = campo("CATEGORIA").asString() != QLatin1String("S");
+    e.tipo = std::max(0, rdgTipo->itemIndex());
+    e.informarOrdemCompra = !Q_ParametroExportacao->isEmpty()
+                            && Q_ParametroExportacao->fieldByName(QStringLiteral("INFORMAR_ORDEM_COMPRA")).asInteger() == 1;
+    e.controleFinanceiroOP = vAtivaControleFinanceiroNaOrdemPagamento;
+    e.exigeContraMarca = campo("EXIGE_CONTROLE_CONTRA_MARCA").asInteger() == 1;
+    e.utilizaRtc = PageControl1->isTabVisible(PageControl1->indexOf(TabSheetrtc));
+    e.producaoAntes = PageControl1->isTabVisible(PageControl1->indexOf(TabLinhaProducao));
+    e.ordemCompraAntes = PageControl1->isTabVisible(PageControl1->indexOf(tabOrdemCompra));
+    aplicaVisibilidade(abasVisiveis(e));
+    buscaParametrosExp();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::categoriaClick()
+{
+    const bool comContrato = campo("CATEGORIA").asString() != QLatin1String("S");
+    pnlTipo->setEnabled(comContrato && MainTable->state() == db::DataSetState::Insert);
+    pnlTipo->setVisible(comContrato);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::tipoClick()
+{
+    // The tabs follow in ConfiguraAbasCategoria; only with a contract does the kind count.
+}
+
+void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
+{
+    QWidget *aba = PageControl1->currentWidget();
+    auto id = [this] { return campo("ID_ORDEM_VENDA").value(); };
+    auto carregou = [this](QWidget *a) { ++m_carregamentos[a]; };
+    if (aba == TabProdutos) {
+        if (editandoOuInserindo()) {
+            MainTable->post(); // the post rules run; the change stays in the list's cache
+            MainTable->edit();
+        }
+        if (!abriuProdutosInvoice) {
+            Q_Produto->close();
+            Q_Produto->paramByName(QStringLiteral("id_ordem_venda")).setValue(id());
+            Q_Produto->open();
+            carregou(aba);
+        }
+        abriuProdutosInvoice = true;
+    } else if (aba == TabLinhaProducao) {
+        if (!abriuProducao) {
+            for (db::Query *q : {Q_OrdemLinhaOP, Q_EtqOv}) {
+                q->close();
+                q->paramByName(QStringLiteral("ID_ORDEM_VENDA")).setValue(id());
+                q->open();
+            }
+            carregou(aba);
+        }
+        abriuProducao = true;
+    } else if (aba == TabInvoices) {
+        if (!abriuInvoice) {
+            Q_Invoice->close();
+            Q_Invoice->paramByName(QStringLiteral("id_ordem_venda")).setValue(id());
+            Q_Invoice->paramByName(QStringLiteral("utiliza_valor_base_fob"))
+                .setAsInteger(Q_ParametroExportacao->isEmpty()
+                                  ? 0
+                                  : Q_ParametroExportacao->fieldByName(QStringLiteral("UTILIZA_VALOR_BASE_FOB")).asInteger());
+            Q_Invoice->open();
+            Q_Container->close();
+            Q_Container->paramByName(QStringLiteral("id_ordem_venda")).setValue(id());
+            Q_Container->open();
+            carregou(aba);
+        }
+        abriuInvoice = true;
+    } else if (aba == TabFinanceiro) {
+        if (!abriuFinanceiro)
+            carregou(aba);
+        abriuFinanceiro = true;
+    } else if (aba == TabDocumento) {
+        if (!abriuDocumentos)
+            carregou(aba);
+        abriuDocumentos = true;
+    } else if (aba == TabDocsAnexos) {
+        if (!abriuDocsAnexos)
+            carregou(aba);
+        abriuDocsAnexos = true;
+    } else if (aba == tabOrdensPagamento) {
+        carregou(aba); // every visit
+    }
+}
+
+void TF_OrdemVendaExportacaoDetalhe::postaFilhos(bool comLinhaProducao)
+{
+    postaSeEditando(Q_Invoice);
+    postaSeEditando(Q_Container);
+    if (comLinhaProducao)
+        postaSeEditando(Q_OrdemLinhaOP);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::B_GravaClick()
+{
+    setActiveControl(edtDescricao);
+    postaFilhos(true);
+    // An edited order already carried out by OSGT queues one update, unless one is pending.
+    if (MainTable->state() == db::DataSetState::Edit && !emEdicao(Q_Integracao_OSGT)
+        && Q_Integracao_OSGT->active() && !Q_Integracao_OSGT->isEmpty()) {
+        auto fila = [this](const char *nome) { return Q_Integracao_OSGT->fieldByName(QLatin1String(nome)).asString(); };
+        if (fila("CHAVE") == campo("ID_ORDEM_VENDA").asString() && fila("TABELA") == QLatin1String("ORDEM_VENDA")
+            && fila("TIPO_TRANSACAO") == QStringLiteral("INCLUSÃO") && fila("STATUS_INTEGRACAO") == QLatin1String("REALIZADA")
+            && SemAtualizacaoPendente(campo("ID_ORDEM_VENDA").value()))
+            appendFila("U");
+    }
+    TF_DetailGrid5::B_GravaClick();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::B_NovoClick()
+{
+    setActiveControl(edtDescricao);
+    postaFilhos(false);
+    TF_DetailGrid5::B_NovoClick();
+    rgCategoria->setEnabled(true);
+    rdgTipo->setEnabled(true);
+    categoriaClick();
+    tipoClick();
+    ConfiguraAbasCategoria();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::B_SairClick()
+{
+    setActiveControl(edtDescricao);
+    TF_DetailGrid5::B_SairClick();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::B_Integrar_OSGTClick()
+{
+    if (campo("TIPO_EXPORTACAO_OSGT").asString().isEmpty()) {
+        ui::showError(QStringLiteral("Informe o tipo exportação!"));
+        lblIntegracao->clear();
+        lblOperacao->clear();
+        framework::FocaControle(dbTipoExportacao);
+        return;
+    }
+    Grava();
+    Altera();
+    if (Q_Integracao_OSGT->paramByName(QStringLiteral("chave")).asInteger() == 0) {
+        // A new order: the queue follows it from now on.
+        Q_Integracao_OSGT->close();
+        Q_Integracao_OSGT->paramByName(QStringLiteral("chave")).setValue(campo("ID_ORDEM_VENDA").value());
+        Q_Integracao_OSGT->open();
+    }
+    appendFila("I");
+    B_Integrar_OSGT->setEnabled(false);
+}
+
+bool TF_OrdemVendaExportacaoDetalhe::abaProducaoVisivel() const
+{
+    return PageControl1->isTabVisible(PageControl1->indexOf(TabLinhaProducao));
+}
+
+bool TF_OrdemVendaExportacaoDetalhe::permiteAlterarProforma()
+{
+    db::Params p;
+    p.add(QStringLiteral("id_ordem_venda")).setValue(campo("ID_ORDEM_VENDA").value());
+    return sessao()
+        .scalar(QStringLiteral("SELECT 1 FROM KOLVA_PCP.ITEM_TABELA_PCP WHERE ID_ORDEM_VENDA = :id_ordem_venda LIMIT 1"), p)
+        .isNull();
+}
+
+bool TF_OrdemVendaExportacaoDetalhe::possuiInvoices()
+{
+    if (Q_Invoice->active())
+        return !Q_Invoice->isEmpty();
+    // Not loaded yet (the tab was not visited): ask the database.
+    db::Params p;
+    p.add(QStringLiteral("ID")).setValue(campo("ID_ORDEM_VENDA").value());
+    return !sessao().scalar(QStringLiteral("SELECT 1 FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = :ID LIMIT 1"), p).isNull();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::focaControle(ControleOrdem controle)
+{
+    QWidget *alvo = nullptr;
+    switch (controle) {
+    case ControleOrdem::Descricao: alvo = edtDescricao; break;
+    case ControleOrdem::CodigoIncoterms: alvo = edtIncoterms; break;
+    case ControleOrdem::Pais: alvo = edtCodigoPais; break;
+    case ControleOrdem::Importador: alvo = edtImportador; break;
+    case ControleOrdem::MercadoDestino: alvo = edtDestinoAbate; break;
+    case ControleOrdem::Comprador: alvo = edtComprador; break;
+    }
+    if (alvo && alvo->isEnabled())
+        framework::FocaControle(alvo);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::mostraAba(AbaOrdem aba)
+{
+    m_mudandoAba = true;
+    PageControl1->setCurrentWidget(aba == AbaOrdem::Venda ? TabDados : TabLinhaProducao);
+    m_mudandoAba = false;
+    PageControl1Change();
+}
+
+} // namespace kolva::exportorders

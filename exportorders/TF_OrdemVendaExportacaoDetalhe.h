@@ -1,0 +1,118 @@
+#pragma once
+// The order editor: edits the list's current order row (MainTable) through
+// the record editor base. Its tabs load their data the first time they are
+// shown after the editor opens; the save writes the OSGT update row; the
+// post rules ask it what they need (EditorDaOrdem).
+#include "exportorders/AbasOrdemVenda.h"
+#include "exportorders/ContextoOrdemVenda.h"
+#include "exportorders/RegrasOrdemVenda.h"
+#include "framework/DetailGrid.h"
+
+#include <memory>
+
+class QLabel;
+class QTabWidget;
+class QWidget;
+
+namespace kolva::db { class DataSource; class Query; class Session; class UpdateSql; }
+namespace kolva::ui { class DbEdit; class DbGrid; class DbLookupComboBox; class DbRadioGroup; }
+
+namespace kolva::exportorders {
+
+class TF_OrdemVendaExportacaoDetalhe : public framework::TF_DetailGrid5, public EditorDaOrdem {
+    Q_OBJECT
+public:
+    explicit TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVenda &contexto, QWidget *parent = nullptr);
+    ~TF_OrdemVendaExportacaoDetalhe() override;
+
+    // ---- datasets
+    db::Query *Q_ParametroExportacao;
+    db::Query *Q_ParametroMatriz;
+    db::Query *Q_Integracao_OSGT;
+    db::DataSource *DS_Integracao_OSGT;
+    db::Query *Q_TipoExportacao;
+    db::Query *Q_Produto;
+    db::Query *Q_OrdemLinhaOP;
+    db::Query *Q_EtqOv;
+    db::Query *Q_Invoice;
+    db::Query *Q_Container;
+
+    // ---- controls
+    QLabel *lblEmpresa;
+    ui::DbEdit *edtOrdemVenda;
+    ui::DbEdit *edtDescricao;
+    ui::DbEdit *edtUsuarioDigitacao;
+    ui::DbRadioGroup *rgCategoria;
+    QWidget *pnlTipo;
+    ui::DbRadioGroup *rdgTipo;
+    QLabel *lblIntegracao;
+    QLabel *lblOperacao;
+    QLabel *lblTipoExportacao;
+    ui::DbLookupComboBox *dbTipoExportacao;
+    QToolButton *B_Imprimir;
+    QToolButton *B_Integrar_OSGT;
+    QTabWidget *PageControl1;
+    QWidget *TabDados, *TabProdutos, *tbContraMarca, *TabLinhaProducao, *tabOrdemCompra, *TabInvoices,
+        *TabFinanceiro, *TabDocumento, *TabDocsAnexos, *tabOrdensPagamento, *TabSheetrtc;
+    // Fields of the tab "Venda" the post rules point at.
+    ui::DbEdit *edtCodigoPais, *edtIncoterms, *edtFormaPagamento, *edtImportador, *edtDestinoAbate, *edtComprador,
+        *edtProforma, *edtContrato;
+    ui::DbGrid *grdProdutos, *grdLinhaProducao, *grdInvoice;
+
+    // ---- state
+    bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,
+         abriuRemessaArmazem = false, abriuDocumentos = false, abriuDocsAnexos = false;
+    int empresaMatriz = 0;
+    bool vAtivaControleFinanceiroNaOrdemPagamento = false;
+    bool obrigaInformarProforma_ = false;
+    QString numeroProformaOld;
+    QString TempKolva; // the module's private folder for files opened for viewing
+
+    // ---- routines the tab screens and the list call
+    void reiniciaControlesTela();
+    void buscaParametrosExp();
+    void ConfiguraAbasCategoria();
+    bool SemAtualizacaoPendente(const QVariant &idOrdemVenda);
+    // The tab-change handler (also run when a rule shows a tab).
+    void PageControl1Change();
+    void B_Integrar_OSGTClick();
+    // Times each tab's data was loaded since the editor was created (tests).
+    int carregamentos(QWidget *aba) const;
+
+    // ---- EditorDaOrdem
+    bool abaProducaoVisivel() const override;
+    bool obrigaInformarProforma() const override { return obrigaInformarProforma_; }
+    bool permiteAlterarProforma() override;
+    bool possuiInvoices() override;
+    void focaControle(ControleOrdem controle) override;
+    void mostraAba(AbaOrdem aba) override;
+
+    // ---- hooks of the record editor
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormClose() override;
+    void B_GravaClick() override;
+    void B_NovoClick() override;
+    void B_SairClick() override;
+
+private:
+    db::Session &sessao() const;
+    db::Field &campo(const char *nome) const;
+    bool editandoOuInserindo() const;
+    void aplicaVisibilidade(const AbasVisiveis &abas);
+    void categoriaClick();
+    void tipoClick();
+    void integracaoAberta();
+    void integracaoGravada();
+    void postaFilhos(bool comLinhaProducao);
+    void abreFila();
+    void appendFila(const char *tipo);
+
+    ContextoOrdemVenda &m_contexto;
+    std::vector<std::unique_ptr<db::Query>> m_queries;
+    std::unique_ptr<db::UpdateSql> m_updFila;
+    QHash<QWidget *, int> m_carregamentos;
+    bool m_mudandoAba = false;
+};
+
+} // namespace kolva::exportorders
