@@ -145,6 +145,8 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid
                           {QStringLiteral("FECHAMENTO"), QStringLiteral("Fechamento")},
                           {QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("Produtos")}});
     raiz->addWidget(grdOV, 1);
+    for (const auto &[coluna, largura] : {std::pair{2, 260}, {4, 200}, {10, 200}, {12, 200}, {15, 190}, {16, 400}})
+        grdOV->setColumnWidth(coluna, largura);
     Grid = grdOV;
     connect(grdOV, &QAbstractItemView::doubleClicked, this, [this] {
         if (B_Altera->isEnabled())

@@ -7,9 +7,12 @@
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/LangDispatcher.h"
+#include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -107,6 +110,7 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
     }
     dlclose(lib);
     EXPECT_EQ(exported, expected);
+    EXPECT_EQ(ordinals.at("Ex_F_OrdemVendaExportacao"), 4);
     EXPECT_EQ(ordinals.at("DBSync"), 43);
     EXPECT_EQ(ordinals.at("LibExit"), 44);
     // The full-page guides and certificates.
@@ -236,4 +240,48 @@ TEST_F(ModuleTest, LibExitLeavesNoHandlerAndTheHostSessionOpen)
     EXPECT_EQ(db::Database::find(QStringLiteral("Data_Base")), nullptr);
     EXPECT_EQ(session->scalar(QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     module.reset(); // unloads; TearDown must not call LibExit again
+}
+
+TEST_F(ModuleTest, ModalOrderListOpensOnlyWhenTheClocksAgree)
+{
+    dbsync();
+    auto abre = reinterpret_cast<OrdemVendaExportacaoProc>(module->exportByName("Ex_F_OrdemVendaExportacao"));
+    ASSERT_NE(abre, nullptr);
+    ui::ScriptedInteraction script;
+    ui::ScopedInteraction scope(script);
+    auto listaAberta = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("F_OrdemVendaExportacao"))
+                return true;
+        return false;
+    };
+    // Workstation ahead of or behind the server: up to three hours the list
+    // opens; one second more and the warning is shown instead. Either way the form is
+    // gone when the export returns.
+    const struct { qint64 adiantamento; bool abre; } casos[] = {
+        {0, true}, {3 * 3600, true}, {-3 * 3600, true}, {3 * 3600 + 1, false}, {-3 * 3600 - 1, false}};
+    // The stand-in's server reads the workstation clock: fix it and move the server.
+    rtl::Clock::setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)));
+    for (const auto &c : casos) {
+        script.clear();
+        session->setServerClockOffset(-c.adiantamento);
+        bool mostrou = false;
+        script.onModal([&](QDialog &d) {
+            mostrou = d.objectName() == QLatin1String("F_OrdemVendaExportacao");
+            d.close();
+        });
+        abre(nullptr, true);
+        session->setServerClockOffset(0);
+        EXPECT_EQ(mostrou, c.abre) << c.adiantamento;
+        const auto mensagens = script.messages();
+        if (c.abre) {
+            EXPECT_TRUE(mensagens.empty()) << c.adiantamento;
+        } else {
+            ASSERT_EQ(mensagens.size(), 1u) << c.adiantamento;
+            EXPECT_EQ(mensagens[0].text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            EXPECT_EQ(mensagens[0].kind, ui::MessageKind::Warning);
+        }
+        EXPECT_FALSE(listaAberta()) << c.adiantamento;
+    }
+    rtl::Clock::reset();
 }
