@@ -10,6 +10,13 @@ CREATE TABLE KOLVA_PEC.DESTINO_ABATE (
   ATIVO                        NUMBER(1) DEFAULT 1
 );
 
+-- The countries a market of destination serves.
+CREATE TABLE KOLVA_PEC.DESTINO_ABATE_PAIS (
+  ID_DESTINO_ABATE             NUMBER(10) NOT NULL,
+  ID_PAIS                      NUMBER(10) NOT NULL,
+  PRIMARY KEY (ID_DESTINO_ABATE, ID_PAIS)
+);
+
 -- Livestock parameters of a company; HABILITADO_UE 1 makes the market of
 -- destination required on export orders.
 CREATE TABLE KOLVA_PEC.PARAMETROS (
