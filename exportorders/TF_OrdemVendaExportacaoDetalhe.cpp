@@ -239,29 +239,37 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     tabOrdensPagamento = aba("tabOrdensPagamento", "Ordens Pagamento");
     TabSheetrtc = aba("TabSheetrtc", "RTC");
 
-    // "Venda": the fields the post rules need; their lookups come with the tab's own screen.
-    auto *venda = new QFormLayout(TabDados);
-    auto linha = [&](const char *rotulo, ui::DbEdit *e) {
-        e->setParent(TabDados);
-        venda->addRow(QString::fromUtf8(rotulo), e);
+    // "Venda": the coded fields with their searches and checks, and the plain fields.
+    abaVenda = new AbaVenda(TabDados, *m_contexto.MainTable, ds, [this]() -> db::Session & { return sessao(); });
+    abaVenda->permiteAlterarProforma = [this] { return permiteAlterarProforma(); };
+    abaVenda->recarregaProdutos = [this] { abriuProdutosInvoice = false; };
+    abaVenda->contraMarcaVisivel = [this](bool visivel) {
+        PageControl1->setTabVisible(PageControl1->indexOf(tbContraMarca), visivel);
+    };
+    OnCommit = [this](bool exclusao) {
+        if (!exclusao)
+            abaVenda->gravaEmpresasProforma();
+    };
+    edtImportador = abaVenda->edit(Pesquisa::Importador);
+    edtCodigoPais = abaVenda->edit(Pesquisa::Pais);
+    edtDestinoAbate = abaVenda->edit(Pesquisa::MercadoDestino);
+    edtIncoterms = abaVenda->edit(Pesquisa::Incoterms);
+    edtFormaPagamento = abaVenda->edit(Pesquisa::FormaPagamento);
+    edtComprador = abaVenda->edit(Pesquisa::Comprador);
+    edtProforma = abaVenda->edit(Pesquisa::Proforma);
+    auto linha = [&](QWidget *pagina, const char *rotulo, ui::DbEdit *e) {
+        abaVenda->adiciona(pagina, QString::fromUtf8(rotulo), e);
         return e;
     };
-    linha("No. Referência Frigorífico", edit("edtReferenciaFrigorifico", "NUMERO_REFERENCIA_FRIGORIFICO"));
-    linha("No. Referência Cliente", edit("edtReferenciaCliente", "NUMERO_REFERENCIA_CLIENTE"));
-    edtImportador = linha("Importador", edit("edtImportador", "CODIGO_CLIENTE"));
-    edtCodigoPais = linha("País", edit("edtCodigoPais", "CODIGO_PAIS"));
-    linha("Porto Destino", edit("edtPortoDestino", "PORTO_DESTINO"));
-    edtDestinoAbate = linha("Mercado Destino", edit("dbedtDestinoAbate", "ID_DESTINO_ABATE"));
-    edtIncoterms = linha("Incoterms", edit("edtIncoterms", "CODIGO_INCOTERMS"));
-    edtFormaPagamento = linha("Forma de Pagamento", edit("edtFormaPagamento", "CODIGO_FORMA_PAGAMENTO"));
-    linha("Moeda", edit("edtMoeda", "CODIGO_MOEDA"));
-    edtComprador = linha("Comprador", edit("edtComprador", "CODIGO_COMPRADOR"));
-    edtProforma = linha("Proforma", edit("edtProforma", "NUMERO_PROFORMA"));
-    edtContrato = linha("Contrato Câmbio Preferencial", edit("edtContrato", "NUMERO_CONTRATO_PREFERENCIA"));
-    linha("Shipments Date (ano)", edit("edtShipAnoInicio", "SHIP_ANO_INICIO"));
-    linha("Shipments Date (semana)", edit("edtShipSemanaInicio", "SHIP_SEMANA_INICIO"));
-    linha("Shipments Date Finish (ano)", edit("edtShipAnoFinal", "SHIP_ANO_FINAL"));
-    linha("Shipments Date Finish (semana)", edit("edtShipSemanaFinal", "SHIP_SEMANA_FINAL"));
+    linha(abaVenda->pnlTopo, "No. Referência Frigorífico", edit("edtReferenciaFrigorifico", "NUMERO_REFERENCIA_FRIGORIFICO"));
+    linha(abaVenda->pnlTopo, "No. Referência Cliente", edit("edtReferenciaCliente", "NUMERO_REFERENCIA_CLIENTE"));
+    QWidget *condicoes = abaVenda->TabCondicoes;
+    edtContrato = linha(abaVenda->TabDadosBancarios, "Contrato Câmbio Preferencial",
+                        edit("edtContrato", "NUMERO_CONTRATO_PREFERENCIA"));
+    linha(condicoes, "Shipments Date (ano)", edit("edtShipAnoInicio", "SHIP_ANO_INICIO"));
+    linha(condicoes, "Shipments Date (semana)", edit("edtShipSemanaInicio", "SHIP_SEMANA_INICIO"));
+    linha(condicoes, "Shipments Date Finish (ano)", edit("edtShipAnoFinal", "SHIP_ANO_FINAL"));
+    linha(condicoes, "Shipments Date Finish (semana)", edit("edtShipSemanaFinal", "SHIP_SEMANA_FINAL"));
 
     auto grade = [this](QWidget *pagina, const char *nome, db::Query *q, std::vector<ui::GridColumn> colunas) {
         auto *g = new ui::DbGrid(pagina);
@@ -388,6 +396,10 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
     categoriaClick();
     tipoClick();
     ConfiguraAbasCategoria();
+    // The tab "Venda": the country's chain, the locks and the commission.
+    abaVenda->mostra();
+    numeroProformaOld = abaVenda->numeroProformaOld;
+    abaVenda->TabDadosShow();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::FormActivate()
@@ -457,6 +469,7 @@ void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()
     const bool comContrato = campo("CATEGORIA").asString() == QLatin1String("C");
     if (parametro("UTILIZA_PROFORMA") != 1 || !comContrato) {
         edtProforma->setReadOnly(true);
+        abaVenda->botao(Pesquisa::Proforma)->setEnabled(false);
         obrigaInformarProforma_ = false;
         if (editandoOuInserindo() && !campo("NUMERO_PROFORMA").isNull()) {
             campo("NUMERO_PROFORMA").clear();
@@ -465,6 +478,7 @@ void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()
         }
     } else {
         edtProforma->setReadOnly(false);
+        abaVenda->botao(Pesquisa::Proforma)->setEnabled(true);
         obrigaInformarProforma_ = true;
     }
     if (campo("CODIGO_EMPRESA").asInteger() != empresaMatriz) {
@@ -610,6 +624,10 @@ void TF_OrdemVendaExportacaoDetalhe::B_NovoClick()
     categoriaClick();
     tipoClick();
     ConfiguraAbasCategoria();
+    // The tab "Venda": the country's chain, the locks and the commission.
+    abaVenda->mostra();
+    numeroProformaOld = abaVenda->numeroProformaOld;
+    abaVenda->TabDadosShow();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::B_SairClick()

@@ -3,6 +3,7 @@
 // the record editor base. Its tabs load their data the first time they are
 // shown after the editor opens; the save writes the OSGT update row; the
 // post rules ask it what they need (EditorDaOrdem).
+#include "exportorders/AbaVenda.h"
 #include "exportorders/AbasOrdemVenda.h"
 #include "exportorders/ContextoOrdemVenda.h"
 #include "exportorders/RegrasOrdemVenda.h"
@@ -54,10 +55,12 @@ public:
     QTabWidget *PageControl1;
     QWidget *TabDados, *TabProdutos, *tbContraMarca, *TabLinhaProducao, *tabOrdemCompra, *TabInvoices,
         *TabFinanceiro, *TabDocumento, *TabDocsAnexos, *tabOrdensPagamento, *TabSheetrtc;
-    // Fields of the tab "Venda" the post rules point at.
+    // Fields of the tab "Venda" the post rules point at (edits of abaVenda but the contract).
     ui::DbEdit *edtCodigoPais, *edtIncoterms, *edtFormaPagamento, *edtImportador, *edtDestinoAbate, *edtComprador,
         *edtProforma, *edtContrato;
     ui::DbGrid *grdProdutos, *grdLinhaProducao, *grdInvoice;
+    // The tab "Venda": its lookups, checks and the proforma link.
+    AbaVenda *abaVenda = nullptr;
 
     // ---- state
     bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,

@@ -89,10 +89,10 @@ INSERT INTO KOLVA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, EXIGE_CONTROLE
     VOLUME_MAXIMO_CONTRA_MARCA, PESO_MAXIMO_CONTRA_MARCA, ATIVO) VALUES
   (1, 'Mercado Interno', 0, NULL, NULL, 1), (2, 'China', 1, 2200, 27000, 1),
   (3, 'Mercosul', 0, NULL, NULL, 1), (4, 'Estados Unidos (inativo)', 0, NULL, NULL, 0);
--- China is served by one market, Paraguay by two, the United States by an
--- inactive one only.
+-- China and the United States are served by one active market each (the
+-- United States' other market is inactive), Paraguay by two, Brazil by none.
 INSERT INTO KOLVA_PEC.DESTINO_ABATE_PAIS (ID_DESTINO_ABATE, ID_PAIS) VALUES
-  (2, 2), (1, 3), (3, 3), (4, 4);
+  (2, 2), (1, 3), (3, 3), (1, 4), (4, 4);
 
 UPDATE KOLVA_VEN.FORMA_PAGAMENTO_EXPORTACAO SET PERCENTUAL_ADIANTAMENTO = 30 WHERE CODIGO = 'TT';
 INSERT INTO KOLVA_VEN.FORMA_PAGAMENTO_EXPORTACAO (ID_FORMA_PAGAMENTO_EXPORTACAO, CODIGO, DESCRICAO, TODAS_EMPRESAS,

@@ -128,7 +128,8 @@ TEST_F(ChecagensVendaTest, AgentWithoutCommissionTypeIsWarnedNotRefused)
     EXPECT_TRUE(script.messages().empty());
 }
 
-// China has one market, Paraguay two, the United States only an inactive one.
+// China has one market, Paraguay two, the United States one active and one
+// inactive, Brazil none.
 TEST_F(ChecagensVendaTest, CountryChoosesTheMarketOfDestination)
 {
     struct Caso {
@@ -136,7 +137,7 @@ TEST_F(ChecagensVendaTest, CountryChoosesTheMarketOfDestination)
         QVariant mercado;
         bool travado;
         bool contraMarca;
-    } casos[] = {{1600, 2, true, true}, {5860, 1, false, false}, {2496, QVariant(), false, false}};
+    } casos[] = {{1600, 2, true, true}, {5860, 1, false, false}, {2496, 1, true, false}, {1058, QVariant(), false, false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.pais);
         f("ID_DESTINO_ABATE").setAsInteger(77);
@@ -149,7 +150,7 @@ TEST_F(ChecagensVendaTest, CountryChoosesTheMarketOfDestination)
         EXPECT_EQ(r.mercadoTravado, c.travado);
         EXPECT_EQ(r.exigeContraMarca, c.contraMarca);
     }
-    EXPECT_EQ(f("DESCRICAO_PAIS").asString(), QStringLiteral("Estados Unidos"));
+    EXPECT_EQ(f("DESCRICAO_PAIS").asString(), QStringLiteral("Brasil"));
     // The counter-mark market brings its maximum volume and weight.
     f("CODIGO_PAIS").setAsInteger(1600);
     checagens().saiPais();

@@ -1,0 +1,108 @@
+#pragma once
+// The coded fields of the order editor's tab "Venda": each is an edit, a
+// search button (F3 in the edit presses it while it is enabled) and the
+// description beside it. The button opens the global search with its values
+// bound; a chosen code is written into the field and the edit's exit check
+// (ChecagensVenda) runs, as it does when the person leaves the edit. The
+// proforma field links a proforma (VinculoProforma): its data is copied into
+// the order and the copied fields are locked while the link lasts; the order's
+// production companies become the proforma's when the order is saved.
+#include "exportorders/ChecagensVenda.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+
+class QGroupBox;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace kolva::db { class DataSource; class Query; class Session; }
+namespace kolva::ui { class DbEdit; class DbRadioGroup; }
+
+namespace kolva::exportorders {
+
+// The lookups of the tab, by their edit.
+enum class Pesquisa {
+    Importador, Consignatario, Notificado, Despachante, Agente, Comprador, Seller, Pais, MercadoDestino,
+    PortoDestino, Moeda, FormaPagamento, Incoterms, Banco, Idioma, Proforma
+};
+
+class AbaVenda : public QObject {
+    Q_OBJECT
+public:
+    // `ordem` is the list's MainTable (shown through `ds`); `sessao` gives the
+    // host session when a check runs.
+    AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::function<db::Session &()> sessao);
+
+    // The edit, button and description of a lookup.
+    ui::DbEdit *edit(Pesquisa p) const { return m_linhas.at(p).edit; }
+    QToolButton *botao(Pesquisa p) const { return m_linhas.at(p).botao; }
+    // The panel above the inner tabs and the inner tabs' pages.
+    QWidget *pnlTopo = nullptr, *TabNegociacao = nullptr, *TabCondicoes = nullptr, *TabDadosBancarios = nullptr;
+    // Adds a plain field (label and control) to a page.
+    void adiciona(QWidget *pagina, const QString &rotulo, QWidget *campo);
+    ui::DbEdit *descricao(Pesquisa p) const { return m_linhas.at(p).descricao; }
+    ui::DbRadioGroup *rgPrePagamento = nullptr;
+    QGroupBox *GroupBoxComissao = nullptr;
+    ui::DbEdit *edtPercentualComissao = nullptr;
+    ui::DbRadioGroup *rgTipoComissao = nullptr;
+
+    // Button pressed: search, then the exit check. Also what F3 does.
+    void pesquisa(Pesquisa p);
+    // The exit check of one edit (aborts silently after a refusal).
+    void sai(Pesquisa p);
+
+    // Editor's show: the proforma number read, the country chain, the locks.
+    void mostra();
+    // Show of the tab: commission editable only while the order has no invoice.
+    void TabDadosShow();
+    void ConfiguraCamposComissao(bool onOff);
+    void HabilitaMoeda();
+    void HabilitaPrePagamento();
+    void BloqueiaCamposProforma();
+    // The order's production companies become the linked proforma's; runs in
+    // the save's transaction (nothing to do when no proforma was linked since
+    // the editor was shown).
+    void gravaEmpresasProforma();
+
+    // The number last accepted in the proforma field.
+    QString numeroProformaOld;
+    // The order is in no production plan (its proforma may change).
+    std::function<bool()> permiteAlterarProforma = [] { return true; };
+    // Called with the tab "Contra Marca" visibility after the market check.
+    std::function<void(bool)> contraMarcaVisivel = [](bool) {};
+    // The items must be read again at the next visit of "Produtos".
+    std::function<void()> recarregaProdutos = [] {};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Linha {
+        ui::DbEdit *edit = nullptr;
+        QToolButton *botao = nullptr;
+        ui::DbEdit *descricao = nullptr;
+        QString campo;
+    };
+    void linha(Pesquisa p, QWidget *pai, const char *rotulo, const char *nomeEdit, const char *campo,
+               const char *nomeBotao, const char *campoDescricao);
+    void saiProforma();
+    void aplicaDadosProforma(const QString &numeroNovo, const QString &numeroAntigo);
+    bool editando() const;
+    ChecagensVenda checagens() const;
+    void travaEdit(Pesquisa p, bool travado);
+
+    db::Query &m_ordem;
+    db::DataSource *m_ds;
+    std::function<db::Session &()> m_sessao;
+    std::map<Pesquisa, Linha> m_linhas;
+    QTabWidget *m_internas = nullptr;
+    QVariant m_proformaVinculada; // the proforma linked since the editor's show, not yet saved
+};
+
+} // namespace kolva::exportorders
