@@ -1,0 +1,245 @@
+// The tab "Venda" of the order editor driven as a person would: typing codes
+// and leaving the edits, F3 and a pick in the search dialog, the messages of
+// codes that are refused, and a proforma linked, copied and locked, whose
+// production companies follow only when the order is saved.
+#include "FrameworkFixture.h"
+
+#include "exportorders/TF_OrdemVendaExportacao.h"
+#include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbControls.h"
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kolva;
+using namespace kolva::exportorders;
+
+namespace {
+
+class TelaVendaTest : public FrameworkDbTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkDbTest::SetUp();
+        framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5();
+        lista = std::make_unique<TF_OrdemVendaExportacao>();
+        lista->show();
+        lista->RdBtnAmbas->click();
+        editor = lista->editor();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        delete framework::F_PesquisaGlobal5;
+        framework::F_PesquisaGlobal5 = nullptr;
+        FrameworkDbTest::TearDown();
+    }
+    QVariant banco(const QString &sql) { return session->scalar(sql); }
+    db::Field &campo(const char *nome) { return lista->MainTable->fieldByName(QLatin1String(nome)); }
+    ui::DbEdit *edit(Pesquisa p) { return editor->abaVenda->edit(p); }
+    QString descricao(Pesquisa p) { return editor->abaVenda->descricao(p)->text(); }
+    // Types into the edit and leaves it for the description.
+    void digitaESai(Pesquisa p, const QString &texto)
+    {
+        ui::DbEdit *e = edit(p);
+        e->setFocus();
+        e->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+        editor->edtDescricao->setFocus();
+    }
+    // Opens order `id` in the editor and runs `acao` while it is shown.
+    void abre(int id, const std::function<void(QDialog &)> &acao)
+    {
+        ASSERT_TRUE(lista->MainTable->locate(QStringLiteral("ID_ORDEM_VENDA"), id)) << id;
+        script.clear(); // no answer left over from an earlier opening
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            acao(d);
+            if (d.isVisible()) {
+                script.answer(ui::Result::No); // leave without saving
+                editor->B_Sair->click();
+            }
+        });
+        lista->B_Altera->click();
+    }
+    QStringList textos()
+    {
+        QStringList t;
+        for (const auto &m : script.messages())
+            t << m.text;
+        return t;
+    }
+    QString empresasProducao(int id)
+    {
+        return banco(QStringLiteral("SELECT GROUP_CONCAT(CODIGO_EMPRESA) FROM (SELECT CODIGO_EMPRESA FROM "
+                                    "KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = %1 ORDER BY 1)")
+                         .arg(id))
+            .toString();
+    }
+
+    std::unique_ptr<TF_OrdemVendaExportacao> lista;
+    TF_OrdemVendaExportacaoDetalhe *editor = nullptr;
+};
+
+} // namespace
+
+// Codes typed and left: descriptions filled, unknown and refused codes with
+// their exact messages.
+TEST_F(TelaVendaTest, TypedCodesAreCheckedWhenTheEditIsLeft)
+{
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+                                    "(104, 'Inativo SA', 3)"));
+    struct Caso {
+        Pesquisa p;
+        const char *digitado;
+        const char *descricao;
+        const char *mensagem; // nullptr: no message
+    } casos[] = {
+        {Pesquisa::Pais, "1600", "China", nullptr},
+        {Pesquisa::PortoDestino, "1", "Shanghai", nullptr},
+        {Pesquisa::PortoDestino, "3", "Shanghai",
+         "Porto não cadastrado no Sistema ou não corresponte ao país informado!"},
+        {Pesquisa::Importador, "101", "Asunción Carnes S.R.L.", nullptr},
+        {Pesquisa::Importador, "104", "Inativo SA",
+         "Atenção! Esse Importador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+        {Pesquisa::Importador, "999", "", nullptr},
+        {Pesquisa::Moeda, "3", "EURO", nullptr},
+        {Pesquisa::Incoterms, "CIF", "Cost, Insurance and Freight", nullptr},
+        {Pesquisa::Idioma, "42", "", "Idioma não cadastrado no Sistema!"},
+        {Pesquisa::Pais, "9999", "", "País não cadastrado no Sistema"},
+    };
+    abre(104, [&](QDialog &) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.digitado);
+            script.clear();
+            digitaESai(c.p, QString::fromUtf8(c.digitado));
+            EXPECT_EQ(descricao(c.p), QString::fromUtf8(c.descricao));
+            EXPECT_EQ(textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+        }
+        // The country with one market filled it and locked its edit; the
+        // unknown country then cleared the market and opened the edit again.
+        EXPECT_TRUE(campo("ID_DESTINO_ABATE").isNull());
+        EXPECT_FALSE(edit(Pesquisa::MercadoDestino)->isReadOnly());
+        digitaESai(Pesquisa::Pais, QStringLiteral("1600"));
+        EXPECT_EQ(campo("ID_DESTINO_ABATE").asInteger(), 2);
+        EXPECT_TRUE(edit(Pesquisa::MercadoDestino)->isReadOnly());
+        EXPECT_FALSE(editor->abaVenda->botao(Pesquisa::MercadoDestino)->isEnabled());
+        EXPECT_TRUE(editor->PageControl1->isTabVisible(editor->PageControl1->indexOf(editor->tbContraMarca)));
+        digitaESai(Pesquisa::Pais, QStringLiteral("5860"));
+        EXPECT_EQ(campo("ID_DESTINO_ABATE").asInteger(), 1);
+        EXPECT_FALSE(edit(Pesquisa::MercadoDestino)->isReadOnly());
+        EXPECT_FALSE(editor->PageControl1->isTabVisible(editor->PageControl1->indexOf(editor->tbContraMarca)));
+    });
+}
+
+// F3 in the port edit opens the search on the ports of the order's country;
+// the pick fills the code and its description.
+TEST_F(TelaVendaTest, F3OpensTheSearchAndThePickIsChecked)
+{
+    abre(104, [&](QDialog &) {
+        digitaESai(Pesquisa::Pais, QStringLiteral("5860"));
+        QStringList listados;
+        script.onModal([&](QDialog &) {
+            auto &f = *framework::F_PesquisaGlobal5;
+            for (f.Query.first(); !f.Query.eof(); f.Query.next())
+                listados << f.Query.fieldByName(QStringLiteral("Porto")).asString();
+            f.Word_Search->setText(QStringLiteral("asun"));
+            f.B_Localiza->click();
+            if (f.isVisible())
+                f.B_OK->click();
+        });
+        edit(Pesquisa::PortoDestino)->setFocus();
+        QTest::keyClick(edit(Pesquisa::PortoDestino), Qt::Key_F3);
+        EXPECT_EQ(listados, QStringList{QStringLiteral("Asunción")}); // only Paraguay's ports
+        EXPECT_EQ(campo("PORTO_DESTINO").asInteger(), 2);
+        EXPECT_EQ(descricao(Pesquisa::PortoDestino), QStringLiteral("Asunción"));
+
+        // The market search needs a country first.
+        digitaESai(Pesquisa::Pais, QStringLiteral("0"));
+        script.clear();
+        edit(Pesquisa::MercadoDestino)->setFocus();
+        QTest::keyClick(edit(Pesquisa::MercadoDestino), Qt::Key_F3);
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Informe um País")});
+
+        // A cancelled search changes nothing.
+        script.onModal([&](QDialog &) { framework::F_PesquisaGlobal5->B_Cancela->click(); });
+        const QVariant antes = campo("CODIGO_CLIENTE").value();
+        editor->abaVenda->botao(Pesquisa::Importador)->click();
+        EXPECT_EQ(campo("CODIGO_CLIENTE").value(), antes);
+    });
+}
+
+// A proforma is refused with its message and the field emptied; an accepted
+// one copies its data and locks the copied fields; its production companies
+// replace the order's only when the order is saved, never on a cancel.
+TEST_F(TelaVendaTest, ProformaLinkCopiesLocksAndReplacesCompaniesOnSave)
+{
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.PROFORMA_LINHA_PRODUCAO (ID_PROFORMA, CODIGO_EMPRESA) VALUES (1, 3)"));
+    const QString antes = empresasProducao(104);
+    ASSERT_EQ(antes, QStringLiteral("1"));
+
+    // PF-1001 is not yet regularised; PF-9 does not exist.
+    abre(104, [&](QDialog &) {
+        EXPECT_FALSE(edit(Pesquisa::Proforma)->isReadOnly());
+        for (const auto &[numero, mensagem] :
+             {std::pair{"PF-9", "Atenção! Proforma não localizada no Sistema ou relacionada a uma Ordem de Venda! Por "
+                                "favor, verifique!"},
+              std::pair{"PF-1001", "A Proforma informada não poderá ser vinculada a essa Ordem de Venda porque não se "
+                                   "encontra Regularizada! Por favor, verifique!"}}) {
+            script.clear();
+            digitaESai(Pesquisa::Proforma, QString::fromUtf8(numero));
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(mensagem)});
+            EXPECT_TRUE(campo("NUMERO_PROFORMA").isNull());
+            EXPECT_FALSE(edit(Pesquisa::Pais)->isReadOnly());
+        }
+    });
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.PROFORMA SET REGULARIZADO = 'S' WHERE ID_PROFORMA = 1"));
+
+    // Linked, then left without saving: the companies stay.
+    abre(104, [&](QDialog &) {
+        digitaESai(Pesquisa::Proforma, QStringLiteral("PF-1001"));
+        EXPECT_EQ(campo("ID_PROFORMA").asInteger(), 1);
+        EXPECT_EQ(descricao(Pesquisa::Proforma), QStringLiteral("Shanghai Meat Import Co."));
+        EXPECT_EQ(edit(Pesquisa::Pais)->text(), QStringLiteral("1600"));
+        EXPECT_EQ(descricao(Pesquisa::Moeda), QStringLiteral("DOLAR"));
+        EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 100);
+        EXPECT_EQ(descricao(Pesquisa::PortoDestino), QStringLiteral("Shanghai"));
+        EXPECT_EQ(campo("CODIGO_INCOTERMS").asString(), QStringLiteral("CFR"));
+        for (Pesquisa p : {Pesquisa::Moeda, Pesquisa::Pais, Pesquisa::PortoDestino, Pesquisa::FormaPagamento,
+                           Pesquisa::Incoterms, Pesquisa::Importador}) {
+            EXPECT_TRUE(edit(p)->isReadOnly());
+            EXPECT_FALSE(editor->abaVenda->botao(p)->isEnabled());
+        }
+        EXPECT_FALSE(editor->abaVenda->rgPrePagamento->isEnabled());
+    });
+    EXPECT_EQ(empresasProducao(104), antes);
+    EXPECT_TRUE(banco(QStringLiteral("SELECT ID_PROFORMA FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).isNull());
+
+    // Linked and saved (the items follow the proforma): the companies follow.
+    abre(104, [&](QDialog &d) {
+        digitaESai(Pesquisa::Proforma, QStringLiteral("PF-1001"));
+        script.answer(ui::Result::Yes);
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(empresasProducao(104), QStringLiteral("1,3"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT ID_PROFORMA FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).toInt(), 1);
+
+    // Opened again, the link locks the fields from the start; emptying the
+    // number opens them.
+    abre(104, [&](QDialog &) {
+        EXPECT_TRUE(edit(Pesquisa::Moeda)->isReadOnly());
+        digitaESai(Pesquisa::Proforma, QString());
+        EXPECT_TRUE(campo("ID_PROFORMA").isNull());
+        EXPECT_FALSE(edit(Pesquisa::Moeda)->isReadOnly());
+        EXPECT_FALSE(edit(Pesquisa::Importador)->isReadOnly());
+    });
+}
