@@ -1,5 +1,6 @@
 #include "exportorders/AbaVenda.h"
 
+#include "exportorders/ParametrosSql.h"
 #include "exportorders/VinculoProforma.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
@@ -364,14 +365,8 @@ void AbaVenda::TabDadosShow()
 {
     if (!m_ordem.active())
         return;
-    const QVariant invoices = m_sessao().scalar(
-        QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = :1"),
-        [&] {
-            db::Params ps;
-            ps.parse(QStringLiteral(":1"));
-            ps[0].setValue(m_ordem.fieldByName(QStringLiteral("ID_ORDEM_VENDA")).value());
-            return ps;
-        }());
+    const QVariant invoices = valorSql(m_sessao(), QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = :1"),
+                                       {m_ordem.fieldByName(QStringLiteral("ID_ORDEM_VENDA")).value()});
     ConfiguraCamposComissao(invoices.toInt() == 0);
     m_internas->setCurrentIndex(0);
 }

@@ -1,5 +1,7 @@
 #include "exportorders/ChecagensVenda.h"
 
+#include "exportorders/ParametrosSql.h"
+
 #include "core/Kolva.h"
 #include "platform/db/Backend.h"
 #include "platform/db/DataSet.h"
@@ -16,8 +18,6 @@ namespace kolva::exportorders {
 
 namespace {
 
-const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
-
 bool vazio(const QVariant &v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
@@ -31,17 +31,12 @@ bool semCodigo(const QVariant &v)
 
 db::Params bind(const QString &sql, std::initializer_list<QVariant> valores)
 {
-    db::Params params;
-    params.parse(sql);
-    int i = 0;
-    for (const QVariant &v : valores)
-        params[i++].setValue(v);
-    return params;
+    return parametrosSql(sql, valores);
 }
 
 QVariant valor(db::Session &s, const QString &sql, std::initializer_list<QVariant> valores)
 {
-    return s.scalar(sql, bind(sql, valores));
+    return valorSql(s, sql, valores);
 }
 
 // Every row of a statement, its columns as text (null as a null QVariant).
@@ -129,10 +124,7 @@ void ChecagensVenda::saiParte(Parte parte)
     if (parte == Parte::Agente && !vazio(achado)
         && m_ordem.fieldByName(QStringLiteral("TIPO_COMISSAO")).asString() != QLatin1String("S")
         && !agentePossuiTipoComissao(cod)) {
-        ui::interaction().message(ui::MessageKind::Warning, kAdvertencia,
-                                  QStringLiteral("Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\n"
-                                                 "Somente agentes com Tipo de Comissão serão aceitos!"),
-                                  ui::Buttons::Ok);
+        avisaAgenteSemTipoComissao();
     }
 
     if (semCodigo(cod) || vazio(achado))
@@ -155,6 +147,14 @@ void ChecagensVenda::saiParte(Parte parte)
             m_ordem.fieldByName(QStringLiteral("NOME_COMPRADOR")).setValue(nome.value());
         }
     }
+}
+
+void avisaAgenteSemTipoComissao()
+{
+    ui::interaction().message(ui::MessageKind::Warning, QStringLiteral(".:: Advertência ::."),
+                              QStringLiteral("Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\n"
+                                             "Somente agentes com Tipo de Comissão serão aceitos!"),
+                              ui::Buttons::Ok);
 }
 
 bool ChecagensVenda::agentePossuiTipoComissao(const QVariant &codigoAgente)

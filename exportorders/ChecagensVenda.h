@@ -62,6 +62,10 @@ private:
     db::Session &m_s;
 };
 
+// The warning about an agent without a commission type (the exit of the
+// agent's edit and the order's post show it).
+void avisaAgenteSemTipoComissao();
+
 // The suggestions of "Packing", "Temperature" or "Validity" (coluna is one of
 // these three column names; any other is refused): the company's default
 // first (empty when it has none), then up to 30 distinct trimmed values the

@@ -1,5 +1,8 @@
 #include "exportorders/RegrasOrdemVenda.h"
 
+#include "exportorders/ChecagensVenda.h"
+#include "exportorders/ParametrosSql.h"
+
 #include "core/Kolva.h"
 #include "platform/db/Backend.h"
 #include "platform/db/DataSet.h"
@@ -44,12 +47,7 @@ bool informado(db::Field &f)
 // One value from a statement whose values are bound in order.
 QVariant valor(db::Session &s, const QString &sql, std::initializer_list<QVariant> valores)
 {
-    db::Params params;
-    params.parse(sql);
-    int i = 0;
-    for (const QVariant &v : valores)
-        params[i++].setValue(v);
-    return s.scalar(sql, params);
+    return valorSql(s, sql, valores);
 }
 
 [[noreturn]] void recusa()
@@ -199,10 +197,7 @@ void RegrasOrdemVenda::antesDeGravar(db::DataSet &ordem, db::Session &s, const Q
                                                       "WHERE R.CODIGO_REPRESENTANTE = :AGENTE"),
                                     {campo(ordem, "CODIGO_AGENTE").value()});
         if (vazio(tipo)) {
-            ui::interaction().message(ui::MessageKind::Warning, kAdvertencia,
-                                  QStringLiteral("Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\n"
-                                                 "Somente agentes com Tipo de Comissão serão aceitos!"),
-                                  ui::Buttons::Ok);
+            avisaAgenteSemTipoComissao();
             recusa();
         }
     }

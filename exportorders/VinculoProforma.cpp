@@ -1,5 +1,7 @@
 #include "exportorders/VinculoProforma.h"
 
+#include "exportorders/ParametrosSql.h"
+
 #include "core/Kolva.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Param.h"
@@ -41,12 +43,7 @@ const char *const kProforma =
 
 db::Params bind(const QString &sql, std::initializer_list<QVariant> valores)
 {
-    db::Params params;
-    params.parse(sql);
-    int i = 0;
-    for (const QVariant &v : valores)
-        params[i++].setValue(v);
-    return params;
+    return parametrosSql(sql, valores);
 }
 
 bool ligado(db::Session &s, const char *coluna, const QVariant &empresa)
