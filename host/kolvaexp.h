@@ -107,6 +107,11 @@ void ex_impressao_guia_transito_tarvel_para(kolva::printing::TF_CertificadoInspe
 void ex_impressao_guia_transito_tarvel(kolva::printing::TF_CertificadoInspecao **Form);              // 15
 void ex_impressao_certificado_sanitario_tarvel_para(kolva::printing::TF_CertificadoInspecao **Form); // 32
 void ex_impressao_certificado_sanitario_tarvel(kolva::printing::TF_CertificadoInspecao **Form);      // 33
+void ex_impressao_guia_transito_tolvane(kolva::printing::TF_CertificadoInspecao **Form);             // 16
+void ex_impressao_guia_transito_brandol(kolva::printing::TF_CertificadoInspecao **Form);             // 20
+void ex_impressao_guia_transito_drelvanorte(kolva::printing::TF_CertificadoInspecao **Form);         // 24
+void ex_impressao_guia_transito_drelva(kolva::printing::TF_CertificadoInspecao **Form);              // 25
+void ex_impressao_certificado_sanitario_sandrel(kolva::printing::TF_CertificadoInspecao **Form);     // 31
 void ex_impressao_certificado_sanitario_drelva(kolva::printing::TF_CertificadoInspecao **Form);      // 41
 
 // The table of every export that this build provides; `count` receives its

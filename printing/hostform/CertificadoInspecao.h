@@ -88,16 +88,23 @@ private:
     QDate m_date;
 };
 
-// Multi-select grid of the load's orders; the layouts read only how many
-// rows are selected.
+// Multi-select grid of the load's orders: how many rows are selected and
+// which (their record numbers in Q_Pedidos, when the host gives them).
 class TDBGrid {
 public:
     virtual ~TDBGrid() = default;
     virtual int SelectedRowsCount() const { return m_selected; }
     virtual void setSelectedRowsCount(int count) { m_selected = count; }
+    virtual QList<int> SelectedRows() const { return m_rows; }
+    void setSelectedRows(const QList<int> &recNos)
+    {
+        m_rows = recNos;
+        m_selected = int(recNos.size());
+    }
 
 private:
     int m_selected = 0;
+    QList<int> m_rows;
 };
 
 // Multi-line memo. Text() is every line followed by CR LF, as the classic

@@ -28,6 +28,31 @@ void ex_impressao_certificado_sanitario_tarvel(TF_CertificadoInspecao **Form)
     kolva::printing::ImprimeCertificadoSanitarioTarvel(Form);
 }
 
+void ex_impressao_guia_transito_tolvane(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoTolvane(Form);
+}
+
+void ex_impressao_guia_transito_brandol(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoBrandol(Form);
+}
+
+void ex_impressao_guia_transito_drelvanorte(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoDrelvaNorte(Form);
+}
+
+void ex_impressao_guia_transito_drelva(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoDrelva(Form);
+}
+
+void ex_impressao_certificado_sanitario_sandrel(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioSandrel(Form);
+}
+
 void ex_impressao_certificado_sanitario_drelva(TF_CertificadoInspecao **Form)
 {
     kolva::printing::ImprimeCertificadoSanitarioDrelva(Form);

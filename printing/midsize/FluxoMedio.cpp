@@ -163,8 +163,11 @@ void observacaoPedacos(Impressao &p, const Layout &l)
     }
 }
 
-void observacaoLinhasMemo(Impressao &p, const Layout &l)
+} // namespace
+
+void ImprimeLinhasMemo(Impressao &p)
 {
+    const Layout &l = *p.layout;
     const Observacao &o = l.observacao;
     const QStringList linhas = p.memo().LinhasExibidas();
     for (int i = 0; i < linhas.size(); ++i) {
@@ -178,8 +181,11 @@ void observacaoLinhasMemo(Impressao &p, const Layout &l)
     }
 }
 
+namespace {
+
 void executa(Impressao &p, const Layout &l)
 {
+    p.layout = &l;
     ConfiguracaoPagina configuracao(*p.rd, l);
     MemoPreservado memo(p.memo());
 
@@ -242,7 +248,7 @@ void executa(Impressao &p, const Layout &l)
         case TipoObservacao::Nenhuma: break;
         case TipoObservacao::Fixa: observacaoFixa(p, l); break;
         case TipoObservacao::Pedacos: observacaoPedacos(p, l); break;
-        case TipoObservacao::LinhasMemo: observacaoLinhasMemo(p, l); break;
+        case TipoObservacao::LinhasMemo: ImprimeLinhasMemo(p); break;
         }
     }
 

@@ -41,6 +41,7 @@ struct Impressao {
     double totalPeso = 0;       // of the rows printed since the last page break
     double totalQuantidade = 0;
     Rodape rodape = Rodape::Final; // while a footer prints
+    const struct Layout *layout = nullptr;
 
     // Texts worked out at the start.
     QString remetente, consignatario, embarcador;
@@ -158,6 +159,10 @@ void Imprime(TF_CertificadoInspecaoAvulsa &form, const Layout &layout);
 // the footer, "CONTINUA..." where the layout has it (page-full breaks),
 // NovaPagina, C := F and the page totals to 0.
 void QuebraPagina(Impressao &p, const Layout &layout, Rodape motivo);
+
+// The memo's shown lines under "OBS:" as the layout's observation says
+// (the memo-lines variant), each after the page-full test.
+void ImprimeLinhasMemo(Impressao &p);
 
 // Helpers for the tables.
 // The three date cells: day "DD", month name, year "YY" or "YYYY".
