@@ -44,7 +44,14 @@ QString schemaScript(const QString &schema)
 
 QString demoScript()
 {
-    return readResource(QStringLiteral(":/enterprise/demo/demo.sql"));
+    // demo.sql first (the companies, users and currencies), then the other
+    // areas' files by name.
+    QString script = readResource(QStringLiteral(":/enterprise/demo/demo.sql"));
+    const QStringList others = QDir(QStringLiteral(":/enterprise/demo")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString &name : others)
+        if (name != QLatin1String("demo.sql"))
+            script += QStringLiteral("\n") + readResource(QStringLiteral(":/enterprise/demo/") + name);
+    return script;
 }
 
 void runScript(db::Session &session, const QString &script)

@@ -1,5 +1,6 @@
 // The package routines of the enterprise database, run on the caller's session.
 #include "enterprise/Enterprise.h"
+#include "enterprise/PurchaseRoutines.h"
 
 #include "platform/db/DbError.h"
 
@@ -266,6 +267,7 @@ void registerRoutines()
         both(QStringLiteral("KOLVA_VEN.PRODUTOS_ORDEM_VENDA"), 1, produtosOrdemVenda);
         both(QStringLiteral("KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"), 1, dataFaturamento);
         both(QStringLiteral("KOLVA_FRO.DESCRICAO_EQUIPAMENTO"), 1, descricaoEquipamento);
+        registerPurchaseRoutines(r);
     });
 }
 

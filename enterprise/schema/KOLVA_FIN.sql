@@ -62,3 +62,12 @@ CREATE TABLE KOLVA_FIN.HISTORICO_BLOQUEIO_CLIENTE (
   TIPO                         VARCHAR2(1) NOT NULL
 );
 CREATE INDEX KOLVA_FIN.IX_HISTORICO_BLOQUEIO_CLIENTE ON HISTORICO_BLOQUEIO_CLIENTE (CODIGO_CLIENTE, DATA);
+
+-- Holidays: due dates that fall on one move to the next working day. A row
+-- without a company holds for every company.
+CREATE TABLE KOLVA_FIN.FERIADO (
+  DATA                         DATE NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10),
+  DESCRICAO                    VARCHAR2(100)
+);
+CREATE INDEX KOLVA_FIN.IX_FERIADO_DATA ON FERIADO (DATA);

@@ -15,7 +15,9 @@ CREATE TABLE KOLVA_FIS.EMPRESA (
   SOMA_FRETE_NOTA              NUMBER(1) DEFAULT 0,
   ENDERECO                     VARCHAR2(200),
   NUMERO                       VARCHAR2(20),
-  ESTABELECIMENTO_ORIGEM       VARCHAR2(100)
+  ESTABELECIMENTO_ORIGEM       VARCHAR2(100),
+  -- The company's default currency (KOLVA_FIN.INDICE).
+  CODIGO_INDICE                NUMBER(10) DEFAULT 1
 );
 
 -- A branch (CODIGO_EMPRESA_FILIAL) of a head company (CODIGO_EMPRESA).

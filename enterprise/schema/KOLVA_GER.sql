@@ -1,1 +1,37 @@
 -- Schema KOLVA_GER: general registers. Objects arrive with the screens that use them.
+
+-- Approval workflows of the enterprise application (ID_TABELA_BASE 2: purchase
+-- orders) and their members (OPERACAO "A": approves).
+CREATE TABLE KOLVA_GER.WORKFLOW (
+  ID_WORKFLOW                  NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100),
+  ID_TABELA_BASE               NUMBER(10) NOT NULL
+);
+
+CREATE TABLE KOLVA_GER.WORKFLOW_ITEM (
+  ID_WORKFLOW_ITEM             NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_WORKFLOW                  NUMBER(10) NOT NULL,
+  USERNAME                     VARCHAR2(30) NOT NULL,
+  OPERACAO                     VARCHAR2(1),
+  ATIVO                        NUMBER(1) DEFAULT 1
+);
+CREATE INDEX KOLVA_GER.IX_WORKFLOW_ITEM_USUARIO ON WORKFLOW_ITEM (USERNAME);
+
+-- Approval rules of stock purchases by company, and the families and groups
+-- each rule covers.
+CREATE TABLE KOLVA_GER.ALCADA_WF (
+  ID_ALCADA_WF                 NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL,
+  ALCADA_VALOR                 NUMBER(14,2),
+  NIVEL_1                      VARCHAR2(30),
+  NIVEL_2                      VARCHAR2(30),
+  NIVEL_3                      VARCHAR2(30),
+  NIVEL_4                      VARCHAR2(30)
+);
+
+CREATE TABLE KOLVA_GER.ALCADA_WF_GRUPO (
+  ID_ALCADA_WF                 NUMBER(10) NOT NULL,
+  CODIGO_FAMILIA               NUMBER(10) NOT NULL,
+  CODIGO_GRUPO                 NUMBER(10) NOT NULL,
+  PRIMARY KEY (ID_ALCADA_WF, CODIGO_FAMILIA, CODIGO_GRUPO)
+);

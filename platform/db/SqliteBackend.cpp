@@ -496,6 +496,9 @@ public:
             QStringLiteral("^CREATE\\s+GLOBAL\\s+TEMPORARY\\s+TABLE\\s+([\\w$#]+\\.[\\w$#]+)\\s*\\((.*)\\)"
                            "(?:\\s*ON\\s+COMMIT\\s+(?:PRESERVE|DELETE)\\s+ROWS)?\\s*$"),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression viewRe(
+            QStringLiteral("^CREATE\\s+VIEW\\s+([\\w$#]+\\.[\\w$#]+)\\s+AS\\s+(.*)$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         for (const QString &statement : splitScript(script)) {
             if (onlyComments(statement))
                 continue;
@@ -506,6 +509,8 @@ public:
                 createSequence(m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toLongLong());
             } else if (const auto g = gttRe.match(bare); g.hasMatch()) {
                 declareSessionTable(g.captured(1), g.captured(2));
+            } else if (const auto v = viewRe.match(bare); v.hasMatch() && readsOtherSchema(v.captured(1), v.captured(2))) {
+                declareSessionView(v.captured(1), v.captured(2));
             } else {
                 execute(statement);
             }
@@ -567,6 +572,18 @@ public:
                  "ON CONFLICT (name) DO UPDATE SET columns = excluded.columns",
                  key, columnsDdl.trimmed());
         createSessionTable(key, columnsDdl.trimmed());
+    }
+
+    // A view that joins tables of several schemas cannot live in one schema's
+    // file (SQLite refuses it), so each connection makes it as a temporary
+    // view and its qualified name is pointed there, as with session tables.
+    void declareSessionView(const QString &fullName, const QString &select)
+    {
+        const QString key = fullName.trimmed().toUpper();
+        sideExec("INSERT INTO kolva_session_views (name, body) VALUES (?1, ?2) "
+                 "ON CONFLICT (name) DO UPDATE SET body = excluded.body",
+                 key, select.trimmed());
+        createSessionView(key, select.trimmed(), true);
     }
 
     void registerFunction(const QString &name, int argCount, ScalarFunction function) override
@@ -684,7 +701,8 @@ private:
         char *err = nullptr;
         const char *ddl =
             "CREATE TABLE IF NOT EXISTS kolva_sequences (name TEXT PRIMARY KEY, next_value INTEGER NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS kolva_session_tables (name TEXT PRIMARY KEY, columns TEXT NOT NULL);";
+            "CREATE TABLE IF NOT EXISTS kolva_session_tables (name TEXT PRIMARY KEY, columns TEXT NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS kolva_session_views (name TEXT PRIMARY KEY, body TEXT NOT NULL);";
         if (sqlite3_exec(sideDb(), ddl, nullptr, nullptr, &err) != SQLITE_OK) {
             const QString message = err ? QString::fromUtf8(err) : QString();
             sqlite3_free(err);
@@ -705,6 +723,42 @@ private:
         sqlite3_finalize(st);
         for (const auto &[name, columns] : tables)
             createSessionTable(name, columns);
+
+        const char *views = "SELECT name, body FROM kolva_session_views ORDER BY name";
+        if (sqlite3_prepare_v2(sideDb(), views, -1, &st, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(views), errorText(m_side));
+        QList<QPair<QString, QString>> bodies;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            bodies.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+        sqlite3_finalize(st);
+        for (const auto &[name, body] : bodies)
+            createSessionView(name, body, false);
+    }
+
+    void createSessionView(const QString &key, const QString &select, bool replace)
+    {
+        QString temp = key;
+        temp.replace(u'.', u'$');
+        if (replace)
+            execute(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\"").arg(temp));
+        execute(QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS \"%1\" AS %2").arg(temp, select));
+        m_sessionTables.insert(key, temp);
+    }
+
+    // Whether a view's SELECT names a table of a schema other than its own.
+    static bool readsOtherSchema(const QString &fullName, const QString &select)
+    {
+        const QString own = fullName.section(u'.', 0, 0).trimmed().toUpper();
+        for (const QString &schema : SqliteBackend::schemaNames()) {
+            if (schema.compare(own, Qt::CaseInsensitive) == 0)
+                continue;
+            const QRegularExpression qualified(QStringLiteral("\\b%1\\s*\\.").arg(schema),
+                                               QRegularExpression::CaseInsensitiveOption);
+            if (qualified.match(select).hasMatch())
+                return true;
+        }
+        return false;
     }
 
     void createSessionTable(const QString &key, const QString &columns)
