@@ -9,6 +9,7 @@
 #include "platform/db/Session.h"
 #include "platform/rtl/SilentAbort.h"
 #include "hostapp/PrintVerb.h"
+#include "hostapp/PurchasesVerb.h"
 #include "banking/cli/SlipsVerb.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
         return hostapp::runPrintVerb(options, session,
                                       [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
                                       out);
+    if (options.verb == QLatin1String("purchases"))
+        return hostapp::runPurchasesVerb(options.verbArgs, options.batch, out);
     throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")
                                     .arg(options.verb, hostapp::hostUsage()).toStdString());
 }

@@ -16,11 +16,11 @@ INSERT INTO KOLVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO) VALUES
   (10, 1, 'Caixas de papelão'), (10, 2, 'Filmes plásticos'), (20, 1, 'Sanitizantes'), (30, 1, 'Peças de reposição');
 INSERT INTO KOLVA_MAT.BRC_TIPO_MATERIAL (ID_TIPO_MATERIAL_BRC, DESCRICAO) VALUES
   (1, 'Embalagem primária'), (2, 'Embalagem secundária');
-INSERT INTO KOLVA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, CODIGO_FAMILIA, CODIGO_GRUPO, ID_TIPO_MATERIAL_BRC) VALUES
-  (1001, 'Caixa de papelão ondulado 20 kg', 'UN', 10, 1, 2),
-  (1002, 'Filme PVC esticável 40 cm', 'RL', 10, 2, 1),
-  (2001, 'Detergente alcalino clorado 50 L', 'BB', 20, 1, NULL),
-  (3001, 'Rolamento 6205 2RS', 'UN', 30, 1, NULL);
+INSERT INTO KOLVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, FORMA_COMPRA, CODIGO_UNIDADE_MEDIDA, CODIGO_FAMILIA, CODIGO_GRUPO, ID_TIPO_MATERIAL_BRC) VALUES
+  (1001, 'Caixa de papelão ondulado 20 kg', 'DI', 'UN', 10, 1, 2),
+  (1002, 'Filme PVC esticável 40 cm', 'DI', 'RL', 10, 2, 1),
+  (2001, 'Detergente alcalino clorado 50 L', 'AM', 'BB', 20, 1, NULL),
+  (3001, 'Rolamento 6205 2RS', 'DI', 'UN', 30, 1, NULL);
 
 INSERT INTO KOLVA_MAT.CATEGORIA_COMPRA_DIRETA (ID_CATEGORIA_COMPRA_DIRETA, CODIGO, DESCRICAO, APLICACAO, SOLICITA_JUSTIFICATIVA) VALUES
   (1, 1, 'Reservada do sistema', 'Estoque', 0),

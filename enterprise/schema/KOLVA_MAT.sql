@@ -46,9 +46,12 @@ CREATE TABLE KOLVA_MAT.BRC_TIPO_MATERIAL (
   DESCRICAO                    VARCHAR2(100) NOT NULL
 );
 
+-- SITUACAO "D": available; FORMA_COMPRA "DI"/"AM": may be bought directly.
 CREATE TABLE KOLVA_MAT.MATERIAL (
   CODIGO_MATERIAL              NUMBER(10) NOT NULL PRIMARY KEY,
-  DESCRICAO                    VARCHAR2(200) NOT NULL,
+  NOME                         VARCHAR2(200) NOT NULL,
+  SITUACAO                     VARCHAR2(1) DEFAULT 'D',
+  FORMA_COMPRA                 VARCHAR2(2),
   CODIGO_UNIDADE_MEDIDA        VARCHAR2(6),
   CODIGO_FAMILIA               NUMBER(10),
   CODIGO_GRUPO                 NUMBER(10),

@@ -238,3 +238,23 @@ TEST(HostProgram, SlipsAsPdfAndPicturesReadBackByRealReaders)
         << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf2));
 }
+
+TEST(HostProgram, PurchasesVerbRefusesBadArgumentsAndRunsOnlyWithAScreen)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    struct Caso {
+        QStringList args;
+        const char *mensagem;
+    } casos[] = {
+        {{QStringLiteral("purchases"), QStringLiteral("--export-order"), QStringLiteral("abc")},
+         "Número de ordem de venda inválido: abc"},
+        {{QStringLiteral("purchases"), QStringLiteral("--todas")}, "Argumento desconhecido do verbo purchases: --todas"},
+        {{QStringLiteral("purchases")}, "O verbo purchases abre janelas"},
+    };
+    for (const Caso &c : casos) {
+        const HostRun r = runHost(QStringList{QStringLiteral("--batch"), QStringLiteral("--db"), db} + c.args);
+        EXPECT_EQ(r.status, 2) << c.mensagem;
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.mensagem))) << r.out.toStdString();
+    }
+}

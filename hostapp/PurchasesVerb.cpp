@@ -1,0 +1,67 @@
+#include "hostapp/PurchasesVerb.h"
+
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Interaction.h"
+#include "purchasing/OrdemCompraDireta.h"
+
+#include <memory>
+
+namespace kolva::hostapp {
+
+int runPurchasesVerb(const QStringList &args, bool batch, QTextStream &out)
+{
+    const QString uso = QStringLiteral("Uso: kolva-host purchases [--export-order N]\n");
+    double ordemVenda = -1;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--export-order") && i + 1 < args.size()) {
+            bool ok = false;
+            ordemVenda = args.at(++i).toDouble(&ok);
+            if (!ok || ordemVenda < 0) {
+                out << "Número de ordem de venda inválido: " << args.at(i) << '\n' << uso;
+                return 2;
+            }
+            continue;
+        }
+        out << "Argumento desconhecido do verbo purchases: " << args.at(i) << '\n' << uso;
+        return 2;
+    }
+    if (batch) {
+        out << "O verbo purchases abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.\n";
+        return 2;
+    }
+    const db::Database *database = db::Database::find(QStringLiteral("Data_Base"));
+    if (!database || !database->connected()) {
+        out << "O módulo não conectou seu banco de dados à sessão do host.\n";
+        return 1;
+    }
+    // The search dialog of the module's own connection, for the lookups.
+    std::unique_ptr<framework::TF_PesquisaGlobalXE> pesquisa;
+    if (!framework::F_PesquisaGlobalXE) {
+        pesquisa = std::make_unique<framework::TF_PesquisaGlobalXE>();
+        framework::F_PesquisaGlobalXE = pesquisa.get();
+    }
+    struct Limpa {
+        std::unique_ptr<framework::TF_PesquisaGlobalXE> &p;
+        ~Limpa()
+        {
+            if (p)
+                framework::F_PesquisaGlobalXE = nullptr;
+        }
+    } limpa{pesquisa};
+
+    purchasing::TF_OrdemCompraDireta lista(nullptr, database->param(QStringLiteral("SERVER NAME")),
+                                           database->param(QStringLiteral("USER NAME")),
+                                           database->param(QStringLiteral("PASSWORD")),
+                                           database->param(QStringLiteral("DEFAULT COMPANY")));
+    purchasing::F_OrdemCompraDireta = &lista;
+    if (ordemVenda >= 0) {
+        lista.OrigemOrdemCompra = QStringLiteral("O");
+        lista.IdOrdemVenda = ordemVenda;
+    }
+    lista.showModal();
+    return 0;
+}
+
+} // namespace kolva::hostapp

@@ -1,0 +1,943 @@
+#include "purchasing/OrdemCompraDiretaDetalhe.h"
+
+#include "core/Kolva.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/SilentAbort.h"
+#include "platform/ui/DataFieldLink.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
+#include "purchasing/AprovacaoCompra.h"
+#include "purchasing/CalculoTotais.h"
+#include "purchasing/OrdemCompraDireta.h"
+#include "purchasing/OrdemCompraSql.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kolva::purchasing {
+
+namespace {
+
+const QString kFechar = QStringLiteral("&Fechar");
+const QString kReabrir = QStringLiteral("&Reabrir");
+
+[[noreturn]] void recusa(const QString &texto)
+{
+    ui::showError(texto);
+    throw rtl::SilentAbort();
+}
+
+// F3 in a lookup edit clicks its button when the button is enabled.
+class TeclaF3 : public QObject {
+public:
+    TeclaF3(QWidget *edit, QToolButton *botao) : QObject(edit), m_botao(botao) { edit->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F3) {
+            if (m_botao->isEnabled())
+                m_botao->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QToolButton *m_botao;
+};
+
+QString dinheiro(double v)
+{
+    return rtl::FormatFloat(QStringLiteral("###,###,##0.00"), v);
+}
+
+} // namespace
+
+TF_OrdemCompraDiretaDetalhe::TF_OrdemCompraDiretaDetalhe(TF_OrdemCompraDireta *lista)
+    : TCF_DetailGridXE(lista), m_lista(lista)
+{
+    setObjectName(QStringLiteral("F_OrdemCompraDiretaDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Compra Direta"));
+    setConnection(lista->connection());
+    montaDataSets();
+    montaTela();
+}
+
+TF_OrdemCompraDiretaDetalhe::~TF_OrdemCompraDiretaDetalhe()
+{
+    for (db::Query *q : {Q_ItemCompra, Q_ListaCondicaoPagamento, Q_CondicaoPagamento, Q_ItensOcorencias, Q_Historico})
+        q->close();
+}
+
+db::Connection &TF_OrdemCompraDiretaDetalhe::conexao() const { return *m_lista->connection(); }
+
+db::Field &TF_OrdemCompraDiretaDetalhe::campo(const char *nome) const
+{
+    return m_lista->MainTable->fieldByName(QString::fromLatin1(nome));
+}
+
+bool TF_OrdemCompraDiretaDetalhe::estaEditando() const
+{
+    const auto estado = m_lista->MainTable->state();
+    return estado == db::DataSetState::Edit || estado == db::DataSetState::Insert;
+}
+
+void TF_OrdemCompraDiretaDetalhe::montaDataSets()
+{
+    auto nova = [this](std::unique_ptr<db::Query> &dono, const QStringList &texto) {
+        dono = std::make_unique<db::Query>();
+        dono->setConnection(conexao());
+        dono->sql().setLines(texto);
+        return dono.get();
+    };
+    Q_ItemCompra = nova(m_itens, sql::itensCompra());
+    Q_ItemCompra->setCachedUpdates(true);
+    Q_ItemCompra->setUpdateTableName(QStringLiteral("KOLVA_MAT.ITEM_COMPRA"));
+    Q_ItemCompra->afterOpen = [this](db::DataSet &) { Q_ItemCompraAfterOpen(); };
+    Q_ItemCompra->afterInsert = [this](db::DataSet &) { Q_ItemCompraAfterInsert(); };
+    Q_ItemCompra->beforePost = [this](db::DataSet &) { Q_ItemCompraBeforePost(); };
+    DS_ItemCompra = new db::DataSource(Q_ItemCompra, this);
+    Q_ListaCondicaoPagamento = nova(m_listaCondicoes, sql::listaCondicoes());
+    Q_CondicaoPagamento = nova(m_parcelas, sql::parcelas());
+    Q_CondicaoPagamento->setCachedUpdates(true);
+    Q_CondicaoPagamento->setUpdateTableName(QStringLiteral("KOLVA_MAT.PAGAMENTO_ORDEM"));
+    DS_CondicaoPagamento = new db::DataSource(Q_CondicaoPagamento, this);
+    Q_ItensOcorencias = nova(m_ocorrencias, sql::ocorrenciasItens());
+    DS_ItensOcorencias = new db::DataSource(Q_ItensOcorencias, this);
+    Q_Historico = nova(m_historico, sql::historicoOcorrencias());
+    DS_Historico = new db::DataSource(Q_Historico, this);
+}
+
+void TF_OrdemCompraDiretaDetalhe::montaTela()
+{
+    resize(980, 640);
+    db::DataSource *ds = m_lista->dsMainTable;
+    auto *raiz = new QVBoxLayout(clientArea());
+
+    B_FecharReabrir = ui::makeSpeedButton(this, QStringLiteral("B_FecharReabrir"), kFechar,
+                                          QStringLiteral("Fechar/Reabrir Compra Direta"));
+    addToolButton(B_FecharReabrir);
+    connect(B_FecharReabrir, &QToolButton::clicked, this, [this] { ui::guard([&] { B_FecharReabrirClick(); }); });
+
+    // ---- header
+    auto *cabecalho = new QGridLayout;
+    txtEmpresa = new QLabel(clientArea());
+    txtEmpresa->setObjectName(QStringLiteral("txtEmpresa"));
+    cabecalho->addWidget(txtEmpresa, 0, 0, 1, 4);
+    auto edit = [&](ui::DbEdit *&e, const char *nome, const char *campo, int largura) {
+        e = new ui::DbEdit(clientArea());
+        e->setObjectName(QString::fromLatin1(nome));
+        ui::bindField(e, ds, QString::fromLatin1(campo));
+        e->setMaximumWidth(largura);
+        return e;
+    };
+    auto texto = [&](ui::DbLineEdit *&t, const char *nome, db::DataSource *fonte, const char *campo) {
+        t = new ui::DbLineEdit(clientArea());
+        t->setObjectName(QString::fromLatin1(nome));
+        ui::bindField(t, fonte, QString::fromLatin1(campo));
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        return t;
+    };
+    auto botao = [&](QToolButton *&b, const char *nome) {
+        b = ui::makeSpeedButton(clientArea(), QString::fromLatin1(nome), QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    auto linhaLookup = [&](int linha, const char *rotulo, ui::DbEdit *e, QToolButton *b, ui::DbLineEdit *t) {
+        cabecalho->addWidget(new QLabel(QString::fromUtf8(rotulo), clientArea()), linha, 0);
+        auto *h = new QHBoxLayout;
+        h->addWidget(e);
+        h->addWidget(b);
+        h->addWidget(t, 1);
+        cabecalho->addLayout(h, linha, 1, 1, 3);
+        new TeclaF3(e, b);
+    };
+    linhaLookup(1, "Fornecedor", edit(edtFornecedor, "edtFornecedor", "CODIGO_FORNECEDOR", 90),
+                botao(btnFornecedor, "btnFornecedor"), texto(txtFornecedor, "txtFornecedor", ds, "RAZAO_SOCIAL_FORNECEDOR"));
+    linhaLookup(2, "Categoria", edit(edtCategoria, "edtCategoria", "CODIGO_CATEGORIA", 90),
+                botao(btnCategoria, "btnCategoria"), texto(txtCategoria, "txtCategoria", ds, "DESCRICAO_CATEGORIA"));
+    linhaLookup(3, "Moeda", edit(edtMoeda, "edtMoeda", "CODIGO_INDICE", 90), botao(btnMoeda, "btnMoeda"),
+                texto(txtMoeda, "txtMoeda", ds, "DESCRICAO_MOEDA_CIFRA"));
+    auto *datas = new QHBoxLayout;
+    auto data = [&](ui::DbDateEdit *&d, const char *nome, const char *campo) {
+        d = new ui::DbDateEdit(clientArea());
+        d->setObjectName(QString::fromLatin1(nome));
+        ui::bindField(d, ds, QString::fromLatin1(campo));
+        d->setMaximumWidth(110);
+        return d;
+    };
+    datas->addWidget(new QLabel(QStringLiteral("Emissão"), clientArea()));
+    datas->addWidget(data(edtEmissao, "edtEmissao", "DATA_EMISSAO"));
+    datas->addWidget(new QLabel(QStringLiteral("Faturamento"), clientArea()));
+    datas->addWidget(data(edtFaturamento, "edtFaturamento", "DATA_FATURAMENTO"));
+    datas->addWidget(new QLabel(QStringLiteral("Total"), clientArea()));
+    txtTotal = new ui::DbEdit(clientArea());
+    txtTotal->setObjectName(QStringLiteral("txtTotal"));
+    ui::bindField(txtTotal, ds, QStringLiteral("VALOR_TOTAL"));
+    txtTotal->setReadOnly(true);
+    txtTotal->setFocusPolicy(Qt::NoFocus);
+    txtTotal->setAlignment(Qt::AlignRight);
+    datas->addWidget(txtTotal);
+    DBCkB_Redespacho = new ui::DbCheckBox(QStringLiteral("Redespacho"), clientArea());
+    DBCkB_Redespacho->setObjectName(QStringLiteral("DBCkB_Redespacho"));
+    DBCkB_Redespacho->setValueChecked(QStringLiteral("1"));
+    DBCkB_Redespacho->setValueUnchecked(QStringLiteral("0"));
+    ui::bindField(DBCkB_Redespacho, ds, QStringLiteral("REDESPACHO"));
+    connect(DBCkB_Redespacho, &QCheckBox::clicked, this, [this] { ui::guard([&] { DBCkB_RedespachoClick(); }); });
+    datas->addWidget(DBCkB_Redespacho);
+    lblDestino = new QLabel(QStringLiteral("Destino"), clientArea());
+    txtDestino = new QLabel(clientArea());
+    txtDestino->setObjectName(QStringLiteral("txtDestino"));
+    datas->addWidget(lblDestino);
+    datas->addWidget(txtDestino, 1);
+    cabecalho->addLayout(datas, 4, 0, 1, 4);
+
+    auto *caixa = new QGroupBox(clientArea());
+    auto *form = new QFormLayout(caixa);
+    form->addRow(QStringLiteral("Ordem Compra"), texto(txtNumeroOrdem, "txtNumeroOrdem", ds, "NUMERO_ORDEM"));
+    form->addRow(QStringLiteral("Situação"), texto(txtSituacao, "txtSituacao", ds, "SITUACAO_COMPRA"));
+    form->addRow(QStringLiteral("Origem"), texto(txtOrigem, "txtOrigem", ds, "ORIGEM_DESCRICAO"));
+    lblOrdemVenda = new QLabel(QStringLiteral("Ordem Venda"), caixa);
+    form->addRow(lblOrdemVenda, texto(txtOrdemVenda, "txtOrdemVenda", ds, "ID_ORDEM_VENDA"));
+    imgBRCFOOD = new QLabel(QStringLiteral("BRC FOOD - Rastreado"), caixa);
+    imgBRCFOOD->setObjectName(QStringLiteral("imgBRCFOOD"));
+    imgBRCFOOD->setStyleSheet(QStringLiteral("QLabel { color: white; background: #2e7d32; padding: 2px 6px; font-weight: bold; }"));
+    imgBRCFOOD->setVisible(false);
+    form->addRow(QString(), imgBRCFOOD);
+    auto *topo = new QHBoxLayout;
+    topo->addLayout(cabecalho, 1);
+    topo->addWidget(caixa);
+    raiz->addLayout(topo);
+
+    PageControl1 = new QTabWidget(clientArea());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tabItensComprados = montaAbaItens();
+    tabCondicoesComerciais = montaAbaCondicoes();
+    tabEntrega = montaAbaEntrega();
+    tabObservacao = montaAbaObservacao();
+    tabOcorrenciasDivergencias = montaAbaOcorrencias();
+    PageControl1->addTab(tabItensComprados, QStringLiteral("Itens Comprados"));
+    PageControl1->addTab(tabCondicoesComerciais, QStringLiteral("Condições Comerciais"));
+    PageControl1->addTab(tabEntrega, QStringLiteral("Entrega"));
+    PageControl1->addTab(tabObservacao, QStringLiteral("Observação"));
+    PageControl1->addTab(tabOcorrenciasDivergencias, QStringLiteral("Ocorrências de Divergências"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        if (!m_mostrando)
+            ui::guard([&] { PageControl1Change(); });
+    });
+    raiz->addWidget(PageControl1, 1);
+
+    auto ligaBotao = [this](QToolButton *b, void (TF_OrdemCompraDiretaDetalhe::*h)()) {
+        connect(b, &QToolButton::clicked, this, [this, b, h] {
+            if (b->isEnabled())
+                ui::guard([&] { (this->*h)(); });
+        });
+    };
+    ligaBotao(btnFornecedor, &TF_OrdemCompraDiretaDetalhe::btnFornecedorClick);
+    ligaBotao(btnCategoria, &TF_OrdemCompraDiretaDetalhe::btnCategoriaClick);
+    ligaBotao(btnMoeda, &TF_OrdemCompraDiretaDetalhe::btnMoedaClick);
+    ligaBotao(btnLocalEntrega, &TF_OrdemCompraDiretaDetalhe::btnLocalEntregaClick);
+    ligaBotao(btnTransportadora, &TF_OrdemCompraDiretaDetalhe::btnTransportadoraClick);
+    ligaBotao(B_Adiciona, &TF_OrdemCompraDiretaDetalhe::B_AdicionaClick);
+    ligaBotao(B_Altera, &TF_OrdemCompraDiretaDetalhe::B_AlteraClick);
+    ligaBotao(B_Exclui, &TF_OrdemCompraDiretaDetalhe::B_ExcluiClick);
+    connect(Adiciona1, &QAction::triggered, B_Adiciona, &QToolButton::click);
+    connect(Modifica1, &QAction::triggered, B_Altera, &QToolButton::click);
+    connect(Exclui1, &QAction::triggered, B_Exclui, &QToolButton::click);
+    connect(cxGridItens, &QAbstractItemView::doubleClicked, B_Altera, &QToolButton::click);
+    edtFornecedor->onExit = [this](QWidget &) { edtFornecedorExit(); };
+    edtCategoria->onExit = [this](QWidget &) { edtCategoriaExit(); };
+    edtMoeda->onExit = [this](QWidget &) { edtMoedaExit(); };
+    edtLocalEntrega->onExit = [this](QWidget &) { edtLocalEntregaExit(); };
+    edtTransportadora->onExit = [this](QWidget &) { edtTransportadoraExit(); };
+    edtDesconto->onExit = [this](QWidget &) { CalculaTotais(); };
+    edtAcrescimo->onExit = [this](QWidget &) { CalculaTotais(); };
+    cmbTipoDesconto->onExit = [this](QWidget &) { CalculaTotais(); };
+    cmbTipoAcrescimo->onExit = [this](QWidget &) { CalculaTotais(); };
+    FirstTabField = edtFornecedor;
+}
+
+QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaItens()
+{
+    auto *aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tabItensComprados"));
+    auto *layout = new QVBoxLayout(aba);
+    auto *botoes = new QHBoxLayout;
+    B_Adiciona = ui::makeSpeedButton(aba, QStringLiteral("B_Adiciona"), QStringLiteral("Incluir"), QStringLiteral("Inclui Itens Compra"));
+    B_Altera = ui::makeSpeedButton(aba, QStringLiteral("B_Altera"), QStringLiteral("Alterar"), QStringLiteral("Altera Itens Compra"));
+    B_Exclui = ui::makeSpeedButton(aba, QStringLiteral("B_Exclui"), QStringLiteral("Excluir"), QStringLiteral("Exclui Itens Compra"));
+    botoes->addWidget(B_Adiciona);
+    botoes->addWidget(B_Altera);
+    botoes->addWidget(B_Exclui);
+    botoes->addStretch();
+    layout->addLayout(botoes);
+    cxGridItens = new ui::DbGrid(aba, ui::DbGrid::Kind::Library);
+    cxGridItens->setObjectName(QStringLiteral("cxGridItens"));
+    cxGridItens->setReadOnly(true);
+    auto col = [](const char *campo, const char *titulo, const char *formato = "") {
+        ui::GridColumn c;
+        c.fieldName = QString::fromLatin1(campo);
+        c.caption = QString::fromUtf8(titulo);
+        c.displayFormat = QString::fromLatin1(formato);
+        c.readOnly = true;
+        if (*formato)
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return c;
+    };
+    cxGridItens->setDataSource(DS_ItemCompra,
+                               {col("CODIGO_MATERIAL", "Material"), col("DESCRICAO_MATERIAL", "Descrição"),
+                                col("MARCA", "Marca"), col("QUANTIDADE", "Qtde", "###,###,##0.####"),
+                                col("CODIGO_UNIDADE_MEDIDA", "Und"), col("VALOR_UNITARIO", "Vlr. Unit.", "###,###,##0.0000"),
+                                col("PERCENTUAL_IPI", "% IPI", "###,###,##0.00"), col("VALOR_ICMS_ST", "ST", "###,###,##0.00"),
+                                col("TOTAL_ITEM", "Valor Total", "###,###,##0.00")});
+    layout->addWidget(cxGridItens, 1);
+    auto *totais = new QGridLayout;
+    auto total = [&](QLabel *&l, const char *nome, const char *rotulo, int coluna) {
+        totais->addWidget(new QLabel(QString::fromUtf8(rotulo), aba), 0, coluna);
+        l = new QLabel(QStringLiteral("0,00"), aba);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setAlignment(Qt::AlignRight);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(100);
+        totais->addWidget(l, 1, coluna);
+    };
+    total(txtSubTotal, "txtSubTotal", "SubTotal", 0);
+    total(txtValorFrete, "txtValorFrete", "Valor Frete (+)", 1);
+    total(txtDesconto, "txtDesconto", "Desconto (-)", 2);
+    total(txtAcrescimo, "txtAcrescimo", "Acréscimo (+)", 3);
+    total(txtIPI, "txtIPI", "IPI (+)", 4);
+    total(txtST, "txtST", "ST (+)", 5);
+    total(txtTotalCompra, "txtTotalCompra", "Total Compra", 6);
+    QFont negrito = txtTotalCompra->font();
+    negrito.setBold(true);
+    txtTotalCompra->setFont(negrito);
+    layout->addLayout(totais);
+    return aba;
+}
+
+QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaCondicoes()
+{
+    db::DataSource *ds = m_lista->dsMainTable;
+    auto *aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tabCondicoesComerciais"));
+    auto *layout = new QVBoxLayout(aba);
+    auto *form = new QGridLayout;
+    cmbPrazoPagamento = new ui::DbLookupComboBox(aba);
+    cmbPrazoPagamento->setObjectName(QStringLiteral("cmbPrazoPagamento"));
+    ui::bindField(cmbPrazoPagamento, ds, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
+    form->addWidget(new QLabel(QStringLiteral("Prazo Pagamento"), aba), 0, 0);
+    form->addWidget(cmbPrazoPagamento, 0, 1, 1, 3);
+    const std::vector<ui::DbLookupComboBox::Row> tipos = {{QStringLiteral("P"), QStringLiteral("%")},
+                                                          {QStringLiteral("V"), QStringLiteral("$")}};
+    auto valorComTipo = [&](int linha, const char *rotulo, ui::DbNumericEdit *&e, const char *nomeEdit,
+                            const char *campoValor, ui::DbLookupComboBox *&c, const char *nomeTipo, const char *campoTipo) {
+        e = new ui::DbNumericEdit(aba);
+        e->setObjectName(QString::fromLatin1(nomeEdit));
+        ui::bindField(e, ds, QString::fromLatin1(campoValor));
+        c = new ui::DbLookupComboBox(aba);
+        c->setObjectName(QString::fromLatin1(nomeTipo));
+        c->setRows(tipos);
+        ui::bindField(c, ds, QString::fromLatin1(campoTipo));
+        form->addWidget(new QLabel(QString::fromUtf8(rotulo), aba), linha, 0);
+        form->addWidget(e, linha, 1);
+        form->addWidget(c, linha, 2);
+    };
+    valorComTipo(1, "Desconto", edtDesconto, "edtDesconto", "DESCONTO", cmbTipoDesconto, "cmbTipoDesconto", "TIPO_DESCONTO");
+    valorComTipo(2, "Acréscimo", edtAcrescimo, "edtAcrescimo", "ACRESCIMOS", cmbTipoAcrescimo, "cmbTipoAcrescimo",
+                 "TIPO_ACRESCIMO");
+    txtDesconto2 = new ui::DbEdit(aba);
+    txtDesconto2->setObjectName(QStringLiteral("txtDesconto2"));
+    ui::bindField(txtDesconto2, ds, QStringLiteral("DESCONTO2"));
+    txtDesconto2->setReadOnly(true);
+    txtDesconto2->setFocusPolicy(Qt::NoFocus);
+    form->addWidget(new QLabel(QStringLiteral("Desconto Prazo Pagamento"), aba), 3, 0);
+    form->addWidget(txtDesconto2, 3, 1);
+    form->addWidget(new QLabel(QStringLiteral("%"), aba), 3, 2);
+    edtPrevisaoEntrega = new ui::DbDateEdit(aba);
+    edtPrevisaoEntrega->setObjectName(QStringLiteral("edtPrevisaoEntrega"));
+    ui::bindField(edtPrevisaoEntrega, ds, QStringLiteral("PREVISAO_ENTREGA"));
+    form->addWidget(new QLabel(QStringLiteral("Previsão de Entrega"), aba), 4, 0);
+    form->addWidget(edtPrevisaoEntrega, 4, 1);
+    form->setColumnStretch(3, 1);
+    layout->addLayout(form);
+    auto *parcelas = new QGroupBox(QStringLiteral("Parcelas"), aba);
+    auto *pl = new QVBoxLayout(parcelas);
+    cxGridParcelas = new ui::DbGrid(parcelas, ui::DbGrid::Kind::Library);
+    cxGridParcelas->setObjectName(QStringLiteral("cxGridParcelas"));
+    cxGridParcelas->setReadOnly(true);
+    ui::GridColumn vencimento;
+    vencimento.fieldName = QStringLiteral("DATA_VENCIMENTO");
+    vencimento.caption = QStringLiteral("Data Pagamento");
+    vencimento.readOnly = true;
+    ui::GridColumn valor;
+    valor.fieldName = QStringLiteral("VALOR_PARCELA");
+    valor.caption = QStringLiteral("Valor Parcela");
+    valor.displayFormat = QStringLiteral("###,###,##0.00");
+    valor.readOnly = true;
+    valor.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    valor.footer = ui::GridColumn::Footer::Sum;
+    valor.footerFormat = QStringLiteral("###,###,##0.00");
+    cxGridParcelas->setDataSource(DS_CondicaoPagamento, {vencimento, valor});
+    pl->addWidget(cxGridParcelas);
+    layout->addWidget(parcelas, 1);
+    return aba;
+}
+
+QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaEntrega()
+{
+    db::DataSource *ds = m_lista->dsMainTable;
+    auto *aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tabEntrega"));
+    auto *form = new QGridLayout(aba);
+    auto linha = [&](int n, const char *rotulo, ui::DbEdit *&e, const char *nomeEdit, const char *campo, QToolButton *&b,
+                     const char *nomeBotao, ui::DbLineEdit *&t, const char *nomeTexto, const char *campoTexto) {
+        e = new ui::DbEdit(aba);
+        e->setObjectName(QString::fromLatin1(nomeEdit));
+        e->setMaximumWidth(90);
+        ui::bindField(e, ds, QString::fromLatin1(campo));
+        b = ui::makeSpeedButton(aba, QString::fromLatin1(nomeBotao), QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+        t = new ui::DbLineEdit(aba);
+        t->setObjectName(QString::fromLatin1(nomeTexto));
+        ui::bindField(t, ds, QString::fromLatin1(campoTexto));
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        form->addWidget(new QLabel(QString::fromUtf8(rotulo), aba), n, 0);
+        form->addWidget(e, n, 1);
+        form->addWidget(b, n, 2);
+        form->addWidget(t, n, 3);
+        new TeclaF3(e, b);
+    };
+    linha(0, "Local de Entrega", edtLocalEntrega, "edtLocalEntrega", "SEQUENCIAL_LOCAL_ENTREGA", btnLocalEntrega,
+          "btnLocalEntrega", txtLocalEntrega, "txtLocalEntrega", "LOCAL_ENTREGA");
+    linha(1, "Transportadora", edtTransportadora, "edtTransportadora", "SEQUENCIAL_TRANSPORTADORA", btnTransportadora,
+          "btnTransportadora", txtTransportadora, "txtTransportadora", "RAZAO_SOCIAL_TRANSPORTADORA");
+    rgFretePorConta = new ui::DbRadioGroup(QStringLiteral("Frete por Conta"), aba);
+    rgFretePorConta->setObjectName(QStringLiteral("rgFretePorConta"));
+    rgFretePorConta->setItems({QStringLiteral("Emitente"), QStringLiteral("Destinatário"), QStringLiteral("A Retirar")});
+    rgFretePorConta->setValues({QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R")});
+    ui::bindField(rgFretePorConta, ds, QStringLiteral("TIPO_FRETE"));
+    form->addWidget(rgFretePorConta, 2, 0, 1, 4);
+    edtValorFrete = new ui::DbNumericEdit(aba);
+    edtValorFrete->setObjectName(QStringLiteral("edtValorFrete"));
+    ui::bindField(edtValorFrete, ds, QStringLiteral("FRETE"));
+    edtValorFrete->setMaximumWidth(120);
+    form->addWidget(new QLabel(QStringLiteral("Valor Frete"), aba), 3, 0);
+    form->addWidget(edtValorFrete, 3, 1, 1, 2);
+    form->setColumnStretch(3, 1);
+    form->setRowStretch(4, 1);
+    return aba;
+}
+
+QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaObservacao()
+{
+    auto *aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tabObservacao"));
+    auto *layout = new QVBoxLayout(aba);
+    auto *grupo = new QGroupBox(QStringLiteral("Justificativa"), aba);
+    auto *gl = new QVBoxLayout(grupo);
+    edtJustificativa = new ui::DbMemo(grupo);
+    edtJustificativa->setObjectName(QStringLiteral("edtJustificativa"));
+    ui::bindField(edtJustificativa, m_lista->dsMainTable, QStringLiteral("OBSERVACAO"));
+    gl->addWidget(edtJustificativa);
+    layout->addWidget(grupo);
+    return aba;
+}
+
+QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaOcorrencias()
+{
+    auto *aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tabOcorrenciasDivergencias"));
+    auto *layout = new QVBoxLayout(aba);
+    auto col = [](const char *campo, const char *titulo) {
+        ui::GridColumn c;
+        c.fieldName = QString::fromLatin1(campo);
+        c.caption = QString::fromUtf8(titulo);
+        c.readOnly = true;
+        return c;
+    };
+    // The bands of the grids ("Divergência", "Ocorrência de Resolução",
+    // "Criação", "Aprovação"; "Ocorrência", "Estação de Trabalho") read as
+    // column captions; rows come grouped by occurrence and its situation.
+    cxGridOcorrencias = new ui::DbGrid(aba, ui::DbGrid::Kind::Library);
+    cxGridOcorrencias->setObjectName(QStringLiteral("cxGridOcorrencias"));
+    cxGridOcorrencias->setReadOnly(true);
+    cxGridOcorrencias->setDataSource(
+        DS_ItensOcorencias,
+        {col("ID_OCORRENCIA", "ID Ocorrências"), col("DESCRICAO_SITUACAO_OCORRENCIA", "Situação Ocorrência"),
+         col("TIPO_DIVERGENCIA", "Divergência: Tipo"), col("DESCRICAO_DIVERGENCIA", "Divergência: Descrição"),
+         col("CODIGO_MATERIAL", "Divergência: Material"), col("DESCRICAO_MATERIAL", "Divergência: Descrição Material"),
+         col("QUANTIDADE_NOTA", "Divergência: Qtde Nota"), col("QUANTIDADE_ORDEM", "Divergência: Qtde O.C."),
+         col("DESCRICAO_OCORRENCIA_COMPRA", "Ocorrência de Resolução"), col("JUSTIFICATIVA", "Ocorrência de Resolução: Justificativa"),
+         col("SITUACAO_ITEM", "Ocorrência de Resolução: Situação"), col("DATA_CRIACAO", "Criação: Data"),
+         col("USUARIO_CRIACAO", "Criação: Usuário"), col("DATA_APROVACAO", "Aprovação: Data"),
+         col("USUARIO_APROVACAO", "Aprovação: Usuário")});
+    cxGridHistorico = new ui::DbGrid(aba, ui::DbGrid::Kind::Library);
+    cxGridHistorico->setObjectName(QStringLiteral("cxGridHistorico"));
+    cxGridHistorico->setReadOnly(true);
+    cxGridHistorico->setDataSource(DS_Historico,
+                                   {col("ID_OCORRENCIA", "ID Ocorrências"),
+                                    col("DESCRICAO_SITUACAO_OCORRENCIA", "Situação Ocorrência"),
+                                    col("DATA", "Ocorrência: Data"), col("USUARIO", "Ocorrência: Usuário"),
+                                    col("DESCRICAO", "Ocorrência: Descrição"),
+                                    col("NOME_ESTACAO", "Estação de Trabalho")});
+    layout->addWidget(cxGridOcorrencias, 3);
+    layout->addWidget(cxGridHistorico, 2);
+    return aba;
+}
+
+// ---- show, close, save ------------------------------------------------------
+
+void TF_OrdemCompraDiretaDetalhe::FormShow()
+{
+    m_mostrando = true;
+    struct Fim {
+        bool &f;
+        ~Fim() { f = false; }
+    } fim{m_mostrando};
+    FirstTabField = edtFornecedor;
+    TCF_DetailGridXE::FormShow();
+    db::Query &parametros = *m_lista->Q_Parametros;
+    parametros.close();
+    parametros.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(m_lista->empresaEscolhida());
+    parametros.open();
+    txtEmpresa->setText(m_lista->qryEmpresa->fieldByName(QStringLiteral("DESCRICAO_EMPRESA")).asString());
+    txtDestino->setText(m_lista->qryEmpresa->fieldByName(QStringLiteral("DESC_EMPRESA_FATURAMENTO")).asString());
+
+    FItensRastreados = -1;
+    PageControl1->setCurrentWidget(tabItensComprados);
+    // The condition box lists the supplier's conditions before the totals
+    // step saves anything.
+    permiteAlteracao = campo("SITUACAO_COMPRA").asString() == QLatin1String("Pendente");
+    CalculaTotais();
+    AbreCondicoesPagamento();
+    const bool origemOV = campo("ORIGEM").asString() == QLatin1String("O");
+    lblOrdemVenda->setVisible(origemOV);
+    txtOrdemVenda->setVisible(origemOV);
+    condicaoPagamentoCompraOld = campo("ID_CONDICAO_PAGAMENTO_COMPRA").asFloat();
+    AtualizaCorSituacao();
+    edtCategoriaExit();
+
+    const QString situacao = campo("SITUACAO_COMPRA").asString();
+    B_FecharReabrir->setEnabled(situacao == QLatin1String("Pendente") || situacao == QStringLiteral("Liberado Aprovação")
+                                || situacao == QLatin1String("Aguardando Recebimento")
+                                || situacao == QLatin1String("Recebimento em Atraso"));
+    B_FecharReabrir->setText(situacao == QLatin1String("Pendente") ? kFechar : kReabrir);
+    permiteAlteracao = B_FecharReabrir->text() == kFechar;
+    HabilitaEdicao();
+    DBCkB_RedespachoClick();
+
+    const bool divergencias = parametros.active() && !parametros.isEmpty()
+                              && parametros.fieldByName(QStringLiteral("UTILIZA_CONSOLE_DIVERGENCIA")).asInteger() == 1;
+    PageControl1->setTabVisible(PageControl1->indexOf(tabOcorrenciasDivergencias), divergencias);
+}
+
+bool TF_OrdemCompraDiretaDetalhe::FormClose()
+{
+    db::Query *mt = MainTable;
+    if (!mt || NO_Update)
+        return true;
+    if (estaEditando())
+        ExecutaOnExit();
+    if (mt->updatesPending() || core::RegistroAlterado(mt)) {
+        const ui::Result r = ui::ask(textoGravar(), ui::Buttons::YesNoCancel);
+        if (r == ui::Result::Cancel)
+            return false;
+        if (r == ui::Result::Yes) {
+            if (!ValidaCondicoesComerciais())
+                return false;
+            try {
+                Grava();
+            } catch (...) {
+                ui::guard([] { throw; });
+                return false;
+            }
+        } else {
+            Cancela();
+        }
+    }
+    return true;
+}
+
+void TF_OrdemCompraDiretaDetalhe::B_GravaClick()
+{
+    ExecutaOnExit();
+    if (ValidaCondicoesComerciais())
+        TCF_DetailGridXE::B_GravaClick();
+}
+
+void TF_OrdemCompraDiretaDetalhe::B_NovoClick()
+{
+    ExecutaOnExit();
+    if (ValidaCondicoesComerciais())
+        TCF_DetailGridXE::B_NovoClick();
+}
+
+bool TF_OrdemCompraDiretaDetalhe::ValidaCondicoesComerciais()
+{
+    if (!permiteAlteracao)
+        return true;
+    bool ok = true;
+    CalculaTotais();
+    AbreCondicoesPagamento();
+    const double total = arredondaCentavos(campo("VALOR_TOTAL").asFloat());
+    const double parcelas = Q_CondicaoPagamento->isEmpty()
+                                ? 0
+                                : arredondaCentavos(Q_CondicaoPagamento->fieldByName(QStringLiteral("TOTAL_PARCELAS")).asFloat());
+    if (qRound64(total * 100) != qRound64(parcelas * 100)) {
+        if (estaEditando()) {
+            Grava();
+            Altera();
+        }
+        ui::showError(QStringLiteral("ATENÇÃO! O Valor Total das Parcelas das Condições Comerciais(R$ ") + dinheiro(parcelas)
+                      + QStringLiteral(") está divergente do Valor Total da Compra(R$ ") + dinheiro(total)
+                      + QStringLiteral("). Por favor verifique."));
+        ok = false;
+    }
+    if (campo("SOLICITA_JUSTIFICATIVA").asInteger() == 1 && edtJustificativa->toPlainText().size() <= 10) {
+        ui::showWarning(QStringLiteral("ATENÇÃO! A Categoria da Compra solicita que seja informado uma justificativa com "
+                                       "mais de 10 caracteres. Por favor verifique."));
+        ok = false;
+    }
+    if (campo("PREVISAO_ENTREGA").isNull()) {
+        ui::showError(QStringLiteral("ATENÇÃO! É obrigatório informar o Prazo Entrega. Por favor verifique"));
+        ok = false;
+    }
+    return ok;
+}
+
+void TF_OrdemCompraDiretaDetalhe::HabilitaEdicao()
+{
+    const bool pode = permiteAlteracao;
+    for (ui::DbLineEdit *e : std::initializer_list<ui::DbLineEdit *>{edtFornecedor, edtCategoria, edtEmissao, edtFaturamento,
+                                                                     edtMoeda, edtAcrescimo, edtDesconto, edtPrevisaoEntrega,
+                                                                     edtLocalEntrega, edtTransportadora, edtValorFrete}) {
+        e->setReadOnly(!pode);
+        e->setBackgroundRole(pode ? QPalette::Base : QPalette::Button);
+    }
+    edtJustificativa->setReadOnly(!pode);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmbPrazoPagamento, cmbTipoAcrescimo, cmbTipoDesconto, btnFornecedor,
+                                                       btnCategoria, btnMoeda, btnLocalEntrega, btnTransportadora, B_Adiciona,
+                                                       B_Exclui, DBCkB_Redespacho, rgFretePorConta})
+        w->setEnabled(pode);
+    // A closed order's items can still be opened.
+    B_Altera->setEnabled(true);
+}
+
+void TF_OrdemCompraDiretaDetalhe::AtualizaCorSituacao()
+{
+    const QString situacao = campo("SITUACAO_COMPRA").asString();
+    const bool vermelho = situacao == QLatin1String("Pendente") || situacao == QLatin1String("Reprovado");
+    txtSituacao->setStyleSheet(vermelho ? QStringLiteral("QLineEdit { color: red; font-weight: bold; }")
+                                        : QStringLiteral("QLineEdit { color: navy; font-weight: bold; }"));
+}
+
+void TF_OrdemCompraDiretaDetalhe::DBCkB_RedespachoClick()
+{
+    const bool marcado = DBCkB_Redespacho->isChecked();
+    lblDestino->setVisible(marcado);
+    txtDestino->setVisible(marcado);
+}
+
+void TF_OrdemCompraDiretaDetalhe::AbreCondicoesPagamento()
+{
+    Q_ListaCondicaoPagamento->close();
+    Q_ListaCondicaoPagamento->paramByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(campo("CODIGO_FORNECEDOR").value());
+    Q_ListaCondicaoPagamento->open();
+    std::vector<ui::DbLookupComboBox::Row> linhas;
+    for (Q_ListaCondicaoPagamento->first(); !Q_ListaCondicaoPagamento->eof(); Q_ListaCondicaoPagamento->next())
+        linhas.push_back({Q_ListaCondicaoPagamento->fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA")).value(),
+                          Q_ListaCondicaoPagamento->fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO")).asString()});
+    cmbPrazoPagamento->setRows(linhas);
+    Q_CondicaoPagamento->close();
+    Q_CondicaoPagamento->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setValue(campo("ANO_ORDEM_COMPRA").value());
+    Q_CondicaoPagamento->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(campo("NUMERO_ORDEM_COMPRA").value());
+    Q_CondicaoPagamento->open();
+}
+
+void TF_OrdemCompraDiretaDetalhe::PageControl1Change()
+{
+    QWidget *aba = PageControl1->currentWidget();
+    if (aba == tabItensComprados)
+        CalculaTotais();
+    else if (aba == tabOcorrenciasDivergencias)
+        abreOcorrencias();
+}
+
+void TF_OrdemCompraDiretaDetalhe::abreOcorrencias()
+{
+    for (db::Query *q : {Q_ItensOcorencias, Q_Historico}) {
+        q->close();
+        q->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setValue(campo("ANO_ORDEM_COMPRA").value());
+        q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(campo("NUMERO_ORDEM_COMPRA").value());
+        q->open();
+    }
+}
+
+// ---- lookups -------------------------------------------------------------------
+
+namespace {
+
+// Search through the module's own search dialog: word search on the second
+// column with "Contendo"; the chosen first column goes into the field and the
+// edit's exit check runs.
+void pesquisa(TF_OrdemCompraDiretaDetalhe &f, ui::DbEdit *edit, db::Field &campo, const QString &sql,
+              const QString &ordem, const std::function<void()> &saida)
+{
+    edit->setFocus();
+    if (!framework::F_PesquisaGlobalXE)
+        throw db::DbError(QStringLiteral("Diálogo de pesquisa não criado"));
+    const QVariant valor = framework::F_PesquisaGlobalXE->Open(sql, 1, 2, 1, framework::pgWordSearch, ordem);
+    if (valor.isNull())
+        return;
+    if (f.MainTable->state() == db::DataSetState::Browse)
+        f.MainTable->edit();
+    campo.setValue(valor);
+    saida();
+}
+
+} // namespace
+
+void TF_OrdemCompraDiretaDetalhe::btnFornecedorClick()
+{
+    pesquisa(*this, edtFornecedor, campo("CODIGO_FORNECEDOR"),
+             QStringLiteral("SELECT CODIGO_FORNECEDOR AS \"Código\", RAZAO_SOCIAL AS \"Razão Social\", CGC AS \"CNPJ\", "
+                            "CIDADE AS \"Cidade\" FROM KOLVA_MAT.FORNECEDOR"),
+             QStringLiteral("Razão Social"), [this] { edtFornecedorExit(); });
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnCategoriaClick()
+{
+    pesquisa(*this, edtCategoria, campo("CODIGO_CATEGORIA"),
+             QStringLiteral("SELECT CODIGO AS \"Código\", DESCRICAO AS \"Descrição\" FROM KOLVA_MAT.CATEGORIA_COMPRA_DIRETA "
+                            "WHERE ID_CATEGORIA_COMPRA_DIRETA > 1"),
+             QStringLiteral("Código"), [this] { edtCategoriaExit(); });
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnMoedaClick()
+{
+    pesquisa(*this, edtMoeda, campo("CODIGO_INDICE"),
+             QStringLiteral("SELECT CODIGO_INDICE AS \"Código\", CIFRA AS \"Cifra\", DESCRICAO_MOEDA AS \"Descrição\" "
+                            "FROM KOLVA_FIN.INDICE"),
+             QStringLiteral("Código"), [this] { edtMoedaExit(); });
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnLocalEntregaClick()
+{
+    pesquisa(*this, edtLocalEntrega, campo("SEQUENCIAL_LOCAL_ENTREGA"),
+             QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA AS \"Código\", DESCRICAO_LOCAL AS \"Descrição\" "
+                            "FROM KOLVA_MAT.LOCAL_ENTREGA"),
+             QStringLiteral("Descrição"), [this] { edtLocalEntregaExit(); });
+}
+
+void TF_OrdemCompraDiretaDetalhe::btnTransportadoraClick()
+{
+    pesquisa(*this, edtTransportadora, campo("SEQUENCIAL_TRANSPORTADORA"),
+             QStringLiteral("SELECT SEQUENCIAL_TRANSPORTADORA AS \"Código\", RAZAO_SOCIAL AS \"Razão Social\" "
+                            "FROM KOLVA_VEN.TRANSPORTADORA"),
+             QStringLiteral("Razão Social"), [this] { edtTransportadoraExit(); });
+}
+
+namespace {
+
+// The exit check shared by the lookups: a value that is set is looked up;
+// not found clears the descriptions and refuses; found fills them; an empty
+// or zero value clears them.
+bool consultaCodigo(db::Session &s, db::Field &codigo, const QString &tabela, const QString &colunas,
+                    const QString &chave, const QString &condicao, const QStringList &descricoes,
+                    const QString &naoEncontrado, std::unique_ptr<db::Params> &achado)
+{
+    auto limpa = [&] {
+        for (const QString &d : descricoes)
+            codigo.dataSet().fieldByName(d).clear();
+    };
+    if (codigo.isNull() || codigo.asString().trimmed().isEmpty() || codigo.asFloat() == 0) {
+        limpa();
+        return false;
+    }
+    achado = core::BuscaRegistro(s, tabela, colunas, chave, condicao, codigo.asString());
+    if (!achado) {
+        ui::showError(naoEncontrado);
+        limpa();
+        throw rtl::SilentAbort();
+    }
+    return true;
+}
+
+} // namespace
+
+void TF_OrdemCompraDiretaDetalhe::edtFornecedorExit()
+{
+    if (edtFornecedor->isReadOnly() || !estaEditando())
+        return;
+    std::unique_ptr<db::Params> r;
+    if (consultaCodigo(*conexao().session(), campo("CODIGO_FORNECEDOR"), QStringLiteral("KOLVA_MAT.FORNECEDOR"),
+                       QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_FORNECEDOR"), QString(),
+                       {QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")},
+                       QStringLiteral("ATENÇÃO! Fornecedor não localizado. Por favor verifique."), r))
+        campo("RAZAO_SOCIAL_FORNECEDOR").setAsString(r->byName(QStringLiteral("RAZAO_SOCIAL")).asString().trimmed());
+    AbreCondicoesPagamento();
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtCategoriaExit()
+{
+    if (edtCategoria->isReadOnly() || !estaEditando())
+        return;
+    const QStringList descricoes = {QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA"), QStringLiteral("DESCRICAO_CATEGORIA"),
+                                    QStringLiteral("SOLICITA_JUSTIFICATIVA"), QStringLiteral("APLICACAO")};
+    std::unique_ptr<db::Params> r;
+    if (!consultaCodigo(*conexao().session(), campo("CODIGO_CATEGORIA"), QStringLiteral("KOLVA_MAT.CATEGORIA_COMPRA_DIRETA"),
+                        QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA, DESCRICAO, SOLICITA_JUSTIFICATIVA, APLICACAO"),
+                        QStringLiteral("CODIGO"), QString(), descricoes,
+                        QStringLiteral("ATENÇÃO! Categoria não localizada. Por favor verifique."), r))
+        return;
+    if (r->byName(QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA")).asString() == QLatin1String("1")) {
+        const QString texto = QStringLiteral("ATENÇÃO! Categoria (") + campo("CODIGO_CATEGORIA").asString()
+                              + QStringLiteral(" - ") + r->byName(QStringLiteral("DESCRICAO")).asString()
+                              + QStringLiteral(") não permitida. Por favor verifique.");
+        for (const QString &d : descricoes)
+            campo(d.toLatin1().constData()).clear();
+        campo("CODIGO_CATEGORIA").clear();
+        recusa(texto);
+    }
+    campo("ID_CATEGORIA_COMPRA_DIRETA").setAsString(r->byName(QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA")).asString());
+    campo("DESCRICAO_CATEGORIA").setAsString(r->byName(QStringLiteral("DESCRICAO")).asString());
+    campo("SOLICITA_JUSTIFICATIVA").setAsString(r->byName(QStringLiteral("SOLICITA_JUSTIFICATIVA")).asString());
+    campo("APLICACAO").setAsString(r->byName(QStringLiteral("APLICACAO")).asString());
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtMoedaExit()
+{
+    if (edtMoeda->isReadOnly() || !estaEditando())
+        return;
+    std::unique_ptr<db::Params> r;
+    if (consultaCodigo(*conexao().session(), campo("CODIGO_INDICE"), QStringLiteral("KOLVA_FIN.INDICE"),
+                       QStringLiteral("CIFRA, DESCRICAO_MOEDA"), QStringLiteral("CODIGO_INDICE"), QString(),
+                       {QStringLiteral("DESCRICAO_MOEDA_CIFRA")},
+                       QStringLiteral("ATENÇÃO! Moeda não localizada. Por favor verifique."), r))
+        campo("DESCRICAO_MOEDA_CIFRA")
+            .setAsString(QStringLiteral("(") + r->byName(QStringLiteral("CIFRA")).asString() + QStringLiteral(") ")
+                         + r->byName(QStringLiteral("DESCRICAO_MOEDA")).asString());
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtLocalEntregaExit()
+{
+    if (edtLocalEntrega->isReadOnly() || !estaEditando())
+        return;
+    std::unique_ptr<db::Params> r;
+    if (consultaCodigo(*conexao().session(), campo("SEQUENCIAL_LOCAL_ENTREGA"), QStringLiteral("KOLVA_MAT.LOCAL_ENTREGA"),
+                       QStringLiteral("DESCRICAO_LOCAL"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), QString(),
+                       {QStringLiteral("LOCAL_ENTREGA")},
+                       QStringLiteral("ATENÇÃO! Local de Entrega não localizado. Por favor verifique."), r))
+        campo("LOCAL_ENTREGA").setAsString(r->byName(QStringLiteral("DESCRICAO_LOCAL")).asString());
+}
+
+void TF_OrdemCompraDiretaDetalhe::edtTransportadoraExit()
+{
+    if (edtTransportadora->isReadOnly() || !estaEditando())
+        return;
+    std::unique_ptr<db::Params> r;
+    if (consultaCodigo(*conexao().session(), campo("SEQUENCIAL_TRANSPORTADORA"), QStringLiteral("KOLVA_VEN.TRANSPORTADORA"),
+                       QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), QString(),
+                       {QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA")},
+                       QStringLiteral("ATENÇÃO! Transportadora não localizada. Por favor verifique."), r))
+        campo("RAZAO_SOCIAL_TRANSPORTADORA").setAsString(r->byName(QStringLiteral("RAZAO_SOCIAL")).asString());
+}
+
+// ---- closing and reopening ------------------------------------------------------
+
+bool TF_OrdemCompraDiretaDetalhe::VerificaAlcadaAprovacao()
+{
+    db::Session &s = *conexao().session();
+    PedidoAprovacao p;
+    p.empresa = campo("CODIGO_EMPRESA").asInteger();
+    if (Q_ItemCompra->active() && !Q_ItemCompra->isEmpty()) {
+        p.familia = Q_ItemCompra->fieldByName(QStringLiteral("CODIGO_FAMILIA")).value();
+        p.grupo = Q_ItemCompra->fieldByName(QStringLiteral("CODIGO_GRUPO")).value();
+    }
+    p.valorTotal = campo("VALOR_TOTAL").asFloat();
+    p.usuario = core::BuscaUsuarioBanco(s);
+    return purchasing::VerificaAlcadaAprovacao(s, p);
+}
+
+void TF_OrdemCompraDiretaDetalhe::B_FecharReabrirClick()
+{
+    db::Session &s = *conexao().session();
+    auto gravaEAltera = [this] {
+        if (estaEditando()) {
+            Grava();
+            Altera();
+        }
+    };
+    if (B_FecharReabrir->text() == kFechar) {
+        if (ui::ask(QStringLiteral("Confirma o Fechamento da Ordem de Compra Direta?")) == ui::Result::Yes) {
+            if (!ValidaCondicoesComerciais())
+                return;
+            if (campo("PREVISAO_ENTREGA").isNull())
+                recusa(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É obrigatório preencher a Previsão de Entrega da Ordem "
+                                      "de Compra. Por favor verifique."));
+            if (!m_lista->possuiItens(campo("NUMERO_ORDEM_COMPRA").asFloat(), campo("ANO_ORDEM_COMPRA").asFloat()))
+                recusa(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o(s) Iten(s) da Ordem de Compra. "
+                                      "Por favor verifique."));
+            if (VerificaAlcadaAprovacao()) {
+                aprovaOrdemCompra(s, campo("SEQUENCIAL_ORDEM_COMPRA").asFloat(), core::BuscaUsuarioBanco(s));
+                if (!estaEditando())
+                    MainTable->edit();
+                campo("SITUACAO_COMPRA").setAsString(QStringLiteral("Aguardando Recebimento"));
+                campo("ENVIADA").setAsInteger(1);
+                Grava();
+                Altera();
+            } else {
+                if (!estaEditando())
+                    MainTable->edit();
+                campo("WORKFLOW").setAsInteger(1);
+                campo("SITUACAO_COMPRA").setAsString(QStringLiteral("Liberado Aprovação"));
+                // Posted and written at once, outside any transaction of its own.
+                MainTable->post();
+                MainTable->applyUpdates();
+                MainTable->commitUpdates();
+                Altera();
+            }
+            B_FecharReabrir->setText(kReabrir);
+            permiteAlteracao = false;
+        }
+        HabilitaEdicao();
+        AtualizaCorSituacao();
+        gravaEAltera();
+        return;
+    }
+    if (ui::ask(QStringLiteral("Confirma a Reabertura da Ordem de Compra Direta?")) == ui::Result::Yes) {
+        reabreOrdemCompra(s, campo("SEQUENCIAL_ORDEM_COMPRA").asFloat());
+        if (!estaEditando())
+            MainTable->edit();
+        campo("WORKFLOW").setAsInteger(0);
+        campo("SITUACAO_COMPRA").setAsString(QStringLiteral("Pendente"));
+        campo("ENVIADA").setAsInteger(0);
+        Grava();
+        Altera();
+        B_FecharReabrir->setText(kFechar);
+        permiteAlteracao = true;
+        HabilitaEdicao();
+        AtualizaCorSituacao();
+    }
+    gravaEAltera();
+}
+
+} // namespace kolva::purchasing

@@ -1,0 +1,183 @@
+#pragma once
+// The editor of one direct purchase order ("Detalhes Compra Direta"): header
+// lookups, items with their traceability and approval-rule checks, the
+// order's totals with the commercial and payment-term discounts, delivery,
+// the justification, the receiving divergences, and closing (approval or
+// the workflow) and reopening. It edits the current row of the purchase
+// order list's MainTable.
+#include "framework/DetailGrid.h"
+
+#include <QString>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class QComboBox;
+
+namespace kolva::db { class DataSource; class Query; }
+namespace kolva::ui {
+class DbCheckBox;
+class DbDateEdit;
+class DbEdit;
+class DbLineEdit;
+class DbLookupComboBox;
+class DbMemo;
+class DbNumericEdit;
+class DbRadioGroup;
+}
+
+namespace kolva::purchasing {
+
+class TF_OrdemCompraDireta;
+
+class TF_OrdemCompraDiretaDetalhe : public framework::TCF_DetailGridXE {
+    Q_OBJECT
+public:
+    explicit TF_OrdemCompraDiretaDetalhe(TF_OrdemCompraDireta *lista);
+    ~TF_OrdemCompraDiretaDetalhe() override;
+
+    bool permiteAlteracao = true;
+    int FItensRastreados = -1;
+    double condicaoPagamentoCompraOld = 0;
+    // Lets the item dialog close without its distribution check (set when an
+    // item is refused by the approval rules).
+    bool vNaoValidarDistribuicao = false;
+
+    db::Query *Q_ItemCompra;
+    db::DataSource *DS_ItemCompra;
+    db::Query *Q_ListaCondicaoPagamento;
+    db::Query *Q_CondicaoPagamento;
+    db::DataSource *DS_CondicaoPagamento;
+    db::Query *Q_ItensOcorencias;
+    db::DataSource *DS_ItensOcorencias;
+    db::Query *Q_Historico;
+    db::DataSource *DS_Historico;
+
+    QLabel *txtEmpresa;
+    ui::DbEdit *edtFornecedor;
+    QToolButton *btnFornecedor;
+    ui::DbLineEdit *txtFornecedor;
+    ui::DbEdit *edtCategoria;
+    QToolButton *btnCategoria;
+    ui::DbLineEdit *txtCategoria;
+    ui::DbDateEdit *edtEmissao;
+    ui::DbDateEdit *edtFaturamento;
+    ui::DbEdit *edtMoeda;
+    QToolButton *btnMoeda;
+    ui::DbLineEdit *txtMoeda;
+    ui::DbEdit *txtTotal;
+    ui::DbCheckBox *DBCkB_Redespacho;
+    QLabel *lblDestino;
+    QLabel *txtDestino;
+    ui::DbLineEdit *txtNumeroOrdem;
+    ui::DbLineEdit *txtSituacao;
+    ui::DbLineEdit *txtOrigem;
+    QLabel *lblOrdemVenda;
+    ui::DbLineEdit *txtOrdemVenda;
+    QLabel *imgBRCFOOD;
+    QToolButton *B_FecharReabrir;
+
+    QTabWidget *PageControl1;
+    QWidget *tabItensComprados;
+    QWidget *tabCondicoesComerciais;
+    QWidget *tabEntrega;
+    QWidget *tabObservacao;
+    QWidget *tabOcorrenciasDivergencias;
+
+    ui::DbGrid *cxGridItens;
+    QToolButton *B_Adiciona;
+    QToolButton *B_Altera;
+    QToolButton *B_Exclui;
+    QLabel *txtSubTotal;
+    QLabel *txtValorFrete;
+    QLabel *txtDesconto;
+    QLabel *txtAcrescimo;
+    QLabel *txtIPI;
+    QLabel *txtST;
+    QLabel *txtTotalCompra;
+
+    ui::DbLookupComboBox *cmbPrazoPagamento;
+    ui::DbNumericEdit *edtDesconto;
+    ui::DbLookupComboBox *cmbTipoDesconto;
+    ui::DbNumericEdit *edtAcrescimo;
+    ui::DbLookupComboBox *cmbTipoAcrescimo;
+    ui::DbEdit *txtDesconto2;
+    ui::DbDateEdit *edtPrevisaoEntrega;
+    ui::DbGrid *cxGridParcelas;
+
+    ui::DbEdit *edtLocalEntrega;
+    QToolButton *btnLocalEntrega;
+    ui::DbLineEdit *txtLocalEntrega;
+    ui::DbEdit *edtTransportadora;
+    QToolButton *btnTransportadora;
+    ui::DbLineEdit *txtTransportadora;
+    ui::DbRadioGroup *rgFretePorConta;
+    ui::DbNumericEdit *edtValorFrete;
+
+    ui::DbMemo *edtJustificativa;
+
+    ui::DbGrid *cxGridOcorrencias;
+    ui::DbGrid *cxGridHistorico;
+
+    // The item dialog (issue of its own); when unset the item buttons say so.
+    std::function<void(TF_OrdemCompraDiretaDetalhe &, char acao)> abreItem;
+
+    // ---- operations used by the list and the approval
+    void CalculaTotais();
+    void AbreCondicoesPagamento();
+    bool ValidaCondicoesComerciais();
+    void HabilitaEdicao();
+    void AtualizaCorSituacao();
+    bool VerificaAlcadaAprovacao();
+
+    // ---- handlers
+    void FormShow() override;
+    bool FormClose() override;
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+    void B_FecharReabrirClick();
+    void B_AdicionaClick();
+    void B_AlteraClick();
+    void B_ExcluiClick();
+    void PageControl1Change();
+    void edtFornecedorExit();
+    void edtCategoriaExit();
+    void edtMoedaExit();
+    void edtLocalEntregaExit();
+    void edtTransportadoraExit();
+    void btnFornecedorClick();
+    void btnCategoriaClick();
+    void btnMoedaClick();
+    void btnLocalEntregaClick();
+    void btnTransportadoraClick();
+    void DBCkB_RedespachoClick();
+    void Q_ItemCompraAfterInsert();
+    void Q_ItemCompraAfterOpen();
+    void Q_ItemCompraBeforePost();
+
+    TF_OrdemCompraDireta &lista() const { return *m_lista; }
+
+private:
+    void montaTela();
+    void montaDataSets();
+    QWidget *montaAbaItens();
+    QWidget *montaAbaCondicoes();
+    QWidget *montaAbaEntrega();
+    QWidget *montaAbaObservacao();
+    QWidget *montaAbaOcorrencias();
+    void atualizaTotais();
+    void acaoItem(char acao);
+    void verificaRastreabilidade();
+    void verificaRegrasAlcada();
+    void abreOcorrencias();
+    bool estaEditando() const;
+    db::Field &campo(const char *nome) const;
+    db::Connection &conexao() const;
+
+    TF_OrdemCompraDireta *m_lista;
+    std::unique_ptr<db::Query> m_itens, m_listaCondicoes, m_parcelas, m_ocorrencias, m_historico;
+    bool m_mostrando = false;
+};
+
+} // namespace kolva::purchasing
