@@ -3,6 +3,7 @@
 // holidays and weekends, the payment-condition text of a purchase order, the
 // tax-number format and the pre-payment check of an export order.
 #include "enterprise/PurchaseRoutines.h"
+#include "enterprise/RoutineArgs.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Param.h"
@@ -14,36 +15,6 @@
 namespace kolva::enterprise {
 
 namespace {
-
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-void expectArgs(const QString &routine, const QVariantList &args, int count)
-{
-    if (args.size() != count)
-        throw db::DbError(QStringLiteral("%1: esperados %2 argumento(s), recebidos %3")
-                              .arg(routine).arg(count).arg(args.size()));
-}
-
-QDate dateOf(const QString &routine, const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
-    if (!d.isValid())
-        throw db::DbError(QStringLiteral("%1: data inválida: %2").arg(routine, v.toString()));
-    return d;
-}
-
-QVariant scalarOf(db::Session &session, const QString &sql, const QVariantList &values)
-{
-    db::Params params;
-    params.parse(sql);
-    for (int i = 0; i < params.count() && i < values.size(); ++i)
-        params[i].setValue(values.at(i));
-    return session.scalar(sql, params);
-}
 
 // The server's date, without the time.
 QVariant dataServidor(db::Session &session, const QVariantList &args)
@@ -61,18 +32,18 @@ QVariant vencimentoProrrogado(db::Session &session, const QVariantList &args)
     expectArgs(name, args, 2);
     if (isNull(args.at(1)))
         return {};
-    QDate day = dateOf(name, args.at(1));
+    QDate day = dateArg(name, args.at(1));
     for (int guard = 0; guard < 366; ++guard, day = day.addDays(1)) {
         if (day.dayOfWeek() >= 6)
             continue;
-        const QVariant feriado = scalarOf(session,
+        const QVariant feriado = firstValue(session,
                                           QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIN.FERIADO WHERE DATA = :DATA "
                                                          "AND (CODIGO_EMPRESA IS NULL OR CODIGO_EMPRESA = :EMPRESA)"),
                                           {day, args.at(0)});
         if (feriado.toInt() == 0)
             return day;
     }
-    throw db::DbError(name + QStringLiteral(": nenhum dia útil em um ano a partir de ") + dateOf(name, args.at(1)).toString(Qt::ISODate));
+    throw db::DbError(name + QStringLiteral(": nenhum dia útil em um ano a partir de ") + dateArg(name, args.at(1)).toString(Qt::ISODate));
 }
 
 // "<condition> - dd/mm/yyyy: 1.234,56; dd/mm/yyyy: ..." of a purchase order's
@@ -81,7 +52,7 @@ QVariant condicaoPagamento(db::Session &session, const QVariantList &args)
 {
     const QString name = QStringLiteral("KOLVA_MAT.F_CONDICAO_PAGAMENTO");
     expectArgs(name, args, 2);
-    const QString descricao = scalarOf(session,
+    const QString descricao = firstValue(session,
                                        QStringLiteral("SELECT C.DESCRICAO FROM KOLVA_MAT.ORDEM_COMPRA O "
                                                       "JOIN KOLVA_MAT.CONDICAO_PAGAMENTO_COMPRA C "
                                                       "ON C.ID_CONDICAO_PAGAMENTO_COMPRA = O.ID_CONDICAO_PAGAMENTO_COMPRA "
@@ -99,7 +70,7 @@ QVariant condicaoPagamento(db::Session &session, const QVariantList &args)
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     QStringList parcelas;
     for (q.first(); !q.eof(); q.next())
-        parcelas << dateOf(name, q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).value()).toString(QStringLiteral("dd/MM/yyyy"))
+        parcelas << dateArg(name, q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).value()).toString(QStringLiteral("dd/MM/yyyy"))
                         + QStringLiteral(": ")
                         + br.toString(q.fieldByName(QStringLiteral("VALOR_PARCELA")).asFloat(), 'f', 2);
     QString texto = descricao;
@@ -132,7 +103,7 @@ QVariant formataCnpj(db::Session &, const QVariantList &args)
 QVariant validaPrePagtoFaturamento(db::Session &session, const QVariantList &args)
 {
     expectArgs(QStringLiteral("KOLVA_VEN.PKG_ORDEM_VENDA.VALIDA_PRE_PAGTO_FATURAMENTO"), args, 1);
-    const QVariant v = scalarOf(session,
+    const QVariant v = firstValue(session,
                                 QStringLiteral("SELECT P.VALIDA_PRE_PAGTO_FATURAMENTO FROM KOLVA_VEN.ORDEM_VENDA O "
                                                "JOIN KOLVA_VEN.PARAMETRO_EXPORTACAO P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA "
                                                "WHERE O.ID_ORDEM_VENDA = :ID"),

@@ -1,6 +1,7 @@
 // The package routines of the enterprise database, run on the caller's session.
 #include "enterprise/Enterprise.h"
 #include "enterprise/PurchaseRoutines.h"
+#include "enterprise/RoutineArgs.h"
 
 #include "platform/db/DbError.h"
 
@@ -12,42 +13,6 @@
 namespace kolva::enterprise {
 
 namespace {
-
-bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-void expectArgs(const QString &routine, const QVariantList &args, int count)
-{
-    if (args.size() != count)
-        throw db::DbError(QStringLiteral("%1: esperados %2 argumento(s), recebidos %3")
-                              .arg(routine).arg(count).arg(args.size()));
-}
-
-// A date argument: a QDate or QDateTime from a call, or the stored ISO text
-// ("yyyy-MM-dd", optionally followed by the time) when the value comes from a column.
-QDate dateArg(const QString &routine, const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString text = v.toString().trimmed();
-    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!d.isValid())
-        throw db::DbError(QStringLiteral("%1: data inválida: %2").arg(routine, text));
-    return d;
-}
-
-QVariant firstValue(db::Session &session, const QString &sql, const QVariantList &values)
-{
-    db::Params params;
-    params.parse(sql);
-    for (int i = 0; i < params.count() && i < values.size(); ++i)
-        params[i].setValue(values.at(i));
-    return session.scalar(sql, params);
-}
 
 // The session's right of one kind; null when the user has no row.
 QVariant right(db::Session &session, const char *column)

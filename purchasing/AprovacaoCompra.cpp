@@ -8,22 +8,23 @@ namespace kolva::purchasing {
 
 namespace {
 
-QVariant consulta(db::Session &s, const QString &sql, const QVariantMap &valores)
+db::Params parametros(const QString &sql, const QVariantMap &valores)
 {
     db::Params params;
     params.parse(sql);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         params.byName(it.key()).setValue(it.value());
-    return s.scalar(sql, params);
+    return params;
+}
+
+QVariant consulta(db::Session &s, const QString &sql, const QVariantMap &valores)
+{
+    return s.scalar(sql, parametros(sql, valores));
 }
 
 void executa(db::Session &s, const QString &sql, const QVariantMap &valores)
 {
-    db::Params params;
-    params.parse(sql);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        params.byName(it.key()).setValue(it.value());
-    s.execute(sql, params);
+    s.execute(sql, parametros(sql, valores));
 }
 
 // One block with its own COMMIT: its statements as one unit, then the

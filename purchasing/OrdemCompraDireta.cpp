@@ -54,15 +54,25 @@ bool previsaoInformada(const db::Field &previsao)
 
 } // namespace
 
-bool ExisteOrdemCompra(db::Connection &connection, double numero, double ano)
+namespace {
+
+// Whether a table of the purchase side has a row of that order (number and year).
+bool temLinhaDaOrdem(db::Connection &connection, const QString &tabela, double numero, double ano)
 {
     db::Query q(connection);
-    q.sql() << QStringLiteral("SELECT COUNT(*) AS N FROM KOLVA_MAT.ORDEM_COMPRA")
+    q.sql() << QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabela
             << QStringLiteral("WHERE NUMERO_ORDEM_COMPRA = :NUMERO AND ANO_ORDEM_COMPRA = :ANO");
     q.paramByName(QStringLiteral("NUMERO")).setAsFloat(numero);
     q.paramByName(QStringLiteral("ANO")).setAsFloat(ano);
     q.open();
     return q.fieldByName(QStringLiteral("N")).asInteger() > 0;
+}
+
+} // namespace
+
+bool ExisteOrdemCompra(db::Connection &connection, double numero, double ano)
+{
+    return temLinhaDaOrdem(connection, QStringLiteral("KOLVA_MAT.ORDEM_COMPRA"), numero, ano);
 }
 
 TF_OrdemCompraDireta::TF_OrdemCompraDireta(QWidget *owner) : TF_OrdemCompraDireta(owner, nullptr) {}
@@ -233,14 +243,7 @@ void TF_OrdemCompraDireta::FormCreate()
 
 bool TF_OrdemCompraDireta::possuiItens(double numeroOrdemCompra, double anoOrdemCompra)
 {
-    db::Query q;
-    q.setConnection(*connection());
-    q.sql() << QStringLiteral("SELECT COUNT(*) AS N FROM KOLVA_MAT.ITEM_COMPRA")
-            << QStringLiteral("WHERE NUMERO_ORDEM_COMPRA = :NUMERO AND ANO_ORDEM_COMPRA = :ANO");
-    q.paramByName(QStringLiteral("NUMERO")).setAsFloat(numeroOrdemCompra);
-    q.paramByName(QStringLiteral("ANO")).setAsFloat(anoOrdemCompra);
-    q.open();
-    return q.fieldByName(QStringLiteral("N")).asInteger() > 0;
+    return temLinhaDaOrdem(*connection(), QStringLiteral("KOLVA_MAT.ITEM_COMPRA"), numeroOrdemCompra, anoOrdemCompra);
 }
 
 int TF_OrdemCompraDireta::empresaEscolhida() const
@@ -446,55 +449,40 @@ void TF_OrdemCompraDireta::validaMarcacao(db::Field &field)
 
 void TF_OrdemCompraDireta::SelecionaTodos(int selecao)
 {
-    if (!MainTable->active())
-        return;
-    const int atual = MainTable->recNo();
-    MainTable->disableControls();
-    m_marcandoEmLote = true;
-    try {
-        for (MainTable->first(); !MainTable->eof(); MainTable->next()) {
-            if (MainTable->fieldByName(kSelecionado).asInteger() == selecao || !elegivelParaEnvio())
-                continue;
-            MainTable->edit();
-            MainTable->fieldByName(kSelecionado).setAsInteger(selecao);
-            MainTable->post();
-        }
-    } catch (...) {
-        m_marcandoEmLote = false;
-        MainTable->setRecNo(atual);
-        MainTable->enableControls();
-        throw;
-    }
-    m_marcandoEmLote = false;
-    MainTable->setRecNo(atual);
-    MainTable->enableControls();
+    marcaEmLote([selecao](int) { return selecao; });
 }
 
 void TF_OrdemCompraDireta::InverterSelecao()
+{
+    marcaEmLote([](int marcado) { return marcado == 1 ? 0 : 1; });
+}
+
+void TF_OrdemCompraDireta::marcaEmLote(const std::function<int(int)> &novaMarca)
 {
     if (!MainTable->active())
         return;
     const int atual = MainTable->recNo();
     MainTable->disableControls();
     m_marcandoEmLote = true;
-    try {
-        for (MainTable->first(); !MainTable->eof(); MainTable->next()) {
-            if (!elegivelParaEnvio())
-                continue;
-            const int marcado = MainTable->fieldByName(kSelecionado).asInteger();
-            MainTable->edit();
-            MainTable->fieldByName(kSelecionado).setAsInteger(marcado == 1 ? 0 : 1);
-            MainTable->post();
+    struct Volta {
+        TF_OrdemCompraDireta &f;
+        int atual;
+        ~Volta()
+        {
+            f.m_marcandoEmLote = false;
+            f.MainTable->setRecNo(atual);
+            f.MainTable->enableControls();
         }
-    } catch (...) {
-        m_marcandoEmLote = false;
-        MainTable->setRecNo(atual);
-        MainTable->enableControls();
-        throw;
+    } volta{*this, atual};
+    for (MainTable->first(); !MainTable->eof(); MainTable->next()) {
+        const int marcado = MainTable->fieldByName(kSelecionado).asInteger();
+        const int nova = novaMarca(marcado);
+        if (nova == marcado || !elegivelParaEnvio())
+            continue;
+        MainTable->edit();
+        MainTable->fieldByName(kSelecionado).setAsInteger(nova);
+        MainTable->post();
     }
-    m_marcandoEmLote = false;
-    MainTable->setRecNo(atual);
-    MainTable->enableControls();
 }
 
 void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick()

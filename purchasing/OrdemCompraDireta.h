@@ -95,6 +95,8 @@ private:
     void preencheEmpresas();
     void validaMarcacao(db::Field &field);
     void defineNumero();
+    // Walks every row and gives each eligible one the tick novaMarca(current tick).
+    void marcaEmLote(const std::function<int(int)> &novaMarca);
 
     std::unique_ptr<core::GlobalLibraryLogin> m_login;
     std::unique_ptr<db::Query> m_parametros;

@@ -710,29 +710,25 @@ private:
         }
     }
 
-    void loadSessionTables()
+    // Rows of two text columns of the catalog.
+    QList<QPair<QString, QString>> catalogRows(const char *sql)
     {
         sqlite3_stmt *st = nullptr;
-        const char *sql = "SELECT name, columns FROM kolva_session_tables ORDER BY name";
         if (sqlite3_prepare_v2(sideDb(), sql, -1, &st, nullptr) != SQLITE_OK)
             throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(sql), errorText(m_side));
-        QList<QPair<QString, QString>> tables;
+        QList<QPair<QString, QString>> rows;
         while (sqlite3_step(st) == SQLITE_ROW)
-            tables.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
-                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+            rows.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
         sqlite3_finalize(st);
-        for (const auto &[name, columns] : tables)
-            createSessionTable(name, columns);
+        return rows;
+    }
 
-        const char *views = "SELECT name, body FROM kolva_session_views ORDER BY name";
-        if (sqlite3_prepare_v2(sideDb(), views, -1, &st, nullptr) != SQLITE_OK)
-            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(views), errorText(m_side));
-        QList<QPair<QString, QString>> bodies;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            bodies.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
-                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
-        sqlite3_finalize(st);
-        for (const auto &[name, body] : bodies)
+    void loadSessionTables()
+    {
+        for (const auto &[name, columns] : catalogRows("SELECT name, columns FROM kolva_session_tables ORDER BY name"))
+            createSessionTable(name, columns);
+        for (const auto &[name, body] : catalogRows("SELECT name, body FROM kolva_session_views ORDER BY name"))
             createSessionView(name, body, false);
     }
 
