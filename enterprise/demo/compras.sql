@@ -5,8 +5,8 @@
 -- list's default period (the last 30 days) shows them.
 
 INSERT INTO KOLVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE, CGC, CIDADE) VALUES
-  (502, 'Insumos Frigoríficos Paraná Ltda', NULL, '45.987.321/0001-55', 'Maringá'),
-  (503, 'Química Industrial Guaíba S.A.', NULL, '11.222.333/0001-81', 'Porto Alegre');
+  (510, 'Insumos Frigoríficos Paraná Ltda', NULL, '45.987.321/0001-55', 'Maringá'),
+  (511, 'Química Industrial Guaíba S.A.', NULL, '11.222.333/0001-81', 'Porto Alegre');
 UPDATE KOLVA_MAT.FORNECEDOR SET CGC = '03.456.789/0001-12', CIDADE = 'Santos' WHERE CODIGO_FORNECEDOR = 500;
 UPDATE KOLVA_MAT.FORNECEDOR SET CGC = '07.654.321/0001-98', CIDADE = 'Caxias do Sul' WHERE CODIGO_FORNECEDOR = 501;
 
@@ -85,19 +85,19 @@ INSERT INTO KOLVA_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, SEQUE
   (CAST(strftime('%Y', 'now') AS INTEGER), 1, 1, strftime('%Y', 'now') || '/1', 1, 501, 2, 1, date('now', '-3 day'), 'KOLVA',
     date('now', '-3 day'), date('now', '+10 day'), 13, 1, 1, 'C', 0, 0, 'P', 0, 'P', 0, 0, 3480, 1, NULL, 1, 0, NULL,
     NULL, 0, NULL, 0, 'C', NULL),
-  (CAST(strftime('%Y', 'now') AS INTEGER), 2, 2, strftime('%Y', 'now') || '/2', 1, 503, 2, 1, date('now', '-6 day'), 'KOLVA',
+  (CAST(strftime('%Y', 'now') AS INTEGER), 2, 2, strftime('%Y', 'now') || '/2', 1, 511, 2, 1, date('now', '-6 day'), 'KOLVA',
     date('now', '-6 day'), date('now', '+15 day'), 21, 1, NULL, 'F', 150, 0, 'P', 0, 'P', 0, 0, 9950, 1, NULL, 1, 1, NULL,
     NULL, 0, NULL, 0, 'C', NULL),
   (CAST(strftime('%Y', 'now') AS INTEGER), 3, 3, strftime('%Y', 'now') || '/3', 1, 500, 3, 1, date('now', '-10 day'), 'KOLVA',
     date('now', '-10 day'), date('now', '+5 day'), 15, 2, 1, 'C', 0, 0, 'P', 0, 'P', 0, 0, 1800, 1,
     'Despacho aduaneiro do embarque BV-001/24 no porto de Santos', 1, 0, 'S', date('now', '-9 day'), 1, date('now', '-9 day'), 0, 'O', 1),
-  (CAST(strftime('%Y', 'now') AS INTEGER), 4, 4, strftime('%Y', 'now') || '/4', 1, 503, 2, 1, date('now', '-12 day'), 'KOLVA',
+  (CAST(strftime('%Y', 'now') AS INTEGER), 4, 4, strftime('%Y', 'now') || '/4', 1, 511, 2, 1, date('now', '-12 day'), 'KOLVA',
     date('now', '-12 day'), date('now', '+2 day'), 14, 1, NULL, 'C', 0, 0, 'P', 0, 'P', 0, 0, 3150, 1, NULL, 1, 1, 'N',
     NULL, 0, NULL, 0, 'C', NULL),
   (CAST(strftime('%Y', 'now') AS INTEGER), 5, 5, strftime('%Y', 'now') || '/5', 1, 501, 2, 1, date('now', '-20 day'), 'KOLVA',
     date('now', '-20 day'), date('now', '-4 day'), 16, 1, 1, 'C', 0, 0, 'P', 0, 'P', 0, 0, 900, 1, NULL, 1, 0, 'S',
     date('now', '-19 day'), 1, date('now', '-19 day'), 0, 'C', NULL),
-  (CAST(strftime('%Y', 'now') AS INTEGER), 6, 6, strftime('%Y', 'now') || '/6', 3, 502, 2, 1, date('now', '-1 day'), 'KOLVA',
+  (CAST(strftime('%Y', 'now') AS INTEGER), 6, 6, strftime('%Y', 'now') || '/6', 3, 510, 2, 1, date('now', '-1 day'), 'KOLVA',
     date('now', '-1 day'), date('now', '+20 day'), 21, 1, NULL, 'C', 0, 10, 'P', 0, 'P', 0, 0, 1080, 1, NULL, 1, 0, NULL,
     NULL, 0, NULL, 0, 'C', NULL);
 

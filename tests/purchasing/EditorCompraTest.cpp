@@ -153,7 +153,7 @@ TEST_F(EditorCompraTest, TracedAndUntracedItemsDoNotMix)
 
     // A supplier without a homologation in force gets no traced item, even
     // as the order's first; the first untraced item is taken.
-    executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET CODIGO_FORNECEDOR = 503 WHERE NUMERO_ORDEM_COMPRA = 1"));
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET CODIGO_FORNECEDOR = 511 WHERE NUMERO_ORDEM_COMPRA = 1"));
     executa(QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1"));
     script.clear();
     proximos = {{1002, 1, 10}, {2001, 2, 50}};
