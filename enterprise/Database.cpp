@@ -75,6 +75,7 @@ std::shared_ptr<db::Session> openSession(const QString &folder, const QString &u
     db::backend::ConnectOptions options;
     options.location = folder;
     options.user = user;
+    options.label = QStringLiteral("Data_Base");
     return db::Session::open(options);
 }
 

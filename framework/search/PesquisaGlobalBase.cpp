@@ -137,9 +137,25 @@ PesquisaGlobalDialog::~PesquisaGlobalDialog()
 QVariant PesquisaGlobalDialog::Open(const QString &SQL, int ResultField, int DefaultField,
                                     int DefaultOperator, pgStyle Style, const QString &OrderField)
 {
+    return Open(SQL, QVariantMap(), ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+QVariant PesquisaGlobalDialog::Open(const QString &SQL, const QVariantMap &Params, int ResultField,
+                                    int DefaultField, int DefaultOperator, pgStyle Style, const QString &OrderField)
+{
     m_query.close();
     prepareQuery();
     m_query.sql().setLines(wrapSearchSql(SQL, OrderField));
+    for (db::Param &p : m_query.params()) {
+        for (auto it = Params.cbegin(); it != Params.cend(); ++it) {
+            if (it.key().compare(p.name(), Qt::CaseInsensitive) == 0) {
+                if (it.value().isNull())
+                    p.setNull();
+                else
+                    p.setValue(it.value());
+            }
+        }
+    }
     m_query.open();
     // The query is closed again however the dialog ends.
     struct Closer {

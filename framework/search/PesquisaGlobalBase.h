@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 
 #include <QHash>
+#include <QVariantMap>
 #include <QVariant>
 
 class QComboBox;
@@ -64,6 +65,11 @@ public:
     // A failing SQL raises its error before the dialog is shown.
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString &OrderField);
+    // The same for a SELECT with ":name" parameters, bound by name from
+    // Params (never pasted into the text); a parameter without a value
+    // raises its error before the dialog is shown.
+    QVariant Open(const QString &SQL, const QVariantMap &Params, int ResultField, int DefaultField,
+                  int DefaultOperator, pgStyle Style, const QString &OrderField);
 
     // The predicate of one operator with its bound value.
     Predicate Predicado(const QString &operador, const QString &valor) const;

@@ -86,7 +86,10 @@ using ScalarFunction = std::function<QVariant(const QVariantList &args)>;
 struct ConnectOptions {
     QString location;          // where the database lives (a folder for SQLite)
     QString user;              // the database user
-    int busyTimeoutMs = 10000; // how long to wait for another connection's lock
+    int busyTimeoutMs = 10000; // how long to wait for another program's lock
+    // How messages name this session when it holds up another one
+    // ("Data_Base", the second line's connection name).
+    QString label;
 };
 
 // One connection to the database.
@@ -126,6 +129,8 @@ public:
     virtual QString quoteIdentifier(const QString &name) const = 0;
     // The primary-key columns of "schema.table", in key order.
     virtual QStringList primaryKey(const QString &fullTableName) = 0;
+    // The columns of "schema.table" (empty when there is no such table).
+    virtual QStringList columnNames(const QString &fullTableName) = 0;
 };
 
 // A database engine: makes connections.

@@ -784,8 +784,8 @@ void DataSet::post()
         Row fresh;
         fresh.values = m_buffer;
         fresh.status = UpdateStatus::Inserted;
-        if (!m_cachedUpdates) {
-            writeRow(fresh, UpdateStatus::Inserted);
+        if (writesThrough()) {
+            writeNow(fresh, UpdateStatus::Inserted);
             fresh.status = UpdateStatus::Unmodified;
         }
         fresh.id = m_nextRowId++;
@@ -800,7 +800,7 @@ void DataSet::post()
         m_rows.insert(m_rows.begin() + std::ptrdiff_t(rowsIndex), posted);
         const int at = std::min(m_insertIndex, int(m_view.size()));
         m_view.insert(m_view.begin() + at, posted);
-        if (m_cachedUpdates) {
+        if (!writesThrough()) {
             m_pending.push_back(posted);
             m_cacheLog.push_back({CacheOp::Insert, posted, rowsIndex});
         }
@@ -808,7 +808,7 @@ void DataSet::post()
     } else {
         posted = currentRow();
         materialize(*posted);
-        if (m_cachedUpdates) {
+        if (!writesThrough()) {
             if (posted->status == UpdateStatus::Unmodified) {
                 if (posted->original.empty())
                     posted->original = posted->values;
@@ -822,7 +822,7 @@ void DataSet::post()
             changed.original = posted->original.empty() ? posted->values : posted->original;
             changed.status = UpdateStatus::Modified;
             changed.id = posted->id;
-            writeRow(changed, UpdateStatus::Modified);
+            writeNow(changed, UpdateStatus::Modified);
             posted->values = m_buffer;
             posted->original.clear();
         }
@@ -876,12 +876,12 @@ void DataSet::deleteRecord()
         beforeScroll(*this);
     Row *row = currentRow();
     materialize(*row);
-    if (!m_cachedUpdates) {
+    if (writesThrough()) {
         Row gone = *row;
         if (gone.original.empty())
             gone.original = gone.values;
         gone.status = UpdateStatus::Deleted;
-        writeRow(gone, UpdateStatus::Deleted);
+        writeNow(gone, UpdateStatus::Deleted);
     }
     if (m_state == DataSetState::Edit) {
         m_state = DataSetState::Browse;
@@ -893,7 +893,7 @@ void DataSet::deleteRecord()
     while (index < m_rows.size() && m_rows[index] != row)
         ++index;
     m_rows.erase(m_rows.begin() + std::ptrdiff_t(index));
-    if (m_cachedUpdates) {
+    if (!writesThrough()) {
         if (row->status == UpdateStatus::Inserted) {
             eraseValue(m_pending, row); // nothing left to write
         } else {
@@ -925,6 +925,21 @@ void DataSet::setCachedUpdates(bool on)
     if (active() && updatesPending())
         throw DbError(QStringLiteral("Há alterações pendentes no cache"));
     m_cachedUpdates = on;
+}
+
+void DataSet::setApplyOnPost(bool on)
+{
+    if (on && updatesPending())
+        throw DbError(QStringLiteral("Há alterações pendentes no cache"));
+    m_applyOnPost = on;
+}
+
+void DataSet::writeNow(const Row &row, UpdateStatus kind)
+{
+    if (m_cachedUpdates)
+        runAtomically([&] { writeRow(row, kind); });
+    else
+        writeRow(row, kind);
 }
 
 UpdateStatus DataSet::updateStatus() const

@@ -159,6 +159,18 @@ public:
     void commitUpdates();
     // Drops every cached change (and an unposted edit).
     void cancelUpdates();
+    // Each post and delete is written at once (inside the session's open
+    // transaction, when there is one) instead of waiting in the cache, as a
+    // screen that applies and commits its cache after every post does. A
+    // write that fails raises its error and keeps the edit: the record stays
+    // in edit or insert with the values the user typed (a delete leaves the
+    // record where it was). Turning it on with changes in the cache is refused.
+    //
+    //   invoices.setCachedUpdates(true);
+    //   invoices.setApplyOnPost(true);
+    //   invoices.edit(); ...; invoices.post();   // written now, or throws in edit
+    bool applyOnPost() const { return m_applyOnPost; }
+    void setApplyOnPost(bool on);
 
     // ---- searching
     // Fields separated by ';'; one value per field.
@@ -336,6 +348,10 @@ private:
     Values *m_calcTarget = nullptr;
 
     bool m_cachedUpdates = false;
+    bool m_applyOnPost = false;
+    // Posts and deletes go to the database at once (no cache, or apply on post).
+    bool writesThrough() const { return !m_cachedUpdates || m_applyOnPost; }
+    void writeNow(const Row &row, UpdateStatus kind);
     std::function<bool(DataSet &)> m_filter;
     bool m_filtered = false;
     int m_disableCount = 0;

@@ -74,6 +74,7 @@ void Database::open()
     backend::ConnectOptions options;
     options.location = param(QStringLiteral("SERVER NAME"));
     options.user = param(QStringLiteral("USER NAME"));
+    options.label = m_name;
     connectWith(*this, m_session, options, afterConnect);
 }
 
@@ -105,6 +106,7 @@ void Connection::open()
     backend::ConnectOptions options;
     options.location = param(QStringLiteral("Database"));
     options.user = param(QStringLiteral("User_Name"));
+    options.label = m_name.isEmpty() ? QStringLiteral("conexão do módulo") : m_name;
     connectWith(*this, m_session, options, afterConnect);
 }
 

@@ -3,6 +3,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <cmath>
 
 namespace kolva::db {
@@ -310,6 +313,29 @@ bool Field::asBoolean() const
     if (!v.isValid() || v.isNull())
         return false;
     return coerce(FieldType::Boolean, v).toBool();
+}
+
+void Field::loadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw DbError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));
+    if (bytes.isEmpty())
+        setValue(QVariant());
+    else if (m_type == FieldType::Memo || m_type == FieldType::String)
+        setValue(QString::fromUtf8(bytes));
+    else
+        setValue(bytes);
+}
+
+void Field::saveToFile(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(asBlob()) < 0 || !file.commit())
+        throw DbError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
 }
 
 QByteArray Field::asBlob() const

@@ -80,6 +80,11 @@ public:
     void setAsBoolean(bool v) { setValue(v); }
     QByteArray asBlob() const;
     void setAsBlob(const QByteArray &v) { setValue(v); }
+    // A blob or memo read from a file, or written to one (replaced whole).
+    // Both throw DbError with the file's name when it cannot be read or
+    // written; an empty file clears the field, a null field writes an empty file.
+    void loadFromFile(const QString &path);
+    void saveToFile(const QString &path) const;
 
     // The value as read from the database (null for a new record).
     QVariant oldValue() const;

@@ -3,9 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
+#include "platform/db/MasterLink.h"
 #include "platform/db/UpdateSql.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace kolva::db {
@@ -24,7 +24,7 @@ void Query::setDatabase(Database &database)
     m_databaseName.clear();
     m_session.reset();
     m_typeMap = database.typeMap();
-    m_generateUpdates = false;
+    m_generateUpdates = !m_updateTable.isEmpty();
 }
 
 void Query::setDatabaseName(const QString &name)
@@ -42,6 +42,16 @@ void Query::setConnection(Connection &connection)
     m_session.reset();
     m_typeMap = connection.typeMap();
     m_generateUpdates = true;
+}
+
+void Query::setLine(SessionSource &line)
+{
+    if (auto *database = dynamic_cast<Database *>(&line))
+        setDatabase(*database);
+    else if (auto *connection = dynamic_cast<Connection *>(&line))
+        setConnection(*connection);
+    else
+        throw DbError(QStringLiteral("Linha de dados desconhecida"));
 }
 
 void Query::setSession(std::shared_ptr<Session> session)
@@ -100,21 +110,14 @@ bool Query::canModify() const
     return cachedUpdates() || m_updateObject || m_generateUpdates;
 }
 
-QString Query::effectiveUpdateTable() const
+void Query::setMasterSource(DataSource *master)
 {
-    if (!m_updateTable.isEmpty())
-        return m_updateTable;
-    QString text = m_sql.text();
-    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
-    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
-    static const QRegularExpression from(
-        QStringLiteral("\\bFROM\\s+([A-Za-z_][\\w$#]*(?:\\s*\\.\\s*[A-Za-z_][\\w$#]*)?)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = from.match(text);
-    if (!m.hasMatch())
-        throw DbError(QStringLiteral("Não foi possível determinar a tabela de atualização"), m_sql.text());
-    return m.captured(1).remove(QRegularExpression(QStringLiteral("\\s")));
+    m_masterLink.reset();
+    if (master)
+        m_masterLink = std::make_unique<MasterLink>(*this, master);
 }
+
+DataSource *Query::masterSource() const { return m_masterLink ? m_masterLink->master() : nullptr; }
 
 void Query::writeRow(const Row &row, UpdateStatus kind)
 {
@@ -122,7 +125,13 @@ void Query::writeRow(const Row &row, UpdateStatus kind)
     if (m_updateObject) {
         m_updateObject->write(*s, *this, row, kind);
     } else if (m_generateUpdates) {
-        FieldFlagsWriter writer(effectiveUpdateTable());
+        // Never guessed from the statement: a subquery or a WITH before the
+        // main FROM would name the wrong table.
+        if (m_updateTable.isEmpty())
+            throw DbError(QStringLiteral("Os dados não podem ser gravados: a consulta não indica a tabela de "
+                                         "atualização"),
+                          m_sql.text());
+        FieldFlagsWriter writer(m_updateTable, m_keyFields);
         writer.write(*s, *this, row, kind);
     } else {
         throw DbError(QStringLiteral("Query sem objeto de atualização: os dados não podem ser gravados"));

@@ -9,19 +9,23 @@
 //           << "/* Clausula WHERE */"
 //           << "/* Clausula ORDER BY */";
 //   q.paramByName("empresa").setAsInteger(1);
-//   UpdateSql upd;                             // host line: cached updates
-//   upd.modifySql().setText("UPDATE KOLVA_VEN.ORDEM_VENDA SET DATA_EMISSAO = :DATA_EMISSAO"
-//                           " WHERE ID_ORDEM_VENDA = :OLD_ID_ORDEM_VENDA");
-//   q.setUpdateObject(&upd);
-//   q.setCachedUpdates(true);
+//   q.setUpdateTableName("KOLVA_VEN.ORDEM_VENDA"); // statements generated on
+//   q.setKeyFields({"ID_ORDEM_VENDA"});            // either line (or a
+//   q.setCachedUpdates(true);                      // hand-written UpdateSql)
 //   q.open();
 //   for (q.first(); !q.eof(); q.next()) { ... q.fieldByName("DATA_EMISSAO").asDateTime() ... }
 //   q.edit(); q.fieldByName("DATA_EMISSAO").setAsDate(QDate(2024, 5, 1)); q.post();
 //   session.startTransaction(); q.applyUpdates(); session.commit(); q.commitUpdates();
 //
+// Writing: a hand-written UpdateSql (setUpdateObject) or statements
+// generated from updateTableName(), the key fields and the fields' provider
+// flags (only changed columns, old key values in WHERE, only columns of that
+// table). The table is always named: a query without one refuses to write.
 // On the second line (a Connection) the query writes each posted record at
-// once with statements generated from updateTableName() and the fields'
-// provider flags, and maps column types with TypeMap::Narrowed.
+// once and maps column types with TypeMap::Narrowed.
+//
+// Master/detail: setMasterSource(&masterSource) fills the parameters by name
+// from the master's current record and reopens the query when it changes.
 #include "platform/db/DataSet.h"
 #include "platform/db/Param.h"
 #include "platform/db/SqlLines.h"
@@ -36,6 +40,8 @@ class Database;
 class Connection;
 class UpdateSql;
 class FieldFlagsWriter;
+class DataSource;
+class MasterLink;
 
 class Query : public DataSet {
 public:
@@ -50,6 +56,8 @@ public:
     void setDatabaseName(const QString &name);
     void setConnection(Connection &connection);
     void setSession(std::shared_ptr<Session> session);
+    // Either of the above, whichever the line is.
+    void setLine(SessionSource &line);
     // The session the query runs on; throws DbError when there is none.
     std::shared_ptr<Session> session() const;
 
@@ -70,12 +78,23 @@ public:
     // The host line's update object (not owned).
     void setUpdateObject(UpdateSql *updateObject) { m_updateObject = updateObject; }
     UpdateSql *updateObject() const { return m_updateObject; }
-    // The second line's update table; when empty, the first table the SQL
-    // reads from.
+    // The table generated statements write ("SCHEMA.TABLE"); naming it
+    // turns generation on, on either line.
     QString updateTableName() const { return m_updateTable; }
     void setUpdateTableName(const QString &table);
+    // The fields that find the record in WHERE (their old values); empty:
+    // the fields flagged inKey, else the table's primary key.
+    QStringList keyFields() const { return m_keyFields; }
+    void setKeyFields(const QStringList &fields) { m_keyFields = fields; }
     bool generatesUpdates() const { return m_generateUpdates; }
     void setGeneratesUpdates(bool on) { m_generateUpdates = on; }
+
+    // ---- master/detail
+    // Parameters named like the master's fields take their values from its
+    // current record; the query reopens when they change (the master scrolls,
+    // reopens or posts a new key). nullptr unlinks.
+    void setMasterSource(DataSource *master);
+    DataSource *masterSource() const;
 
     TypeMap typeMap() const { return m_typeMap; }
     void setTypeMap(TypeMap map) { m_typeMap = map; }
@@ -89,7 +108,6 @@ protected:
 
 private:
     void sqlChanged();
-    QString effectiveUpdateTable() const;
 
     SqlLines m_sql;
     Params m_params;
@@ -100,6 +118,8 @@ private:
     std::shared_ptr<Session> m_session;
     UpdateSql *m_updateObject = nullptr;
     QString m_updateTable;
+    QStringList m_keyFields;
+    std::unique_ptr<MasterLink> m_masterLink;
     bool m_generateUpdates = false;
     TypeMap m_typeMap = TypeMap::Classic;
 };

@@ -1,6 +1,8 @@
 #include "platform/db/SqliteBackend.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlConcat.h"
+#include "platform/db/SqliteLayout.h"
 #include "platform/rtl/Clock.h"
 
 #include <QDir>
@@ -12,6 +14,19 @@ namespace kolva::db::backend {
 namespace {
 
 QString errorText(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// A lock held by another session of this program: fails with a message that
+// names it instead of the engine's "database is locked".
+void throwIfHeldBySession(sqlite3 *db, const QString &sql)
+{
+    const QString other = sqlite::SessionRegistry::blockingSession(db);
+    if (other.isEmpty())
+        return;
+    throw DbError(QStringLiteral("Não foi possível gravar: a sessão \"%1\" tem uma transação aberta neste banco de "
+                                 "dados. Conclua (grave ou cancele) a operação dessa sessão e tente de novo.")
+                      .arg(other),
+                  sql);
+}
 
 // ---- ISO date text ---------------------------------------------------------
 
@@ -67,8 +82,12 @@ QDateTime parseDateTime(const char *p, int len)
 
 QByteArray dateText(const QDate &d) { return d.toString(Qt::ISODate).toUtf8(); }
 
+// One storage form for both lines: a date-time at midnight is a plain date,
+// so "WHERE EMISSAO = :d" finds it whether a date or a date-time was bound.
 QByteArray dateTimeText(const QDateTime &dt)
 {
+    if (dt.time() == QTime(0, 0))
+        return dateText(dt.date());
     return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
                                         : QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
 }
@@ -236,6 +255,8 @@ public:
         }
         const QString message = errorText(m_db);
         sqlite3_reset(m_stmt);
+        if (rc == SQLITE_BUSY)
+            throwIfHeldBySession(m_db, m_sql);
         throw DbError(QStringLiteral("Erro ao executar o comando SQL"), m_sql, message);
     }
     void reset() override { sqlite3_reset(m_stmt); }
@@ -415,6 +436,16 @@ void callFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void destroyFunction(void *p) { delete static_cast<ScalarFunction *>(p); }
 
+// KOLVA_CONCAT: the enterprise database's "||" (see SqlConcat.h).
+void concatFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QVariantList args;
+    args.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        args << argumentValue(argv[i]);
+    setResult(ctx, concatenate(args));
+}
+
 // Upper and lower case of the whole of Unicode (SQLite's own only know ASCII),
 // so "São Paulo" upper-cases to "SÃO PAULO" as in the enterprise database.
 void caseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -439,12 +470,17 @@ public:
         m_mainPath = dir.absoluteFilePath(SqliteBackend::mainFileName());
         m_catalogPath = dir.absoluteFilePath(SqliteBackend::catalogFileName());
         m_db = openFile(m_mainPath);
+        sqlite::SessionRegistry::add(m_db, options.location,
+                                     options.label.isEmpty() ? options.user.trimmed().toUpper() : options.label,
+                                     options.busyTimeoutMs);
         try {
             static int upperTag = 1;
             sqlite3_create_function_v2(m_db, "UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &upperTag,
                                        caseFunction, nullptr, nullptr, nullptr);
             sqlite3_create_function_v2(m_db, "LOWER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        caseFunction, nullptr, nullptr, nullptr);
+            sqlite3_create_function_v2(m_db, ConcatFunctionName, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       concatFunction, nullptr, nullptr, nullptr);
             // LIKE compares letter case as the enterprise database does.
             execute(QStringLiteral("PRAGMA case_sensitive_like = ON"));
             execute(QStringLiteral("PRAGMA main.journal_mode = DELETE"));
@@ -454,9 +490,11 @@ public:
                 st->step();
                 execute(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema));
             }
+            sqlite::upgradeLayout(m_db, SqliteBackend::schemaNames());
             ensureCatalog();
             loadSessionTables();
         } catch (...) {
+            sqlite::SessionRegistry::remove(m_db);
             sqlite3_close_v2(m_db);
             if (m_side)
                 sqlite3_close_v2(m_side);
@@ -468,6 +506,7 @@ public:
     {
         if (m_side)
             sqlite3_close_v2(m_side);
+        sqlite::SessionRegistry::remove(m_db);
         sqlite3_close_v2(m_db);
     }
 
@@ -483,6 +522,8 @@ public:
         if (rc != SQLITE_OK) {
             const QString message = err ? QString::fromUtf8(err) : errorText(m_db);
             sqlite3_free(err);
+            if (rc == SQLITE_BUSY)
+                throwIfHeldBySession(m_db, sql);
             throw DbError(QStringLiteral("Erro ao executar o comando SQL"), sql, message);
         }
     }
@@ -517,7 +558,10 @@ public:
         }
     }
 
-    void begin() override { execute(QStringLiteral("BEGIN IMMEDIATE")); }
+    // The locks are taken by the first statement, not at the start: a
+    // transaction opened but not yet used holds the other session up in
+    // nothing.
+    void begin() override { execute(QStringLiteral("BEGIN")); }
     void commit() override { execute(QStringLiteral("COMMIT")); }
     void rollback() override
     {
@@ -615,24 +659,30 @@ public:
         return u'"' + q + u'"';
     }
 
-    QStringList primaryKey(const QString &fullTableName) override
+    QStringList primaryKey(const QString &fullTableName) override { return tableInfo(fullTableName, true); }
+
+    QStringList columnNames(const QString &fullTableName) override { return tableInfo(fullTableName, false); }
+
+private:
+    // The columns of a table (keyOnly: its primary key, in key order).
+    QStringList tableInfo(const QString &fullTableName, bool keyOnly)
     {
         const QStringList parts = fullTableName.trimmed().split(u'.');
-        QString schema = parts.size() == 2 ? parts[0] : QStringLiteral("main");
-        const QString table = parts.back();
+        QString schema = parts.size() == 2 ? parts[0].trimmed() : QStringLiteral("main");
+        const QString table = parts.back().trimmed();
         const QString temp = m_sessionTables.value(fullTableName.trimmed().toUpper());
         if (!temp.isEmpty())
             schema = QStringLiteral("temp");
-        auto st = prepareRaw(QStringLiteral("SELECT name, pk FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk"));
+        auto st = prepareRaw(keyOnly ? QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk")
+                                     : QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"));
         st->bindText(0, temp.isEmpty() ? table : temp);
         st->bindText(1, schema);
-        QStringList keys;
+        QStringList names;
         while (st->step())
-            keys << st->columnText(0);
-        return keys;
+            names << st->columnText(0);
+        return names;
     }
 
-private:
     sqlite3 *openFile(const QString &path)
     {
         sqlite3 *db = nullptr;
@@ -765,10 +815,12 @@ private:
         m_sessionTables.insert(key, temp);
     }
 
-    // Points the names of session-private tables at this connection's own
-    // temporary table: "KOLVA.CLAUSULA_IN" becomes temp."KOLVA$CLAUSULA_IN".
-    QString rewrite(const QString &sql) const
+    // Turns "||" chains into KOLVA_CONCAT calls, and points the names of
+    // session-private tables at this connection's own temporary table:
+    // "KOLVA.CLAUSULA_IN" becomes temp."KOLVA$CLAUSULA_IN".
+    QString rewrite(const QString &text) const
     {
+        const QString sql = rewriteConcatenation(text);
         if (m_sessionTables.isEmpty())
             return sql;
         bool candidate = false;

@@ -4,6 +4,7 @@
 #include "platform/db/Session.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace kolva::db {
 namespace {
@@ -99,15 +100,28 @@ GeneratedStatement FieldFlagsWriter::generate(Session &session, const DataSet &d
         setParam(out.params.add(name), f, value);
         return u':' + name;
     };
+    // Columns of other tables (joined descriptions, sums) are never written.
+    QSet<QString> tableColumns;
+    for (const QString &c : conn.columnNames(m_table))
+        tableColumns.insert(c.toUpper());
+    if (tableColumns.isEmpty())
+        throw DbError(QStringLiteral("Tabela de atualização não encontrada: ") + m_table);
+    auto inTable = [&](const Field &f) { return tableColumns.contains(f.fieldName().toUpper()); };
     std::vector<const Field *> writable;
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         const Field &f = dataSet.field(i);
-        if (f.kind() == FieldKind::Data && f.providerFlags().inUpdate && !f.readOnly())
+        if (f.kind() == FieldKind::Data && f.providerFlags().inUpdate && !f.readOnly() && inTable(f))
             writable.push_back(&f);
     }
     auto whereClause = [&]() {
         std::vector<const Field *> keys;
-        for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        for (const QString &name : m_keyFields) {
+            const Field *f = dataSet.findField(name);
+            if (!f)
+                throw DbError(QStringLiteral("Campo chave inexistente: ") + name);
+            keys.push_back(f);
+        }
+        for (int i = 0; keys.empty() && i < dataSet.fieldCount(); ++i) {
             const Field &f = dataSet.field(i);
             if (f.kind() == FieldKind::Data && f.providerFlags().inKey)
                 keys.push_back(&f);
@@ -120,7 +134,7 @@ GeneratedStatement FieldFlagsWriter::generate(Session &session, const DataSet &d
         if (keys.empty()) {
             for (int i = 0; i < dataSet.fieldCount(); ++i) {
                 const Field &f = dataSet.field(i);
-                if (f.kind() == FieldKind::Data && f.providerFlags().inWhere && !f.isBlob())
+                if (f.kind() == FieldKind::Data && f.providerFlags().inWhere && !f.isBlob() && inTable(f))
                     keys.push_back(&f);
             }
         }

@@ -43,14 +43,15 @@ struct GeneratedStatement {
     Params params;
 };
 
-// The second line's update flavour: statements generated from an update
-// table name and the fields' provider flags. INSERT takes the fields in
-// update that hold a value; UPDATE writes only the changed ones; WHERE
-// compares the key fields (flagged, else the table's primary key, else the
-// fields flagged "in where") with their old values.
+// Statements generated from an update table name and the fields' provider
+// flags. Only fields that are columns of the table are written. INSERT takes
+// the fields in update that hold a value; UPDATE writes only the changed
+// ones; WHERE compares the key fields (given, else flagged, else the table's
+// primary key, else the fields flagged "in where") with their old values.
 class FieldFlagsWriter : public RowWriter {
 public:
-    explicit FieldFlagsWriter(QString tableName) : m_table(std::move(tableName)) {}
+    explicit FieldFlagsWriter(QString tableName, QStringList keyFields = {})
+        : m_table(std::move(tableName)), m_keyFields(std::move(keyFields)) {}
     QString tableName() const { return m_table; }
 
     GeneratedStatement generate(Session &session, const DataSet &dataSet, const DataSet::Row &row,
@@ -59,6 +60,7 @@ public:
 
 private:
     QString m_table;
+    QStringList m_keyFields;
 };
 
 // Fails with a clear message when a modify or delete wrote no row.

@@ -58,12 +58,15 @@ TEST_F(SetFlagTest, SetFlagKeyWithTwoKeys)
 
 TEST_F(SetFlagTest, EmptyFlagsKeepAJoinedColumnOutOfUpdates)
 {
-    // Without the flags the joined column is written and the update fails.
+    // Without the flags the joined column is still left out: it is no
+    // column of the update table.
     q->edit();
-    q->fieldByName(QStringLiteral("NOME_FANTASIA")).setAsString(QStringLiteral("Boa Vista MS"));
+    q->fieldByName(QStringLiteral("NOME_FANTASIA")).setAsString(QStringLiteral("Campo Grande"));
     q->fieldByName(QStringLiteral("FILIAL")).setAsInteger(9);
-    EXPECT_ANY_THROW(q->post());
-    q->cancel();
+    q->post();
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT NOME_FANTASIA FROM KOLVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"))
+                  .toString(),
+              QStringLiteral("Campo Grande"));
 
     db::Field &filial = q->fieldByName(QStringLiteral("FILIAL"));
     filial.setRequired(true);

@@ -113,13 +113,19 @@ TEST_F(SecondLineTest, GeneratedUpdateWritesOnlyChangedColumnsWithTheOldKeyInWhe
     EXPECT_EQ(row(1), "");
 }
 
-TEST_F(SecondLineTest, InsertAndDeleteAreGeneratedFromTheFirstTableOfTheSql)
+TEST_F(SecondLineTest, InsertAndDeleteAreGeneratedForTheNamedTableOnly)
 {
+    // A subquery before the main FROM: the table is never guessed from the text.
+    q.sql().setText("SELECT C.*, (SELECT COUNT(*) FROM KOLVA_VEN.ORDEM) AS ORDENS FROM KOLVA_MAT.COMPRA C ORDER BY NUMERO");
     q.open();
     q.append();
     q.fieldByName("ANO").setAsInteger(2024);
     q.fieldByName("NUMERO").setAsInteger(3);
     q.fieldByName("SITUACAO").setAsInteger(0);
+    EXPECT_THROW(q.post(), DbError);
+    EXPECT_EQ(q.state(), DataSetState::Insert); // the typed record is kept
+    EXPECT_EQ(q.fieldByName("NUMERO").asInteger(), 3);
+    q.setUpdateTableName("KOLVA_MAT.COMPRA");
     q.post(); // written at once: the second line does not cache
     EXPECT_EQ(row(3), "0|-|");
     q.locate("NUMERO", 2);
@@ -152,6 +158,7 @@ TEST_F(SecondLineTest, FlaggedKeyFieldsAndLostUpdates)
 
 TEST_F(SecondLineTest, CachedUpdatesWorkTheSameWayOnTheSecondLine)
 {
+    q.setUpdateTableName("KOLVA_MAT.COMPRA");
     q.setCachedUpdates(true);
     q.open();
     q.edit();
