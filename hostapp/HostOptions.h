@@ -2,7 +2,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace kolva::hostapp {
+
+// A command line a verb cannot run: the program ends with status 2, as it
+// does for a bad host option.
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
 
 // Command line of kolva-host.
 struct HostOptions {

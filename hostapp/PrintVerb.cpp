@@ -10,6 +10,9 @@
 #include "platform/ui/Interaction.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -33,7 +36,7 @@ struct PrintArgs {
 
 [[noreturn]] void badArgs(const QString &message)
 {
-    throw std::invalid_argument(message.toStdString());
+    throw UsageError(message.toStdString());
 }
 
 qint64 number(const QString &option, const QString &text)
@@ -59,7 +62,17 @@ PrintArgs parseArgs(const QStringList &args)
         else if (arg == QLatin1String("--orders")) {
             for (const QString &o : next().split(u',', Qt::SkipEmptyParts))
                 a.orders << number(arg, o);
-        } else if (arg == QLatin1String("--document")) a.document = number(arg, next());
+        } else if (arg == QLatin1String("--document")) {
+            // The number is stamped on the lots: it must fit the form's field
+            // and the lots' column, and a document number is positive.
+            const QString text = next();
+            const qint64 n = number(arg, text);
+            if (n < 1 || n > std::numeric_limits<int>::max())
+                badArgs(QStringLiteral("A opção --document aceita um número de 1 a %1: %2")
+                            .arg(std::numeric_limits<int>::max())
+                            .arg(text));
+            a.document = n;
+        }
         else if (arg == QLatin1String("--kind")) {
             a.kind = int(number(arg, next()));
             if (*a.kind < 0 || *a.kind > 2)
@@ -140,6 +153,14 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
     if (options.batch)
         batchBoxes.emplace(batchInteraction);
 
+    // The export's lot stamps and the output files are one unit: the stamps
+    // are committed only once every output is written, and rolled back when
+    // an output cannot be (a missing folder, a full disk).
+    session->startTransaction();
+    auto undo = qScopeGuard([&] {
+        if (session->inTransaction())
+            session->rollback();
+    });
     print::PrintComponent &rd = form->RDprint1();
     rd.openReport();
     TF_CertificadoInspecao *variavel = form.get();
@@ -153,6 +174,8 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
         rtl::writeOutputFile(args.capture, print::captureText(doc).toUtf8());
     if (!args.escp.isEmpty())
         rtl::writeOutputFile(args.escp, print::escpBytes(doc));
+    session->commit();
+    undo.dismiss();
     if (args.pdf.isEmpty() && args.capture.isEmpty() && args.escp.isEmpty())
         out << print::gridText(doc) << '\n';
 

@@ -88,6 +88,10 @@ int main(int argc, char *argv[])
             status = runVerb(options, session, module, out);
         } catch (const rtl::SilentAbort &) {
             status = 1; // the module already showed its message
+        } catch (const hostapp::UsageError &e) {
+            out.flush();
+            hostapp::showError(QString::fromUtf8(e.what()), options.batch);
+            status = 2;
         } catch (const std::exception &e) {
             out.flush();
             hostapp::showError(QString::fromUtf8(e.what()), options.batch);

@@ -302,3 +302,43 @@ TEST(HostPrintVerb, EveryCompactExportPrintsTheDemoLoadWithTheDemoForm)
 }
 
 } // namespace
+
+TEST(HostPrintVerb, AnOutputThatCannotBeWrittenLeavesTheLotsUnstamped)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString missing = dir.filePath(QStringLiteral("nao-existe/certificado.pdf"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                   QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                   QStringLiteral("2"), QStringLiteral("--document"), QStringLiteral("4321"),
+                                   QStringLiteral("--out"), missing});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não existe.").arg(missing)))
+        << run.err.toStdString();
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 5), QStringLiteral("-/0"));
+    EXPECT_EQ(lot(*session, 6), QStringLiteral("-/0"));
+}
+
+TEST(HostPrintVerb, DocumentNumberMustFitTheLots)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    for (const char *numero : {"99999999999", "-5", "0", "2147483648"}) {
+        SCOPED_TRACE(numero);
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                       QStringLiteral("ex_impressao_certificado_sanitario_pevrio"),
+                                       QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--document"),
+                                       QString::fromLatin1(numero), QStringLiteral("--capture"),
+                                       dir.filePath(QStringLiteral("c.txt"))});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(
+            QStringLiteral("A opção --document aceita um número de 1 a 2147483647: %1").arg(QLatin1String(numero))))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.txt"))));
+    }
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 5), QStringLiteral("-/0"));
+}
