@@ -297,7 +297,7 @@ void TF_OrdemCompraDireta::B_LocalizaClick()
     MainTable->close();
     MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresaEscolhida());
     MainTable->paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(edtDateInicial->date());
-    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setAsDate(edtDateFinal->date());
+    MainTable->paramByName(QStringLiteral("DIA_APOS_FINAL")).setAsDate(edtDateFinal->date().addDays(1));
     MainTable->paramByName(QStringLiteral("ORIGEM")).setAsString(OrigemOrdemCompra);
     MainTable->paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(IdOrdemVenda);
     MainTable->open();

@@ -307,6 +307,9 @@ QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaItens()
                                 col("CODIGO_UNIDADE_MEDIDA", "Und"), col("VALOR_UNITARIO", "Vlr. Unit.", "###,###,##0.0000"),
                                 col("PERCENTUAL_IPI", "% IPI", "###,###,##0.00"), col("VALOR_ICMS_ST", "ST", "###,###,##0.00"),
                                 col("TOTAL_ITEM", "Valor Total", "###,###,##0.00")});
+    int i = 0;
+    for (int largura : {70, 280, 80, 70, 45, 95, 60, 70, 100})
+        cxGridItens->setColumnWidth(i++, largura);
     layout->addWidget(cxGridItens, 1);
     auto *totais = new QGridLayout;
     auto total = [&](QLabel *&l, const char *nome, const char *rotulo, int coluna) {
@@ -395,6 +398,8 @@ QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaCondicoes()
     valor.footer = ui::GridColumn::Footer::Sum;
     valor.footerFormat = QStringLiteral("###,###,##0.00");
     cxGridParcelas->setDataSource(DS_CondicaoPagamento, {vencimento, valor});
+    cxGridParcelas->setColumnWidth(0, 130);
+    cxGridParcelas->setColumnWidth(1, 130);
     pl->addWidget(cxGridParcelas);
     layout->addWidget(parcelas, 1);
     return aba;
@@ -630,9 +635,14 @@ void TF_OrdemCompraDiretaDetalhe::HabilitaEdicao()
                                                                      edtMoeda, edtAcrescimo, edtDesconto, edtPrevisaoEntrega,
                                                                      edtLocalEntrega, edtTransportadora, edtValorFrete}) {
         e->setReadOnly(!pode);
-        e->setBackgroundRole(pode ? QPalette::Base : QPalette::Button);
+        QPalette cores = e->palette();
+        cores.setColor(QPalette::Base, palette().color(pode ? QPalette::Base : QPalette::Button));
+        e->setPalette(cores);
     }
     edtJustificativa->setReadOnly(!pode);
+    QPalette cores = edtJustificativa->palette();
+    cores.setColor(QPalette::Base, palette().color(pode ? QPalette::Base : QPalette::Button));
+    edtJustificativa->setPalette(cores);
     for (QWidget *w : std::initializer_list<QWidget *>{cmbPrazoPagamento, cmbTipoAcrescimo, cmbTipoDesconto, btnFornecedor,
                                                        btnCategoria, btnMoeda, btnLocalEntrega, btnTransportadora, B_Adiciona,
                                                        B_Exclui, DBCkB_Redespacho, rgFretePorConta})
@@ -689,6 +699,8 @@ void TF_OrdemCompraDiretaDetalhe::abreOcorrencias()
         q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(campo("NUMERO_ORDEM_COMPRA").value());
         q->open();
     }
+    cxGridOcorrencias->resizeColumnsToContents();
+    cxGridHistorico->resizeColumnsToContents();
 }
 
 // ---- lookups -------------------------------------------------------------------

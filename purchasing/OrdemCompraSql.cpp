@@ -11,7 +11,8 @@ QStringList ordensCompra()
         QStringLiteral("         '(' || V.CIFRA || ') ' || V.DESCRICAO_MOEDA AS DESCRICAO_MOEDA_CIFRA"),
         QStringLiteral("  FROM KOLVA_MAT.V_ORDEM_COMPRA_DIRETA V"),
         QStringLiteral("  WHERE (:ORIGEM = 'C' AND (V.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)"),
-        QStringLiteral("         AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL)"),
+        // The whole final day: a date written with a time of day still counts.
+        QStringLiteral("         AND V.DATA_EMISSAO >= :DATA_INICIAL AND V.DATA_EMISSAO < :DIA_APOS_FINAL)"),
         QStringLiteral("     OR (:ORIGEM = 'O' AND (V.ID_ORDEM_VENDA = :ID_ORDEM_VENDA"),
         QStringLiteral("         OR (COALESCE(:ID_ORDEM_VENDA, 0) = 0 AND V.ID_ORDEM_VENDA IS NOT NULL)))"),
         QStringLiteral(") OC"),

@@ -170,6 +170,9 @@ TEST_F(CompraTest, NewOrderDefaultsAndATakenNumberIsSkipped)
     EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO_COMPRA FROM KOLVA_MAT.V_ORDEM_COMPRA_DIRETA "
                                    "WHERE ANO_ORDEM_COMPRA = :A AND NUMERO_ORDEM_COMPRA = 9"), {ano}).toString(),
               QStringLiteral("Pendente"));
+    // Issued today, it is in the list's default period (today inclusive).
+    lista.btnLocaliza->click();
+    EXPECT_EQ(numeros(lista).value(0), 9);
 }
 
 TEST_F(CompraTest, TickingRefusesIneligibleOrdersAndSelectAllSkipsThem)
