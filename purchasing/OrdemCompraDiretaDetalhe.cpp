@@ -1,6 +1,7 @@
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
 
 #include "core/Kolva.h"
+#include "framework/search/LookupBinding.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/DataSource.h"
@@ -20,12 +21,10 @@
 #include "purchasing/OrdemCompraSql.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -44,24 +43,6 @@ const QString kReabrir = QStringLiteral("&Reabrir");
     throw rtl::SilentAbort();
 }
 
-// F3 in a lookup edit clicks its button when the button is enabled.
-class TeclaF3 : public QObject {
-public:
-    TeclaF3(QWidget *edit, QToolButton *botao) : QObject(edit), m_botao(botao) { edit->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F3) {
-            if (m_botao->isEnabled())
-                m_botao->click();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QToolButton *m_botao;
-};
-
 QString dinheiro(double v)
 {
     return rtl::FormatFloat(QStringLiteral("###,###,##0.00"), v);
@@ -77,6 +58,7 @@ TF_OrdemCompraDiretaDetalhe::TF_OrdemCompraDiretaDetalhe(TF_OrdemCompraDireta *l
     setConnection(lista->connection());
     montaDataSets();
     montaTela();
+    montaPesquisas();
 }
 
 TF_OrdemCompraDiretaDetalhe::~TF_OrdemCompraDiretaDetalhe()
@@ -167,7 +149,6 @@ void TF_OrdemCompraDiretaDetalhe::montaTela()
         h->addWidget(b);
         h->addWidget(t, 1);
         cabecalho->addLayout(h, linha, 1, 1, 3);
-        new TeclaF3(e, b);
     };
     linhaLookup(1, "Fornecedor", edit(edtFornecedor, "edtFornecedor", "CODIGO_FORNECEDOR", 90),
                 botao(btnFornecedor, "btnFornecedor"), texto(txtFornecedor, "txtFornecedor", ds, "RAZAO_SOCIAL_FORNECEDOR"));
@@ -250,11 +231,6 @@ void TF_OrdemCompraDiretaDetalhe::montaTela()
                 ui::guard([&] { (this->*h)(); });
         });
     };
-    ligaBotao(btnFornecedor, &TF_OrdemCompraDiretaDetalhe::btnFornecedorClick);
-    ligaBotao(btnCategoria, &TF_OrdemCompraDiretaDetalhe::btnCategoriaClick);
-    ligaBotao(btnMoeda, &TF_OrdemCompraDiretaDetalhe::btnMoedaClick);
-    ligaBotao(btnLocalEntrega, &TF_OrdemCompraDiretaDetalhe::btnLocalEntregaClick);
-    ligaBotao(btnTransportadora, &TF_OrdemCompraDiretaDetalhe::btnTransportadoraClick);
     ligaBotao(B_Adiciona, &TF_OrdemCompraDiretaDetalhe::B_AdicionaClick);
     ligaBotao(B_Altera, &TF_OrdemCompraDiretaDetalhe::B_AlteraClick);
     ligaBotao(B_Exclui, &TF_OrdemCompraDiretaDetalhe::B_ExcluiClick);
@@ -262,11 +238,6 @@ void TF_OrdemCompraDiretaDetalhe::montaTela()
     connect(Modifica1, &QAction::triggered, B_Altera, &QToolButton::click);
     connect(Exclui1, &QAction::triggered, B_Exclui, &QToolButton::click);
     connect(cxGridItens, &QAbstractItemView::doubleClicked, B_Altera, &QToolButton::click);
-    edtFornecedor->onExit = [this](QWidget &) { edtFornecedorExit(); };
-    edtCategoria->onExit = [this](QWidget &) { edtCategoriaExit(); };
-    edtMoeda->onExit = [this](QWidget &) { edtMoedaExit(); };
-    edtLocalEntrega->onExit = [this](QWidget &) { edtLocalEntregaExit(); };
-    edtTransportadora->onExit = [this](QWidget &) { edtTransportadoraExit(); };
     edtDesconto->onExit = [this](QWidget &) { CalculaTotais(); };
     edtAcrescimo->onExit = [this](QWidget &) { CalculaTotais(); };
     cmbTipoDesconto->onExit = [this](QWidget &) { CalculaTotais(); };
@@ -428,7 +399,6 @@ QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaEntrega()
         form->addWidget(e, n, 1);
         form->addWidget(b, n, 2);
         form->addWidget(t, n, 3);
-        new TeclaF3(e, b);
     };
     linha(0, "Local de Entrega", edtLocalEntrega, "edtLocalEntrega", "SEQUENCIAL_LOCAL_ENTREGA", btnLocalEntrega,
           "btnLocalEntrega", txtLocalEntrega, "txtLocalEntrega", "LOCAL_ENTREGA");
@@ -705,173 +675,92 @@ void TF_OrdemCompraDiretaDetalhe::abreOcorrencias()
 
 // ---- lookups -------------------------------------------------------------------
 
-namespace {
-
-// Search through the module's own search dialog: word search on the second
-// column with "Contendo"; the chosen first column goes into the field and the
-// edit's exit check runs.
-void pesquisa(TF_OrdemCompraDiretaDetalhe &f, ui::DbEdit *edit, db::Field &campo, const QString &sql,
-              const QString &ordem, const std::function<void()> &saida)
+void TF_OrdemCompraDiretaDetalhe::montaPesquisas()
 {
-    edit->setFocus();
     if (!framework::F_PesquisaGlobalXE)
         throw db::DbError(QStringLiteral("Diálogo de pesquisa não criado"));
-    const QVariant valor = framework::F_PesquisaGlobalXE->Open(sql, 1, 2, 1, framework::pgWordSearch, ordem);
-    if (valor.isNull())
-        return;
-    if (f.MainTable->state() == db::DataSetState::Browse)
-        f.MainTable->edit();
-    campo.setValue(valor);
-    saida();
-}
-
-} // namespace
-
-void TF_OrdemCompraDiretaDetalhe::btnFornecedorClick()
-{
-    pesquisa(*this, edtFornecedor, campo("CODIGO_FORNECEDOR"),
-             QStringLiteral("SELECT CODIGO_FORNECEDOR AS \"Código\", RAZAO_SOCIAL AS \"Razão Social\", CGC AS \"CNPJ\", "
-                            "CIDADE AS \"Cidade\" FROM KOLVA_MAT.FORNECEDOR"),
-             QStringLiteral("Razão Social"), [this] { edtFornecedorExit(); });
-}
-
-void TF_OrdemCompraDiretaDetalhe::btnCategoriaClick()
-{
-    pesquisa(*this, edtCategoria, campo("CODIGO_CATEGORIA"),
-             QStringLiteral("SELECT CODIGO AS \"Código\", DESCRICAO AS \"Descrição\" FROM KOLVA_MAT.CATEGORIA_COMPRA_DIRETA "
-                            "WHERE ID_CATEGORIA_COMPRA_DIRETA > 1"),
-             QStringLiteral("Código"), [this] { edtCategoriaExit(); });
-}
-
-void TF_OrdemCompraDiretaDetalhe::btnMoedaClick()
-{
-    pesquisa(*this, edtMoeda, campo("CODIGO_INDICE"),
-             QStringLiteral("SELECT CODIGO_INDICE AS \"Código\", CIFRA AS \"Cifra\", DESCRICAO_MOEDA AS \"Descrição\" "
-                            "FROM KOLVA_FIN.INDICE"),
-             QStringLiteral("Código"), [this] { edtMoedaExit(); });
-}
-
-void TF_OrdemCompraDiretaDetalhe::btnLocalEntregaClick()
-{
-    pesquisa(*this, edtLocalEntrega, campo("SEQUENCIAL_LOCAL_ENTREGA"),
-             QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA AS \"Código\", DESCRICAO_LOCAL AS \"Descrição\" "
-                            "FROM KOLVA_MAT.LOCAL_ENTREGA"),
-             QStringLiteral("Descrição"), [this] { edtLocalEntregaExit(); });
-}
-
-void TF_OrdemCompraDiretaDetalhe::btnTransportadoraClick()
-{
-    pesquisa(*this, edtTransportadora, campo("SEQUENCIAL_TRANSPORTADORA"),
-             QStringLiteral("SELECT SEQUENCIAL_TRANSPORTADORA AS \"Código\", RAZAO_SOCIAL AS \"Razão Social\" "
-                            "FROM KOLVA_VEN.TRANSPORTADORA"),
-             QStringLiteral("Razão Social"), [this] { edtTransportadoraExit(); });
-}
-
-namespace {
-
-// The exit check shared by the lookups: a value that is set is looked up;
-// not found clears the descriptions and refuses; found fills them; an empty
-// or zero value clears them.
-bool consultaCodigo(db::Session &s, db::Field &codigo, const QString &tabela, const QString &colunas,
-                    const QString &chave, const QString &condicao, const QStringList &descricoes,
-                    const QString &naoEncontrado, std::unique_ptr<db::Params> &achado)
-{
-    auto limpa = [&] {
-        for (const QString &d : descricoes)
-            codigo.dataSet().fieldByName(d).clear();
+    framework::PesquisaGlobalDialog &pesquisa = *framework::F_PesquisaGlobalXE;
+    db::DataSet &ordem = *m_lista->MainTable;
+    auto liga = [&](ui::DbEdit *edit, QToolButton *botao, framework::LookupSpec spec) {
+        return std::make_unique<framework::LookupBinding>(*edit, botao, pesquisa, ordem, conexao(), std::move(spec));
     };
-    if (codigo.isNull() || codigo.asString().trimmed().isEmpty() || codigo.asFloat() == 0) {
-        limpa();
-        return false;
-    }
-    achado = core::BuscaRegistro(s, tabela, colunas, chave, condicao, codigo.asString());
-    if (!achado) {
-        ui::showError(naoEncontrado);
-        limpa();
-        throw rtl::SilentAbort();
-    }
-    return true;
-}
-
-} // namespace
-
-void TF_OrdemCompraDiretaDetalhe::edtFornecedorExit()
-{
-    if (edtFornecedor->isReadOnly() || !estaEditando())
-        return;
-    std::unique_ptr<db::Params> r;
-    if (consultaCodigo(*conexao().session(), campo("CODIGO_FORNECEDOR"), QStringLiteral("KOLVA_MAT.FORNECEDOR"),
-                       QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_FORNECEDOR"), QString(),
-                       {QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")},
-                       QStringLiteral("ATENÇÃO! Fornecedor não localizado. Por favor verifique."), r))
-        campo("RAZAO_SOCIAL_FORNECEDOR").setAsString(r->byName(QStringLiteral("RAZAO_SOCIAL")).asString().trimmed());
-    AbreCondicoesPagamento();
-}
-
-void TF_OrdemCompraDiretaDetalhe::edtCategoriaExit()
-{
-    if (edtCategoria->isReadOnly() || !estaEditando())
-        return;
-    const QStringList descricoes = {QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA"), QStringLiteral("DESCRICAO_CATEGORIA"),
-                                    QStringLiteral("SOLICITA_JUSTIFICATIVA"), QStringLiteral("APLICACAO")};
-    std::unique_ptr<db::Params> r;
-    if (!consultaCodigo(*conexao().session(), campo("CODIGO_CATEGORIA"), QStringLiteral("KOLVA_MAT.CATEGORIA_COMPRA_DIRETA"),
-                        QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA, DESCRICAO, SOLICITA_JUSTIFICATIVA, APLICACAO"),
-                        QStringLiteral("CODIGO"), QString(), descricoes,
-                        QStringLiteral("ATENÇÃO! Categoria não localizada. Por favor verifique."), r))
-        return;
-    if (r->byName(QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA")).asString() == QLatin1String("1")) {
+    m_fornecedor = liga(edtFornecedor, btnFornecedor,
+                        {.field = QStringLiteral("CODIGO_FORNECEDOR"),
+                         .searchSql = QStringLiteral("SELECT CODIGO_FORNECEDOR AS \"Código\", RAZAO_SOCIAL AS \"Razão Social\", "
+                                                     "CGC AS \"CNPJ\", CIDADE AS \"Cidade\" FROM KOLVA_MAT.FORNECEDOR"),
+                         .orderBy = QStringLiteral("Razão Social"),
+                         .lookupSql = QStringLiteral("SELECT TRIM(RAZAO_SOCIAL) AS RAZAO_SOCIAL FROM KOLVA_MAT.FORNECEDOR "
+                                                     "WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"),
+                         .fills = {{QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")}},
+                         .notFound = QStringLiteral("ATENÇÃO! Fornecedor não localizado. Por favor verifique.")});
+    // The supplier's payment conditions follow the supplier.
+    m_fornecedor->onFound = [this](db::Query &) { AbreCondicoesPagamento(); };
+    m_fornecedor->onCleared = [this] { AbreCondicoesPagamento(); };
+    m_categoria = liga(edtCategoria, btnCategoria,
+                       {.field = QStringLiteral("CODIGO_CATEGORIA"),
+                        .searchSql = QStringLiteral("SELECT CODIGO AS \"Código\", DESCRICAO AS \"Descrição\" "
+                                                    "FROM KOLVA_MAT.CATEGORIA_COMPRA_DIRETA WHERE ID_CATEGORIA_COMPRA_DIRETA > 1"),
+                        .orderBy = QStringLiteral("Código"),
+                        .lookupSql = QStringLiteral("SELECT ID_CATEGORIA_COMPRA_DIRETA, DESCRICAO, SOLICITA_JUSTIFICATIVA, "
+                                                    "APLICACAO FROM KOLVA_MAT.CATEGORIA_COMPRA_DIRETA WHERE CODIGO = :CODIGO_CATEGORIA"),
+                        .fills = {{QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA"), QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA")},
+                                  {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO_CATEGORIA")},
+                                  {QStringLiteral("SOLICITA_JUSTIFICATIVA"), QStringLiteral("SOLICITA_JUSTIFICATIVA")},
+                                  {QStringLiteral("APLICACAO"), QStringLiteral("APLICACAO")}},
+                        .notFound = QStringLiteral("ATENÇÃO! Categoria não localizada. Por favor verifique.")});
+    // Category 1 is the system's own and never chosen.
+    m_categoria->onFound = [this](db::Query &achada) {
+        if (achada.fieldByName(QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA")).asInteger() != 1)
+            return;
         const QString texto = QStringLiteral("ATENÇÃO! Categoria (") + campo("CODIGO_CATEGORIA").asString()
-                              + QStringLiteral(" - ") + r->byName(QStringLiteral("DESCRICAO")).asString()
+                              + QStringLiteral(" - ") + achada.fieldByName(QStringLiteral("DESCRICAO")).asString()
                               + QStringLiteral(") não permitida. Por favor verifique.");
-        for (const QString &d : descricoes)
-            campo(d.toLatin1().constData()).clear();
+        m_categoria->clearDescriptions();
         campo("CODIGO_CATEGORIA").clear();
         recusa(texto);
-    }
-    campo("ID_CATEGORIA_COMPRA_DIRETA").setAsString(r->byName(QStringLiteral("ID_CATEGORIA_COMPRA_DIRETA")).asString());
-    campo("DESCRICAO_CATEGORIA").setAsString(r->byName(QStringLiteral("DESCRICAO")).asString());
-    campo("SOLICITA_JUSTIFICATIVA").setAsString(r->byName(QStringLiteral("SOLICITA_JUSTIFICATIVA")).asString());
-    campo("APLICACAO").setAsString(r->byName(QStringLiteral("APLICACAO")).asString());
+    };
+    m_moeda = liga(edtMoeda, btnMoeda,
+                   {.field = QStringLiteral("CODIGO_INDICE"),
+                    .searchSql = QStringLiteral("SELECT CODIGO_INDICE AS \"Código\", CIFRA AS \"Cifra\", "
+                                                "DESCRICAO_MOEDA AS \"Descrição\" FROM KOLVA_FIN.INDICE"),
+                    .orderBy = QStringLiteral("Código"),
+                    .lookupSql = QStringLiteral("SELECT '(' || CIFRA || ') ' || DESCRICAO_MOEDA AS DESCRICAO_MOEDA_CIFRA "
+                                                "FROM KOLVA_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO_INDICE"),
+                    .fills = {{QStringLiteral("DESCRICAO_MOEDA_CIFRA"), QStringLiteral("DESCRICAO_MOEDA_CIFRA")}},
+                    .notFound = QStringLiteral("ATENÇÃO! Moeda não localizada. Por favor verifique.")});
+    m_localEntrega = liga(edtLocalEntrega, btnLocalEntrega,
+                          {.field = QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
+                           .searchSql = QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA AS \"Código\", "
+                                                       "DESCRICAO_LOCAL AS \"Descrição\" FROM KOLVA_MAT.LOCAL_ENTREGA"),
+                           .orderBy = QStringLiteral("Descrição"),
+                           .lookupSql = QStringLiteral("SELECT DESCRICAO_LOCAL FROM KOLVA_MAT.LOCAL_ENTREGA "
+                                                       "WHERE SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA"),
+                           .fills = {{QStringLiteral("DESCRICAO_LOCAL"), QStringLiteral("LOCAL_ENTREGA")}},
+                           .notFound = QStringLiteral("ATENÇÃO! Local de Entrega não localizado. Por favor verifique.")});
+    m_transportadora = liga(edtTransportadora, btnTransportadora,
+                            {.field = QStringLiteral("SEQUENCIAL_TRANSPORTADORA"),
+                             .searchSql = QStringLiteral("SELECT SEQUENCIAL_TRANSPORTADORA AS \"Código\", "
+                                                         "RAZAO_SOCIAL AS \"Razão Social\" FROM KOLVA_VEN.TRANSPORTADORA"),
+                             .orderBy = QStringLiteral("Razão Social"),
+                             .lookupSql = QStringLiteral("SELECT RAZAO_SOCIAL FROM KOLVA_VEN.TRANSPORTADORA "
+                                                         "WHERE SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA"),
+                             .fills = {{QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA")}},
+                             .notFound = QStringLiteral("ATENÇÃO! Transportadora não localizada. Por favor verifique.")});
 }
 
-void TF_OrdemCompraDiretaDetalhe::edtMoedaExit()
+// The exit handlers, as the list and the show step call them: only while
+// the order is being edited and the edit may be typed in.
+void TF_OrdemCompraDiretaDetalhe::saida(framework::LookupBinding &binding, ui::DbEdit *edit)
 {
-    if (edtMoeda->isReadOnly() || !estaEditando())
-        return;
-    std::unique_ptr<db::Params> r;
-    if (consultaCodigo(*conexao().session(), campo("CODIGO_INDICE"), QStringLiteral("KOLVA_FIN.INDICE"),
-                       QStringLiteral("CIFRA, DESCRICAO_MOEDA"), QStringLiteral("CODIGO_INDICE"), QString(),
-                       {QStringLiteral("DESCRICAO_MOEDA_CIFRA")},
-                       QStringLiteral("ATENÇÃO! Moeda não localizada. Por favor verifique."), r))
-        campo("DESCRICAO_MOEDA_CIFRA")
-            .setAsString(QStringLiteral("(") + r->byName(QStringLiteral("CIFRA")).asString() + QStringLiteral(") ")
-                         + r->byName(QStringLiteral("DESCRICAO_MOEDA")).asString());
+    if (!edit->isReadOnly() && estaEditando())
+        binding.lookup();
 }
 
-void TF_OrdemCompraDiretaDetalhe::edtLocalEntregaExit()
-{
-    if (edtLocalEntrega->isReadOnly() || !estaEditando())
-        return;
-    std::unique_ptr<db::Params> r;
-    if (consultaCodigo(*conexao().session(), campo("SEQUENCIAL_LOCAL_ENTREGA"), QStringLiteral("KOLVA_MAT.LOCAL_ENTREGA"),
-                       QStringLiteral("DESCRICAO_LOCAL"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), QString(),
-                       {QStringLiteral("LOCAL_ENTREGA")},
-                       QStringLiteral("ATENÇÃO! Local de Entrega não localizado. Por favor verifique."), r))
-        campo("LOCAL_ENTREGA").setAsString(r->byName(QStringLiteral("DESCRICAO_LOCAL")).asString());
-}
-
-void TF_OrdemCompraDiretaDetalhe::edtTransportadoraExit()
-{
-    if (edtTransportadora->isReadOnly() || !estaEditando())
-        return;
-    std::unique_ptr<db::Params> r;
-    if (consultaCodigo(*conexao().session(), campo("SEQUENCIAL_TRANSPORTADORA"), QStringLiteral("KOLVA_VEN.TRANSPORTADORA"),
-                       QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), QString(),
-                       {QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA")},
-                       QStringLiteral("ATENÇÃO! Transportadora não localizada. Por favor verifique."), r))
-        campo("RAZAO_SOCIAL_TRANSPORTADORA").setAsString(r->byName(QStringLiteral("RAZAO_SOCIAL")).asString());
-}
+void TF_OrdemCompraDiretaDetalhe::edtFornecedorExit() { saida(*m_fornecedor, edtFornecedor); }
+void TF_OrdemCompraDiretaDetalhe::edtCategoriaExit() { saida(*m_categoria, edtCategoria); }
+void TF_OrdemCompraDiretaDetalhe::edtMoedaExit() { saida(*m_moeda, edtMoeda); }
+void TF_OrdemCompraDiretaDetalhe::edtLocalEntregaExit() { saida(*m_localEntrega, edtLocalEntrega); }
+void TF_OrdemCompraDiretaDetalhe::edtTransportadoraExit() { saida(*m_transportadora, edtTransportadora); }
 
 // ---- closing and reopening ------------------------------------------------------
 

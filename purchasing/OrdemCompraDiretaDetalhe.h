@@ -16,6 +16,7 @@ class QTabWidget;
 class QComboBox;
 
 namespace kolva::db { class DataSource; class Query; }
+namespace kolva::framework { class LookupBinding; }
 namespace kolva::ui {
 class DbCheckBox;
 class DbDateEdit;
@@ -146,11 +147,6 @@ public:
     void edtMoedaExit();
     void edtLocalEntregaExit();
     void edtTransportadoraExit();
-    void btnFornecedorClick();
-    void btnCategoriaClick();
-    void btnMoedaClick();
-    void btnLocalEntregaClick();
-    void btnTransportadoraClick();
     void DBCkB_RedespachoClick();
     void Q_ItemCompraAfterInsert();
     void Q_ItemCompraAfterOpen();
@@ -160,6 +156,8 @@ public:
 
 private:
     void montaTela();
+    void montaPesquisas();
+    void saida(framework::LookupBinding &binding, ui::DbEdit *edit);
     void montaDataSets();
     QWidget *montaAbaItens();
     QWidget *montaAbaCondicoes();
@@ -176,6 +174,7 @@ private:
     db::Connection &conexao() const;
 
     TF_OrdemCompraDireta *m_lista;
+    std::unique_ptr<framework::LookupBinding> m_fornecedor, m_categoria, m_moeda, m_localEntrega, m_transportadora;
     std::unique_ptr<db::Query> m_itens, m_listaCondicoes, m_parcelas, m_ocorrencias, m_historico;
     bool m_mostrando = false;
 };

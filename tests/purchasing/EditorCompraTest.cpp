@@ -319,3 +319,27 @@ TEST_F(EditorCompraTest, DivergenceTabShowsTheOrdersOccurrences)
         editor->B_Sair->click();
     });
 }
+
+TEST_F(EditorCompraTest, LookupsBySearchAndByTypedCode)
+{
+    abre(1, [&] {
+        // F3 in the carrier's code opens the search; the first carrier is chosen.
+        editor->PageControl1->setCurrentWidget(editor->tabEntrega);
+        editor->edtTransportadora->setFocus();
+        script.onModal([&](QDialog &pesquisa) {
+            EXPECT_EQ(pesquisa.objectName(), QStringLiteral("F_PesquisaGlobalXE"));
+            framework::F_PesquisaGlobalXE->B_OK->click();
+        });
+        QTest::keyClick(editor->edtTransportadora, Qt::Key_F3);
+        EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).asInteger(), 1);
+        EXPECT_EQ(editor->txtTransportadora->text(), QStringLiteral("Transportes Rodoviários Pantanal Ltda"));
+        // A supplier code that does not exist: message, description cleared.
+        editor->PageControl1->setCurrentWidget(editor->tabItensComprados);
+        digita(editor->edtFornecedor, QStringLiteral("999"));
+        editor->edtCategoria->setFocus();
+        EXPECT_TRUE(editor->txtFornecedor->text().isEmpty());
+        lista->MainTable->cancel();
+        editor->B_Sair->click();
+    });
+    EXPECT_EQ(erros(), QStringList{QStringLiteral("ATENÇÃO! Fornecedor não localizado. Por favor verifique.")});
+}
