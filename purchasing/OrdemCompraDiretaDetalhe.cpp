@@ -681,7 +681,9 @@ void TF_OrdemCompraDiretaDetalhe::montaPesquisas()
         throw db::DbError(QStringLiteral("Diálogo de pesquisa não criado"));
     framework::PesquisaGlobalDialog &pesquisa = *framework::F_PesquisaGlobalXE;
     db::DataSet &ordem = *m_lista->MainTable;
+    // Word search on the second column with "Contendo", as the lookups of the screens do.
     auto liga = [&](ui::DbEdit *edit, QToolButton *botao, framework::LookupSpec spec) {
+        spec.searchOperator = 3;
         return std::make_unique<framework::LookupBinding>(*edit, botao, pesquisa, ordem, conexao(), std::move(spec));
     };
     m_fornecedor = liga(edtFornecedor, btnFornecedor,

@@ -7,6 +7,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -328,6 +329,8 @@ TEST_F(EditorCompraTest, LookupsBySearchAndByTypedCode)
         editor->edtTransportadora->setFocus();
         script.onModal([&](QDialog &pesquisa) {
             EXPECT_EQ(pesquisa.objectName(), QStringLiteral("F_PesquisaGlobalXE"));
+            EXPECT_EQ(framework::F_PesquisaGlobalXE->ComboBox1->currentText(), QStringLiteral("Razão Social"));
+            EXPECT_EQ(framework::F_PesquisaGlobalXE->ComboBox2->currentText(), QStringLiteral("Contendo"));
             framework::F_PesquisaGlobalXE->B_OK->click();
         });
         QTest::keyClick(editor->edtTransportadora, Qt::Key_F3);
