@@ -682,9 +682,9 @@ void TF_OrdemCompraDiretaDetalhe::montaPesquisas()
     framework::PesquisaGlobalDialog &pesquisa = *framework::F_PesquisaGlobalXE;
     db::DataSet &ordem = *m_lista->MainTable;
     // Word search on the second column with "Contendo", as the lookups of the screens do.
-    auto liga = [&](ui::DbEdit *edit, QToolButton *botao, framework::LookupSpec spec) {
-        spec.searchOperator = 3;
-        return std::make_unique<framework::LookupBinding>(*edit, botao, pesquisa, ordem, conexao(), std::move(spec));
+    auto liga = [&](ui::DbEdit *edit, QToolButton *botao, framework::LookupSetup setup) {
+        setup.searchOperator = 3;
+        return std::make_unique<framework::LookupBinding>(*edit, botao, pesquisa, ordem, conexao(), std::move(setup));
     };
     m_fornecedor = liga(edtFornecedor, btnFornecedor,
                         {.field = QStringLiteral("CODIGO_FORNECEDOR"),

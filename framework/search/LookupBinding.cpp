@@ -13,8 +13,8 @@
 namespace kolva::framework {
 
 LookupBinding::LookupBinding(ui::DbLineEdit &edit, QAbstractButton *button, PesquisaGlobalDialog &search,
-                             db::DataSet &dataSet, db::SessionSource &line, LookupSpec spec)
-    : QObject(&edit), m_edit(&edit), m_button(button), m_search(search), m_dataSet(dataSet), m_spec(std::move(spec))
+                             db::DataSet &dataSet, db::SessionSource &line, LookupSetup setup)
+    : QObject(&edit), m_edit(&edit), m_button(button), m_search(search), m_dataSet(dataSet), m_setup(std::move(setup))
 {
     m_lookup.setLine(line);
     edit.installEventFilter(this);
@@ -42,11 +42,11 @@ void LookupBinding::search()
         return;
     if (m_edit)
         m_edit->setFocus();
-    const QVariant chosen = m_search.Open(m_spec.searchSql, m_spec.searchParams, m_spec.resultColumn,
-                                          m_spec.searchColumn, m_spec.searchOperator, m_spec.style, m_spec.orderBy);
+    const QVariant chosen = m_search.Open(m_setup.searchSql, m_setup.searchParams, m_setup.resultColumn,
+                                          m_setup.searchColumn, m_setup.searchOperator, m_setup.style, m_setup.orderBy);
     if (!chosen.isValid() || chosen.isNull())
         return;
-    writeField(m_spec.field, chosen);
+    writeField(m_setup.field, chosen);
     if (m_edit)
         m_edit->reset();
     lookup();
@@ -54,7 +54,7 @@ void LookupBinding::search()
 
 bool LookupBinding::codeIsEmpty() const
 {
-    const db::Field &code = m_dataSet.fieldByName(m_spec.field);
+    const db::Field &code = m_dataSet.fieldByName(m_setup.field);
     if (code.isNull())
         return true;
     const QVariant v = code.value();
@@ -75,11 +75,11 @@ void LookupBinding::writeField(const QString &name, const QVariant &value)
 void LookupBinding::clearDescriptions()
 {
     bool any = false;
-    for (const auto &fill : m_spec.fills)
+    for (const auto &fill : m_setup.fills)
         any = any || !m_dataSet.fieldByName(fill.second).isNull();
     if (!any)
         return;
-    for (const auto &fill : m_spec.fills)
+    for (const auto &fill : m_setup.fills)
         writeField(fill.second, QVariant());
 }
 
@@ -96,7 +96,7 @@ void LookupBinding::lookup()
         return;
     }
     m_lookup.close();
-    m_lookup.sql().setText(m_spec.lookupSql);
+    m_lookup.sql().setText(m_setup.lookupSql);
     for (db::Param &p : m_lookup.params()) {
         if (const db::Field *f = m_dataSet.findField(p.name())) {
             if (f->isNull())
@@ -106,7 +106,7 @@ void LookupBinding::lookup()
             continue;
         }
         bool found = false;
-        for (auto it = m_spec.lookupParams.cbegin(); it != m_spec.lookupParams.cend(); ++it) {
+        for (auto it = m_setup.lookupParams.cbegin(); it != m_setup.lookupParams.cend(); ++it) {
             if (it.key().compare(p.name(), Qt::CaseInsensitive) == 0) {
                 p.setValue(it.value());
                 found = true;
@@ -114,15 +114,15 @@ void LookupBinding::lookup()
             }
         }
         if (!found)
-            throw db::DbError(QStringLiteral("Sem valor para o parâmetro ") + p.name(), m_spec.lookupSql);
+            throw db::DbError(QStringLiteral("Sem valor para o parâmetro ") + p.name(), m_setup.lookupSql);
     }
     m_lookup.open();
     if (m_lookup.isEmpty()) {
-        ui::showError(m_spec.notFound, m_spec.notFoundCaption);
+        ui::showError(m_setup.notFound, m_setup.notFoundCaption);
         clearDescriptions();
         throw rtl::SilentAbort();
     }
-    for (const auto &[column, field] : m_spec.fills)
+    for (const auto &[column, field] : m_setup.fills)
         writeField(field, m_lookup.fieldByName(column).value());
     if (onFound)
         onFound(m_lookup);

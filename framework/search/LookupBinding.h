@@ -41,7 +41,7 @@ namespace kolva::db { class SessionSource; }
 
 namespace kolva::framework {
 
-struct LookupSpec {
+struct LookupSetup {
     QString field;             // the code field of the dataset
     QString searchSql;         // the search's SELECT; its aliases are the captions
     QVariantMap searchParams;  // its parameters, bound by name
@@ -63,10 +63,10 @@ class LookupBinding : public QObject {
 public:
     // button may be nullptr (F3 and exit only). The lookup runs on line.
     LookupBinding(ui::DbLineEdit &edit, QAbstractButton *button, PesquisaGlobalDialog &search,
-                  db::DataSet &dataSet, db::SessionSource &line, LookupSpec spec);
+                  db::DataSet &dataSet, db::SessionSource &line, LookupSetup setup);
 
-    const LookupSpec &spec() const { return m_spec; }
-    LookupSpec &spec() { return m_spec; }
+    const LookupSetup &setup() const { return m_setup; }
+    LookupSetup &setup() { return m_setup; }
 
     // The button's action: search, write the chosen code, run the exit lookup.
     void search();
@@ -93,7 +93,7 @@ private:
     PesquisaGlobalDialog &m_search;
     db::DataSet &m_dataSet;
     db::Query m_lookup;
-    LookupSpec m_spec;
+    LookupSetup m_setup;
 };
 
 } // namespace kolva::framework

@@ -39,7 +39,7 @@ public:
         layout->addWidget(outro);
         cliente = std::make_unique<LookupBinding>(
             *edtCliente, btnCliente, pesquisa, registro, line,
-            LookupSpec{.field = QStringLiteral("CODIGO_CLIENTE"),
+            LookupSetup{.field = QStringLiteral("CODIGO_CLIENTE"),
                        .searchSql = QStringLiteral("SELECT CODIGO AS \"Código\", NOME AS \"Nome\" FROM KOLVA_VEN.CLIENTE "
                                                    "WHERE CIDADE = :cidade"),
                        .searchParams = {{QStringLiteral("cidade"), cidade}},
