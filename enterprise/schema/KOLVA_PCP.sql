@@ -28,3 +28,66 @@ CREATE TABLE KOLVA_PCP.ITEM_TABELA_PCP (
   QUANTIDADE                   NUMBER(14,3)
 );
 CREATE INDEX KOLVA_PCP.IX_ITEM_TABELA_PCP_OV ON ITEM_TABELA_PCP (ID_ORDEM_VENDA);
+
+-- ---- Box-label transfer with the serial barcode reader.
+-- Pallets of boxes: the boxes on a pallet carry its ID_PALLET in
+-- LOTE_ENTRADA. TIPO 'N' is a normal pallet; SITUACAO 'E' closed. A pallet
+-- placed at a storage address has ID_ENDERECO_ALMOXARIFADO.
+CREATE TABLE KOLVA_PCP.PALLET (
+  ID_PALLET                    NUMBER(14) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA               NUMBER(10),
+  SEQUENCIAL_PRODUTO           NUMBER(10),
+  CODIGO_CLIENTE               NUMBER(10),
+  ID_ORDEM_VENDA               NUMBER(10),
+  SITUACAO                     VARCHAR2(1),
+  ID_CAMARA                    NUMBER(10),
+  TIPO                         VARCHAR2(1) DEFAULT 'N',
+  ID_ENDERECO_ALMOXARIFADO     NUMBER(10)
+);
+CREATE INDEX KOLVA_PCP.IX_PALLET_OV ON PALLET (ID_ORDEM_VENDA);
+
+-- Barcode layouts: a layout is chosen by the length of the code read
+-- (CAMPO_CHAVE); its items say where each column sits in the code (1-based
+-- POSICAO, QTD_DIGITOS characters).
+CREATE TABLE KOLVA_PCP.PARAMETRO_CODIGO_BARRAS (
+  ID_PARAMETRO_CODIGO_BARRAS   NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100),
+  CAMPO_CHAVE                  NUMBER(5) NOT NULL
+);
+CREATE TABLE KOLVA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS (
+  ID_ITEM_PARAMETRO_CODIGO_BARRAS NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_PARAMETRO_CODIGO_BARRAS   NUMBER(10) NOT NULL,
+  COLUNA_RELACIONADA           VARCHAR2(30) NOT NULL,
+  POSICAO                      NUMBER(5),
+  QTD_DIGITOS                  NUMBER(5)
+);
+CREATE INDEX KOLVA_PCP.IX_ITEM_PARAMETRO_CODIGO_BARRAS ON ITEM_PARAMETRO_CODIGO_BARRAS (ID_PARAMETRO_CODIGO_BARRAS);
+
+-- Peripherals of a workstation (ESTACAO, the upper-cased computer name) in a
+-- company: the barcode reader's serial port. A null port: not configured.
+CREATE TABLE KOLVA_PCP.PARAMETRO_BALANCA (
+  ESTACAO                      VARCHAR2(30) NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL,
+  PORTA_LEITOR                 VARCHAR2(100),
+  BITS_SEGUNDOS_LEITOR         NUMBER(6),
+  BITS_DADOS_LEITOR            NUMBER(2),
+  BITS_PARADA_LEITOR           NUMBER(3,1),
+  PARIDADE_LEITOR              VARCHAR2(10),
+  CONTROLE_FLUXO_LEITOR        VARCHAR2(10),
+  PRIMARY KEY (ESTACAO, CODIGO_EMPRESA)
+);
+
+-- Production parameters of a company: MENSAGEM_AUTOMATICA 1 closes the
+-- reading screen's refusal messages by themselves after 3 seconds.
+CREATE TABLE KOLVA_PCP.PARAMETROS (
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL PRIMARY KEY,
+  MENSAGEM_AUTOMATICA          NUMBER(1) DEFAULT 0,
+  IMP_ETIQUETA_MONTAGEM_PALLET NUMBER(1) DEFAULT 0
+);
+
+-- Label numbering of a company: IMPRIME_EMPRESA 1 prints the plant code
+-- after the box number, which then belongs to the box number.
+CREATE TABLE KOLVA_PCP.PARAMETRO_NUMERO_ETIQUETA (
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL PRIMARY KEY,
+  IMPRIME_EMPRESA              NUMBER(1) DEFAULT 0
+);
