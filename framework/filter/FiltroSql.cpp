@@ -67,6 +67,18 @@ db::Param typedParam(const QString &name, const QString &text, db::FieldType typ
     return p;
 }
 
+// The display text of a stored date: "dd/mm/yyyy", and for a date-time with a
+// time of day "dd/mm/yyyy hh:mm:ss", as the grid shows it.
+QString displayDateSql(const QString &column, db::FieldType type)
+{
+    const QString date = QStringLiteral("strftime('%d/%m/%Y', %1)").arg(column);
+    if (type == db::FieldType::Date)
+        return date;
+    return QStringLiteral("CASE WHEN strftime('%H:%M:%S', %1) = '00:00:00' THEN %2 "
+                          "ELSE strftime('%d/%m/%Y %H:%M:%S', %1) END")
+        .arg(column, date);
+}
+
 } // namespace
 
 InvalidFilterDate::InvalidFilterDate(const QString &text)
@@ -164,13 +176,19 @@ FilterBlock buildFilterBlock(const std::vector<FilterCriterion> &criteria,
             valuePart = bind(1, v1);
         } else if (op == QStringLiteral("INICIADO") || op == QStringLiteral("FINALIZADO")
                    || op == QStringLiteral("CONTENDO")) {
-            // A pattern is text: other columns are compared in their text form.
-            if (kindOf(type) != ValueKind::Text)
+            // A pattern is matched against the text the user sees in the grid:
+            // dates as dd/mm/yyyy, numbers with a decimal comma.
+            QString typed = v1;
+            if (kindOf(type) == ValueKind::Date) {
+                columnSql = displayDateSql(columnSql, type);
+            } else if (kindOf(type) == ValueKind::Number) {
                 columnSql = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(columnSql);
+                typed.replace(u',', u'.'); // stored numbers carry a decimal point
+            }
             sqlOp = QStringLiteral("LIKE");
-            const QString pattern = op == QStringLiteral("INICIADO")     ? v1 + u'%'
-                                    : op == QStringLiteral("FINALIZADO") ? u'%' + v1
-                                                                         : u'%' + v1 + u'%';
+            const QString pattern = op == QStringLiteral("INICIADO")     ? typed + u'%'
+                                    : op == QStringLiteral("FINALIZADO") ? u'%' + typed
+                                                                         : u'%' + typed + u'%';
             valuePart = bindText(1, pattern);
         } else if (op == QStringLiteral("ENTRE")) {
             sqlOp = QStringLiteral("BETWEEN");

@@ -118,12 +118,46 @@ TEST_F(FiltroGlobal, OperatorsSelectTheRowsTheyShould)
         {{"E", "NOME", "IGUAL", "D'Ávila Carnes", ""}, {3}},
         // A pattern on a number column compares its text form.
         {{"E", "CODIGO", "INICIADO", "1", ""}, {12, 10}},
+        // Patterns on dates and decimals match the text the grid shows.
+        {{"E", "EMISSAO", "CONTENDO", "/2024", ""}, {4, 3, 2}},
+        {{"E", "EMISSAO", "INICIADO", "31/12", ""}, {4}},
+        {{"E", "EMISSAO", "FINALIZADO", "01/2024", ""}, {2}},
+        {{"E", "VALOR", "CONTENDO", "10,5", ""}, {2}},
+        {{"E", "VALOR", "INICIADO", "10", ""}, {10, 2}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.row.campo + u' ' + c.row.operador + u' ' + c.row.valor1).toStdString());
         ASSERT_TRUE(filter({c.row}));
         EXPECT_EQ(codes(list), c.rows);
         EXPECT_EQ(condition().size(), 2); // a second filtering replaced the first
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(FiltroGlobal, APatternOnADateTimeMatchesItsDateAndItsTimeOfDayAsShown)
+{
+    session->executeScript(QStringLiteral(
+        "CREATE TABLE KOLVA_VEN.EVENTO (CODIGO NUMBER(6) PRIMARY KEY, MOMENTO TIMESTAMP);\n"
+        "INSERT INTO KOLVA_VEN.EVENTO VALUES (1, '2024-03-05');\n"
+        "INSERT INTO KOLVA_VEN.EVENTO VALUES (2, '2024-03-05 14:30:00');\n"
+        "INSERT INTO KOLVA_VEN.EVENTO VALUES (3, '2025-03-05 00:00:00');\n"));
+    list.close();
+    list.sql().clear();
+    list.sql() << QStringLiteral("SELECT CODIGO, MOMENTO FROM KOLVA_VEN.EVENTO") << QStringLiteral("/* Clausula WHERE */")
+               << QStringLiteral("/* Clausula ORDER BY */") << QStringLiteral("ORDER BY CODIGO");
+    list.open();
+    const struct {
+        FilterCriterion row;
+        QList<qlonglong> rows;
+    } cases[] = {
+        {{"E", "MOMENTO", "INICIADO", "05/03/2024", ""}, {1, 2}},
+        {{"E", "MOMENTO", "FINALIZADO", "/2025", ""}, {3}}, // midnight shows the date alone
+        {{"E", "MOMENTO", "CONTENDO", "14:30", ""}, {2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.row.operador + u' ' + c.row.valor1).toStdString());
+        ASSERT_TRUE(filter({c.row}));
+        EXPECT_EQ(codes(list), c.rows);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
