@@ -273,19 +273,20 @@ void DetailGridLogic::Grava()
 
 void DetailGridLogic::ExecutaOnExit()
 {
-    QWidget *ativo = m_form.activeControl();
-    QPointer<ui::DbLineEdit> edit = qobject_cast<ui::DbLineEdit *>(ativo);
+    QPointer<QWidget> ativo = m_form.activeControl();
+    QPointer<ui::DbLineEdit> edit = qobject_cast<ui::DbLineEdit *>(ativo.data());
     ui::ExitHandler handler;
     if (edit) {
         handler = std::move(edit->onExit);
         edit->onExit = nullptr;
     }
+    // Whatever kind of control had the focus (edit, combo, memo, check box,
+    // grid) gets it back, so the user goes on where they were.
     auto devolve = [&] {
-        if (!edit)
-            return;
-        edit->onExit = std::move(handler);
-        if (edit->isEnabled() && edit->isVisible() && edit->focusPolicy() != Qt::NoFocus)
-            m_form.setActiveControl(edit);
+        if (edit)
+            edit->onExit = std::move(handler);
+        if (ativo && ativo->isEnabled() && ativo->isVisible() && ativo->focusPolicy() != Qt::NoFocus)
+            m_form.setActiveControl(ativo);
     };
     try {
         m_form.clearActiveControl();

@@ -359,6 +359,45 @@ TEST_F(DetailGridTest, ExitHandlerOfTheFocusedFieldRunsBeforeGrava)
     EXPECT_TRUE(static_cast<bool>(editor->edtCodigo->onExit)); // handler reattached
 }
 
+// After Cancel on the close prompt, or a failed save, the control that had the
+// focus has it again, whatever kind of control it is.
+TEST_F(DetailGridTest, TheFocusedControlKeepsTheFocusAfterCancelAndAfterAFailedSave)
+{
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIS.PAIS (ID_PAIS, CODIGO_PAIS, DESCRICAO) VALUES (905, 50, 'Ocupa')"));
+    auto *combo = new ui::DbComboBox(editor->clientArea());
+    combo->addItems({QStringLiteral("A"), QStringLiteral("B")});
+    auto *memo = new ui::DbMemo(editor->clientArea());
+    auto *check = new ui::DbCheckBox(QStringLiteral("Ativo"), editor->clientArea());
+    const QList<QWidget *> controls{combo, memo, check, editor->edtDescricao};
+    for (QWidget *w : controls.first(3))
+        editor->clientArea()->layout()->addWidget(w);
+
+    for (QWidget *control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        script.clear();
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            control->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            q.fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Mudou"));
+            script.answer(ui::Result::Cancel);
+            editor->B_Sair->click();
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), control) << "after Cancel";
+
+            q.fieldByName(QStringLiteral("ID_PAIS")).setAsInteger(905); // collides with another row
+            editor->B_Grava->click();
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), control) << "after a failed save";
+
+            script.answer(ui::Result::No);
+            editor->B_Sair->click();
+        });
+        editor->AlteraRegistro(q);
+        EXPECT_FALSE(editor->isVisible());
+    }
+}
+
 TEST_F(DetailGridTest, TitleClickReplacesTheOrderAndKeepsParameters)
 {
     db::Query lista;
