@@ -4,11 +4,17 @@
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 
+#include "platform/rtl/OutputFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <stdexcept>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 namespace kolva::hostapp {
 
@@ -29,28 +35,64 @@ QByteArray schemaDigest()
 
 } // namespace
 
+namespace {
+
+// Opens a database folder made by this build, refusing one of another build.
+std::shared_ptr<db::Session> openExisting(const HostOptions &options)
+{
+    QFile version(QDir(options.dbFolder).filePath(QString::fromLatin1(kVersionFile)));
+    if (!version.open(QIODevice::ReadOnly) || version.readAll().trimmed() != schemaDigest())
+        throw std::runtime_error(
+            QStringLiteral("O banco de demonstração em \"%1\" foi criado por outra versão do programa e "
+                           "pode não ter as tabelas que esta versão usa. Apague a pasta para recriá-lo "
+                           "ou indique outra com --db.")
+                .arg(options.dbFolder).toStdString());
+    return enterprise::openSession(options.dbFolder, options.user);
+}
+
+// Creates the demo database in a private folder beside the target and renames
+// it into place only when complete, so that a second run starting at the same
+// moment never sees half a database: whichever rename comes second finds the
+// folder filled and opens the other's database instead.
+void createInPlace(const HostOptions &options)
+{
+    const QFileInfo target(options.dbFolder);
+    const QString parent = target.absolutePath();
+    if (!QDir().mkpath(parent))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(parent).toStdString());
+    QTemporaryDir work(parent + QStringLiteral("/.") + target.fileName() + QStringLiteral("-novo-XXXXXX"));
+    if (!work.isValid())
+        throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de demonstração em \"%1\": %2")
+                                     .arg(parent, work.errorString()).toStdString());
+    {
+        enterprise::CreateOptions create;
+        create.user = options.user;
+        auto session = enterprise::createDatabase(work.path(), create);
+        rtl::writeOutputFile(QDir(work.path()).filePath(QString::fromLatin1(kVersionFile)), schemaDigest() + '\n');
+    }
+    // rename(2) replaces an empty folder and fails on a filled one.
+    if (::rename(QFile::encodeName(work.path()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0) {
+        work.setAutoRemove(false);
+        return;
+    }
+    const int error = errno;
+    if (error == ENOTEMPTY || error == EEXIST)
+        return; // another run finished first; its database is opened
+    throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de demonstração em \"%1\": %2")
+                                 .arg(options.dbFolder, QString::fromLocal8Bit(std::strerror(error)))
+                                 .toStdString());
+}
+
+} // namespace
+
 std::shared_ptr<db::Session> openHostSession(const HostOptions &options)
 {
     enterprise::registerRoutines();
     const QDir folder(options.dbFolder);
-    if (folder.exists() && !folder.isEmpty()) {
-        QFile version(folder.filePath(QString::fromLatin1(kVersionFile)));
-        if (!version.open(QIODevice::ReadOnly) || version.readAll().trimmed() != schemaDigest())
-            throw std::runtime_error(
-                QStringLiteral("O banco de demonstração em \"%1\" foi criado por outra versão do programa e "
-                               "pode não ter as tabelas que esta versão usa. Apague a pasta para recriá-lo "
-                               "ou indique outra com --db.")
-                    .arg(options.dbFolder).toStdString());
-        return enterprise::openSession(options.dbFolder, options.user);
-    }
-    enterprise::CreateOptions create;
-    create.user = options.user;
-    auto session = enterprise::createDatabase(options.dbFolder, create);
-    QFile version(folder.filePath(QString::fromLatin1(kVersionFile)));
-    if (!version.open(QIODevice::WriteOnly) || version.write(schemaDigest() + '\n') < 0)
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar \"%1\": %2")
-                                     .arg(version.fileName(), version.errorString()).toStdString());
-    return session;
+    if (!folder.exists() || folder.isEmpty())
+        createInPlace(options);
+    return openExisting(options);
 }
 
 void writeSessionParameters(db::Session &session, const HostOptions &options)

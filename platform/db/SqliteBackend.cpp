@@ -6,6 +6,7 @@
 #include "platform/rtl/Clock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -469,6 +470,17 @@ public:
             throw DbError(QStringLiteral("Pasta do banco de dados não encontrada: ") + options.location);
         m_mainPath = dir.absoluteFilePath(SqliteBackend::mainFileName());
         m_catalogPath = dir.absoluteFilePath(SqliteBackend::catalogFileName());
+        // An existing database with a schema file gone would silently get an
+        // empty one in its place: refuse it instead.
+        if (QFileInfo::exists(m_mainPath)) {
+            for (const QString &schema : SqliteBackend::schemaNames()) {
+                const QString file = schema.toLower() + QStringLiteral(".db");
+                if (!dir.exists(file))
+                    throw DbError(QStringLiteral("O banco de dados em \"%1\" está incompleto: falta o arquivo \"%2\". "
+                                                 "Restaure o arquivo ou apague a pasta para recriar o banco.")
+                                      .arg(options.location, file));
+            }
+        }
         m_db = openFile(m_mainPath);
         sqlite::SessionRegistry::add(m_db, options.location,
                                      options.label.isEmpty() ? options.user.trimmed().toUpper() : options.label,

@@ -2,6 +2,7 @@
 #include "hostapp/HostOptions.h"
 #include "hostapp/HostSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,6 +63,40 @@ TEST(HostProgram, ADatabaseOfAnotherBuildIsRefusedWithAClearMessage)
     const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")});
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("foi criado por outra versão"))) << run.err.toStdString();
+}
+
+TEST(HostProgram, ADatabaseWithASchemaFileMissingIsRefusedAndNotRecreated)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    const QString missing = db + QStringLiteral("/kolva_ven.db");
+    ASSERT_TRUE(QFile::remove(missing));
+    const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("está incompleto: falta o arquivo \"kolva_ven.db\"")))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(HostProgram, FirstRunsStartedTogetherOnANewFolderAllSucceed)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QStringLiteral(KOLVA_HOST_PATH),
+                           {QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")});
+    }
+    for (auto &p : runs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    // One database in place, no work folder left beside it.
+    EXPECT_TRUE(QFile::exists(db + QStringLiteral("/kolva-schema.sha256")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("db")});
 }
 
 TEST(HostProgram, BadCommandLinesEndWithAMessageAndAStatus)
