@@ -114,6 +114,15 @@ void ex_impressao_guia_transito_drelva(kolva::printing::TF_CertificadoInspecao *
 void ex_impressao_certificado_sanitario_sandrel(kolva::printing::TF_CertificadoInspecao **Form);     // 31
 void ex_impressao_certificado_sanitario_drelva(kolva::printing::TF_CertificadoInspecao **Form);      // 41
 
+// The query-replacing layouts (one document per invoice of the listed orders).
+void ex_impressao_guia_transito_quorlinbeef(kolva::printing::TF_CertificadoInspecao **Form);         // 22
+void ex_impressao_certificado_sanitario_quorlin(kolva::printing::TF_CertificadoInspecao **Form);     // 39
+void ex_impressao_certificado_sanitario_drelvanorte(kolva::printing::TF_CertificadoInspecao **Form); // 40
+
+// The standalone documents, from the host's standalone print form.
+void ex_impressao_guia_transito_avulso_quorlin(kolva::printing::TF_CertificadoInspecaoAvulsa **Form);         // 26
+void ex_impressao_certificado_sanitario_avulso_quorlin(kolva::printing::TF_CertificadoInspecaoAvulsa **Form); // 42
+
 // The table of every export that this build provides; `count` receives its
 // length.
 const KolvaExport *kolva_export_table(int *count);

@@ -58,4 +58,29 @@ void ex_impressao_certificado_sanitario_drelva(TF_CertificadoInspecao **Form)
     kolva::printing::ImprimeCertificadoSanitarioDrelva(Form);
 }
 
+void ex_impressao_guia_transito_quorlinbeef(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoQuorlin(Form);
+}
+
+void ex_impressao_certificado_sanitario_quorlin(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioQuorlin(Form);
+}
+
+void ex_impressao_certificado_sanitario_drelvanorte(TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioDrelvaNorte(Form);
+}
+
+void ex_impressao_guia_transito_avulso_quorlin(TF_CertificadoInspecaoAvulsa **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoAvulsoQuorlin(Form);
+}
+
+void ex_impressao_certificado_sanitario_avulso_quorlin(TF_CertificadoInspecaoAvulsa **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioAvulsoQuorlin(Form);
+}
+
 } // extern "C"

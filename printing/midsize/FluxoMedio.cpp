@@ -55,6 +55,11 @@ void CelulasData(std::vector<Celula> &rodape, int linha, int colunaDia, int colu
                       flags, {}, semFonte});
 }
 
+QString NotaDoRodape(const Impressao &p)
+{
+    return p.rodape == Rodape::QuebraNota ? QString::number(p.nota, 'g', 15) : p.campo("NOTAS");
+}
+
 QString Preenchido(const QString &edit, const QString &senao)
 {
     return Apara(edit).isEmpty() ? senao : edit;
@@ -207,7 +212,12 @@ void executa(Impressao &p, const Layout &l)
 
     while (!itens.eof()) {
         if (l.quebraPorNota && p.campoNumero("NOTAS") != p.nota) {
+            // The ending invoice's footer shows its own row's texts (its
+            // destination, shipping point, establishment, inspection number),
+            // not those of the next invoice's first row.
+            itens.prior();
             QuebraPagina(p, l, Rodape::QuebraNota);
+            itens.next();
             p.itensNota = 0;
             p.nota = p.campoNumero("NOTAS");
         }

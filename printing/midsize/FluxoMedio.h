@@ -164,6 +164,11 @@ void QuebraPagina(Impressao &p, const Layout &layout, Rodape motivo);
 // (the memo-lines variant), each after the page-full test.
 void ImprimeLinhasMemo(Impressao &p);
 
+// The invoice number of a footer of the invoice-break layouts: the ending
+// invoice's number as plain number text at an invoice break, else NOTAS of
+// the current row.
+QString NotaDoRodape(const Impressao &p);
+
 // Helpers for the tables.
 // The three date cells: day "DD", month name, year "YY" or "YYYY".
 void CelulasData(std::vector<Celula> &rodape, int linha, int colunaDia, int colunaMes, int colunaAno,

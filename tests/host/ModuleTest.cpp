@@ -136,6 +136,9 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
         {"ex_impressao_certificado_sanitario_harvel", 7},           {"ex_impressao_guia_transito_harvel", 8},
         {"ex_impressao_guia_transito_marquen", 10},                 {"ex_ImpressaoGuiaTransitoPevrio", 21},
         {"ex_impressao_certificado_sanitario_marquen", 29},         {"ex_impressao_certificado_sanitario_pevrio", 38},
+        {"ex_impressao_guia_transito_quorlinbeef", 22},             {"ex_impressao_guia_transito_avulso_quorlin", 26},
+        {"ex_impressao_certificado_sanitario_quorlin", 39},         {"ex_impressao_certificado_sanitario_drelvanorte", 40},
+        {"ex_impressao_certificado_sanitario_avulso_quorlin", 42},
     };
     for (const auto &[name, ordinal] : printExports)
         EXPECT_EQ(ordinals.count(name) ? ordinals.at(name) : -1, ordinal) << name;
