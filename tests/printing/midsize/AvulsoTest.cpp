@@ -13,18 +13,7 @@ namespace {
 const QString Velkir = QStringLiteral("VELKIR EXPORT. DE ALIM. E LOGÍSTICA LTDA.");
 const QString LinhaX = QString(126, u'X');
 
-// Items first..last from a line: "ITEM i", weight 100 * i + 0,5, i packages.
-Cells itens(int first, int last, int line, bool guia)
-{
-    Cells c;
-    for (int i = first; i <= last; ++i, ++line) {
-        c.emplace_back(line, guia ? 5 : 9, QStringLiteral("ITEM %1").arg(i));
-        c.emplace_back(line, 76, pesoItem(i));
-        c.emplace_back(line, guia ? 96 : 97, qtde(QStringLiteral("%1,00").arg(i), guia ? 9 : 10));
-        c.emplace_back(line, guia ? 115 : 110, QStringLiteral("CAIXA"));
-    }
-    return c;
-}
+Cells itens(int first, int last, int line, bool guia) { return itensQuorlin(first, last, line, guia); }
 
 Cells linhasX(int first, int last, int column)
 {

@@ -147,6 +147,21 @@ inline QString pesoItem(int i)
     return peso(inteiro + QStringLiteral(",500"));
 }
 
+// Item rows "ITEM first".."ITEM last" from a line, in the certificates'
+// columns of the Drelva/Quorlin forms (9, 76, 97 in 10, 110) or the guides'
+// (5, 76, 96 in 9, 115); natures "CAIXA".
+inline Cells itensQuorlin(int first, int last, int line, bool guia)
+{
+    Cells c;
+    for (int i = first; i <= last; ++i, ++line) {
+        c.emplace_back(line, guia ? 5 : 9, QStringLiteral("ITEM %1").arg(i));
+        c.emplace_back(line, 76, pesoItem(i));
+        c.emplace_back(line, guia ? 96 : 97, qtde(QStringLiteral("%1,00").arg(i), guia ? 9 : 10));
+        c.emplace_back(line, guia ? 115 : 110, QStringLiteral("CAIXA"));
+    }
+    return c;
+}
+
 class MidsizeTest : public PrintingTest {
 protected:
     void SetUp() override

@@ -23,19 +23,7 @@ QString xs(int n)
     return s;
 }
 
-// Item rows of products first..last from a line: the certificates' columns
-// (9, 76, 97 in 10, 110) or the guide's (5, 76, 96 in 9, 115).
-Cells itens(int first, int last, int line, bool guia = false)
-{
-    Cells c;
-    for (int i = first; i <= last; ++i, ++line) {
-        c.emplace_back(line, guia ? 5 : 9, QStringLiteral("ITEM %1").arg(i));
-        c.emplace_back(line, 76, pesoItem(i));
-        c.emplace_back(line, guia ? 96 : 97, qtde(QStringLiteral("%1,00").arg(i), guia ? 9 : 10));
-        c.emplace_back(line, guia ? 115 : 110, QStringLiteral("CAIXA"));
-    }
-    return c;
-}
+Cells itens(int first, int last, int line, bool guia = false) { return itensQuorlin(first, last, line, guia); }
 
 // What one invoice's footer shows of its own rows.
 struct DaNota {
