@@ -40,6 +40,7 @@ QString demoScript();
 //   KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(empresa)  the company's billing date
 //                                              (KOLVA_VEN.PARAMETRO_FATURAMENTO); null when none
 //   KOLVA_FRO.DESCRICAO_EQUIPAMENTO(codigo)    description of KOLVA_FRO.EQUIPAMENTO; null when unknown
+//   and those of ProductionRoutines.h and PurchaseRoutines.h
 void registerRoutines();
 
 // Session values kept by the routines.

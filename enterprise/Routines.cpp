@@ -1,5 +1,6 @@
 // The package routines of the enterprise database, run on the caller's session.
 #include "enterprise/Enterprise.h"
+#include "enterprise/ProductionRoutines.h"
 #include "enterprise/PurchaseRoutines.h"
 #include "enterprise/RoutineArgs.h"
 
@@ -233,6 +234,7 @@ void registerRoutines()
         both(QStringLiteral("KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"), 1, dataFaturamento);
         both(QStringLiteral("KOLVA_FRO.DESCRICAO_EQUIPAMENTO"), 1, descricaoEquipamento);
         registerPurchaseRoutines(r);
+        registerProductionRoutines(r);
     });
 }
 

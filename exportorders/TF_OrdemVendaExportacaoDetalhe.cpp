@@ -1,6 +1,7 @@
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
 
 #include "core/Kolva.h"
+#include "exportorders/EtiquetasOrdem.h"
 #include "exportorders/FilaOsgt.h"
 #include "platform/rtl/PrivateFolder.h"
 #include "framework/Controles.h"
@@ -131,9 +132,8 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
                                             "LEFT JOIN KOLVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA")
                           << QStringLiteral("WHERE L.ID_ORDEM_VENDA = :ID_ORDEM_VENDA ORDER BY L.CODIGO_EMPRESA");
     Q_EtqOv = query("Q_EtqOv");
-    Q_EtqOv->sql() << QStringLiteral("SELECT ID_LOTE_ENTRADA, CODIGO_SIF, DATA_PRODUCAO, ID_ORDEM_VENDA "
-                                     "FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_ORDEM_VENDA = :ID_ORDEM_VENDA "
-                                     "ORDER BY ID_LOTE_ENTRADA");
+    m_updEtqOv = std::make_unique<db::UpdateSql>();
+    preparaEtiquetasOrdem(*Q_EtqOv, *m_updEtqOv);
     Q_Invoice = query("Q_Invoice");
     Q_Invoice->sql() << QStringLiteral("SELECT I.ID_INVOICE, I.ID_ORDEM_VENDA, I.NUMERO_INVOICE, I.DATA_INVOICE, "
                                        "I.MODO_TRANSPORTE, :utiliza_valor_base_fob AS UTILIZA_VALOR_BASE_FOB")

@@ -114,6 +114,7 @@ private:
     ContextoOrdemVenda &m_contexto;
     std::vector<std::unique_ptr<db::Query>> m_queries;
     std::unique_ptr<db::UpdateSql> m_updFila;
+    std::unique_ptr<db::UpdateSql> m_updEtqOv; // holds no statements: marks never reach the database
     QHash<QWidget *, int> m_carregamentos;
     bool m_mudandoAba = false;
 };

@@ -5,9 +5,13 @@ CREATE TABLE KOLVA_PCP.IDIOMA (
   DESCRICAO                    VARCHAR2(60)
 );
 
--- ---- Guide and certificate printing: the produced entry lots. The printing
--- of a transit guide or certificate records on them which document covers
--- them (TIPO_DOCUMENTO "G" or "C" and its number).
+-- ---- The produced entry lots: one row per produced box (its label). The
+-- printing of a transit guide or certificate records on them which document
+-- covers them (TIPO_DOCUMENTO "G" or "C" and its number). A box belongs to an
+-- export order through its own ID_ORDEM_VENDA, or, while that is empty,
+-- through its production-schedule item or its schedule (TABELA_PCP). A box
+-- served to an order-lot item (ID_ITEM_PEDIDO_LOTE), shipped or cancelled is
+-- no longer the order's to move.
 CREATE TABLE KOLVA_PCP.LOTE_ENTRADA (
   ID_LOTE_ENTRADA              NUMBER(10) NOT NULL PRIMARY KEY,
   ID_ITEM_PEDIDO_LOTE          NUMBER(10),
@@ -15,19 +19,58 @@ CREATE TABLE KOLVA_PCP.LOTE_ENTRADA (
   DATA_PRODUCAO                DATE,
   TIPO_DOCUMENTO               VARCHAR2(1),
   NUMERO_DOCUMENTO             NUMBER(10),
-  ID_ORDEM_VENDA               NUMBER(10)
+  ID_ORDEM_VENDA               NUMBER(10),
+  ID_TABELA_PCP                NUMBER(10),
+  ID_ITEM_TABELA_PCP           NUMBER(10),
+  ID_LINHA_PRODUCAO            NUMBER(10),
+  SEQUENCIAL_PRODUTO           NUMBER(10),
+  NUMERO_CAIXA                 VARCHAR2(30),   -- the number printed on the box label
+  DATA_ETIQUETA                DATE,           -- when the label was printed (date and time)
+  USUARIO_CRIACAO              VARCHAR2(30),
+  QUANTIDADE                   NUMBER(10),     -- pieces in the box
+  PESO                         NUMBER(14,3),   -- net weight
+  TARA_TOTAL                   NUMBER(14,3),   -- tare weighed with the box; 0 or null: the product's
+  EXPEDIDO                     NUMBER(1) DEFAULT 0,
+  CANCELADO                    NUMBER(1) DEFAULT 0,
+  LIBERADO                     NUMBER(1) DEFAULT 1,
+  ID_PALLET                    NUMBER(10),
+  CODIGO_ALMOXARIFADO          NUMBER(10)      -- storage the box is kept in
 );
 CREATE INDEX KOLVA_PCP.IX_LOTE_ENTRADA_ITEM ON LOTE_ENTRADA (ID_ITEM_PEDIDO_LOTE);
 CREATE INDEX KOLVA_PCP.IX_LOTE_ENTRADA_OV ON LOTE_ENTRADA (ID_ORDEM_VENDA);
+CREATE INDEX KOLVA_PCP.IX_LOTE_ENTRADA_ITEM_PCP ON LOTE_ENTRADA (ID_ITEM_TABELA_PCP);
+CREATE INDEX KOLVA_PCP.IX_LOTE_ENTRADA_TABELA_PCP ON LOTE_ENTRADA (ID_TABELA_PCP);
+CREATE INDEX KOLVA_PCP.IX_LOTE_ENTRADA_CAIXA ON LOTE_ENTRADA (NUMERO_CAIXA);
+CREATE SEQUENCE KOLVA_PCP.SQ_LOTE_ENTRADA;
+
+-- Production lines of the plants; only active lines produce.
+CREATE TABLE KOLVA_PCP.LINHA_PRODUCAO (
+  ID_LINHA_PRODUCAO            NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL,
+  DESCRICAO                    VARCHAR2(60) NOT NULL,
+  ATIVA                        NUMBER(1) DEFAULT 1
+);
+CREATE INDEX KOLVA_PCP.IX_LINHA_PRODUCAO_EMPRESA ON LINHA_PRODUCAO (CODIGO_EMPRESA);
+
+-- Production schedules (a plant's plan for a day), optionally for one export order.
+CREATE TABLE KOLVA_PCP.TABELA_PCP (
+  ID_TABELA_PCP                NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA               NUMBER(10),
+  DATA_PRODUCAO                DATE,
+  ID_ORDEM_VENDA               NUMBER(10)
+);
+CREATE INDEX KOLVA_PCP.IX_TABELA_PCP_OV ON TABELA_PCP (ID_ORDEM_VENDA);
 
 -- Items of the production plan; an order in the plan has production.
 CREATE TABLE KOLVA_PCP.ITEM_TABELA_PCP (
   ID_ITEM_TABELA_PCP           NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_TABELA_PCP                NUMBER(10),
   ID_ORDEM_VENDA               NUMBER(10),
   SEQUENCIAL_PRODUTO           NUMBER(10),
   QUANTIDADE                   NUMBER(14,3)
 );
 CREATE INDEX KOLVA_PCP.IX_ITEM_TABELA_PCP_OV ON ITEM_TABELA_PCP (ID_ORDEM_VENDA);
+CREATE INDEX KOLVA_PCP.IX_ITEM_TABELA_PCP_TABELA ON ITEM_TABELA_PCP (ID_TABELA_PCP);
 
 -- ---- Box-label transfer with the serial barcode reader.
 -- Pallets of boxes: the boxes on a pallet carry its ID_PALLET in

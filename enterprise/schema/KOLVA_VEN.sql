@@ -342,7 +342,8 @@ CREATE TABLE KOLVA_VEN.PRODUTO (
   COMESTIVEL                   NUMBER(1),
   CODIGO_PRODUTO               NUMBER(10),
   DESCRICAO_CERTIFICADO        VARCHAR2(100),
-  SIF                          VARCHAR2(10)
+  SIF                          VARCHAR2(10),
+  TARA_EMBALAGEM               NUMBER(14,3)   -- weight of the empty box (KOLVA_VEN.PESO_BRUTO_PRODUTO)
 );
 
 -- The parts a product is printed as on guides and certificates: each with its
