@@ -6,6 +6,19 @@
 
 namespace kolva::hostapp {
 
+namespace {
+
+// The user reads the language's name in Portuguese; the dispatcher keeps its
+// own internal names.
+QString languageName(const rtl::LangDispatcher &lang)
+{
+    static const QStringList names{QStringLiteral("Português"), QStringLiteral("Espanhol"), QStringLiteral("Inglês")};
+    const int index = lang.activeLanguage() - 1;
+    return index >= 0 && index < names.size() ? names[index] : lang.activeLanguageName();
+}
+
+} // namespace
+
 int runCheckVerb(QTextStream &out)
 {
     // The module's database and language dispatcher live in the shared
@@ -21,7 +34,7 @@ int runCheckVerb(QTextStream &out)
     out << "Parâmetros:\n";
     for (const QString &line : maskPasswords(database->params()))
         out << "  " << line << '\n';
-    out << "Idioma: " << lang->activeLanguage() << " (" << lang->activeLanguageName() << ")\n";
+    out << "Idioma: " << lang->activeLanguage() << " (" << languageName(*lang) << ")\n";
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "hostapp/ModuleLoader.h"
 #include "hostapp/WorkspaceVerb.h"
 #include "platform/db/Session.h"
+#include "platform/rtl/RuntimeFolder.h"
 #include "platform/rtl/SilentAbort.h"
 #include "hostapp/PrintVerb.h"
 #include "hostapp/PurchasesVerb.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     const bool batch = args.contains(QStringLiteral("--batch"));
     if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    rtl::ensureRuntimeFolder();
     QApplication app(argc, argv);
     QTextStream out(stdout);
 
@@ -94,14 +96,14 @@ int main(int argc, char *argv[])
             status = 2;
         } catch (const std::exception &e) {
             out.flush();
-            hostapp::showError(QString::fromUtf8(e.what()), options.batch);
+            hostapp::showError(e, options.batch);
             status = 1;
         }
         out.flush();
         module.LibExit();
     } catch (const std::exception &e) {
         out.flush();
-        hostapp::showError(QString::fromUtf8(e.what()), options.batch);
+        hostapp::showError(e, options.batch);
         status = 1;
     }
     return status;

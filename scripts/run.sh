@@ -4,5 +4,8 @@
 # e.g. scripts/run.sh --batch check
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build_dir="$("$top/scripts/build.sh" | tail -n 1)"
+if [ ! -x "$top/build/bin/kolva-host" ]; then
+  echo "Primeira compilação do programa e do módulo: leva alguns minutos." >&2
+fi
+build_dir="$("$top/scripts/build.sh" --target kolva-host kolvaexp | tail -n 1)"
 exec "$build_dir/bin/kolva-host" "$@"

@@ -1,5 +1,6 @@
 // A standalone runner of the slips verb, for trying it outside kolva-host.
 #include "banking/cli/SlipsVerb.h"
+#include "platform/rtl/RuntimeFolder.h"
 
 #include <QGuiApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    kolva::rtl::ensureRuntimeFolder();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

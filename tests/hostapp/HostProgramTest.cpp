@@ -1,5 +1,7 @@
 // kolva-host end to end: a real process on a demo database in a temporary folder.
 #include "hostapp/HostOptions.h"
+#include "hostapp/HostReport.h"
+#include "platform/db/DbError.h"
 #include "hostapp/HostSession.h"
 
 #include <QDir>
@@ -42,13 +44,13 @@ TEST(HostProgram, CheckAttachesPrintsTheParametersMaskedAndUnloads)
     EXPECT_TRUE(first.out.contains(QStringLiteral("LANGUAGE=2"))) << first.out.toStdString();
     EXPECT_TRUE(first.out.contains(QStringLiteral("PASSWORD=********")));
     EXPECT_FALSE(first.out.contains(QStringLiteral("hunter2")));
-    EXPECT_TRUE(first.out.contains(QStringLiteral("Idioma: 2 (Spanish)")));
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Idioma: 2 (Espanhol)")));
     EXPECT_TRUE(first.out.contains(QStringLiteral("conectado à sessão do host")));
 
     // The second run opens the database the first one created.
     const HostRun second = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}, env);
     ASSERT_EQ(second.status, 0) << second.err.toStdString();
-    EXPECT_TRUE(second.out.contains(QStringLiteral("Idioma: 1 (Portuguese)")));
+    EXPECT_TRUE(second.out.contains(QStringLiteral("Idioma: 1 (Português)")));
 }
 
 TEST(HostProgram, ADatabaseOfAnotherBuildIsRefusedWithAClearMessage)
@@ -97,6 +99,21 @@ TEST(HostProgram, FirstRunsStartedTogetherOnANewFolderAllSucceed)
     EXPECT_TRUE(QFile::exists(db + QStringLiteral("/kolva-schema.sha256")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("db")});
+}
+
+TEST(HostProgram, WithoutARuntimeFolderInTheEnvironmentARunPrintsNoToolkitWarning)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), dir.path());
+    const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), dir.filePath(QStringLiteral("db")),
+                                 QStringLiteral("check")}, env);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << run.err.toStdString();
+    const QStringList runtime = QDir(dir.path()).entryList({QStringLiteral("runtime-*")}, QDir::Dirs);
+    ASSERT_EQ(runtime.size(), 1);
+    EXPECT_EQ(QFile::permissions(dir.filePath(runtime[0])) & 0x0077, QFileDevice::Permissions()); // owner only
 }
 
 TEST(HostProgram, BadCommandLinesEndWithAMessageAndAStatus)
@@ -292,4 +309,17 @@ TEST(HostProgram, PurchasesVerbRefusesBadArgumentsAndRunsOnlyWithAScreen)
         EXPECT_EQ(r.status, 2) << c.mensagem;
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.mensagem))) << r.out.toStdString();
     }
+}
+
+TEST(HostReport, AMessageBoxShowsTheDatabaseFailureShortWithTheStatementBehindDetails)
+{
+    const db::DbError failure(QStringLiteral("Erro ao executar o comando SQL"),
+                              QStringLiteral("  SELECT * FROM KOLVA_VEN.NADA "), QStringLiteral("no such table: NADA"));
+    const hostapp::ErrorParts parts = hostapp::errorParts(failure);
+    EXPECT_EQ(parts.text, QStringLiteral("Erro ao executar o comando SQL"));
+    EXPECT_EQ(parts.details, QStringLiteral("no such table: NADA\nSQL: SELECT * FROM KOLVA_VEN.NADA"));
+
+    const std::runtime_error plain("Verbo desconhecido: fly");
+    EXPECT_EQ(hostapp::errorParts(plain).text, QStringLiteral("Verbo desconhecido: fly"));
+    EXPECT_TRUE(hostapp::errorParts(plain).details.isEmpty());
 }
