@@ -75,7 +75,8 @@ buildHostPrintForm(const std::shared_ptr<db::Session> &session, qint64 load, con
         badArgs(QStringLiteral("Carga %1 não encontrada.").arg(load));
 
     auto form = std::make_unique<printing::CertificadoInspecaoMemoria>();
-    form->RDprint1().setTamanhoQteColunas(HostRDprint1Columns);
+    form->RDprint1().setTamanhoQteColunas(HostPrintColumns);
+    form->RDprint2().setTamanhoQteColunas(HostPrintColumns);
 
     auto empresaQuery = query(session, {QStringLiteral("SELECT CODIGO_EMPRESA, DESCRICAO_CIDADE || ' - ' || UF CIDADE,"),
                                         QStringLiteral("       RAZAO_SOCIAL NOME_EMPRESA"),
@@ -136,7 +137,16 @@ buildHostPrintForm(const std::shared_ptr<db::Session> &session, qint64 load, con
     form->setQ_SIF(std::move(sif));
     form->setQ_Verifica_Imprime_Dados(std::move(verifica));
     form->NumeroDocumentoLote = 1;
-    form->DBGrid2().setSelectedRowsCount(int(selected.size()));
+    // The grid's selected rows: the record numbers of the selected orders.
+    QList<int> selectedRows;
+    for (int recNo = 1; recNo <= form->Q_Pedidos().recordCount(); ++recNo) {
+        form->Q_Pedidos().setRecNo(recNo);
+        if (selected.contains(form->Q_Pedidos().fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asInteger()))
+            selectedRows << recNo;
+    }
+    if (!selected.isEmpty())
+        form->Q_Pedidos().locate(QStringLiteral("SEQUENCIAL_PEDIDO"), QVariant(double(selected.first())));
+    form->DBGrid2().setSelectedRows(selectedRows);
     form->ContadorDiversos = int(selected.size());
     return form;
 }

@@ -12,9 +12,10 @@ namespace kolva::db { class Session; }
 
 namespace kolva::hostapp {
 
-// RDprint1's width on the host: wide enough for the layouts that print past
-// the 136 columns of the form's design (up to column 156 and a shift).
-inline constexpr int HostRDprint1Columns = 160;
+// The width of both print components on the host: wide enough for the
+// layouts that print past the 136 columns of the form's design (up to column
+// 156 and a shift) and for the mid-size layouts on RDprint2 (up to 128).
+inline constexpr int HostPrintColumns = 160;
 
 // Builds the form for the orders of a load (every order of the load when
 // `orders` is empty). Throws std::invalid_argument when the load does not

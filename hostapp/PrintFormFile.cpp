@@ -25,49 +25,9 @@ using Setter = std::function<void(TF_CertificadoInspecao &)>;
         QStringLiteral("Formulário de impressão: o valor de \"%1\" precisa ser %2.").arg(key, expected).toStdString());
 }
 
-QString text(const QString &key, const QJsonValue &v)
-{
-    if (!v.isString())
-        refuse(key, QStringLiteral("um texto"));
-    return v.toString();
-}
-
-double number(const QString &key, const QJsonValue &v)
-{
-    if (!v.isDouble())
-        refuse(key, QStringLiteral("um número"));
-    return v.toDouble();
-}
-
-int integer(const QString &key, const QJsonValue &v)
-{
-    const double d = v.isDouble() ? v.toDouble() : NAN;
-    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 2147483647.0)
-        refuse(key, QStringLiteral("um número inteiro"));
-    return int(d);
-}
-
-QStringList lines(const QString &key, const QJsonValue &v)
-{
-    if (v.isString()) {
-        printing::TMemo memo;
-        memo.setText(v.toString());
-        return memo.Lines();
-    }
-    if (!v.isArray())
-        refuse(key, QStringLiteral("um texto ou uma lista de linhas"));
-    QStringList out;
-    for (const QJsonValue &line : v.toArray()) {
-        if (!line.isString())
-            refuse(key, QStringLiteral("um texto ou uma lista de linhas"));
-        out << line.toString();
-    }
-    return out;
-}
-
 QTime time(const QString &key, const QJsonValue &v)
 {
-    const QString t = text(key, v).trimmed();
+    const QString t = formText(key, v).trimmed();
     if (t.isEmpty())
         return QTime(0, 0);
     for (const char *format : {"HH:mm:ss", "HH:mm", "H:mm:ss", "H:mm"}) {
@@ -82,7 +42,7 @@ QDate date(const QString &key, const QJsonValue &v)
 {
     if (v.isNull())
         return {};
-    const QString t = text(key, v).trimmed();
+    const QString t = formText(key, v).trimmed();
     if (t.isEmpty())
         return {};
     for (const char *format : {"yyyy-MM-dd", "dd/MM/yyyy"}) {
@@ -105,7 +65,7 @@ struct Key {
 Key editKey(const char *name, Edit edit)
 {
     return {name, [edit](const QString &key, const QJsonValue &v) -> Setter {
-                const QString t = text(key, v);
+                const QString t = formText(key, v);
                 return [edit, t](TF_CertificadoInspecao &f) { (f.*edit)().setText(t); };
             }};
 }
@@ -130,11 +90,11 @@ const std::vector<Key> &keys()
         editKey("edtRemetente", &F::edtRemetente),
         editKey("edtEmbarcador", &F::edtEmbarcador),
         {"Memo1", [](const QString &k, const QJsonValue &v) -> Setter {
-             const QStringList l = lines(k, v);
+             const QStringList l = formLines(k, v);
              return [l](F &f) { f.Memo1().setLines(l); };
          }},
         {"DBMemo1", [](const QString &k, const QJsonValue &v) -> Setter {
-             const QStringList l = lines(k, v);
+             const QStringList l = formLines(k, v);
              return [l](F &f) { f.DBMemo1().setLines(l); };
          }},
         {"CheckBox1", [](const QString &k, const QJsonValue &v) -> Setter {
@@ -148,13 +108,13 @@ const std::vector<Key> &keys()
              return [b = v.toBool()](F &f) { f.CheckBox2().setChecked(b); };
          }},
         {"AdrockRadioGroup1", [](const QString &k, const QJsonValue &v) -> Setter {
-             const int i = v.isDouble() ? integer(k, v) : -1;
+             const int i = v.isDouble() ? formInteger(k, v) : -1;
              if (i < 0 || i > 2)
                  refuse(k, QStringLiteral("0 (guia), 1 (certificado) ou 2 (certificado adicional)"));
              return [i](F &f) { f.AdrockRadioGroup1().setItemIndex(i); };
          }},
         {"edVias", [](const QString &k, const QJsonValue &v) -> Setter {
-             const double n = number(k, v);
+             const double n = formNumber(k, v);
              if (n < 0)
                  refuse(k, QStringLiteral("um número de vias, 0 ou mais"));
              return [n](F &f) { f.edVias().setValue(n); };
@@ -166,23 +126,23 @@ const std::vector<Key> &keys()
              return [d = date(k, v)](F &f) { f.edit_data_emissao().setDate(d); };
          }},
         {"NumeroDocumentoLote", [](const QString &k, const QJsonValue &v) -> Setter {
-             return [n = integer(k, v)](F &f) { f.NumeroDocumentoLote = n; };
+             return [n = formInteger(k, v)](F &f) { f.NumeroDocumentoLote = n; };
          }},
         {"DeslocamentoColuna", [](const QString &k, const QJsonValue &v) -> Setter {
-             return [n = integer(k, v)](F &f) { f.DeslocamentoColuna = n; };
+             return [n = formInteger(k, v)](F &f) { f.DeslocamentoColuna = n; };
          }},
         {"ContadorDiversos", [](const QString &k, const QJsonValue &v) -> Setter {
-             return [n = integer(k, v)](F &f) { f.ContadorDiversos = n; };
+             return [n = formInteger(k, v)](F &f) { f.ContadorDiversos = n; };
          }},
         {"LinhaInicialAlternativa", [](const QString &k, const QJsonValue &v) -> Setter {
-             const int n = v.isBool() ? int(v.toBool()) : integer(k, v);
+             const int n = v.isBool() ? int(v.toBool()) : formInteger(k, v);
              return [n](F &f) { f.LinhaInicialAlternativa = n; };
          }},
         {"TotalQuantidadeAnterior", [](const QString &k, const QJsonValue &v) -> Setter {
-             return [n = number(k, v)](F &f) { f.TotalQuantidadeAnterior = n; };
+             return [n = formNumber(k, v)](F &f) { f.TotalQuantidadeAnterior = n; };
          }},
         {"TotalPesoAnterior", [](const QString &k, const QJsonValue &v) -> Setter {
-             return [n = number(k, v)](F &f) { f.TotalPesoAnterior = n; };
+             return [n = formNumber(k, v)](F &f) { f.TotalPesoAnterior = n; };
          }},
     };
     return table;
@@ -197,6 +157,46 @@ const Key *findKey(const QString &name)
 }
 
 } // namespace
+
+QString formText(const QString &key, const QJsonValue &v)
+{
+    if (!v.isString())
+        refuse(key, QStringLiteral("um texto"));
+    return v.toString();
+}
+
+double formNumber(const QString &key, const QJsonValue &v)
+{
+    if (!v.isDouble())
+        refuse(key, QStringLiteral("um número"));
+    return v.toDouble();
+}
+
+int formInteger(const QString &key, const QJsonValue &v)
+{
+    const double d = v.isDouble() ? v.toDouble() : NAN;
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 2147483647.0)
+        refuse(key, QStringLiteral("um número inteiro"));
+    return int(d);
+}
+
+QStringList formLines(const QString &key, const QJsonValue &v)
+{
+    if (v.isString()) {
+        printing::TMemo memo;
+        memo.setText(v.toString());
+        return memo.Lines();
+    }
+    if (!v.isArray())
+        refuse(key, QStringLiteral("um texto ou uma lista de linhas"));
+    QStringList out;
+    for (const QJsonValue &line : v.toArray()) {
+        if (!line.isString())
+            refuse(key, QStringLiteral("um texto ou uma lista de linhas"));
+        out << line.toString();
+    }
+    return out;
+}
 
 QStringList printFormKeys()
 {

@@ -18,6 +18,7 @@
 //                    "LinhaInicialAlternativa": integers; "TotalQuantidadeAnterior",
 //                    "TotalPesoAnterior": numbers
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,14 @@ QJsonObject readPrintFormFile(const QString &fileName);
 // Sets the form's members from the object; checks every key before it sets
 // anything, so a refused file leaves the form as it was.
 void applyPrintForm(const QJsonObject &values, printing::TF_CertificadoInspecao &form);
+
+// Readers of one value of a form file; each refuses a value of the wrong type
+// with a message naming the key (std::invalid_argument).
+QString formText(const QString &key, const QJsonValue &v);
+// A string (split at its line breaks) or an array of lines.
+QStringList formLines(const QString &key, const QJsonValue &v);
+double formNumber(const QString &key, const QJsonValue &v);
+int formInteger(const QString &key, const QJsonValue &v);
 
 // The keys the form accepts, in the order --help lists them.
 QStringList printFormKeys();

@@ -2,6 +2,7 @@
 
 #include "hostapp/HostPrintForm.h"
 #include "hostapp/PrintFormFile.h"
+#include "hostapp/StandalonePrintForm.h"
 #include "platform/db/Session.h"
 #include "platform/print/EscpOutput.h"
 #include "platform/print/PdfOutput.h"
@@ -21,11 +22,14 @@ namespace kolva::hostapp {
 namespace {
 
 using printing::TF_CertificadoInspecao;
+using printing::TF_CertificadoInspecaoAvulsa;
 using PrintExportProc = void (*)(TF_CertificadoInspecao **);
+using StandaloneExportProc = void (*)(TF_CertificadoInspecaoAvulsa **);
 
 struct PrintArgs {
     QString exportName;
     qint64 load = 1;
+    qint64 company = 1; // of the standalone documents
     QList<qint64> orders;
     // Given on the command line, they win over the form file.
     std::optional<qint64> document;
@@ -59,6 +63,7 @@ PrintArgs parseArgs(const QStringList &args)
             return args.at(++i);
         };
         if (arg == QLatin1String("--load")) a.load = number(arg, next());
+        else if (arg == QLatin1String("--company")) a.company = number(arg, next());
         else if (arg == QLatin1String("--orders")) {
             for (const QString &o : next().split(u',', Qt::SkipEmptyParts))
                 a.orders << number(arg, o);
@@ -88,7 +93,7 @@ PrintArgs parseArgs(const QStringList &args)
     }
     if (a.exportName.isEmpty())
         badArgs(QStringLiteral("Uso: print EXPORTACAO [--load N] [--orders A,B] [--document N] [--kind 0|1|2] "
-                               "[--form ARQUIVO.json] [--out ARQUIVO.pdf] [--capture ARQUIVO] [--escp ARQUIVO]"));
+                               "[--company N] [--form ARQUIVO.json] [--out ARQUIVO.pdf] [--capture ARQUIVO] [--escp ARQUIVO]"));
     return a;
 }
 
@@ -108,13 +113,28 @@ public:
     QString clipboardText() override { return {}; }
 };
 
+// Writes the outputs asked for and commits the print's changes with them; the
+// text grid goes to `out` when no output file is asked for.
+void writeOutputs(const print::PrintDocument &doc, const PrintArgs &args, db::Session &session, QTextStream &out)
+{
+    if (!args.pdf.isEmpty())
+        print::writePdf(doc, args.pdf);
+    if (!args.capture.isEmpty())
+        rtl::writeOutputFile(args.capture, print::captureText(doc).toUtf8());
+    if (!args.escp.isEmpty())
+        rtl::writeOutputFile(args.escp, print::escpBytes(doc));
+    session.commit();
+    if (args.pdf.isEmpty() && args.capture.isEmpty() && args.escp.isEmpty())
+        out << print::gridText(doc) << '\n';
+}
+
 } // namespace
 
 int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> &session,
                  const ExportLookup &exportByName, QTextStream &out)
 {
     if (options.verbArgs.contains(QStringLiteral("--help")) || options.verbArgs.contains(QStringLiteral("-h"))) {
-        out << "uso: print EXPORTACAO [--load N] [--orders A,B,...] [--document N] [--kind 0|1|2]\n"
+        out << "uso: print EXPORTACAO [--load N] [--orders A,B,...] [--document N] [--kind 0|1|2] [--company N]\n"
                "             [--form ARQ.json] [--out ARQ.pdf] [--capture ARQ] [--escp ARQ]\n"
                "  --load N       carga do banco de demonstração (todos os seus pedidos, salvo --orders)\n"
                "  --document N   número do documento gravado nos lotes (padrão 1)\n"
@@ -131,27 +151,53 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
                "    edit_data_emissao: \"AAAA-MM-DD\" ou \"DD/MM/AAAA\"\n"
                "    inteiros: NumeroDocumentoLote DeslocamentoColuna ContadorDiversos LinhaInicialAlternativa\n"
                "    números: TotalQuantidadeAnterior TotalPesoAnterior\n"
+               "  --company N    empresa emitente da guia e do certificado avulsos (padrão 1)\n"
+               "  avulsos (ex_impressao_guia_transito_avulso_quorlin, ex_impressao_certificado_sanitario_avulso_quorlin):\n"
+               "                 os itens da tabela KOLVA_VEN.TEMP_CERTIFICADO_AVULSA; --form com os campos\n"
+               "    Edit2..Edit15 (textos), Memo1 (texto ou lista de linhas) e itens: lista de\n"
+               "    {\"SEQUENCIAL_PRODUTO\": n, \"PESO\": x, \"VOLUME\": x, \"NATUREZA\": \"...\"}, que substitui os da tabela\n"
                "  --out/--capture/--escp  PDF, captura de células ou bytes ESC/P; sem eles, a grade de texto\n";
         return 0;
     }
     const PrintArgs args = parseArgs(options.verbArgs);
-    auto exportProc = reinterpret_cast<PrintExportProc>(exportByName(args.exportName));
-    if (!exportProc)
+    void *exportAddress = exportByName(args.exportName);
+    if (!exportAddress)
         badArgs(QStringLiteral("O módulo não tem a exportação %1.").arg(args.exportName));
 
     // The form file is read and checked before anything is listed or printed.
     const QJsonObject formValues = args.formFile.isEmpty() ? QJsonObject() : readPrintFormFile(args.formFile);
+
+    std::optional<ui::ScopedInteraction> batchBoxes;
+    BatchInteraction batchInteraction;
+    if (options.batch)
+        batchBoxes.emplace(batchInteraction);
+
+    if (isStandaloneExport(args.exportName)) {
+        const StandaloneFormValues values = readStandaloneForm(formValues, *session);
+        // The typed items are saved with the print: both or neither.
+        session->startTransaction();
+        auto undo = qScopeGuard([&] {
+            if (session->inTransaction())
+                session->rollback();
+        });
+        auto form = buildStandalonePrintForm(session, args.company, values);
+        print::PrintComponent &rd = form->RDprint1();
+        rd.openReport();
+        TF_CertificadoInspecaoAvulsa *variavel = form.get();
+        reinterpret_cast<StandaloneExportProc>(exportAddress)(&variavel);
+        rd.endReport();
+        writeOutputs(rd.document(), args, *session, out);
+        undo.dismiss();
+        out << QStringLiteral("Páginas: %1\n").arg(rd.document().pageCount);
+        return 0;
+    }
+
     auto form = buildHostPrintForm(session, args.load, args.orders);
     applyPrintForm(formValues, *form);
     if (args.kind)
         form->AdrockRadioGroup1().setItemIndex(*args.kind);
     if (args.document)
         form->NumeroDocumentoLote = int(*args.document);
-
-    std::optional<ui::ScopedInteraction> batchBoxes;
-    BatchInteraction batchInteraction;
-    if (options.batch)
-        batchBoxes.emplace(batchInteraction);
 
     // The export's lot stamps and the output files are one unit: the stamps
     // are committed only once every output is written, and rolled back when
@@ -161,23 +207,18 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
         if (session->inTransaction())
             session->rollback();
     });
-    print::PrintComponent &rd = form->RDprint1();
-    rd.openReport();
+    // The report is open on both components, as the layout prints on the one
+    // of its own; the document is the one that received the cells.
+    form->RDprint1().openReport();
+    form->RDprint2().openReport();
     TF_CertificadoInspecao *variavel = form.get();
-    exportProc(&variavel);
-    rd.endReport();
-
-    const print::PrintDocument &doc = rd.document();
-    if (!args.pdf.isEmpty())
-        print::writePdf(doc, args.pdf);
-    if (!args.capture.isEmpty())
-        rtl::writeOutputFile(args.capture, print::captureText(doc).toUtf8());
-    if (!args.escp.isEmpty())
-        rtl::writeOutputFile(args.escp, print::escpBytes(doc));
-    session->commit();
+    reinterpret_cast<PrintExportProc>(exportAddress)(&variavel);
+    form->RDprint1().endReport();
+    form->RDprint2().endReport();
+    const print::PrintDocument &doc =
+        form->RDprint2().document().cells.empty() ? form->RDprint1().document() : form->RDprint2().document();
+    writeOutputs(doc, args, *session, out);
     undo.dismiss();
-    if (args.pdf.isEmpty() && args.capture.isEmpty() && args.escp.isEmpty())
-        out << print::gridText(doc) << '\n';
 
     db::Params docParams;
     docParams.add(QStringLiteral("NUMERO")).setAsInteger(form->NumeroDocumentoLote);

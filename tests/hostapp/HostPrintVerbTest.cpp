@@ -342,3 +342,85 @@ TEST(HostPrintVerb, DocumentNumberMustFitTheLots)
     auto session = kolva::enterprise::openSession(db);
     EXPECT_EQ(lot(*session, 5), QStringLiteral("-/0"));
 }
+
+namespace {
+
+// The invoice-by-invoice layouts on demo load 2 (invoices 15300 and 15301 of
+// orders 7101 and 7102): one document per invoice, each footer with its own
+// invoice's number.
+TEST(HostPrintVerb, EveryInvoiceLayoutPrintsEachInvoiceOfTheLoadOnItsOwnPages)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString form = QStringLiteral(KOLVA_SOURCE_DIR "/hostapp/demo/formulario-impressao.json");
+    for (const char *name : {"ex_impressao_certificado_sanitario_drelvanorte", "ex_impressao_certificado_sanitario_quorlin",
+                             "ex_impressao_guia_transito_quorlinbeef"}) {
+        const QString pdf = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"), QString::fromLatin1(name),
+                                       QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--form"), form,
+                                       QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.status, 0) << name << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("Páginas: 2"))) << name << run.out.toStdString();
+        const QStringList pages = pdfLines(pdf).join(u'\n').split(u'\f');
+        ASSERT_GE(pages.size(), 2) << name;
+        // The certificate description of product 1, the two parts of the
+        // composed product on the first invoice only.
+        EXPECT_TRUE(pages.at(0).contains(QStringLiteral("CARNE BOVINA DESOSSADA CONGELADA - CONTRAFILÉ"))) << name;
+        EXPECT_TRUE(pages.at(0).contains(QStringLiteral("COSTELA BOVINA JANELA CONGELADA"))) << name;
+        EXPECT_TRUE(pages.at(0).contains(QStringLiteral("15300"))) << name;
+        EXPECT_FALSE(pages.at(0).contains(QStringLiteral("15301"))) << name;
+        EXPECT_TRUE(pages.at(1).contains(QStringLiteral("15301"))) << name;
+        EXPECT_TRUE(pages.at(1).contains(QStringLiteral("LAGARTO BOVINO CONGELADO"))) << name;
+        EXPECT_TRUE(pages.at(1).contains(QStringLiteral("LAC-0002"))) << name;
+    }
+}
+
+// The standalone documents read the work table; a form file's items replace
+// its rows with the print, an unknown product is refused before anything is
+// written.
+TEST(HostPrintVerb, StandaloneDocumentsPrintTheTypedItems)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString guia = dir.filePath(QStringLiteral("guia.pdf"));
+    HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                             QStringLiteral("ex_impressao_guia_transito_avulso_quorlin"), QStringLiteral("--out"), guia});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Páginas: 1"))) << run.out.toStdString();
+    QString text = pdfLines(guia).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("PICANHA BOVINA CONGELADA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("26.500,750"))) << text.toStdString(); // 12.500,5 + 8.000,25 + 6.000
+    EXPECT_TRUE(text.contains(QStringLiteral("CARIMBO OFICIAL")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Campo Grande - MS")));
+
+    const QString certificado = dir.filePath(QStringLiteral("certificado.pdf"));
+    run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                     QStringLiteral("ex_impressao_certificado_sanitario_avulso_quorlin"), QStringLiteral("--form"),
+                     writeForm(dir, R"({"Edit8": "4567", "Memo1": ["UM", "DOIS"],
+                                        "itens": [{"SEQUENCIAL_PRODUTO": 3, "PESO": 10.5, "VOLUME": 2, "NATUREZA": "SACO"}]})"),
+                     QStringLiteral("--out"), certificado});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    text = pdfLines(certificado).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("ALCATRA BOVINA CONGELADA"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("PICANHA BOVINA CONGELADA")));
+    EXPECT_TRUE(text.contains(QStringLiteral("4567")));
+    EXPECT_TRUE(text.contains(QStringLiteral("UM  DOIS")));
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.TEMP_CERTIFICADO_AVULSA")).toInt(), 1);
+    session.reset();
+
+    const QString recusado = dir.filePath(QStringLiteral("recusado.pdf"));
+    run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                     QStringLiteral("ex_impressao_certificado_sanitario_avulso_quorlin"), QStringLiteral("--form"),
+                     writeForm(dir, R"({"itens": [{"SEQUENCIAL_PRODUTO": 1}, {"SEQUENCIAL_PRODUTO": 999}]})"),
+                     QStringLiteral("--out"), recusado});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("o produto 999 de \"itens\" não está cadastrado"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(recusado));
+    session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM KOLVA_VEN.TEMP_CERTIFICADO_AVULSA")).toInt(), 3);
+}
+
+} // namespace
