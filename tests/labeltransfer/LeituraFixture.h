@@ -30,6 +30,10 @@ protected:
         FrameworkDbTest::SetUp();
         qputenv("ClientName", "leitor01");
         session->call(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), {1});
+        // Each test sets up the layouts and parameters it reads.
+        for (const char *tabela : {"ITEM_PARAMETRO_CODIGO_BARRAS", "PARAMETRO_CODIGO_BARRAS", "PARAMETROS",
+                                   "PARAMETRO_NUMERO_ETIQUETA", "PARAMETRO_BALANCA"})
+            exec(QStringLiteral("DELETE FROM KOLVA_PCP.%1").arg(QLatin1String(tabela)));
     }
     void TearDown() override
     {

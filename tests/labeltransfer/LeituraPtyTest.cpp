@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <pty.h>
 #include <unistd.h>

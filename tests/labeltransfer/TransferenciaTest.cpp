@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace kolva;
 using labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq;
@@ -32,6 +33,13 @@ protected:
         ui::app().setExceptionHandler([this](const std::exception &e) { erros << ui::exceptionMessage(e); });
     }
     void exec(const QString &sql) { session->execute(sql); }
+    // The destination 111 makes product 1001 (and only it).
+    void destinoFazSo1001()
+    {
+        exec(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 111"));
+        exec(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
+                            "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (9111, 111, 1, 1000, 5)"));
+    }
     // The dialog as the order editor opens it, filled as the operator would.
     std::unique_ptr<Dlg> dialogo(const QString &destino, const QString &produto, int criterio)
     {
@@ -140,10 +148,7 @@ TEST_F(TransferenciaTest, ByWeightMovesWholeLabelsUntilTheWeightIsReached)
 
 TEST_F(TransferenciaTest, TickedLabelOfAForeignProductRollsEverythingBack)
 {
-    // The destination makes only product 1001.
-    exec(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 111"));
-    exec(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, "
-                        "QUANTIDADE, VALOR_UNITARIO) VALUES (9111, 111, 1, 1000, 5)"));
+    destinoFazSo1001();
     marca(1020);  // product 1001, listed first: written before the failure
     marca(1009);  // product 1002
     marca(1001);
@@ -165,6 +170,7 @@ TEST_F(TransferenciaTest, TickedLabelOfAForeignProductRollsEverythingBack)
 
 TEST_F(TransferenciaTest, TickedLabelsMoveWithTheProductAsABoundNumber)
 {
+    destinoFazSo1001();
     marca(1001);
     marca(1002);
     marca(1009); // product 1002: the product given filters it out
@@ -247,6 +253,7 @@ TEST_F(TransferenciaTest, PrePaymentOfProductionNeedsALinkedAdvance)
     EXPECT_TRUE(naOrdem(111).isEmpty());
 
     // An advance linked to one of its invoices is enough.
+    destinoFazSo1001();
     exec(QStringLiteral("INSERT INTO KOLVA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (9001, 111, 'X1')"));
     exec(QStringLiteral("INSERT INTO KOLVA_FIN.ORDEM_PAGAMENTO_ITEM (ID_ORDEM_PAGAMENTO_ITEM, ID_ORDEM_PAGAMENTO, ID_INVOICE, "
                         "TIPO, VALOR_VINCULADO) VALUES (1, 55, 9001, 'A', 100)"));
@@ -264,9 +271,7 @@ TEST_F(TransferenciaTest, AdvancePaidMustCoverThePercentageOfTheFirstItem)
                         "DESCRICAO, PERCENTUAL_ADIANTAMENTO) VALUES (900, 'ADT30', '30% ANTECIPADO', 30)"));
     exec(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET ID_FORMA_PAGAMENTO_EXPORTACAO = 900 WHERE ID_ORDEM_VENDA = 111"));
     exec(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET PRE_PAGAMENTO = 'F' WHERE ID_ORDEM_VENDA = 111"));
-    exec(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 111"));
-    exec(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, "
-                        "QUANTIDADE, VALOR_UNITARIO) VALUES (9111, 111, 1, 1000, 5)"));
+    destinoFazSo1001();
     exec(QStringLiteral("INSERT INTO KOLVA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, "
                         "SITUACAO, QUANTIDADE_PRODUZIR, QUANTIDADE_PRODUZIDA) VALUES (9001, 111, 1, 'a', 1000, 999.9)"));
     const QString inicio = QStringLiteral(
