@@ -7,40 +7,14 @@
 #include "exportorders/EtiquetasOrdem.h"
 #include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/db/UpdateSql.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <pty.h>
-#include <unistd.h>
-
 using namespace kolva;
-
-namespace {
-
-struct Pty {
-    int master = -1, slave = -1;
-    QString slavePath;
-    Pty()
-    {
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
-            throw std::runtime_error("openpty failed");
-        slavePath = QString::fromLocal8Bit(name);
-    }
-    ~Pty()
-    {
-        ::close(master);
-        ::close(slave);
-    }
-    void write(const QByteArray &bytes) const
-    {
-        ASSERT_EQ(::write(master, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    }
-};
-
-} // namespace
+using Pty = kolva::testing::PseudoTerminal;
 
 TEST_F(LeituraTest, CodesWrittenOnTheSerialLineMoveBoxesAndABadCodeDoesNotStopTheReader)
 {

@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ButtonTimer.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -212,29 +213,7 @@ TEST_F(FakeReader, LostDeviceIsAStateNotACrash)
     EXPECT_TRUE(reader.open()); // it can be opened again
 }
 
-// A pseudo-terminal pair stands for the reader's cable: the test writes on
-// the master side what the scanner would send; the reader opens the slave
-// side through Qt SerialPort, which puts it in raw mode.
-struct Pty {
-    int master = -1, slave = -1;
-    QString slavePath;
-    Pty()
-    {
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
-            throw std::runtime_error("openpty failed");
-        slavePath = QString::fromLocal8Bit(name);
-    }
-    ~Pty()
-    {
-        ::close(master);
-        ::close(slave);
-    }
-    void write(const QByteArray &bytes) const
-    {
-        ASSERT_EQ(::write(master, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    }
-};
+using Pty = kolva::testing::PseudoTerminal;
 
 TEST(PtyReader, CodesWrittenOnTheLineArriveAsCodes)
 {
