@@ -102,6 +102,13 @@ void ex_ImpressaoGuiaTransitoPevrio(kolva::printing::TF_CertificadoInspecao **Fo
 // Ordinal 29. Prints the Marquen sanitary certificate from the host's print form.
 void ex_impressao_certificado_sanitario_marquen(kolva::printing::TF_CertificadoInspecao **Form);
 
+// The ruler-flow compact layouts, each with its ordinal; Form as above.
+void ex_impressao_guia_transito_ostrel(kolva::printing::TF_CertificadoInspecao **Form);         // 9
+void ex_impressao_guia_transito_dusken(kolva::printing::TF_CertificadoInspecao **Form);         // 11
+void ex_impressao_guia_transito_velkir_fenwary(kolva::printing::TF_CertificadoInspecao **Form); // 12
+void ex_ImpressaoGuiaTransitoVelkir(kolva::printing::TF_CertificadoInspecao **Form);            // 13
+void ex_impressao_certificado_sanitario_ostrel(kolva::printing::TF_CertificadoInspecao **Form); // 27
+
 // The mid-size layouts, each with its ordinal; Form as above.
 void ex_impressao_guia_transito_tarvel_para(kolva::printing::TF_CertificadoInspecao **Form);         // 14
 void ex_impressao_guia_transito_tarvel(kolva::printing::TF_CertificadoInspecao **Form);              // 15

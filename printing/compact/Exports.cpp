@@ -42,3 +42,28 @@ extern "C" void ex_impressao_certificado_sanitario_marquen(kolva::printing::TF_C
 {
     kolva::printing::ImprimeCertificadoSanitarioMarquen(Form);
 }
+
+extern "C" void ex_impressao_guia_transito_ostrel(kolva::printing::TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoOstrel(Form);
+}
+
+extern "C" void ex_impressao_guia_transito_dusken(kolva::printing::TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoDusken(Form);
+}
+
+extern "C" void ex_impressao_guia_transito_velkir_fenwary(kolva::printing::TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoVelkirFenwary(Form);
+}
+
+extern "C" void ex_ImpressaoGuiaTransitoVelkir(kolva::printing::TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeGuiaTransitoVelkir(Form);
+}
+
+extern "C" void ex_impressao_certificado_sanitario_ostrel(kolva::printing::TF_CertificadoInspecao **Form)
+{
+    kolva::printing::ImprimeCertificadoSanitarioOstrel(Form);
+}

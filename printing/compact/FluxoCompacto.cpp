@@ -30,6 +30,54 @@ void GuardaValoresDoFormulario(Impressao &p, int larguraConsignatario)
     p.dataDocumento = emissao.isValid() ? emissao : rtl::Clock::today();
 }
 
+void ImprimeCelulas(Impressao &p, const std::vector<Celula> &tabela, int linhaAtual, int deslocamento)
+{
+    for (const Celula &c : tabela) {
+        if (c.condicao && !c.condicao(p))
+            continue;
+        if (c.acao) {
+            c.acao(p);
+            continue;
+        }
+        const int linha = c.linha == 0 ? linhaAtual : c.linha;
+        p.form.RDprint1().ImpF(linha, deslocamento + c.coluna[p.variante], c.texto(p), c.flags, print::NoColour);
+    }
+}
+
+void IniciaImpressao(Impressao &p, const Acao &inicio)
+{
+    TF_CertificadoInspecao &form = p.form;
+    db::DataSet &relatorio = form.Q_Relatorio();
+    relatorio.first();
+    p.primeiroConsignatario = p.campo("CONSIGNATARIO");
+    p.primeiroDestino = p.campo("DESTINO");
+    if (inicio)
+        inicio(p);
+    p.tipoDocumento = TipoDocumento(form);
+    if (!relatorio.isEmpty())
+        CarimbaLotesEntrada(form);
+}
+
+void ImprimeItem(Impressao &p, const std::vector<Celula> &itens, const Acao &aposItem, const Texto &consignatario,
+                 const Texto &destino, int deslocamento)
+{
+    TF_CertificadoInspecao &form = p.form;
+    ImprimeCelulas(p, itens, p.linha, deslocamento);
+    if (aposItem)
+        aposItem(p);
+    p.totalQuantidade += p.campoNumero("QUANTIDADE");
+    p.totalPeso += p.campoNumero("PESO");
+    form.Q_Relatorio().next();
+    p.ultimaLinhaItem = p.linha;
+    ++p.linha;
+
+    form.ConsignatarioImpresso = consignatario(p);
+    form.DestinoImpresso = destino(p);
+    form.TotalQuantidadeImpressa = p.totalQuantidade;
+    form.TotalPesoImpresso = p.totalPeso;
+    form.VerificaConsignatarioDestino();
+}
+
 namespace {
 
 class Fluxo {
@@ -39,7 +87,6 @@ public:
     void executa();
 
 private:
-    void celulas(const std::vector<Celula> &tabela, int linhaAtual);
     void quebraPagina(bool noItem = false);
     void rodape();
     print::PrintComponent &rd() { return m_p.form.RDprint1(); }
@@ -48,25 +95,11 @@ private:
     const Layout &m_layout;
 };
 
-void Fluxo::celulas(const std::vector<Celula> &tabela, int linhaAtual)
-{
-    for (const Celula &c : tabela) {
-        if (c.condicao && !c.condicao(m_p))
-            continue;
-        if (c.acao) {
-            c.acao(m_p);
-            continue;
-        }
-        const int linha = c.linha == 0 ? linhaAtual : c.linha;
-        rd().ImpF(linha, c.coluna[m_p.variante], c.texto(m_p), c.flags, print::NoColour);
-    }
-}
-
 void Fluxo::rodape()
 {
     m_p.linha += m_layout.avancoRodape[m_p.variante];
     const bool proprio = m_p.variante == 1 && !m_layout.rodapeVariante.empty();
-    celulas(proprio ? m_layout.rodapeVariante : m_layout.rodape, m_p.linha);
+    ImprimeCelulas(m_p, proprio ? m_layout.rodapeVariante : m_layout.rodape, m_p.linha);
 }
 
 // Before a line is printed: when the item area is full, the footer,
@@ -101,34 +134,10 @@ void Fluxo::executa()
     m_p.primeiraLinha = m_layout.primeiraLinha[m_p.variante];
     m_p.linha = m_p.primeiraLinha;
 
-    db::DataSet &relatorio = form.Q_Relatorio();
-    relatorio.first();
-    m_p.primeiroConsignatario = m_p.campo("CONSIGNATARIO");
-    m_p.primeiroDestino = m_p.campo("DESTINO");
-    if (m_layout.inicio)
-        m_layout.inicio(m_p);
-
-    // The lot stamp, once, before the first item.
-    m_p.tipoDocumento = TipoDocumento(form);
-    if (!relatorio.isEmpty())
-        CarimbaLotesEntrada(form);
-
-    while (!relatorio.eof()) {
+    IniciaImpressao(m_p, m_layout.inicio);
+    while (!form.Q_Relatorio().eof()) {
         quebraPagina(true);
-        celulas(m_layout.itens, m_p.linha);
-        if (m_layout.aposItem)
-            m_layout.aposItem(m_p);
-        m_p.totalQuantidade += m_p.campoNumero("QUANTIDADE");
-        m_p.totalPeso += m_p.campoNumero("PESO");
-        relatorio.next();
-        m_p.ultimaLinhaItem = m_p.linha;
-        ++m_p.linha;
-
-        form.ConsignatarioImpresso = m_layout.consignatarioImpresso(m_p);
-        form.DestinoImpresso = m_layout.destinoImpresso(m_p);
-        form.TotalQuantidadeImpressa = m_p.totalQuantidade;
-        form.TotalPesoImpresso = m_p.totalPeso;
-        form.VerificaConsignatarioDestino();
+        ImprimeItem(m_p, m_layout.itens, m_layout.aposItem, m_layout.consignatarioImpresso, m_layout.destinoImpresso);
     }
 
     const QStringList textos = m_layout.textosObservacao

@@ -48,9 +48,9 @@ using Condicao = std::function<bool(const Impressao &)>;
 using Acao = std::function<void(Impressao &)>;
 
 // One cell of a layout table. In the item table line 0 is the current line;
-// elsewhere lines are absolute. coluna[0] holds for the edible geometry and
-// coluna[1] for the other (the same value when the column does not depend on
-// it). A cell with an action runs it in its place in the table and prints
+// elsewhere lines are absolute. coluna[0] holds for geometry 0 (the edible
+// one) and coluna[1] for geometry 1 (the same value when the column does not
+// depend on it). A cell with an action runs it in its place in the table and prints
 // nothing.
 struct Celula {
     int linha = 0;
@@ -99,6 +99,20 @@ struct Layout {
 // else the first row's value; the document date is the issue date when set,
 // else today.
 void GuardaValoresDoFormulario(Impressao &p, int larguraConsignatario = 0);
+
+// Steps the compact flows share (this one and the ruler flow).
+// Prints a table's cells at columns moved by `deslocamento`; line 0 is
+// `linhaAtual`. A cell's action runs in its place.
+void ImprimeCelulas(Impressao &p, const std::vector<Celula> &tabela, int linhaAtual, int deslocamento = 0);
+// Moves Q_Relatorio to its first row and keeps its consignee and destination,
+// runs `inicio`, decides the document kind and, when the report has rows,
+// stamps the entry lots once.
+void IniciaImpressao(Impressao &p, const Acao &inicio);
+// One item row on the current line: its cells, `aposItem`, the page totals,
+// the next row, the line counters, then the printed-row fields written back
+// and VerificaConsignatarioDestino.
+void ImprimeItem(Impressao &p, const std::vector<Celula> &itens, const Acao &aposItem, const Texto &consignatario,
+                 const Texto &destino, int deslocamento = 0);
 
 // Runs a layout on the form: pre-check, lot stamp, item rows with page
 // breaks, observation, filler and footers, and the write-back after every

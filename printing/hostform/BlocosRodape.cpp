@@ -82,34 +82,20 @@ public:
     }
     QString vias() const { return rtl::FormatFloat(QStringLiteral("00"), form.edVias().Value()); }
 
-    // The inspection numbers of Q_SIF, each `prefixo` + SIF, five columns
-    // apart from `inicio`; DeslocamentoColuna is advanced for each and given
-    // back its value after the last.
+    // The inspection numbers of Q_SIF, five columns apart from `inicio`.
     void listaSif(const QString &prefixo, int inicio, int linha)
     {
-        db::DataSet &sif = form.Q_SIF();
-        sif.close();
-        sif.open();
-        if (sif.isEmpty())
-            return;
-        const int guardado = form.DeslocamentoColuna;
-        for (sif.first(); !sif.eof(); sif.next()) {
-            imp({linha, inicio}, prefixo + sif.fieldByName(QStringLiteral("SIF")).asString());
-            form.DeslocamentoColuna += 5;
-        }
-        form.DeslocamentoColuna = guardado;
+        ImprimeListaSif(form, prefixo, form.DeslocamentoColuna + inicio, linha);
     }
 
     // Two lines of 82 characters of the row's certificate observation.
     void observacao(Lugar primeira, Lugar segunda)
     {
-        QString texto = campo("OBSERVACAO_CERTIFICADO");
-        if (Apara(texto).isEmpty())
-            return;
-        imp(primeira, form.SubstituiQuebraLinha(Apara(texto.left(82))));
-        texto.remove(0, 82);
-        if (!Apara(texto).isEmpty())
-            imp(segunda, form.SubstituiQuebraLinha(Apara(texto.left(82))));
+        const QStringList linhas = LinhasObservacaoCertificado(form);
+        if (!linhas.isEmpty())
+            imp(primeira, linhas.at(0));
+        if (linhas.size() > 1)
+            imp(segunda, linhas.at(1));
     }
 
     void data(Lugar lugar, Lugar dia, Lugar mes, Lugar ano, const QDate &quando, bool anoQuatroDigitos,
@@ -248,6 +234,30 @@ const BlocoGuia Dusken = {
 };
 
 } // namespace
+
+void ImprimeListaSif(TF_CertificadoInspecao &form, const QString &prefixo, int coluna, int linha)
+{
+    db::DataSet &sif = form.Q_SIF();
+    sif.close();
+    sif.open();
+    int k = 0;
+    for (sif.first(); !sif.eof(); sif.next(), ++k)
+        form.RDprint1().ImpF(linha, coluna + 5 * k, prefixo + sif.fieldByName(QStringLiteral("SIF")).asString(),
+                             FlagsCorpo, print::NoColour);
+}
+
+QStringList LinhasObservacaoCertificado(TF_CertificadoInspecao &form)
+{
+    QString texto = form.Q_Relatorio().fieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).asString();
+    QStringList linhas;
+    if (Apara(texto).isEmpty())
+        return linhas;
+    linhas << form.SubstituiQuebraLinha(Apara(texto.left(82)));
+    texto.remove(0, 82);
+    if (!Apara(texto).isEmpty())
+        linhas << form.SubstituiQuebraLinha(Apara(texto.left(82)));
+    return linhas;
+}
 
 void TF_CertificadoInspecao::ImprimeRodapeVelkir() { imprimeBlocoGuia(*this, Velkir); }
 

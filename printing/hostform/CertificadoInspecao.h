@@ -135,6 +135,25 @@ private:
     int m_larguraQuebra = 0;
 };
 
+// Keeps a memo's lines and puts them back exactly when it goes out of scope
+// (errors included): a layout that rewrites the memo while it prints leaves
+// the operator's text as it was.
+class MemoPreservado {
+public:
+    explicit MemoPreservado(TMemo &memo) : m_memo(memo), m_linhas(memo.Lines()) {}
+    ~MemoPreservado()
+    {
+        if (m_memo.Lines() != m_linhas)
+            m_memo.setLines(m_linhas);
+    }
+    MemoPreservado(const MemoPreservado &) = delete;
+    MemoPreservado &operator=(const MemoPreservado &) = delete;
+
+private:
+    TMemo &m_memo;
+    QStringList m_linhas;
+};
+
 class TF_CertificadoInspecao {
 public:
     virtual ~TF_CertificadoInspecao();
@@ -218,6 +237,18 @@ public:
     void ImprimeRodapeDusken();            // lines 27 to 40
     void ImprimeRodapeCertificadoOstrel(); // lines 22 to 34; the issue date
 };
+
+// Two pieces of the form's print blocks that layouts with a footer of their
+// own use as well.
+// The inspection numbers of Q_SIF (closed and reopened first), each `prefixo`
+// followed by its SIF, on `linha` from column `coluna` on, five columns apart
+// whatever their length.
+void ImprimeListaSif(TF_CertificadoInspecao &form, const QString &prefixo, int coluna, int linha);
+// Up to two observation lines of OBSERVACAO_CERTIFICADO of Q_Relatorio's
+// current row: its first 82 characters and, when the rest is not blank, the
+// next 82, each trimmed with its line breaks turned into blanks. None when
+// the observation is blank.
+QStringList LinhasObservacaoCertificado(TF_CertificadoInspecao &form);
 
 // The form a print export was handed: the host's variable behind its
 // address. Throws std::invalid_argument when either is missing.

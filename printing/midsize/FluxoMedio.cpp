@@ -116,24 +116,6 @@ private:
     int m_fonte, m_linhas, m_colunas, m_extra;
 };
 
-// The layouts may rewrite the memo while they print; the operator's text is
-// put back exactly on every exit.
-class MemoPreservado {
-public:
-    explicit MemoPreservado(TMemo &memo) : m_memo(memo), m_linhas(memo.Lines()) {}
-    ~MemoPreservado()
-    {
-        if (m_memo.Lines() != m_linhas)
-            m_memo.setLines(m_linhas);
-    }
-    MemoPreservado(const MemoPreservado &) = delete;
-    MemoPreservado &operator=(const MemoPreservado &) = delete;
-
-private:
-    TMemo &m_memo;
-    QStringList m_linhas;
-};
-
 void observacaoFixa(Impressao &p, const Layout &l)
 {
     const Observacao &o = l.observacao;

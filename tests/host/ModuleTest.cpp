@@ -139,6 +139,9 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
         {"ex_impressao_guia_transito_quorlinbeef", 22},             {"ex_impressao_guia_transito_avulso_quorlin", 26},
         {"ex_impressao_certificado_sanitario_quorlin", 39},         {"ex_impressao_certificado_sanitario_drelvanorte", 40},
         {"ex_impressao_certificado_sanitario_avulso_quorlin", 42},
+        {"ex_impressao_guia_transito_ostrel", 9},                   {"ex_impressao_guia_transito_dusken", 11},
+        {"ex_impressao_guia_transito_velkir_fenwary", 12},          {"ex_ImpressaoGuiaTransitoVelkir", 13},
+        {"ex_impressao_certificado_sanitario_ostrel", 27},
     };
     for (const auto &[name, ordinal] : printExports)
         EXPECT_EQ(ordinals.count(name) ? ordinals.at(name) : -1, ordinal) << name;

@@ -286,6 +286,12 @@ TEST(HostPrintVerb, EveryCompactExportPrintsTheDemoLoadWithTheDemoForm)
         {"ex_impressao_guia_transito_lumbra_alimentos", 3, "RODOVIARIO - SUB2B34"},
         {"ex_impressao_certificado_sanitario_marquen", 3, "CARRETA GRANELEIRA SUB2B34"},
         {"ex_impressao_guia_transito_marquen", 3, "CARRETA GRANELEIRA SUB2B34"},
+        {"ex_ImpressaoGuiaTransitoVelkir", 3, "CARRETA GRANELEIRA SUB2B34"},
+        {"ex_impressao_guia_transito_velkir_fenwary", 3, "CARRETA GRANELEIRA SUB2B34"},
+        {"ex_impressao_guia_transito_ostrel", 3, "CARRETA GRANELEIRA SUB2B34"},
+        // Nine rows a page, the memo with the order's observation on a fourth.
+        {"ex_impressao_guia_transito_dusken", 4, "CARRETA GRANELEIRA SUB2B34"},
+        {"ex_impressao_certificado_sanitario_ostrel", 3, "CARRETA GRANELEIRA SUB2B34"},
     };
     for (const auto &[name, pages, footer] : exports) {
         const QString pdf = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));

@@ -37,21 +37,7 @@ protected:
         selectOrders({10});
     }
 
-    // Rows "ITEM i" weighing 100 × i with i volumes.
-    static std::vector<Linha> rows(int n)
-    {
-        std::vector<Linha> out;
-        for (int i = 1; i <= n; ++i) {
-            Linha l;
-            l.descricao = QStringLiteral("ITEM %1").arg(i);
-            l.peso = 100 * i;
-            l.quantidade = i;
-            l.destino = QStringLiteral("DEST %1").arg(i);
-            l.consignatario = QStringLiteral("CONS %1").arg(i);
-            out.push_back(l);
-        }
-        return out;
-    }
+    static std::vector<Linha> rows(int n) { return linhasNumeradas(n); }
 
     // The host's RDprint1 is 160 columns wide.
     std::unique_ptr<CertificadoInspecaoMemoria> hostForm(const std::vector<Linha> &linhas)

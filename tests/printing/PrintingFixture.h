@@ -52,6 +52,23 @@ struct Linha {
     QString horaLacre = QStringLiteral("07:30");
 };
 
+// Rows "ITEM i" weighing 100 × i kg with i volumes, each with its own
+// consignee "CONS i" and destination "DEST i".
+inline std::vector<Linha> linhasNumeradas(int n)
+{
+    std::vector<Linha> out;
+    for (int i = 1; i <= n; ++i) {
+        Linha l;
+        l.descricao = QStringLiteral("ITEM %1").arg(i);
+        l.peso = 100 * i;
+        l.quantidade = i;
+        l.destino = QStringLiteral("DEST %1").arg(i);
+        l.consignatario = QStringLiteral("CONS %1").arg(i);
+        out.push_back(l);
+    }
+    return out;
+}
+
 inline std::unique_ptr<db::MemTable> relatorio(const std::vector<Linha> &linhas)
 {
     auto t = std::make_unique<db::MemTable>();
