@@ -84,8 +84,10 @@ void openList(db::Query &q, int rows)
 
 // One tick as a person does it on a list: the check box of a row is
 // clicked (edit and set), the row posted and the grid drawn again, on a
-// grid of 20,000 rows.
-void BM_TickOn20kRowGrid(benchmark::State &state)
+// grid of 20,000 rows. `spread` ticks rows all over the list (each tick
+// scrolls the grid there, so the whole page is drawn); otherwise the rows
+// ticked are those of the page shown.
+void tickLoop(benchmark::State &state, bool spread)
 {
     data();
     db::Query q;
@@ -95,19 +97,25 @@ void BM_TickOn20kRowGrid(benchmark::State &state)
     grid.resize(900, 600);
     ui::DataSetModel *model = grid.setDataSource(&source, columns());
     grid.show();
-    int row = 100;
+    QCoreApplication::processEvents();
+    int row = spread ? 100 : 0;
     for (auto _ : state) {
         const QModelIndex cell = model->index(row, 0);
         const bool ticked = model->data(cell, Qt::CheckStateRole).toInt() == Qt::Checked;
         model->setData(cell, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         q.post();
         QCoreApplication::processEvents(); // the changed row and the footer are drawn
-        row = (row + 37) % 20000;
+        row = spread ? (row + 37) % 20000 : (row + 1) % 20;
     }
     if (q.recordCount() != 20000)
         state.SkipWithError("unexpected row count");
 }
+
+void BM_TickOn20kRowGrid(benchmark::State &state) { tickLoop(state, true); }
 BENCHMARK(BM_TickOn20kRowGrid)->Unit(benchmark::kMillisecond);
+
+void BM_TickOnShownPageOf20kRowGrid(benchmark::State &state) { tickLoop(state, false); }
+BENCHMARK(BM_TickOnShownPageOf20kRowGrid)->Unit(benchmark::kMillisecond);
 
 // A 100,000-row list opened until its first page is drawn, with the footer
 // sum of the money column.

@@ -23,7 +23,14 @@ Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw std::invalid_argument("Valor inválido para moeda");
-    // Go through the shortest decimal text of the double so 1.005 stays 1.005.
+    // A double that is the nearest one to a number of four decimals (every
+    // money value read from the database) is that number: no text needed.
+    if (std::fabs(value) < 1e11) {
+        const int64_t raw = std::llround(value * double(Scale));
+        if (double(raw) / double(Scale) == value)
+            return fromRaw(raw);
+    }
+    // Otherwise go through the decimal text of the double so 1.005 stays 1.005.
     return fromDecimalString(QString::number(value, 'f', 10));
 }
 

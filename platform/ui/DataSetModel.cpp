@@ -5,6 +5,9 @@
 #include "platform/rtl/FormatFloat.h"
 #include "platform/ui/Guard.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace kolva::ui {
 
 namespace {
@@ -26,30 +29,32 @@ QString formatNumber(const QString &pattern, const QVariant &v)
         return rtl::FormatFloat(pattern, v.value<rtl::Currency>());
     return rtl::FormatFloat(pattern, v.toDouble());
 }
+
+bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 } // namespace
+
+std::vector<GridColumn> columnsOf(const db::DataSet &dataSet)
+{
+    std::vector<GridColumn> columns;
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        GridColumn c;
+        c.fieldName = dataSet.field(i).fieldName();
+        if (db::isIntegerType(dataSet.field(i).dataType()) || dataSet.field(i).dataType() == db::FieldType::Float
+            || dataSet.field(i).dataType() == db::FieldType::Currency)
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
 
 DataSetModel::DataSetModel(db::DataSource *source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source)
 {
     if (source) {
-        connect(source, &db::DataSource::dataSetChanged, this, [this] {
-            if (m_loading)
-                return;
-            if (dataSet() && (dataSet()->state() == db::DataSetState::Edit
-                              || dataSet()->state() == db::DataSetState::Insert))
-                updateCurrent();
-            else
-                reload();
-        });
+        connect(source, &db::DataSource::dataSetChanged, this, [this] { onDataSetChanged(); });
         connect(source, &db::DataSource::stateChanged, this, [this] { onStateChanged(); });
-        connect(source, &db::DataSource::recordChanged, this, [this](db::Field *) {
-            if (!m_loading)
-                updateCurrent();
-        });
-        connect(source, &db::DataSource::dataSetScrolled, this, [this] {
-            if (!m_loading)
-                emit currentRowChanged(currentRow());
-        });
+        connect(source, &db::DataSource::recordChanged, this, [this](db::Field *) { rowChanged(currentRow()); });
+        connect(source, &db::DataSource::dataSetScrolled, this, [this] { emit currentRowChanged(currentRow()); });
     }
 }
 
@@ -66,138 +71,323 @@ void DataSetModel::setColumns(const std::vector<GridColumn> &columns)
     reload();
 }
 
-DataSetModel::Record DataSetModel::readCurrent() const
+int DataSetModel::columnOf(const QString &fieldName) const
 {
-    Record record(int(m_columns.size()));
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return int(c);
+    return -1;
+}
+
+void DataSetModel::setColumnCaption(int column, const QString &caption)
+{
+    m_columns.at(size_t(column)).caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DataSetModel::setColumnReadOnly(int column, bool readOnly)
+{
+    m_columns.at(size_t(column)).readOnly = readOnly;
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, column), index(m_rowCount - 1, column));
+}
+
+void DataSetModel::setColumnFormat(int column, const QString &displayFormat)
+{
+    m_columns.at(size_t(column)).displayFormat = displayFormat;
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, column), index(m_rowCount - 1, column));
+    invalidateFooters();
+}
+
+void DataSetModel::setColumnVisible(int column, bool visible)
+{
+    m_columns.at(size_t(column)).visible = visible;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int DataSetModel::expectedRowCount() const
+{
     db::DataSet *ds = dataSet();
-    for (size_t c = 0; c < m_columns.size(); ++c) {
-        if (db::Field *f = ds ? ds->findField(m_columns[c].fieldName) : nullptr) {
-            record[int(c)].value = f->value();
-            record[int(c)].text = f->asString();
-        }
-    }
-    return record;
+    if (!ds || !ds->active())
+        return 0;
+    return ds->recordCount() + (ds->state() == db::DataSetState::Insert ? 1 : 0);
+}
+
+void DataSetModel::resolveFields()
+{
+    m_fieldIndex.assign(m_columns.size(), -1);
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->active())
+        return;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (db::Field *f = ds->findField(m_columns[c].fieldName))
+            m_fieldIndex[c] = f->index();
 }
 
 void DataSetModel::reload()
 {
-    if (m_loading)
-        return;
     db::DataSet *ds = dataSet();
     beginResetModel();
-    m_rows.clear();
-    m_editRow = -1;
-    m_inserting = false;
-    if (ds && ds->active() && ds->state() == db::DataSetState::Browse && !ds->isEmpty()) {
-        // Read every record in place: the cursor does not move, so no scroll
-        // event of the screen runs while the grid fills.
-        m_loading = true;
-        try {
-            const int count = ds->recordCount();
-            m_rows.reserve(size_t(count));
-            for (int r = 0; r < count; ++r) {
-                const auto scope = ds->readRecord(r);
-                m_rows.push_back(readCurrent());
-            }
-        } catch (...) {
-            m_loading = false;
-            endResetModel();
-            throw;
-        }
-        m_loading = false;
-    } else if (ds && ds->active() && ds->state() != db::DataSetState::Browse) {
-        // Cannot move while editing: show the current record alone.
-        m_rows.push_back(readCurrent());
-        m_editRow = 0;
-    }
+    resolveFields();
+    m_rowCount = expectedRowCount();
+    m_inserting = ds && ds->state() == db::DataSetState::Insert;
+    m_editRow = ds && ds->active() && ds->state() != db::DataSetState::Browse ? ds->recNo() - 1 : -1;
+    m_settled = false;
     endResetModel();
-    computeFooters();
+    invalidateFooters();
     emit currentRowChanged(currentRow());
 }
 
 int DataSetModel::currentRow() const
 {
     db::DataSet *ds = dataSet();
-    if (!ds || !ds->active() || m_rows.empty())
+    if (!ds || !ds->active() || m_rowCount == 0)
         return -1;
     if (m_editRow >= 0)
         return m_editRow;
-    return std::min(ds->recNo(), int(m_rows.size())) - 1;
+    return std::min(ds->recNo(), m_rowCount) - 1;
 }
 
-void DataSetModel::updateCurrent()
+int DataSetModel::recordOfRow(int row) const
 {
-    const int row = currentRow();
-    if (row < 0 || row >= int(m_rows.size()))
+    if (m_inserting && m_editRow >= 0) {
+        if (row == m_editRow)
+            return -1;
+        return row > m_editRow ? row - 1 : row;
+    }
+    return row;
+}
+
+bool DataSetModel::isCurrentEditRow(int row) const { return m_editRow >= 0 && row == m_editRow; }
+
+QVariant DataSetModel::fieldValue(int row, int field) const
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || field < 0)
+        return QVariant();
+    if (isCurrentEditRow(row))
+        return ds->field(field).value();
+    const int record = recordOfRow(row);
+    if (record < 0 || record >= ds->recordCount())
+        return QVariant();
+    return ds->valueAt(record, field);
+}
+
+QString DataSetModel::fieldText(int row, int field) const
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || field < 0)
+        return QString();
+    if (isCurrentEditRow(row))
+        return ds->field(field).asString();
+    const int record = recordOfRow(row);
+    if (record < 0 || record >= ds->recordCount())
+        return QString();
+    const auto scope = ds->readRecord(record);
+    return ds->field(field).asString();
+}
+
+QString DataSetModel::rowKey(int row) const
+{
+    db::DataSet *ds = dataSet();
+    db::Field *key = ds && !m_keyField.isEmpty() ? ds->findField(m_keyField) : nullptr;
+    if (!key)
+        return QString();
+    const QVariant v = fieldValue(row, key->index());
+    return isNull(v) ? QString() : v.toString();
+}
+
+const QVariant *DataSetModel::overrideFor(int row, const QString &fieldName) const
+{
+    if (m_overrides.isEmpty())
+        return nullptr;
+    const auto rec = m_overrides.constFind(rowKey(row));
+    if (rec == m_overrides.cend())
+        return nullptr;
+    const auto v = rec->constFind(fieldName.toUpper());
+    return v == rec->cend() ? nullptr : &v.value();
+}
+
+QVariant DataSetModel::cellValue(int row, int column) const
+{
+    const GridColumn &col = m_columns[size_t(column)];
+    if (const QVariant *v = overrideFor(row, col.fieldName))
+        return *v;
+    return fieldValue(row, m_fieldIndex[size_t(column)]);
+}
+
+QVariant DataSetModel::displayValue(int row, const QString &fieldName) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return QVariant();
+    if (const QVariant *v = overrideFor(row, fieldName))
+        return *v;
+    db::DataSet *ds = dataSet();
+    db::Field *f = ds ? ds->findField(fieldName) : nullptr;
+    return f ? fieldValue(row, f->index()) : QVariant();
+}
+
+void DataSetModel::setDisplayValue(int row, const QString &fieldName, const QVariant &value)
+{
+    if (m_keyField.isEmpty())
+        throw std::runtime_error("Grade sem campo chave: valores de exibição precisam da chave do registro");
+    if (row < 0 || row >= m_rowCount)
         return;
-    m_rows[size_t(row)] = readCurrent();
+    m_overrides[rowKey(row)].insert(fieldName.toUpper(), value);
+    const int c = columnOf(fieldName);
+    if (c >= 0)
+        emit dataChanged(index(row, c), index(row, c));
+    invalidateFooters();
+}
+
+void DataSetModel::clearDisplayValues()
+{
+    if (m_overrides.isEmpty())
+        return;
+    m_overrides.clear();
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
+    invalidateFooters();
+}
+
+void DataSetModel::rowChanged(int row)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    computeFooters();
+    invalidateFooters();
 }
 
 void DataSetModel::onStateChanged()
 {
-    if (m_loading)
-        return;
     db::DataSet *ds = dataSet();
-    if (!ds || !ds->active() || ds->state() == db::DataSetState::Browse) {
+    if (!ds || !ds->active()) {
         reload();
+        return;
+    }
+    if (ds->state() == db::DataSetState::Browse) {
+        // A post or cancel of an edit: only that row changed. Anything else
+        // (an insert cancelled, a record deleted) reads everything again.
+        const int row = m_editRow;
+        if (row >= 0 && !m_inserting && expectedRowCount() == m_rowCount) {
+            m_editRow = -1;
+            m_settled = true;
+            rowChanged(row);
+            emit currentRowChanged(currentRow());
+        } else if (row >= 0 && m_inserting && expectedRowCount() == m_rowCount) {
+            // The new record was posted where it was shown.
+            m_editRow = -1;
+            m_inserting = false;
+            m_settled = true;
+            rowChanged(ds->recNo() - 1);
+            emit currentRowChanged(currentRow());
+        } else {
+            reload();
+        }
         return;
     }
     if (ds->state() == db::DataSetState::Insert && !m_inserting) {
         // The new record goes in at the current position.
-        int row = ds->recNo() > 0 ? ds->recNo() - 1 : int(m_rows.size());
-        row = std::clamp(row, 0, int(m_rows.size()));
+        const int row = std::clamp(ds->recNo() - 1, 0, m_rowCount);
         beginInsertRows(QModelIndex(), row, row);
-        m_rows.insert(m_rows.begin() + row, readCurrent());
-        endInsertRows();
         m_inserting = true;
         m_editRow = row;
-        computeFooters();
+        m_rowCount = expectedRowCount();
+        endInsertRows();
+        invalidateFooters();
         emit currentRowChanged(row);
     } else if (ds->state() == db::DataSetState::Edit) {
-        m_editRow = std::min(ds->recNo(), int(m_rows.size())) - 1;
-        updateCurrent();
+        m_editRow = std::min(ds->recNo(), m_rowCount) - 1;
+        rowChanged(m_editRow);
     }
 }
 
-void DataSetModel::computeFooters()
+void DataSetModel::onDataSetChanged()
 {
+    db::DataSet *ds = dataSet();
+    if (m_settled) {
+        // The change the post announced was handled with its state change.
+        m_settled = false;
+        if (expectedRowCount() == m_rowCount)
+            return;
+    }
+    if (ds && ds->active() && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert)
+        && expectedRowCount() == m_rowCount) {
+        rowChanged(currentRow());
+        return;
+    }
+    reload();
+}
+
+void DataSetModel::invalidateFooters()
+{
+    m_footersDirty = true;
+    emit footerChanged();
+}
+
+void DataSetModel::computeFooters() const
+{
+    if (!m_footersDirty)
+        return;
+    m_footersDirty = false;
     m_footers = QVector<QString>(int(m_columns.size()));
+    m_footerValues = QVector<QVariant>(int(m_columns.size()));
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const GridColumn &col = m_columns[c];
         if (col.footer == GridColumn::Footer::None)
             continue;
         if (col.footer == GridColumn::Footer::Count) {
-            const double n = double(m_rows.size());
-            m_footers[int(c)] = col.footerFormat.isEmpty() ? QString::number(m_rows.size())
+            const double n = double(m_rowCount);
+            m_footerValues[int(c)] = m_rowCount;
+            m_footers[int(c)] = col.footerFormat.isEmpty() ? QString::number(m_rowCount)
                                                            : rtl::FormatFloat(col.footerFormat, n);
             continue;
         }
-        // Money sums are added exactly; other numbers as doubles.
+        // Money is added exactly (in Currency); values are read as stored,
+        // without building any display text.
         rtl::Currency sum;
-        for (const Record &r : m_rows) {
-            const QVariant &v = r[int(c)].value;
-            if (v.userType() == qMetaTypeId<rtl::Currency>())
-                sum += v.value<rtl::Currency>();
-            else if (isNumber(v))
-                sum += rtl::Currency::fromDouble(v.toDouble());
+        double low = 0, high = 0;
+        bool any = false;
+        for (int r = 0; r < m_rowCount; ++r) {
+            const QVariant v = cellValue(r, int(c));
+            if (!isNumber(v))
+                continue;
+            const bool money = v.userType() == qMetaTypeId<rtl::Currency>();
+            const double d = money ? v.value<rtl::Currency>().toDouble() : v.toDouble();
+            if (col.footer == GridColumn::Footer::Sum)
+                sum += money ? v.value<rtl::Currency>() : rtl::Currency::fromDouble(d);
+            low = any ? std::min(low, d) : d;
+            high = any ? std::max(high, d) : d;
+            any = true;
         }
-        m_footers[int(c)] = rtl::FormatFloat(col.footerFormat.isEmpty() ? QStringLiteral(",0.00")
-                                                                         : col.footerFormat,
-                                             sum);
+        const QString format = col.footerFormat.isEmpty() ? QStringLiteral(",0.00") : col.footerFormat;
+        if (col.footer == GridColumn::Footer::Sum) {
+            m_footerValues[int(c)] = sum.toDouble();
+            m_footers[int(c)] = rtl::FormatFloat(format, sum);
+        } else if (any) {
+            const double v = col.footer == GridColumn::Footer::Min ? low : high;
+            m_footerValues[int(c)] = v;
+            m_footers[int(c)] = rtl::FormatFloat(format, v);
+        }
     }
-    emit footerChanged();
 }
 
 QString DataSetModel::footerText(int column) const
 {
+    computeFooters();
     return column >= 0 && column < m_footers.size() ? m_footers[column] : QString();
+}
+
+QVariant DataSetModel::footerValue(int column) const
+{
+    computeFooters();
+    return column >= 0 && column < m_footerValues.size() ? m_footerValues[column] : QVariant();
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const
@@ -205,40 +395,45 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QString DataSetModel::cellText(int column, const Cell &cell) const
+QString DataSetModel::cellText(int row, int column) const
 {
     const GridColumn &col = m_columns[size_t(column)];
-    if (!cell.value.isValid() || cell.value.isNull())
+    const QVariant *shown = overrideFor(row, col.fieldName);
+    const int field = m_fieldIndex[size_t(column)];
+    const QVariant value = shown ? *shown : fieldValue(row, field);
+    if (isNull(value))
         return QString();
     if (!col.lookup.isEmpty())
-        return col.lookup.value(cell.value.toString(), QString());
+        return col.lookup.value(value.toString(), QString());
     QString format = col.displayFormat;
-    if (format.isEmpty())
-        if (db::DataSet *ds = dataSet())
-            if (db::Field *f = ds->findField(col.fieldName))
-                format = f->displayFormat();
-    if (!format.isEmpty() && isNumber(cell.value))
-        return formatNumber(format, cell.value);
-    return cell.text;
+    db::DataSet *ds = dataSet();
+    if (format.isEmpty() && ds && field >= 0)
+        format = ds->field(field).displayFormat();
+    if (!format.isEmpty() && isNumber(value))
+        return formatNumber(format, value);
+    if (shown)
+        return value.toString();
+    return fieldText(row, field);
 }
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid() || index.row() >= m_rowCount)
         return QVariant();
     const GridColumn &col = m_columns[size_t(index.column())];
-    const Cell &cell = m_rows[size_t(index.row())][index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return col.checkBox ? QVariant() : QVariant(cellText(index.column(), cell));
+        return col.checkBox ? QVariant() : QVariant(cellText(index.row(), index.column()));
     case Qt::EditRole:
-        return col.checkBox ? QVariant() : QVariant(cell.text);
-    case Qt::CheckStateRole:
+        return col.checkBox ? QVariant() : QVariant(fieldText(index.row(), m_fieldIndex[size_t(index.column())]));
+    case Qt::CheckStateRole: {
         if (!col.checkBox)
             return QVariant();
-        if (cell.text == col.valueChecked)
+        const QString text = fieldText(index.row(), m_fieldIndex[size_t(index.column())]);
+        if (text == col.valueChecked)
             return Qt::Checked;
-        return cell.text == col.valueUnchecked ? Qt::Unchecked : Qt::PartiallyChecked;
+        return text == col.valueUnchecked ? Qt::Unchecked : Qt::PartiallyChecked;
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(col.alignment);
     default:
@@ -281,19 +476,19 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 
 void DataSetModel::setReadOnly(bool readOnly)
 {
-    beginResetModel();
     m_readOnly = readOnly;
-    endResetModel();
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
 }
 
 bool DataSetModel::moveTo(int row)
 {
     db::DataSet *ds = dataSet();
-    if (!ds || !ds->active() || row < 0 || row >= int(m_rows.size()))
+    if (!ds || !ds->active() || row < 0 || row >= m_rowCount)
         return false;
     if (row == currentRow())
         return true;
-    return guard([&] { ds->setRecNo(row + 1); });
+    return guard([&] { ds->setRecNo(recordOfRow(row) + 1); });
 }
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -16,7 +16,7 @@ namespace kolva::ui {
 
 // One grid column over a field.
 struct GridColumn {
-    enum class Footer { None, Sum, Count };
+    enum class Footer { None, Sum, Count, Min, Max };
 
     QString fieldName;
     QString caption;       // empty: the field's display label
@@ -32,13 +32,26 @@ struct GridColumn {
     QString footerFormat;  // FormatFloat pattern; for Count the classic "Total:,0" style
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+    bool visible = true;
+    int width = 0;         // pixels; 0: the view's default
 };
 
-// A table model over a data source's dataset. It keeps a copy of the records
-// (read once when the data changes, with the dataset's controls disabled and
-// its position restored) and follows the current record, the edited field and
-// the state. Writing a cell makes its row current, puts the dataset into edit
-// and sets the field.
+// The columns of a result set, one per field in order, captions from the
+// fields' display labels (for grids set up at run time).
+std::vector<GridColumn> columnsOf(const db::DataSet &dataSet);
+
+// A table model over a data source's dataset. Records are read when a cell is
+// drawn (nothing is copied), so opening, scrolling and posting cost what the
+// visible rows and the changed row cost. It follows the current record, the
+// edited field and the state; writing a cell makes its row current, puts the
+// dataset into edit and sets the field.
+//
+// Display values written by the screen into a row (totals recalculated into
+// the grid) are kept per record key, across reloads, until cleared:
+//   model->setKeyFieldName("ID_INVOICE");
+//   model->setDisplayValue(row, "VALOR_MOEDA_VENDA", 1234.5);
+//   model->displayValue(row, "VALOR_MOEDA_VENDA");   // 1234.5, also after a reopen
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -47,7 +60,16 @@ public:
     void setColumns(const std::vector<GridColumn> &columns);
     const std::vector<GridColumn> &columns() const { return m_columns; }
     const GridColumn &column(int index) const { return m_columns.at(size_t(index)); }
+    // The column of a field (-1 when none shows it).
+    int columnOf(const QString &fieldName) const;
     db::DataSource *dataSource() const { return m_source; }
+
+    // ---- changes at run time, without resetting the model
+    void setColumnCaption(int column, const QString &caption);
+    void setColumnReadOnly(int column, bool readOnly);
+    void setColumnFormat(int column, const QString &displayFormat);
+    // Visibility is the view's (DbGrid::setColumnVisible); kept here for it.
+    void setColumnVisible(int column, bool visible);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -60,8 +82,10 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
-    // The footer text of a column ("" without a footer).
+    // The footer text of a column ("" without a footer) and its value as a
+    // number (Sum, Min, Max as double; Count as int; null without one).
     QString footerText(int column) const;
+    QVariant footerValue(int column) const;
     // The row of the dataset's current record (-1 when none).
     int currentRow() const;
     // Makes a row the dataset's current record; false when it cannot move.
@@ -69,32 +93,52 @@ public:
     // Reads the records again.
     void reload();
 
+    // ---- values of a row
+    // The value the row shows for a field: a display value, else the record's.
+    QVariant displayValue(int row, const QString &fieldName) const;
+    void setKeyFieldName(const QString &fieldName) { m_keyField = fieldName; }
+    QString keyFieldName() const { return m_keyField; }
+    // Needs the key field; throws std::runtime_error without one.
+    void setDisplayValue(int row, const QString &fieldName, const QVariant &value);
+    void clearDisplayValues();
+
 signals:
     void currentRowChanged(int row);
     void footerChanged();
 
 private:
-    struct Cell {
-        QVariant value;
-        QString text;
-    };
-    using Record = QVector<Cell>;
-
     db::DataSet *dataSet() const;
-    Record readCurrent() const;
-    void updateCurrent();
+    // The dataset record a row shows; -1 for the record being inserted.
+    int recordOfRow(int row) const;
+    bool isCurrentEditRow(int row) const;
+    QVariant fieldValue(int row, int field) const;
+    QString fieldText(int row, int field) const;
+    QVariant cellValue(int row, int column) const;
+    QString rowKey(int row) const;
+    const QVariant *overrideFor(int row, const QString &fieldName) const;
+    void resolveFields();
+    void rowChanged(int row);
     void onStateChanged();
-    void computeFooters();
-    QString cellText(int column, const Cell &cell) const;
+    void onDataSetChanged();
+    // Footers are summed when read (or drawn), not on every change.
+    void invalidateFooters();
+    void computeFooters() const;
+    QString cellText(int row, int column) const;
+    int expectedRowCount() const;
 
     QPointer<db::DataSource> m_source;
     std::vector<GridColumn> m_columns;
-    std::vector<Record> m_rows;
-    QVector<QString> m_footers;
-    int m_editRow = -1;   // snapshot row of the record being edited or inserted
+    std::vector<int> m_fieldIndex; // per column; -1 when the dataset lacks it
+    int m_rowCount = 0;
+    mutable QVector<QString> m_footers;
+    mutable QVector<QVariant> m_footerValues;
+    mutable bool m_footersDirty = true;
+    int m_editRow = -1;   // row of the record being edited or inserted
     bool m_inserting = false;
-    bool m_loading = false;
+    bool m_settled = false; // a post just settled the edited row: the next data change is the same
     bool m_readOnly = false;
+    QString m_keyField;
+    QHash<QString, QHash<QString, QVariant>> m_overrides; // record key -> FIELD -> value
 };
 
 } // namespace kolva::ui

@@ -118,6 +118,11 @@ DataSetModel *DbGrid::setDataSource(db::DataSource *source, const std::vector<Gr
     m_dataModel = model;
     setModel(model);
     model->setColumns(columns);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        setColumnHidden(int(c), !columns[c].visible);
+        if (columns[c].width > 0)
+            setColumnWidth(int(c), columns[c].width);
+    }
     connect(model, &DataSetModel::currentRowChanged, this, [this](int row) {
         if (row < 0 || !this->model())
             return;
@@ -140,6 +145,20 @@ QString DbGrid::selectedFieldName() const
         return QString();
     const int logical = logicalColumn(selectedIndex());
     return logical < 0 ? QString() : m_dataModel->column(logical).fieldName;
+}
+
+void DbGrid::setColumnVisible(int column, bool visible)
+{
+    if (!m_dataModel || column < 0 || column >= m_dataModel->columnCount())
+        return;
+    m_dataModel->setColumnVisible(column, visible);
+    setColumnHidden(column, !visible);
+    updateFooter();
+}
+
+QVariant DbGrid::footerValue(int column) const
+{
+    return m_dataModel ? m_dataModel->footerValue(column) : QVariant();
 }
 
 QString DbGrid::footerText(int column) const

@@ -40,8 +40,11 @@ public:
     DataSetModel *dataModel() const { return m_dataModel; }
     // The field of the selected column ("" without a data model).
     QString selectedFieldName() const;
-    // Footer row (shown when a column has a footer).
+    // Shows or hides a column at run time (the rows stay as they are).
+    void setColumnVisible(int column, bool visible);
+    // Footer row (shown when a column has a footer): its text and value.
     QString footerText(int column) const;
+    QVariant footerValue(int column) const;
     bool footerVisible() const;
 
 protected:
