@@ -5,46 +5,20 @@
 #include "platform/rtl/FormatFloat.h"
 #include "platform/ui/Guard.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace kolva::ui {
 
 namespace {
-bool isNumber(const QVariant &v)
-{
-    switch (v.userType()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Short: case QMetaType::UShort:
-        return true;
-    default:
-        return v.userType() == qMetaTypeId<rtl::Currency>();
-    }
-}
-
-QString formatNumber(const QString &pattern, const QVariant &v)
-{
-    if (v.userType() == qMetaTypeId<rtl::Currency>())
-        return rtl::FormatFloat(pattern, v.value<rtl::Currency>());
-    return rtl::FormatFloat(pattern, v.toDouble());
-}
-
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 } // namespace
 
-std::vector<GridColumn> columnsOf(const db::DataSet &dataSet)
+const GridColumn *DataSetModel::columnAt(const QModelIndex &index) const
 {
-    std::vector<GridColumn> columns;
-    for (int i = 0; i < dataSet.fieldCount(); ++i) {
-        GridColumn c;
-        c.fieldName = dataSet.field(i).fieldName();
-        if (db::isIntegerType(dataSet.field(i).dataType()) || dataSet.field(i).dataType() == db::FieldType::Float
-            || dataSet.field(i).dataType() == db::FieldType::Currency)
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        columns.push_back(std::move(c));
-    }
-    return columns;
+    return index.isValid() && index.column() < int(m_columns.size()) ? &m_columns[size_t(index.column())] : nullptr;
 }
 
 DataSetModel::DataSetModel(db::DataSource *source, QObject *parent)
@@ -351,7 +325,7 @@ void DataSetModel::computeFooters() const
         bool any = false;
         for (int r = 0; r < m_rowCount; ++r) {
             const QVariant v = cellValue(r, int(c));
-            if (!isNumber(v))
+            if (!isNumberValue(v))
                 continue;
             const bool money = v.userType() == qMetaTypeId<rtl::Currency>();
             const double d = money ? v.value<rtl::Currency>().toDouble() : v.toDouble();
@@ -387,7 +361,33 @@ QVariant DataSetModel::footerValue(int column) const
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    if (parent.isValid())
+        return 0;
+    return m_rowCount + (hasNewItemRow() ? 1 : 0);
+}
+
+bool DataSetModel::hasNewItemRow() const
+{
+    db::DataSet *ds = dataSet();
+    return !m_newItemText.isEmpty() && ds && ds->active() && !m_readOnly && ds->canModify();
+}
+
+bool DataSetModel::isNewItemRow(int row) const { return hasNewItemRow() && row == m_rowCount; }
+
+int DataSetModel::firstShownColumn() const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].visible && !m_columns[c].checkBox)
+            return int(c);
+    return 0;
+}
+
+void DataSetModel::setNewItemRow(const QString &text)
+{
+    beginResetModel();
+    m_newItemText = text;
+    endResetModel();
+    emit currentRowChanged(currentRow());
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const
@@ -401,26 +401,23 @@ QString DataSetModel::cellText(int row, int column) const
     const QVariant *shown = overrideFor(row, col.fieldName);
     const int field = m_fieldIndex[size_t(column)];
     const QVariant value = shown ? *shown : fieldValue(row, field);
-    if (isNull(value))
-        return QString();
-    if (!col.lookup.isEmpty())
-        return col.lookup.value(value.toString(), QString());
-    QString format = col.displayFormat;
     db::DataSet *ds = dataSet();
-    if (format.isEmpty() && ds && field >= 0)
-        format = ds->field(field).displayFormat();
-    if (!format.isEmpty() && isNumber(value))
-        return formatNumber(format, value);
-    if (shown)
-        return value.toString();
-    return fieldText(row, field);
+    return cellDisplayText(col, value, ds && field >= 0 ? &ds->field(field) : nullptr,
+                           shown ? std::function<QString()>() : [&] { return fieldText(row, field); });
 }
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rowCount)
+    if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
     const GridColumn &col = m_columns[size_t(index.column())];
+    if (isNewItemRow(index.row())) {
+        if (role == Qt::DisplayRole && index.column() == firstShownColumn())
+            return m_newItemText;
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::darkGray);
+        return QVariant();
+    }
     switch (role) {
     case Qt::DisplayRole:
         return col.checkBox ? QVariant() : QVariant(cellText(index.row(), index.column()));
@@ -469,6 +466,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     db::Field *field = ds ? ds->findField(col.fieldName) : nullptr;
     const bool editable = !m_readOnly && !col.readOnly && field && !field->readOnly()
         && ds->canModify() && col.lookup.isEmpty();
+    if (editable && isNewItemRow(index.row()))
+        return col.checkBox ? f : f | Qt::ItemIsEditable;
     if (editable)
         f |= col.checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
@@ -476,14 +475,26 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 
 void DataSetModel::setReadOnly(bool readOnly)
 {
+    if (readOnly == m_readOnly)
+        return;
+    if (m_newItemText.isEmpty()) {
+        m_readOnly = readOnly;
+        if (m_rowCount > 0)
+            emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
+        return;
+    }
+    // The new-item row comes and goes with it.
+    beginResetModel();
     m_readOnly = readOnly;
-    if (m_rowCount > 0)
-        emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
+    endResetModel();
+    emit currentRowChanged(currentRow());
 }
 
 bool DataSetModel::moveTo(int row)
 {
     db::DataSet *ds = dataSet();
+    if (isNewItemRow(row))
+        return true; // nothing moves until a person types in it
     if (!ds || !ds->active() || row < 0 || row >= m_rowCount)
         return false;
     if (row == currentRow())
@@ -495,21 +506,21 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
-    const GridColumn &col = m_columns[size_t(index.column())];
+    const GridColumn col = m_columns[size_t(index.column())];
+    db::DataSet *ds = dataSet();
+    if (isNewItemRow(index.row())) {
+        // Typing in the new-item row appends a record and writes the cell.
+        return guard([&] {
+            ds->append();
+            writeCell(*ds, col, value, role);
+        });
+    }
     if (!moveTo(index.row()))
         return false;
     return guard([&] {
-        db::DataSet *ds = dataSet();
-        db::Field &field = ds->fieldByName(col.fieldName);
-        if (ds->state() == db::DataSetState::Browse) {
-            if (!m_source->autoEdit())
-                return;
-            ds->edit();
-        }
-        if (col.checkBox && role == Qt::CheckStateRole)
-            field.setAsString(value.toInt() == Qt::Checked ? col.valueChecked : col.valueUnchecked);
-        else if (role == Qt::EditRole)
-            field.setAsString(value.toString());
+        if (ds->state() == db::DataSetState::Browse && !m_source->autoEdit())
+            return;
+        writeCell(*ds, col, value, role);
     });
 }
 

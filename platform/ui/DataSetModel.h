@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/DataSource.h"
+#include "platform/ui/GridColumn.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -14,33 +15,6 @@ class DataSet;
 
 namespace kolva::ui {
 
-// One grid column over a field.
-struct GridColumn {
-    enum class Footer { None, Sum, Count, Min, Max };
-
-    QString fieldName;
-    QString caption;       // empty: the field's display label
-    QString displayFormat; // FormatFloat pattern for numbers; empty: the field's own
-    bool readOnly = false;
-    // A check-box cell: checked when the value is valueChecked.
-    bool checkBox = false;
-    QString valueChecked = QStringLiteral("1");
-    QString valueUnchecked = QStringLiteral("0");
-    // A lookup cell: shows the text of the key held by the field.
-    QHash<QString, QString> lookup;
-    Footer footer = Footer::None;
-    QString footerFormat;  // FormatFloat pattern; for Count the classic "Total:,0" style
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-
-    bool visible = true;
-    int width = 0;         // pixels; 0: the view's default
-};
-
-// The columns of a result set, one per field in order, captions from the
-// fields' display labels (for grids set up at run time).
-std::vector<GridColumn> columnsOf(const db::DataSet &dataSet);
-
 // A table model over a data source's dataset. Records are read when a cell is
 // drawn (nothing is copied), so opening, scrolling and posting cost what the
 // visible rows and the changed row cost. It follows the current record, the
@@ -52,7 +26,7 @@ std::vector<GridColumn> columnsOf(const db::DataSet &dataSet);
 //   model->setKeyFieldName("ID_INVOICE");
 //   model->setDisplayValue(row, "VALOR_MOEDA_VENDA", 1234.5);
 //   model->displayValue(row, "VALOR_MOEDA_VENDA");   // 1234.5, also after a reopen
-class DataSetModel : public QAbstractTableModel {
+class DataSetModel : public QAbstractTableModel, public GridColumnSource {
     Q_OBJECT
 public:
     explicit DataSetModel(db::DataSource *source, QObject *parent = nullptr);
@@ -60,6 +34,8 @@ public:
     void setColumns(const std::vector<GridColumn> &columns);
     const std::vector<GridColumn> &columns() const { return m_columns; }
     const GridColumn &column(int index) const { return m_columns.at(size_t(index)); }
+    const GridColumn *columnAt(const QModelIndex &index) const override;
+    bool makeCurrent(const QModelIndex &index) override { return moveTo(index.row()); }
     // The column of a field (-1 when none shows it).
     int columnOf(const QString &fieldName) const;
     db::DataSource *dataSource() const { return m_source; }
@@ -92,6 +68,10 @@ public:
     bool moveTo(int row);
     // Reads the records again.
     void reload();
+    // A last row with this text ("Clique aqui para incluir um novo registro"):
+    // typing in one of its cells appends a record with that value. Empty: none.
+    void setNewItemRow(const QString &text);
+    bool isNewItemRow(int row) const;
 
     // ---- values of a row
     // The value the row shows for a field: a display value, else the record's.
@@ -108,6 +88,8 @@ signals:
 
 private:
     db::DataSet *dataSet() const;
+    bool hasNewItemRow() const;
+    int firstShownColumn() const;
     // The dataset record a row shows; -1 for the record being inserted.
     int recordOfRow(int row) const;
     bool isCurrentEditRow(int row) const;
@@ -138,6 +120,7 @@ private:
     bool m_settled = false; // a post just settled the edited row: the next data change is the same
     bool m_readOnly = false;
     QString m_keyField;
+    QString m_newItemText;
     QHash<QString, QHash<QString, QVariant>> m_overrides; // record key -> FIELD -> value
 };
 

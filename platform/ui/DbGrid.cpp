@@ -1,8 +1,10 @@
 #include "platform/ui/DbGrid.h"
 
+#include "platform/ui/GridCellEditors.h"
 #include "platform/ui/Guard.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -49,6 +51,7 @@ DbGrid::DbGrid(QWidget *parent, Kind kind) : QTableView(parent), m_kind(kind)
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
+    setItemDelegate(new GridCellDelegate(this));
     m_editTriggers = editTriggers();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         guard([&] { emit titleClicked(logical); });
@@ -231,6 +234,14 @@ void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
             }
         }
     }
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier && !m_readOnly
+        && runCellButton(model(), currentIndex()))
+        return;
+    QTableView::keyPressEvent(event);
 }
 
 void DbGrid::setReadOnly(bool readOnly)

@@ -1,0 +1,177 @@
+#pragma once
+// Drives a data grid (DbGrid) or a level grid (LevelGrid) in offscreen tests
+// as a person does: finds rows, clicks cells, opens and closes rows with the
+// arrow keys, types into a cell's editor, picks from a cell's list, presses
+// F3 for a cell's search, reads cells and footers. Message boxes the grid
+// raises go through the scripted interaction service as usual.
+//
+//   GridDriver g(*tela.grdItens);
+//   g.type(g.cell(g.findRow("CODIGO", 7), "QUANTIDADE"), "12,5");   // F2, text, Enter
+//   EXPECT_EQ(g.footer("QUANTIDADE"), 30.0);
+//
+//   GridDriver t(*tela.grade);                 // a LevelGrid
+//   t.expand(t.row(0, idInvoice));              // Right on the invoice
+//   t.click(t.row(1, idContainer, "NUMERO_CONTAINER"));   // focus the container level
+#include "platform/ui/DbGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace kolva::test {
+
+class GridDriver {
+public:
+    explicit GridDriver(ui::DbGrid &grid) : m_view(grid), m_flat(&grid) {}
+
+    QAbstractItemView &view() const { return m_view; }
+
+    // ---- finding cells
+    // Flat grid: the first row whose field holds the value (-1 when none).
+    int findRow(const QString &fieldName, const QVariant &value) const
+    {
+        ui::DataSetModel *m = m_flat->dataModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (!m->isNewItemRow(r) && m->displayValue(r, fieldName).toString() == value.toString())
+                return r;
+        return -1;
+    }
+    // Flat grid: the cell of a row and field (the new-item row is the last).
+    QModelIndex cell(int row, const QString &fieldName) const
+    {
+        ui::DataSetModel *m = m_flat->dataModel();
+        return m->index(row, std::max(0, m->columnOf(fieldName)));
+    }
+    QModelIndex newItemCell(const QString &fieldName) const { return cell(m_flat->dataModel()->rowCount() - 1, fieldName); }
+    // ---- what a person does
+    void click(const QModelIndex &at)
+    {
+        ASSERT_TRUE(at.isValid()) << "no such cell";
+        m_view.scrollTo(at);
+        QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, m_view.visualRect(at).center());
+    }
+    void doubleClick(const QModelIndex &at)
+    {
+        click(at);
+        QTest::mouseDClick(m_view.viewport(), Qt::LeftButton, {}, m_view.visualRect(at).center());
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&m_view, key, modifiers); }
+    // Clicks the cell, opens its editor (F2), types the text over what it
+    // holds and presses Enter. True when the value was taken (the editor
+    // closed and did not open again); false when the cell stayed in edit.
+    bool type(const QModelIndex &at, const QString &text)
+    {
+        QWidget *w = openEditor(at);
+        return w && typeInEditor(text);
+    }
+    // Types over the text of the open cell editor and presses Enter (a memo
+    // is left instead). True when the value was taken.
+    bool typeInEditor(const QString &text)
+    {
+        QWidget *w = editor();
+        if (!w)
+            return false;
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->selectAll();
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            memo->selectAll();
+            QTest::keyClicks(memo, text);
+            // Enter is a new line in a memo: the cell is left by going back to the grid.
+            m_view.setFocus();
+        } else {
+            QTest::keyClicks(w, text);
+            QTest::keyClick(w, Qt::Key_Return);
+        }
+        settle();
+        return editor() == nullptr;
+    }
+    // Opens the cell's list and picks the item with that text.
+    bool choose(const QModelIndex &at, const QString &itemText)
+    {
+        auto *combo = qobject_cast<QComboBox *>(openEditor(at));
+        if (!combo)
+            return false;
+        const int i = combo->findText(itemText);
+        if (i < 0)
+            return false;
+        combo->setCurrentIndex(i);
+        QTest::keyClick(combo, Qt::Key_Return);
+        settle();
+        return editor() == nullptr;
+    }
+    // The texts a cell's list offers.
+    QStringList listOf(const QModelIndex &at)
+    {
+        QStringList texts;
+        if (auto *combo = qobject_cast<QComboBox *>(openEditor(at))) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+            QTest::keyClick(combo, Qt::Key_Escape);
+        }
+        return texts;
+    }
+    // Ticks or unticks a check-box cell with a click on its box.
+    void tick(const QModelIndex &at)
+    {
+        click(at);
+        press(Qt::Key_Space);
+    }
+    // F3 on the cell: runs its search.
+    void search(const QModelIndex &at)
+    {
+        click(at);
+        press(Qt::Key_F3);
+    }
+
+    // ---- what a person reads
+    QString text(const QModelIndex &at) const { return at.data(Qt::DisplayRole).toString(); }
+    bool isChecked(const QModelIndex &at) const { return at.data(Qt::CheckStateRole).toInt() == Qt::Checked; }
+    double footer(const QString &fieldName) const
+    {
+        return m_flat->footerValue(m_flat->dataModel()->columnOf(fieldName)).toDouble();
+    }
+    QString footerText(const QString &fieldName) const
+    {
+        return m_flat->footerText(m_flat->dataModel()->columnOf(fieldName));
+    }
+    // The open cell editor (its line edit, for a cell with a button); null
+    // when no cell is in edit.
+    QWidget *editor() const
+    {
+        for (QObject *child : m_view.viewport()->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && w->isVisible())
+                return w->focusProxy() ? w->focusProxy() : w;
+        }
+        return nullptr;
+    }
+
+private:
+    // Enter commits in a queued call, and a refused value opens the cell
+    // again in another: let both run.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    QWidget *openEditor(const QModelIndex &at)
+    {
+        click(at);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        press(Qt::Key_F2);
+        return editor();
+    }
+
+    QAbstractItemView &m_view;
+    ui::DbGrid *m_flat = nullptr;
+};
+
+} // namespace kolva::test
