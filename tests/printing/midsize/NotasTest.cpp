@@ -457,6 +457,19 @@ TEST_F(NotasTest, QuorlinOverrideEditsAndIssueDate)
     EXPECT_EQ(p.at(1, 34, 126), QStringLiteral("24"));
 }
 
+TEST_F(NotasTest, QuorlinPlantCitySenderWinsOverTheOverrideEdits)
+{
+    exec("UPDATE KOLVA_FIS.EMPRESA SET RAZAO_SOCIAL = 'ORSENDA' WHERE CODIGO_EMPRESA = 1");
+    exec("INSERT INTO KOLVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'FRIGORIFICO TRES S.A.')");
+    nota(5001, 10, 7, 1, 1, 1);
+    selectOrders({10});
+    f->edit_remetente().setText(QStringLiteral("REMETENTE DIGITADO"));
+    f->edit_embarcador().setText(QStringLiteral("EMBARCADOR DIGITADO"));
+    Pages p(quorlin());
+    EXPECT_EQ(p.at(1, 26, 86), QStringLiteral("FRIGORIFICO TRES S.A."));
+    EXPECT_EQ(p.at(1, 28, 86), QStringLiteral("FRIGORIFICO DRELVA LTDA"));
+}
+
 // ---- the Quorlin guide
 
 // The five pieces of the memo "AB" padded with " X" pairs, as the memo of the
@@ -500,6 +513,29 @@ TEST_F(NotasTest, QuorlinGuideMemoPaddedToTenLinesFivePieces)
     EXPECT_EQ(flagsEm(doc, 1, 15, 5), 64);
     // The operator's memo comes back: a second print shows the same page.
     EXPECT_EQ(f->Memo1().Lines(), QStringList{QStringLiteral("  AB  ")});
+}
+
+TEST_F(NotasTest, QuorlinGuideBlankMemoPrintsTheFillerAlone)
+{
+    nota(5001, 10, 7, 1, 1, 1);
+    f->DBGrid2().setSelectedRows({1});
+    f->Memo1().setText(QStringLiteral("   "));
+    Pages p(guia());
+    // The blank memo becomes the " X" pairs alone: a first shown line of 36
+    // pairs, then lines of 71 characters; the piece is trimmed of its blank.
+    EXPECT_EQ(p.at(1, 13, 5), QString(74, u'*'));
+    EXPECT_EQ(p.at(1, 14, 5), QStringLiteral("OBS:"));
+    EXPECT_EQ(p.at(1, 14, 9), xs(71) + QStringLiteral("  ") + xs(51));
+    EXPECT_EQ(f->Memo1().Lines(), QStringList{QStringLiteral("   ")});
+}
+
+TEST_F(NotasTest, QuorlinGuideEmptyMemoHasNoObservation)
+{
+    nota(5001, 10, 7, 1, 1, 1);
+    f->DBGrid2().setSelectedRows({1});
+    const auto &doc = guia();
+    EXPECT_EQ(pagina(doc, 1), ordenadas(itens(1, 1, 12, true) + Cells{{13, 5, QString(74, u'*')}} +
+                                        rodapeGuia({}, peso("100,500"), QStringLiteral("1,00"))));
 }
 
 // 12 to 14 items, the ruler and a memo: the observation lines break the page
