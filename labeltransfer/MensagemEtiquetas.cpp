@@ -66,7 +66,8 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget *parent) : 
     SpeedButton1 = ui::makeSpeedButton(Panel1, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
     SpeedButton3 = ui::makeSpeedButton(Panel1, QStringLiteral("SpeedButton3"), QStringLiteral("&Não"));
     for (QToolButton *b : {SpeedButton2, SpeedButton1, SpeedButton3}) {
-        b->setMinimumSize(90, 28);
+        b->setMinimumSize(100, 30);
+        b->setAutoRaise(false); // framed: the operator looks for them from a distance
         b->setFont(fonteMensagem(16));
         botoes->addWidget(b);
     }

@@ -10,6 +10,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/serial/FakeSerialDevice.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
+
+#include <QTest>
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -300,4 +304,47 @@ TEST_F(TransferenciaTest, AdvancePaidMustCoverThePercentageOfTheFirstItem)
     d->B_Transferencia->click();
     EXPECT_TRUE(textos(MessageKind::Warning).isEmpty());
     EXPECT_EQ(naOrdem(111), QList<int>({1001}));
+}
+
+TEST_F(TransferenciaTest, SearchesFillTheCodesAndTheirDescriptions)
+{
+    framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5();
+    auto d = dialogo(QString(), QString(), Dlg::Selecionadas);
+    EXPECT_EQ(d->lblOVDestino->text(), QStringLiteral("< Nenhuma >"));
+    EXPECT_EQ(d->lblProduto->text(), QStringLiteral("< Nenhum > "));
+    showActive(*d); // F3 reaches the edit of the active window
+    QStringList codigos;
+    script.onModal([&](QDialog &) {
+        auto &f = *framework::F_PesquisaGlobal5;
+        for (f.Query.first(); !f.Query.eof(); f.Query.next())
+            codigos << f.Query.fieldByName(QStringLiteral("Código")).asString();
+        ASSERT_TRUE(f.Query.locate(QStringLiteral("Código"), 111));
+        f.B_OK->click();
+    });
+    d->edtOrdemVenda->setFocus();
+    QTest::keyClick(d->edtOrdemVenda, Qt::Key_F3);
+    EXPECT_FALSE(codigos.isEmpty());
+    EXPECT_FALSE(codigos.contains(QStringLiteral("107"))); // never the origin
+    EXPECT_EQ(d->edtOrdemVenda->text(), QStringLiteral("111"));
+    EXPECT_EQ(d->lblOVDestino->text(),
+              session->scalar(QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 111"))
+                  .toString());
+
+    script.onModal([&](QDialog &) {
+        auto &f = *framework::F_PesquisaGlobal5;
+        ASSERT_TRUE(f.Query.locate(QStringLiteral("Código"), 1002));
+        f.B_OK->click();
+    });
+    d->psqProduto->click();
+    EXPECT_EQ(d->edtProduto->text(), QStringLiteral("1002"));
+    EXPECT_EQ(d->lblProduto->text(),
+              session->scalar(QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 1002"))
+                  .toString());
+    // The origin itself typed: no description.
+    d->edtOrdemVenda->setText(QStringLiteral("107"));
+    d->edtOrdemVendaExit();
+    EXPECT_TRUE(d->lblOVDestino->text().isEmpty());
+    d.reset();
+    delete framework::F_PesquisaGlobal5;
+    framework::F_PesquisaGlobal5 = nullptr;
 }
