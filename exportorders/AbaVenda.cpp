@@ -149,6 +149,7 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
     QWidget *negociacao = TabNegociacao = pagina("TabNegociacao", "Negociação");
     QWidget *condicoes = TabCondicoes = pagina("TabCondicoes", "Condições");
     QWidget *bancarios = TabDadosBancarios = pagina("TabDadosBancarios", "Dados Bancários");
+    TabExigencias = pagina("TabExigencias", "Exigências");
     pnlTopo = top;
 
     linha(Pesquisa::Proforma, top, "Proforma", "edtProforma", "NUMERO_PROFORMA", "btnProforma", "IMPORTADOR_PROFORMA");

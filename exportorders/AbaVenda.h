@@ -43,7 +43,8 @@ public:
     ui::DbEdit *edit(Pesquisa p) const { return m_linhas.at(p).edit; }
     QToolButton *botao(Pesquisa p) const { return m_linhas.at(p).botao; }
     // The panel above the inner tabs and the inner tabs' pages.
-    QWidget *pnlTopo = nullptr, *TabNegociacao = nullptr, *TabCondicoes = nullptr, *TabDadosBancarios = nullptr;
+    QWidget *pnlTopo = nullptr, *TabNegociacao = nullptr, *TabCondicoes = nullptr, *TabDadosBancarios = nullptr,
+            *TabExigencias = nullptr;
     // Adds a plain field (label and control) to a page.
     void adiciona(QWidget *pagina, const QString &rotulo, QWidget *campo);
     ui::DbEdit *descricao(Pesquisa p) const { return m_linhas.at(p).descricao; }

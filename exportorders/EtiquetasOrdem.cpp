@@ -78,6 +78,11 @@ void preparaEtiquetasOrdem(db::Query &q, db::UpdateSql &semGravacao)
                    + ainda
             << QStringLiteral(") E")
             << QStringLiteral("ORDER BY LINHA_PRODUCAO, DATA_PRODUCAO");
+    gravaSomenteEmCache(q, semGravacao);
+}
+
+void gravaSomenteEmCache(db::Query &q, db::UpdateSql &semGravacao)
+{
     semGravacao.insertSql().clear();
     semGravacao.modifySql().clear();
     semGravacao.deleteSql().clear();

@@ -20,6 +20,10 @@ namespace kolva::exportorders {
 // Sets the statement, the cached updates and the empty update object.
 void preparaEtiquetasOrdem(db::Query &etiquetas, db::UpdateSql &semGravacao);
 
+// Cached updates through an update object without statements: posts stay
+// in the dataset and nothing reaches the database.
+void gravaSomenteEmCache(db::Query &q, db::UpdateSql &semGravacao);
+
 enum class Marcacao { Marcar, Desmarcar, Inverter };
 
 // Ticks, unticks or inverts SELECIONADO on every row of the current row's

@@ -120,17 +120,10 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     Q_TipoExportacao->sql() << QStringLiteral(
         "SELECT COD_TP_EXPORTACAO, DESC_TP_EXPORTACAO FROM KOLVA_VEN.V_TIPO_EXPORTACAO_OSGT ORDER BY COD_TP_EXPORTACAO");
     Q_Produto = query("Q_Produto");
-    Q_Produto->sql() << QStringLiteral("SELECT I.ID_ORDEM_VENDA_ITEM, I.ID_ORDEM_VENDA, I.SEQUENCIAL_PRODUTO, "
-                                       "P.DESCRICAO AS DESCRICAO_PRODUTO, I.NOME, I.TIPO_UNIDADE, I.QUANTIDADE, "
-                                       "I.VALOR_UNITARIO, I.VALOR_UNITARIO_FOB, I.VALOR_FRETE")
-                     << QStringLiteral("FROM KOLVA_VEN.ORDEM_VENDA_ITEM I LEFT JOIN KOLVA_VEN.PRODUTO P "
-                                       "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO")
-                     << QStringLiteral("WHERE I.ID_ORDEM_VENDA = :id_ordem_venda ORDER BY I.ID_ORDEM_VENDA_ITEM");
+    preparaItensOrdem(*Q_Produto);
     Q_OrdemLinhaOP = query("Q_OrdemLinhaOP");
-    Q_OrdemLinhaOP->sql() << QStringLiteral("SELECT L.ID_ORDEM_VENDA_LINHA_PRODUCAO, L.ID_ORDEM_VENDA, L.CODIGO_EMPRESA, "
-                                            "E.RAZAO_SOCIAL FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO L "
-                                            "LEFT JOIN KOLVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA")
-                          << QStringLiteral("WHERE L.ID_ORDEM_VENDA = :ID_ORDEM_VENDA ORDER BY L.CODIGO_EMPRESA");
+    m_updLinhaOP = std::make_unique<db::UpdateSql>();
+    preparaLinhasProducao(*Q_OrdemLinhaOP, *m_updLinhaOP);
     Q_EtqOv = query("Q_EtqOv");
     m_updEtqOv = std::make_unique<db::UpdateSql>();
     preparaEtiquetasOrdem(*Q_EtqOv, *m_updEtqOv);
@@ -279,14 +272,28 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
         (new QVBoxLayout(pagina))->addWidget(g);
         return g;
     };
-    grdProdutos = grade(TabProdutos, "grdProdutos", Q_Produto,
-                        {{QStringLiteral("SEQUENCIAL_PRODUTO"), QStringLiteral("Produto")},
-                         {QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("Descrição")},
-                         {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), QStringLiteral(",0.000")},
-                         {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário"), QStringLiteral(",0.0000")}});
-    grdLinhaProducao = grade(TabLinhaProducao, "grdLinhaProducao", Q_OrdemLinhaOP,
-                             {{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa")},
-                              {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social")}});
+    ContextoItem contextoItem;
+    contextoItem.baseFob = [this] { return parametroExportacao("UTILIZA_VALOR_BASE_FOB") == 1; };
+    contextoItem.usaEspecificacao = [this] { return parametroExportacao("UTILIZA_ESPECIFICACAO_PRODUTO") == 1; };
+    contextoItem.vinculadaProforma = [this] {
+        return !campo("ID_PROFORMA").isNull() && campo("ID_PROFORMA").asFloat() != 0;
+    };
+    contextoItem.idOrdem = [this] { return campo("ID_ORDEM_VENDA").value(); };
+    abaProdutos = new AbaProdutos(
+        TabProdutos, *Q_Produto, contextoItem,
+        [this] {
+            Grava();
+            Altera();
+        },
+        [this] { return editandoOuInserindo(); });
+    grdProdutos = abaProdutos->grdProdutos;
+    abaProducao = new AbaProducao(TabLinhaProducao, *Q_OrdemLinhaOP, *Q_EtqOv,
+                                  [this]() -> db::Session & { return sessao(); },
+                                  [this] { return campo("ID_ORDEM_VENDA").value(); });
+    abaProducao->alteraItem = [this] { abaProdutos->SpeedButton8Click(); };
+    grdLinhaProducao = abaProducao->grdLinhaProducao;
+    textosDaOrdem = new TextosDaOrdem(abaVenda->TabDadosBancarios, abaVenda->TabExigencias, *m_contexto.MainTable, ds,
+                                      [this]() -> db::Session & { return sessao(); });
     grdInvoice = grade(TabInvoices, "grdInvoice", Q_Invoice,
                        {{QStringLiteral("NUMERO_INVOICE"), QStringLiteral("Invoice")},
                         {QStringLiteral("DATA_INVOICE"), QStringLiteral("Data")},
@@ -304,7 +311,9 @@ TF_OrdemVendaExportacaoDetalhe::~TF_OrdemVendaExportacaoDetalhe()
 {
     for (auto &q : m_queries) {
         q->afterOpen = nullptr;
+        q->beforeInsert = nullptr;
         q->afterInsert = nullptr;
+        q->beforePost = nullptr;
         q->afterPost = nullptr;
         q->close();
     }
@@ -320,6 +329,13 @@ db::Field &TF_OrdemVendaExportacaoDetalhe::campo(const char *nome) const
     if (!MainTable)
         throw db::DbError(QStringLiteral("Nenhuma ordem em edição"));
     return MainTable->fieldByName(QLatin1String(nome));
+}
+
+int TF_OrdemVendaExportacaoDetalhe::parametroExportacao(const char *nome) const
+{
+    if (!Q_ParametroExportacao->active() || Q_ParametroExportacao->isEmpty())
+        return 0;
+    return int(Q_ParametroExportacao->fieldByName(QLatin1String(nome)).asInteger());
 }
 
 bool TF_OrdemVendaExportacaoDetalhe::editandoOuInserindo() const

@@ -3,7 +3,10 @@
 // the record editor base. Its tabs load their data the first time they are
 // shown after the editor opens; the save writes the OSGT update row; the
 // post rules ask it what they need (EditorDaOrdem).
+#include "exportorders/AbaProducao.h"
+#include "exportorders/AbaProdutos.h"
 #include "exportorders/AbaVenda.h"
+#include "exportorders/TextosDaOrdem.h"
 #include "exportorders/AbasOrdemVenda.h"
 #include "exportorders/ContextoOrdemVenda.h"
 #include "exportorders/RegrasOrdemVenda.h"
@@ -61,6 +64,12 @@ public:
     ui::DbGrid *grdProdutos, *grdLinhaProducao, *grdInvoice;
     // The tab "Venda": its lookups, checks and the proforma link.
     AbaVenda *abaVenda = nullptr;
+    // The tab "Produtos": the items and their dialog.
+    AbaProdutos *abaProdutos = nullptr;
+    // The tab "Produção": release to the producing companies and the produced labels.
+    AbaProducao *abaProducao = nullptr;
+    // The bank and requirement memos of "Venda" with their standard texts.
+    TextosDaOrdem *textosDaOrdem = nullptr;
 
     // ---- state
     bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,
@@ -102,6 +111,7 @@ private:
     db::Session &sessao() const;
     db::Field &campo(const char *nome) const;
     bool editandoOuInserindo() const;
+    int parametroExportacao(const char *nome) const; // 0 without the company's row
     void aplicaVisibilidade(const AbasVisiveis &abas);
     void categoriaClick();
     void tipoClick();
@@ -115,6 +125,7 @@ private:
     std::vector<std::unique_ptr<db::Query>> m_queries;
     std::unique_ptr<db::UpdateSql> m_updFila;
     std::unique_ptr<db::UpdateSql> m_updEtqOv; // holds no statements: marks never reach the database
+    std::unique_ptr<db::UpdateSql> m_updLinhaOP; // writes nothing: the release is written before the post
     QHash<QWidget *, int> m_carregamentos;
     bool m_mudandoAba = false;
 };

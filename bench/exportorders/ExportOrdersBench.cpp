@@ -10,6 +10,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedInteraction.h"
 
+#include "AplicacaoOffscreen.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,13 +56,7 @@ struct Data {
 
 Data &data()
 {
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_exportorders";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives until the process ends
-    }
+    garanteAplicacaoOffscreen();
     static Data d;
     return d;
 }

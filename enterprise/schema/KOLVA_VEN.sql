@@ -64,11 +64,21 @@ CREATE TABLE KOLVA_VEN.FORMA_PAGAMENTO_EXPORTACAO_EMP (
   PRIMARY KEY (ID_FORMA_PAGAMENTO_EXPORTACAO, CODIGO_EMPRESA)
 );
 
--- Standard texts of a client's bank for export orders.
+-- Standard texts of the banks for export orders (a bank may have several)
+-- and the importers' standard requirement texts; the requirement keys come
+-- from a sequence another table shares.
 CREATE TABLE KOLVA_VEN.ORDEM_VENDA_OBS_BANCO (
-  CODIGO_BANCO                 NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_ORDEM_VENDA_OBS_BANCO     NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_BANCO                 NUMBER(10) NOT NULL,
   OBSERVACAO                   VARCHAR2(2000)
 );
+CREATE INDEX KOLVA_VEN.IX_ORDEM_VENDA_OBS_BANCO ON ORDEM_VENDA_OBS_BANCO (CODIGO_BANCO);
+CREATE SEQUENCE KOLVA_VEN.SQ_ORDEM_VENDA_OBS_BANCO;
+CREATE TABLE KOLVA_VEN.ORDEM_VENDA_EXIGENCIA (
+  ID_ORDEM_VENDA_EXIGENCIA     NUMBER(10) NOT NULL PRIMARY KEY,
+  OBSERVACAO                   VARCHAR2(2000)
+);
+CREATE SEQUENCE KOLVA_VEN.SQ_PERMISSAO_PRODUTO;
 
 -- Export parameters of a company; only companies with a row have export orders.
 -- Flags are 1 (on) or 0/null (off); masks are the classic edit masks.
@@ -210,7 +220,27 @@ CREATE TABLE KOLVA_VEN.ORDEM_VENDA_ITEM (
   VALOR_UNITARIO               NUMBER(18,6),
   VALOR_UNITARIO_FOB           NUMBER(18,6),
   VALOR_FRETE                  NUMBER(14,2),
-  RESUMIDO                     NUMBER(1)
+  RESUMIDO                     NUMBER(1),
+  -- the product's packing and label specification (typed in upper case)
+  DESCRICAO_PRODUTO            VARCHAR2(200),
+  EMBALAGEM_PRIMARIA           VARCHAR2(200),
+  EMBALAGEM_SECUNDARIA         VARCHAR2(200),
+  ETIQUETA_INTERNA             VARCHAR2(200),
+  ETIQUETA_EXTERNA             VARCHAR2(200),
+  TESTEIRA                     VARCHAR2(200),
+  PADRAO_LIMPEZA               VARCHAR2(200),
+  SIF_DIPOA                    VARCHAR2(200),
+  QUANTIDADE_PECAS             NUMBER(10),
+  TARA                         NUMBER(14,3),
+  VALIDADE                     VARCHAR2(60),
+  PESO_PADRAO                  NUMBER(14,3),
+  PREVISAO_INICIO_PRODUCAO     DATE,
+  PREVISAO_EMBARQUE            DATE,
+  LAYOUT_TESTEIRA              NUMBER(10),     -- KOLVA_VEN.LAYOUT_EXP
+  LAYOUT_INTERNA               NUMBER(10),
+  ID_IMAGEM_ETIQUETA           NUMBER(10),     -- KOLVA_VEN.IMAGEM_ETIQUETA of TIPO 'PR'
+  NOME_ARQUIVO_ETIQUETA        VARCHAR2(200),  -- file name without folder
+  ARQUIVO_ETIQUETA             BLOB            -- written only by its own statements
 );
 CREATE INDEX KOLVA_VEN.IX_ORDEM_VENDA_ITEM_OV ON ORDEM_VENDA_ITEM (ID_ORDEM_VENDA);
 
@@ -426,4 +456,41 @@ CREATE TABLE KOLVA_VEN.CARGA_PEDIDO (
   UF_DESTINO                   VARCHAR2(2),
   OBSERVACAO_CERTIFICADO       VARCHAR2(2000),
   PRIMARY KEY (ID_CARGA, SEQUENCIAL_PEDIDO)
+);
+
+-- ---- Export specification of the products: label layouts, label pictures
+-- (TIPO 'PR' products) and the template an order item copies.
+CREATE TABLE KOLVA_VEN.LAYOUT_EXP (
+  ID_LAYOUT_EXP                NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100)
+);
+CREATE TABLE KOLVA_VEN.IMAGEM_ETIQUETA (
+  ID_IMAGEM_ETIQUETA           NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100),
+  TIPO                         VARCHAR2(2),
+  ARQUIVO_IMAGEM_JPG           BLOB,
+  DESCRICAO_ARQUIVO_IMAGEM_JPG VARCHAR2(200)  -- the picture's file name as stored
+);
+CREATE TABLE KOLVA_VEN.PRODUTO_TEMPLATE_EXPORTACAO (
+  SEQUENCIAL_PRODUTO           NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO_PRODUTO            VARCHAR2(200),
+  EMBALAGEM_PRIMARIA           VARCHAR2(200),
+  EMBALAGEM_SECUNDARIA         VARCHAR2(200),
+  ETIQUETA_INTERNA             VARCHAR2(200),
+  ETIQUETA_EXTERNA             VARCHAR2(200),
+  TESTEIRA                     VARCHAR2(200),
+  SIF_DIPOA                    VARCHAR2(200),
+  QUANTIDADE_PECAS             NUMBER(10),
+  TARA                         NUMBER(14,3),
+  VALIDADE                     VARCHAR2(60),
+  PADRAO_LIMPEZA               VARCHAR2(200),
+  PREVISAO_INICIO_PRODUCAO     DATE,
+  PREVISAO_EMBARQUE            DATE,
+  ID_FICHA_TECNICA             NUMBER(10),
+  LAYOUT_TESTEIRA              NUMBER(10),
+  LAYOUT_INTERNA               NUMBER(10),
+  PESO_PADRAO                  NUMBER(14,3),
+  ID_IMAGEM_ETIQUETA           NUMBER(10),
+  NOME_ARQUIVO_ETIQUETA        VARCHAR2(200),
+  ARQUIVO_ETIQUETA             BLOB
 );

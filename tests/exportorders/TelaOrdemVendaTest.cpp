@@ -210,7 +210,11 @@ TEST_F(TelaOrdemVendaTest, TabsLoadTheirDataOncePerOpening)
             EXPECT_EQ(editor->Q_Produto->recordCount(),
                       banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 104"))
                           .toInt());
-            EXPECT_EQ(editor->Q_OrdemLinhaOP->recordCount(), 1);
+            // Every company with an active production line, released or not.
+            EXPECT_EQ(editor->Q_OrdemLinhaOP->recordCount(),
+                      banco(QStringLiteral("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM KOLVA_PCP.LINHA_PRODUCAO "
+                                           "WHERE ATIVA = 1"))
+                          .toInt());
             EXPECT_EQ(editor->Q_Invoice->recordCount(), 1);
             // Visiting "Produtos" posted the header into the list's cache: closing asks.
             script.answer(ui::Result::No);

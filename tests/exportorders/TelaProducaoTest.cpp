@@ -1,0 +1,160 @@
+// The order editor's tab "Produção" driven as a person would: the release to
+// the producing companies and the produced box labels with their marks.
+#include "EditorFixture.h"
+
+#include "exportorders/AbaProducao.h"
+#include "exportorders/TF_OrdemVendaExportacao.h"
+#include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kolva;
+using namespace kolva::exportorders;
+
+namespace {
+
+class TelaProducaoTest : public EditorOrdemTest {
+protected:
+    void naProducao(int id, const std::function<void()> &passos) { naOrdem(id, editor->TabLinhaProducao, passos); }
+    // Clicks a grid cell: the row becomes current.
+    static void clica(ui::DbGrid *g, int linha, int coluna = 3)
+    {
+        const QRect r = g->visualRect(g->model()->index(linha, coluna));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Ticks or unticks a check-box cell as a click on it does.
+    static void marcaCelula(ui::DbGrid *g, int linha, int coluna, bool marcado)
+    {
+        clica(g, linha, coluna == 0 ? 1 : 0);
+        g->model()->setData(g->model()->index(linha, coluna), marcado ? Qt::Checked : Qt::Unchecked,
+                            Qt::CheckStateRole);
+    }
+    int linhaDoLote(int lote)
+    {
+        db::Query &etq = *editor->Q_EtqOv;
+        for (int i = 0; i < etq.recordCount(); ++i)
+            if (etq.valueAt(i, etq.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).index()).toInt() == lote)
+                return i;
+        return -1;
+    }
+    bool marcado(ui::DbGrid *g, int linha, int coluna = 0)
+    {
+        return g->model()->index(linha, coluna).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    int empresaNaLinha(int linha)
+    {
+        return editor->abaProducao->grdLinhaProducao->model()->index(linha, 0).data().toInt();
+    }
+    int liberacoes(int ordem, int empresa)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = %1 "
+                                    "AND CODIGO_EMPRESA = %2")
+                         .arg(ordem)
+                         .arg(empresa));
+    }
+};
+
+} // namespace
+
+TEST_F(TelaProducaoTest, LabelGridListsTheOrdersBoxesWithTotalsAndTheTransferWaits)
+{
+    naProducao(107, [&] {
+        AbaProducao &aba = *editor->abaProducao;
+        EXPECT_EQ(aba.DbtvEtiquetas->model()->rowCount(), 21);
+        // Footers: box count and the sums of pieces and weights.
+        EXPECT_EQ(aba.DbtvEtiquetas->footerText(5), QStringLiteral("Etiquetas -> 21"));
+        EXPECT_FALSE(aba.DbtvEtiquetas->footerText(7).isEmpty());
+        EXPECT_FALSE(aba.btnTransfEtqOV->isEnabled());
+        EXPECT_TRUE(aba.b_InverterSelecaoEtqOV->isEnabled());
+    });
+}
+
+TEST_F(TelaProducaoTest, ButtonsMarkTheCurrentLabelsLineAndInvertingTwiceIsAnIdentity)
+{
+    naProducao(107, [&] {
+        AbaProducao &aba = *editor->abaProducao;
+        ui::DbGrid *g = aba.DbtvEtiquetas;
+        // A person ticks two boxes of line 1 by hand and one of line 3.
+        for (int lote : {1002, 1006, 1018})
+            marcaCelula(g, linhaDoLote(lote), 0, true);
+        std::vector<bool> antes;
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            antes.push_back(marcado(g, i));
+
+        clica(g, linhaDoLote(1005));
+        aba.b_InverterSelecaoEtqOV->click();
+        EXPECT_EQ(editor->Q_EtqOv->fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asInteger(), 1005);
+        for (int i = 0; i < g->model()->rowCount(); ++i) {
+            const bool linha1 = editor->Q_EtqOv->valueAt(i, editor->Q_EtqOv->fieldByName("ID_LINHA_PRODUCAO").index()).toInt() == 1;
+            EXPECT_EQ(marcado(g, i), linha1 ? !antes[size_t(i)] : bool(antes[size_t(i)])) << i;
+        }
+        aba.b_InverterSelecaoEtqOV->click();
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            EXPECT_EQ(marcado(g, i), bool(antes[size_t(i)])) << i;
+
+        clica(g, linhaDoLote(1017));
+        aba.b_SelecionarTodosEtqOV->click();
+        for (int lote : {1017, 1018, 1019})
+            EXPECT_TRUE(marcado(g, linhaDoLote(lote))) << lote;
+        aba.b_DesmarcarTodosEtqOv->click();
+        for (int lote : {1017, 1018, 1019})
+            EXPECT_FALSE(marcado(g, linhaDoLote(lote))) << lote;
+        EXPECT_TRUE(marcado(g, linhaDoLote(1002))); // another line keeps its marks
+        EXPECT_TRUE(script.messages().empty());
+    });
+}
+
+TEST_F(TelaProducaoTest, ReleaseGridListsCompaniesWithActiveLinesAndTickingWritesAtOnce)
+{
+    // Company 3's only line is stopped: it is not offered.
+    session->execute(QStringLiteral("UPDATE KOLVA_PCP.LINHA_PRODUCAO SET ATIVA = 0 WHERE CODIGO_EMPRESA = 3"));
+    naProducao(107, [&] {
+        ui::DbGrid *g = editor->abaProducao->grdLinhaProducao;
+        ASSERT_EQ(g->model()->rowCount(), 2);
+        EXPECT_EQ(empresaNaLinha(0), 1);
+        EXPECT_EQ(empresaNaLinha(1), 2);
+        EXPECT_TRUE(marcado(g, 0, 3));  // released to its own company
+        EXPECT_FALSE(marcado(g, 1, 3));
+        marcaCelula(g, 1, 3, true);
+        EXPECT_EQ(liberacoes(107, 2), 1); // written at once, not at the order's save
+        marcaCelula(g, 1, 3, false);
+        EXPECT_EQ(liberacoes(107, 2), 0);
+        marcaCelula(g, 1, 3, true);
+        EXPECT_EQ(liberacoes(107, 2), 1);
+    });
+    EXPECT_EQ(liberacoes(107, 2), 1); // the order itself was not saved, the release stays
+}
+
+TEST_F(TelaProducaoTest, UntickingACompanyWithDistributionAsksAndNoKeepsEverything)
+{
+    const QString distribuicao =
+        QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 107 "
+                       "AND CODIGO_EMPRESA = 1");
+    const int linhas = count(distribuicao);
+    ASSERT_GT(linhas, 0);
+    naProducao(107, [&] {
+        ui::DbGrid *g = editor->abaProducao->grdLinhaProducao;
+        script.answer(ui::Result::No);
+        marcaCelula(g, 0, 3, false);
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_EQ(script.messages()[0].caption, QStringLiteral(".:: Confirmação ::."));
+        EXPECT_EQ(script.messages()[0].text,
+                  QStringLiteral("Existe Distribuição feita para a Empresa \"Frigorífico Boa Vista Ltda\"!\r"
+                                 "Deseja desmarcá-la e excluir os itens distribuídos relativos a esta Empresa?"));
+        EXPECT_TRUE(marcado(g, 0, 3));
+        EXPECT_EQ(liberacoes(107, 1), 1);
+        EXPECT_EQ(count(distribuicao), linhas);
+
+        script.clear();
+        script.answer(ui::Result::Yes);
+        marcaCelula(g, 0, 3, false);
+        EXPECT_FALSE(marcado(g, 0, 3));
+        EXPECT_EQ(liberacoes(107, 1), 0);
+        EXPECT_EQ(count(distribuicao), 0);
+    });
+}

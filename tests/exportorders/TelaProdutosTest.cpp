@@ -1,0 +1,293 @@
+// The order editor's tab "Produtos" and the item dialog driven as a person
+// would: the price rule, the template copy, the produced-quantity refusal and
+// the label file and picture opened through the private folder.
+#include "EditorFixture.h"
+
+#include "exportorders/AbaProdutos.h"
+#include "exportorders/TF_OrdemVendaExportacao.h"
+#include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
+#include "platform/db/Query.h"
+#include "platform/rtl/PrivateFolder.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kolva;
+using namespace kolva::exportorders;
+
+namespace {
+
+class TelaProdutosTest : public EditorOrdemTest {
+protected:
+    void nosProdutos(int id, const std::function<void()> &passos) { naOrdem(id, editor->TabProdutos, passos); }
+    AbaProdutos &aba() { return *editor->abaProdutos; }
+    TF_OrdemVendaExportacaoDetalheProduto &dialogo() { return *editor->abaProdutos->dialogo; }
+    db::Field &item(const char *nome) { return editor->Q_Produto->fieldByName(QLatin1String(nome)); }
+    static void digita(QWidget *e, const QString &texto, QWidget *depois)
+    {
+        e->setFocus();
+        if (auto *l = qobject_cast<QLineEdit *>(e))
+            l->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+        depois->setFocus();
+    }
+    void baseFob(bool ligada)
+    {
+        session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_VALOR_BASE_FOB = %1, "
+                                        "UTILIZA_ESPECIFICACAO_PRODUTO = 1 WHERE CODIGO_EMPRESA = 1")
+                             .arg(ligada ? 1 : 0));
+    }
+    // Selects the item of product `codigo` in the grid.
+    void itemDoProduto(int codigo)
+    {
+        ASSERT_TRUE(editor->Q_Produto->locate(QStringLiteral("CODIGO_PRODUTO"), codigo)) << codigo;
+    }
+};
+
+} // namespace
+
+TEST_F(TelaProdutosTest, WithFobBaseTheSalePriceIsFobPlusFreightAndTheTotalFollowsTheQuantity)
+{
+    baseFob(true);
+    nosProdutos(107, [&] {
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            // A new item starts as weight, with zero quantity and prices, not summarised.
+            EXPECT_EQ(item("TIPO_UNIDADE").asString(), QStringLiteral("P"));
+            EXPECT_EQ(item("VALOR_UNITARIO").asFloat(), 0);
+            EXPECT_EQ(item("RESUMIDO").asInteger(), 0);
+            EXPECT_TRUE(dlg.pnlFob->isVisible());
+            EXPECT_TRUE(dlg.edtValorUnitario->isReadOnly());
+            digita(dlg.edtCodigoProduto, QStringLiteral("1009"), dlg.edtQuantidade);
+            EXPECT_EQ(dlg.edtDescProduto->text(), QStringLiteral("COSTELA BOVINA CONGELADA"));
+            digita(dlg.edtValorFob, QStringLiteral("10"), dlg.edtFrete);
+            digita(dlg.edtFrete, QStringLiteral("2,5"), dlg.edtQuantidade);
+            EXPECT_DOUBLE_EQ(item("VALOR_UNITARIO").asFloat(), 12.5);
+            digita(dlg.edtQuantidade, QStringLiteral("3"), dlg.edtValorFob);
+            EXPECT_DOUBLE_EQ(item("VALOR_TOTAL").asFloat(), 37.5);
+            dlg.B_Grava->click();
+            dlg.B_Sair->click();
+        });
+        aba().b_AdicionaProduto->click();
+        EXPECT_TRUE(textos().isEmpty()) << textos().join('|').toStdString();
+    });
+    const QVariant preco = session->scalar(QStringLiteral(
+        "SELECT VALOR_UNITARIO FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107 AND QUANTIDADE = 3"));
+    EXPECT_DOUBLE_EQ(preco.toDouble(), 12.5);
+}
+
+TEST_F(TelaProdutosTest, WithoutFobBaseTheTypedSalePriceStays)
+{
+    baseFob(false);
+    nosProdutos(107, [&] {
+        itemDoProduto(1001);
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            EXPECT_FALSE(dlg.pnlFob->isVisible());
+            digita(dlg.edtValorUnitario, QStringLiteral("7,25"), dlg.edtQuantidade);
+            digita(dlg.edtQuantidade, QStringLiteral("4"), dlg.edtValorUnitario);
+            EXPECT_DOUBLE_EQ(item("VALOR_UNITARIO").asFloat(), 7.25);
+            EXPECT_DOUBLE_EQ(item("VALOR_TOTAL").asFloat(), 29);
+            dlg.B_Grava->click();
+            dlg.B_Sair->click();
+        });
+        aba().SpeedButton8->click();
+    });
+    EXPECT_DOUBLE_EQ(session->scalar(QStringLiteral("SELECT VALOR_UNITARIO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I JOIN "
+                                                    "KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                                                    "WHERE I.ID_ORDEM_VENDA = 107 AND P.CODIGO_PRODUTO = 1001"))
+                         .toDouble(),
+                     7.25);
+}
+
+TEST_F(TelaProdutosTest, TheTemplateIsCopiedOncePerProductAndWhatItLacksIsCleared)
+{
+    baseFob(false);
+    nosProdutos(107, [&] {
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            digita(dlg.edtCodigoProduto, QStringLiteral("1001"), dlg.edtQuantidade);
+            EXPECT_EQ(item("DESCRICAO_PRODUTO").asString(), QStringLiteral("FROZEN BONELESS BEEF STRIPLOIN"));
+            EXPECT_EQ(item("DESCRICAO_LAYOUT_TESTEIRA").asString(), QStringLiteral("CHINA PADRÃO"));
+            EXPECT_EQ(item("CODIGO_FICHA_TECNICA").asString(), QStringLiteral("FT-001"));
+            EXPECT_EQ(item("DESC_IMAGEM_ETIQUETA").asString(), QStringLiteral("SELO CHINA"));
+            EXPECT_EQ(item("ARQUIVO").asString(), QStringLiteral("etiqueta-contrafile.jpg"));
+            EXPECT_TRUE(dlg.copiaTemplate.gravaArquivoEtiqueta);
+            EXPECT_TRUE(dlg.btnVisualizarArquivo->isEnabled());
+
+            // The same product again: what the person changed stays.
+            digita(dlg.edtDescricaoProduto, QStringLiteral("DESCRIÇÃO DO CLIENTE"), dlg.edtQuantidade);
+            digita(dlg.edtCodigoProduto, QStringLiteral("1001"), dlg.edtQuantidade);
+            EXPECT_EQ(item("DESCRICAO_PRODUTO").asString(), QStringLiteral("DESCRIÇÃO DO CLIENTE"));
+
+            // Another product: its template, and the groups it has no key for are cleared.
+            digita(dlg.edtCodigoProduto, QStringLiteral("1002"), dlg.edtQuantidade);
+            EXPECT_EQ(item("DESCRICAO_PRODUTO").asString(), QStringLiteral("FROZEN BEEF RUMP CAP"));
+            EXPECT_EQ(item("DESCRICAO_LAYOUT_TESTEIRA").asString(), QStringLiteral("HALAL ÁRABE"));
+            EXPECT_TRUE(item("LAYOUT_INTERNA").isNull());
+            EXPECT_TRUE(item("ID_FICHA_TECNICA").isNull());
+            EXPECT_TRUE(item("CODIGO_FICHA_TECNICA").isNull());
+            EXPECT_TRUE(item("ID_IMAGEM_ETIQUETA").isNull());
+            EXPECT_TRUE(item("NOME_ARQUIVO_ETIQUETA").isNull());
+            EXPECT_FALSE(dlg.copiaTemplate.gravaArquivoEtiqueta);
+
+            // A product without template clears everything; back to 1001 copies it again.
+            digita(dlg.edtCodigoProduto, QStringLiteral("1009"), dlg.edtQuantidade);
+            EXPECT_TRUE(item("DESCRICAO_PRODUTO").isNull());
+            EXPECT_TRUE(item("LAYOUT_TESTEIRA").isNull());
+            digita(dlg.edtCodigoProduto, QStringLiteral("1001"), dlg.edtQuantidade);
+            digita(dlg.edtQuantidade, QStringLiteral("100"), dlg.edtValorUnitario);
+            dlg.B_Grava->click();
+            dlg.B_Sair->click();
+        });
+        aba().b_AdicionaProduto->click();
+        EXPECT_TRUE(textos().isEmpty()) << textos().join('|').toStdString();
+    });
+    // The template's label file went into the stored item.
+    const QVariant arquivo = session->scalar(QStringLiteral(
+        "SELECT ARQUIVO_ETIQUETA FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107 AND QUANTIDADE = 100"));
+    const QVariant modelo = session->scalar(
+        QStringLiteral("SELECT ARQUIVO_ETIQUETA FROM KOLVA_VEN.PRODUTO_TEMPLATE_EXPORTACAO WHERE SEQUENCIAL_PRODUTO = 1"));
+    ASSERT_FALSE(modelo.toByteArray().isEmpty());
+    EXPECT_EQ(arquivo.toByteArray(), modelo.toByteArray());
+}
+
+TEST_F(TelaProdutosTest, LoweringTheQuantityBelowWhatWasProducedIsRefused)
+{
+    // Four boxes of product 1009 made for order 107's production schedule: 1,500 kg.
+    session->execute(QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA SET PESO = 375 WHERE ID_LOTE_ENTRADA BETWEEN 1013 AND 1016"));
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA_ITEM SET QUANTIDADE = 2000 WHERE ID_ORDEM_VENDA = 107 "
+                                    "AND SEQUENCIAL_PRODUTO = 9"));
+    const QString quantidade = QStringLiteral(
+        "SELECT QUANTIDADE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107 AND SEQUENCIAL_PRODUTO = 9");
+    struct Caso {
+        const char *tipo;
+        const char *digitada;
+        const char *mensagem; // nullptr: accepted
+        double gravada;
+    };
+    const Caso casos[] = {
+        {"P", "1200", "Operação não Permitida! A Quantidade da Ordem de Venda não pode ser menor que a produzida(1500)",
+         2000},
+        {"P", "1600", nullptr, 1600},
+        {"U", "3", "Operação não Permitida! A Quantidade da Ordem de Venda não pode ser menor que a produzida(4)", 1600},
+        {"U", "4", nullptr, 4},
+    };
+    for (const Caso &c : casos) {
+        session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = '%1' WHERE "
+                                        "ID_ORDEM_VENDA = 107 AND SEQUENCIAL_PRODUTO = 9")
+                             .arg(QLatin1String(c.tipo)));
+        script.clear();
+        nosProdutos(107, [&] {
+            itemDoProduto(1009);
+            script.onModal([&](QDialog &d) {
+                showActive(d);
+                TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+                digita(dlg.edtQuantidade, QString::fromUtf8(c.digitada), dlg.edtValorUnitario);
+                dlg.B_Grava->click();
+                EXPECT_EQ(textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList())
+                    << c.digitada;
+                if (c.mensagem) { // refused: the item's change was cancelled
+                    EXPECT_EQ(item("QUANTIDADE").asFloat(), c.gravada) << c.digitada;
+                }
+                script.clear();
+                script.answer(ui::Result::No); // a close prompt, if any, drops what is left
+                dlg.B_Sair->click();
+            });
+            aba().SpeedButton8->click();
+        });
+        EXPECT_DOUBLE_EQ(session->scalar(quantidade).toDouble(), c.gravada) << c.digitada;
+    }
+}
+
+TEST_F(TelaProdutosTest, LabelFileIsStoredInTheItemAndOpenedFromThePrivateFolderByItsBaseName)
+{
+    baseFob(false);
+    QTemporaryDir origem;
+    const QString caminho = origem.filePath(QStringLiteral("rotulo china.JPG"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xFF\xD8\xFF\xE0 etiqueta de teste", 22));
+    }
+    std::vector<ui::ScriptedInteraction::Call> abertos;
+    nosProdutos(107, [&] {
+        itemDoProduto(1001);
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            EXPECT_FALSE(dlg.btnVisualizarArquivo->isEnabled());
+            // A file of another type is refused and nothing is loaded.
+            script.answerFile(origem.filePath(QStringLiteral("rotulo.png")));
+            dlg.btnCarregarArquivo->click();
+            EXPECT_EQ(textos(), QStringList{QStringLiteral(" Tipo de Arquivo inválido! ")});
+            EXPECT_TRUE(item("NOME_ARQUIVO_ETIQUETA").isNull());
+
+            script.answerFile(caminho);
+            dlg.btnCarregarArquivo->click();
+            EXPECT_EQ(item("ARQUIVO").asString(), QStringLiteral("rotulo china.JPG"));
+            EXPECT_TRUE(dlg.btnVisualizarArquivo->isEnabled());
+            dlg.btnVisualizarArquivo->click();
+
+            // The label picture's stored name has folders: only its base name is used.
+            digita(dlg.edtImagem, QStringLiteral("2"), dlg.edtQuantidade);
+            EXPECT_EQ(item("DESC_IMAGEM_ETIQUETA").asString(), QStringLiteral("SELO HALAL"));
+            dlg.btnVisualizarImagem->click();
+
+            abertos = script.callsOf(ui::ScriptedInteraction::CallType::OpenInSystem);
+            dlg.btnExcluirArquivo->click();
+            EXPECT_FALSE(dlg.btnVisualizarArquivo->isEnabled());
+            dlg.B_Grava->click();
+            dlg.B_Sair->click();
+        });
+        aba().SpeedButton8->click();
+    });
+    ASSERT_EQ(abertos.size(), 2u);
+    EXPECT_EQ(abertos[0].text, rtl::PrivateFolder::filePath(QStringLiteral("rotulo china.JPG")));
+    QFile aberto(abertos[0].text);
+    ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aberto.readAll(), QByteArray("\xFF\xD8\xFF\xE0 etiqueta de teste", 22));
+    EXPECT_EQ(abertos[1].text, rtl::PrivateFolder::filePath(QStringLiteral("selo-halal.jpg")));
+    EXPECT_EQ(QFileInfo(abertos[1].text).dir().absolutePath(), QDir(rtl::PrivateFolder::path()).absolutePath());
+    // Removing the file from the item clears its name; the bytes stay until overwritten.
+    EXPECT_TRUE(session->scalar(QStringLiteral("SELECT NOME_ARQUIVO_ETIQUETA FROM KOLVA_VEN.ORDEM_VENDA_ITEM I JOIN "
+                                               "KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                                               "WHERE I.ID_ORDEM_VENDA = 107 AND P.CODIGO_PRODUTO = 1001"))
+                    .isNull());
+}
+
+TEST_F(TelaProdutosTest, APictureThatIsNotOfProductsIsRefusedAtSaving)
+{
+    baseFob(false);
+    nosProdutos(107, [&] {
+        itemDoProduto(1001);
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            digita(dlg.edtImagem, QStringLiteral("3"), dlg.edtQuantidade);
+            dlg.B_Grava->click();
+            EXPECT_EQ(textos(), QStringList{QStringLiteral("Imagem não cadastrada ou não é do tipo produtos!")});
+            script.clear();
+            digita(dlg.edtImagem, QString(), dlg.edtQuantidade);
+            digita(dlg.edtFichaTecnica, QStringLiteral("FT-900"), dlg.edtQuantidade);
+            dlg.B_Grava->click();
+            EXPECT_EQ(textos(), QStringList{QStringLiteral("A ficha técnica deve ser do tipo 'Produto Acabado' !")});
+            script.clear();
+            script.answer(ui::Result::No);
+            dlg.B_Sair->click();
+        });
+        aba().SpeedButton8->click();
+    });
+}
