@@ -50,12 +50,13 @@ void FluxoRegua::linhasMemo()
     const QStringList linhas = m_p.form.Memo1().LinhasExibidas();
     for (int i = 0; i < linhas.size(); ++i) {
         quebraPagina();
+        // Six blanks and the line at the label's column, so the text starts
+        // right after the label at the label's pitch. The label goes on top
+        // of those blanks afterwards: an overprint erases what it covers,
+        // blanks included, so the other order would lose the label.
+        imp(m_p.linha, m_layout.colunaObservacao, QStringLiteral("      ") + linhas.at(i), FlagsData);
         if (i == 0 || m_p.linha == m_p.primeiraLinha)
             imp(m_p.linha, m_layout.colunaObservacao, QStringLiteral("OBS : "), FlagsData);
-        // The line's text starts six columns right of the label. It is
-        // placed there rather than after six blanks at the label's column:
-        // blanks would overprint (erase) the label on the page.
-        imp(m_p.linha, m_layout.colunaObservacao + 6, linhas.at(i), FlagsData);
         ++m_p.linha;
     }
 }

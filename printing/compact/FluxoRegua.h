@@ -11,9 +11,9 @@ namespace kolva::printing::compacto {
 
 // How Memo1 is printed after the ruler.
 enum class ObservacaoRegua {
-    // Each of the memo's lines, as the control shows them, six columns right
-    // of the label's column; "OBS : " on the first one and again on the
-    // first line of every new page. Flags 16.
+    // Each of the memo's lines, as the control shows them, after six blanks
+    // at the label's column; "OBS : " over those blanks on the first one and
+    // again on the first line of every new page. Flags 16.
     LinhasMemo,
     // Up to three 126-character pieces of the memo's whole text (positions
     // counted in the untrimmed text), each trimmed with its line breaks

@@ -304,6 +304,11 @@ TEST(HostPrintVerb, EveryCompactExportPrintsTheDemoLoadWithTheDemoForm)
         EXPECT_TRUE(text.contains(QStringLiteral("SEBO BOVINO INDUSTRIAL"))) << name;
         EXPECT_TRUE(text.contains(QString::fromUtf8(footer))) << name;
         EXPECT_TRUE(text.contains(QStringLiteral("-18 GRAUS"))) << name;
+        // The guides of the ruler flow print the memo lines after their
+        // label (pdftotext spreads the wider pitch over several blanks).
+        if (QByteArray(name).contains("elkir") || QByteArray(name) == "ex_impressao_guia_transito_ostrel") {
+            EXPECT_TRUE(text.simplified().contains(QStringLiteral("OBS : Lacre conferido na expedição."))) << name;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // are typed from the layouts' placement tables and the host-form blocks'.
 #include "ReguaFixture.h"
 
+#include "platform/print/TextOutput.h"
+
 using namespace printing_test;
 using namespace kolva::printing;
 
@@ -111,10 +113,10 @@ TEST_F(GuiasReguaTest, VelkirFiveRowsAndThreeMemoLinesUnderMetodoC)
 15 92 |     5,00|
 15 108 |CAIXA|
 16 8 |*************************************************************************|/16
+17 6 |      PRIMEIRA|/16
 17 6 |OBS : |/16
-17 12 |PRIMEIRA|/16
-18 12 |SEGUNDA|/16
-19 12 |TERCEIRA|/16
+18 6 |      SEGUNDA|/16
+19 6 |      TERCEIRA|/16
 23 25 |100 a 105|
 23 55 |0|
 23 71 |      1.500,000|
@@ -137,6 +139,10 @@ TEST_F(GuiasReguaTest, VelkirFiveRowsAndThreeMemoLinesUnderMetodoC)
 32 95 |Março|/16
 32 126 |2025|/16
 )"));
+    // On the page the label stays in front of the first memo line.
+    const QStringList grade = print::renderGrid(doc).at(0).split(u'\n');
+    EXPECT_EQ(grade.at(16), QStringLiteral("     OBS : PRIMEIRA"));
+    EXPECT_EQ(grade.at(17), QStringLiteral("           SEGUNDA"));
     // The block copied the page's totals for the host.
     EXPECT_EQ(f->TotalPesoAnterior, 1500);
     EXPECT_EQ(f->TotalQuantidadeAnterior, 15);
@@ -152,7 +158,7 @@ TEST_F(GuiasReguaTest, VelkirFullPageThenMemoStartsAPageWithTheLabel)
     ASSERT_EQ(doc.pageCount, 2);
     // No ruler: the page was full; "OBS : " on the first line of page 2.
     EXPECT_EQ(captura(doc, 2, 11, 22),
-              esperado("11 6 |OBS : |/16\n11 12 |UM|/16\n12 12 |DOIS|/16"));
+              esperado("11 6 |      UM|/16\n11 6 |OBS : |/16\n12 6 |      DOIS|/16"));
     // A page of observation lines only shows, under METODO_C, the totals of
     // the last page that had rows.
     EXPECT_EQ(captura(doc, 2, 23, 23).mid(2, 2),
@@ -314,9 +320,9 @@ TEST_F(GuiasReguaTest, DuskenMemoAppendedWithTheOrderObservationThenRestored)
 16 101 |     2,00|
 16 117 |CAIXA|
 17 6 |*************************************************************************|/16
+18 6 |      PRIMEIRA LINHA|/16
 18 6 |OBS : |/16
-18 12 |PRIMEIRA LINHA|/16
-19 12 |SEGUNDA LINHA OBS DO PEDIDO|/16
+19 6 |      SEGUNDA LINHA OBS DO PEDIDO|/16
 )"));
         // Put back exactly, so a second print appends it only once.
         EXPECT_EQ(f->Memo1().Lines(), memo);
@@ -360,8 +366,8 @@ TEST_F(GuiasReguaTest, VelkirFenwaryOwnFooterWithTheKeptValues)
 13 92 |     3,00|
 13 108 |CAIXA|
 14 2 |****************************************************************************|/16
+15 6 |      MEMO UNICA|/16
 15 6 |OBS : |/16
-15 12 |MEMO UNICA|/16
 24 20 |100 a 105|
 24 50 |0|
 24 68 |        600,000|
@@ -400,7 +406,7 @@ TEST_F(GuiasReguaTest, VelkirFenwaryObservationPageTotalsByBillingMethod)
         print(*f, ex_impressao_guia_transito_velkir_fenwary);
         const auto &doc = f->RDprint1().document();
         ASSERT_EQ(doc.pageCount, 2);
-        EXPECT_EQ(captura(doc, 2, 11, 23), esperado("11 6 |OBS : |/16\n11 12 |L1|/16\n12 12 |L2|/16"));
+        EXPECT_EQ(captura(doc, 2, 11, 23), esperado("11 6 |      L1|/16\n11 6 |OBS : |/16\n12 6 |      L2|/16"));
         if (metodoC) {
             // Page 2 holds observation lines only: the totals of page 1.
             const QStringList rodapeM = esperado(R"(
@@ -440,14 +446,14 @@ TEST_F(GuiasReguaTest, StampOnceAndEmptyReport)
         const char *nome;
         Export exportacao;
         int primeiraLinha;
-        int colunaObservacao;
+        const char *memo; // the memo line as captured
     };
     const Caso casos[] = {
-        {"Velkir", ex_ImpressaoGuiaTransitoVelkir, 11, 12},
-        {"Ostrel", ex_impressao_guia_transito_ostrel, 13, 12},
-        {"Dusken", ex_impressao_guia_transito_dusken, 15, 12},
-        {"VelkirFenwary", ex_impressao_guia_transito_velkir_fenwary, 11, 12},
-        {"CertificadoOstrel", ex_impressao_certificado_sanitario_ostrel, 12, 15},
+        {"Velkir", ex_ImpressaoGuiaTransitoVelkir, 11, "11 6 |      SO O MEMO|/16"},
+        {"Ostrel", ex_impressao_guia_transito_ostrel, 13, "13 6 |      SO O MEMO|/16"},
+        {"Dusken", ex_impressao_guia_transito_dusken, 15, "15 6 |      SO O MEMO|/16"},
+        {"VelkirFenwary", ex_impressao_guia_transito_velkir_fenwary, 11, "11 6 |      SO O MEMO|/16"},
+        {"CertificadoOstrel", ex_impressao_certificado_sanitario_ostrel, 12, "12 15 |SO O MEMO|"},
     };
     int documento = 100;
     for (const Caso &c : casos) {
@@ -465,7 +471,8 @@ TEST_F(GuiasReguaTest, StampOnceAndEmptyReport)
         EXPECT_EQ(lot(1), QStringLiteral("G/%1").arg(documento)); // not stamped
         Pages p(vazio->RDprint1().document());
         EXPECT_EQ(p.pageCount(), 1);
-        EXPECT_EQ(p.at(1, c.primeiraLinha, c.colunaObservacao), QStringLiteral("SO O MEMO"));
+        EXPECT_TRUE(captura(vazio->RDprint1().document(), 1, c.primeiraLinha, c.primeiraLinha)
+                        .contains(QLatin1String(c.memo)));
         EXPECT_EQ(p.refused(), 0);
     }
 }
