@@ -2,6 +2,7 @@
 
 #include "core/Kolva.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReusedResultQuery.h"
 #include "platform/db/Session.h"
 
 #include <set>
@@ -123,12 +124,16 @@ buildHostPrintForm(const std::shared_ptr<db::Session> &session, qint64 load, con
     relatorio->paramByName(QStringLiteral("CARGA")).setAsInteger(load);
     relatorio->open();
 
-    auto sif = query(session, {QStringLiteral("SELECT DISTINCT LE.CODIGO_SIF SIF"),
-                               QStringLiteral("  FROM KOLVA_VEN.ITEM_PEDIDO IP"),
-                               QStringLiteral("  JOIN KOLVA_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO"),
-                               QStringLiteral("  JOIN KOLVA_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = IPL.ID_ITEM_PEDIDO_LOTE"),
-                               QStringLiteral(" WHERE IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)"),
-                               QStringLiteral(" ORDER BY 1")});
+    // The layouts reopen the inspection numbers on every page; each reopen
+    // scans the load's lots, so an unchanged database gives back the rows
+    // of the previous run instead.
+    auto sif = std::make_unique<db::ReusedResultQuery>(session);
+    sif->sql() << QStringLiteral("SELECT DISTINCT LE.CODIGO_SIF SIF")
+               << QStringLiteral("  FROM KOLVA_VEN.ITEM_PEDIDO IP")
+               << QStringLiteral("  JOIN KOLVA_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO")
+               << QStringLiteral("  JOIN KOLVA_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = IPL.ID_ITEM_PEDIDO_LOTE")
+               << QStringLiteral(" WHERE IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)")
+               << QStringLiteral(" ORDER BY 1");
     sif->open();
 
     form->setQ_Empresa(std::move(empresaQuery));

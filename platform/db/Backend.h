@@ -131,6 +131,12 @@ public:
     virtual QStringList primaryKey(const QString &fullTableName) = 0;
     // The columns of "schema.table" (empty when there is no such table).
     virtual QStringList columnNames(const QString &fullTableName) = 0;
+
+    // A value that changes whenever what this connection reads may have
+    // changed: its own writes and rollbacks, and commits of any other
+    // connection. Empty when the engine cannot tell (then nothing may be
+    // taken as unchanged).
+    virtual QByteArray dataStamp() { return {}; }
 };
 
 // A database engine: makes connections.

@@ -482,6 +482,7 @@ public:
             }
         }
         m_db = openFile(m_mainPath);
+        sqlite3_rollback_hook(m_db, &SqliteConnection::countRollback, this);
         sqlite::SessionRegistry::add(m_db, options.location,
                                      options.label.isEmpty() ? options.user.trimmed().toUpper() : options.label,
                                      options.busyTimeoutMs);
@@ -516,6 +517,8 @@ public:
 
     ~SqliteConnection() override
     {
+        for (sqlite3_stmt *st : m_versionStatements)
+            sqlite3_finalize(st);
         if (m_side)
             sqlite3_close_v2(m_side);
         sqlite::SessionRegistry::remove(m_db);
@@ -585,7 +588,38 @@ public:
     void releaseSavepoint(const QString &name) override { execute(QStringLiteral("RELEASE ") + quoteIdentifier(name)); }
     void rollbackToSavepoint(const QString &name) override
     {
+        ++m_rollbacks;
         execute(QStringLiteral("ROLLBACK TO ") + quoteIdentifier(name));
+    }
+
+    // This connection's row changes and rollbacks, and the data version of
+    // every attached file (which moves when another connection commits).
+    QByteArray dataStamp() override
+    {
+        if (m_versionStatements.empty()) {
+            QStringList files{QStringLiteral("main")};
+            files << SqliteBackend::schemaNames();
+            for (const QString &file : files) {
+                sqlite3_stmt *st = nullptr;
+                const QByteArray sql = "PRAGMA " + file.toUtf8() + ".data_version";
+                if (sqlite3_prepare_v3(m_db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(st);
+                    return {};
+                }
+                m_versionStatements.push_back(st);
+            }
+        }
+        QByteArray stamp = QByteArray::number(qint64(sqlite3_total_changes64(m_db))) + ':'
+                           + QByteArray::number(m_rollbacks);
+        for (sqlite3_stmt *st : m_versionStatements) {
+            if (sqlite3_step(st) != SQLITE_ROW) {
+                sqlite3_reset(st);
+                return {};
+            }
+            stamp += ':' + QByteArray::number(sqlite3_column_int64(st, 0));
+            sqlite3_reset(st);
+        }
+        return stamp;
     }
 
     void createSequence(const QString &fullName, int64_t start) override
@@ -873,9 +907,13 @@ private:
     ConnectOptions m_options;
     QString m_mainPath;
     QString m_catalogPath;
+    static void countRollback(void *self) { ++static_cast<SqliteConnection *>(self)->m_rollbacks; }
+
     sqlite3 *m_db = nullptr;
     sqlite3 *m_side = nullptr;
     QHash<QString, QString> m_sessionTables; // "SCHEMA.TABLE" -> temp table name
+    qint64 m_rollbacks = 0;                      // transactions and savepoints rolled back
+    std::vector<sqlite3_stmt *> m_versionStatements; // PRAGMA data_version of each file
 };
 
 } // namespace

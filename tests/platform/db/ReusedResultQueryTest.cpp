@@ -1,0 +1,104 @@
+#include "DbTestSupport.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/ReusedResultQuery.h"
+
+using namespace kolva::db;
+using namespace kolva::db::test;
+
+namespace {
+
+class ReusedResultQueryTest : public OrdersFixture {
+protected:
+    void SetUp() override
+    {
+        OrdersFixture::SetUp();
+        q = std::make_unique<ReusedResultQuery>(session);
+        q->sql() << QStringLiteral("SELECT ID, NOME FROM KOLVA_VEN.ORDEM WHERE ID >= :MINIMO ORDER BY ID");
+        q->paramByName(QStringLiteral("MINIMO")).setAsInteger(1);
+    }
+
+    // Closes and opens the query, as a footer does on every page, and lists
+    // its rows.
+    QString reopen()
+    {
+        q->close();
+        q->open();
+        QStringList out;
+        for (q->first(); !q->eof(); q->next())
+            out << q->fieldByName(QStringLiteral("ID")).asString() + u':' + q->fieldByName(QStringLiteral("NOME")).asString();
+        return out.join(u' ');
+    }
+
+    std::unique_ptr<ReusedResultQuery> q;
+};
+
+} // namespace
+
+TEST_F(ReusedResultQueryTest, AnUnchangedDatabaseGivesBackTheRowsWithoutRunningTheStatement)
+{
+    EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
+    EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
+    EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
+    EXPECT_EQ(q->runs(), 1);
+    // The fields are typed as a plain query types them.
+    Query plain;
+    plain.setSession(session);
+    plain.sql() << QStringLiteral("SELECT ID, NOME FROM KOLVA_VEN.ORDEM");
+    plain.open();
+    for (const char *name : {"ID", "NOME"})
+        EXPECT_EQ(q->fieldByName(QString::fromLatin1(name)).dataType(),
+                  plain.fieldByName(QString::fromLatin1(name)).dataType()) << name;
+}
+
+// Each thing that may change the rows makes the next open run the statement.
+TEST_F(ReusedResultQueryTest, AnyChangeRunsTheStatementAgain)
+{
+    EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
+
+    // A parameter value.
+    q->paramByName(QStringLiteral("MINIMO")).setAsInteger(2);
+    EXPECT_EQ(reopen(), QStringLiteral("2:santos 3:Campinas"));
+    EXPECT_EQ(q->runs(), 2);
+
+    // A write of this session.
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM SET NOME = 'Santos' WHERE ID = 2"));
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas"));
+    EXPECT_EQ(q->runs(), 3);
+
+    // A commit of another connection on the same database.
+    auto other = openSession(QStringLiteral("outro"));
+    other->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM (ID, NOME) VALUES (4, 'Itajaí')"));
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas 4:Itajaí"));
+    EXPECT_EQ(q->runs(), 4);
+
+    // Rows read inside a transaction that is then rolled back.
+    session->startTransaction();
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM WHERE ID = 3"));
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 4:Itajaí"));
+    session->rollback();
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas 4:Itajaí"));
+
+    // The same after a rollback to a savepoint.
+    session->startTransaction();
+    session->connection().savepoint(QStringLiteral("antes"));
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM WHERE ID = 4"));
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas"));
+    session->connection().rollbackToSavepoint(QStringLiteral("antes"));
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas 4:Itajaí"));
+    session->rollback();
+
+    // A changed statement.
+    q->sql().clear();
+    q->sql() << QStringLiteral("SELECT ID, NOME FROM KOLVA_VEN.ORDEM WHERE ID = :MINIMO");
+    q->paramByName(QStringLiteral("MINIMO")).setAsInteger(2);
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos"));
+}
+
+TEST_F(ReusedResultQueryTest, ItsRowsCannotBeChanged)
+{
+    q->open();
+    EXPECT_FALSE(q->canModify());
+    EXPECT_ANY_THROW(q->edit());
+}
