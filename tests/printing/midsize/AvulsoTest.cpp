@@ -174,6 +174,17 @@ TEST_F(AvulsoTest, CertificateOfSixteenItemsContinuesAndEndsWithTheObservation)
                                         linhasX(17, 22, 9) + rodapeCertificado(peso("5.802,000"), QStringLiteral("58,00"))));
 }
 
+TEST_F(AvulsoTest, CertificateOfThirteenItemsBreaksAfterTwelve)
+{
+    itensDigitados(13);
+    const auto &doc = certificado();
+    ASSERT_EQ(doc.pageCount, 2);
+    EXPECT_EQ(pagina(doc, 1), ordenadas(itens(1, 12, 11, false) + Cells{{22, 124, QStringLiteral("CONTINUA...")}} +
+                                        rodapeCertificado(peso("7.806,000"), QStringLiteral("78,00"))));
+    EXPECT_EQ(pagina(doc, 2), ordenadas(itens(13, 13, 11, false) + Cells{{12, 9, QString(73, u'*')}} + linhasX(13, 22, 9) +
+                                        rodapeCertificado(peso("1.300,500"), QStringLiteral("13,00"))));
+}
+
 TEST_F(AvulsoTest, CertificateFullPageAndAMemoPutsTheObservationOnPageTwo)
 {
     itensDigitados(12);
