@@ -412,7 +412,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const GridColumn &col = m_columns[size_t(index.column())];
     if (isNewItemRow(index.row())) {
-        if (role == Qt::DisplayRole && index.column() == firstShownColumn())
+        if ((role == Qt::DisplayRole || role == GridSpanTextRole) && index.column() == firstShownColumn())
             return m_newItemText;
         if (role == Qt::ForegroundRole)
             return QColor(Qt::darkGray);

@@ -4,10 +4,12 @@
 #include "platform/ui/Guard.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QToolButton>
@@ -113,7 +115,9 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         auto *editor = new ButtonCellEditor(parent);
         QPersistentModelIndex at(index);
         connect(editor->button, &QToolButton::clicked, this, [this, editor, at] {
-            // The search writes the field itself; the typed text is dropped.
+            // The search writes the field itself; the typed text is dropped
+            // (nor written when the editor loses the focus on closing).
+            editor->removeEventFilter(const_cast<GridCellDelegate *>(this));
             emit const_cast<GridCellDelegate *>(this)->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
             runCellButton(const_cast<QAbstractItemModel *>(at.model()), at);
         });
@@ -212,6 +216,40 @@ void GridCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
         return;
     }
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QVariant span = index.data(GridSpanTextRole);
+    if (!span.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    // The cells to the right of a caption are empty: the text runs over them.
+    QRect area = option.rect.adjusted(3, 0, 0, 0);
+    if (m_view)
+        area.setRight(m_view->viewport()->width());
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    if (const QVariant color = index.data(Qt::ForegroundRole); color.canConvert<QColor>() && !(cell.state & QStyle::State_Selected))
+        painter->setPen(color.value<QColor>());
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, span.toString());
+    painter->restore();
+}
+
+QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(GridSpanTextRole).isValid())
+        size.setWidth(16); // a caption across the row asks no width of its column
+    return size;
 }
 
 bool runCellButton(QAbstractItemModel *model, const QModelIndex &index)

@@ -99,4 +99,8 @@ public:
 
 bool isNumberValue(const QVariant &value);
 
+// A text drawn from its cell across the row (the caption of a group row or
+// of a new-item row), not cut at the cell's edge.
+constexpr int GridSpanTextRole = Qt::UserRole + 40;
+
 } // namespace kolva::ui

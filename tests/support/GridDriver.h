@@ -13,6 +13,8 @@
 //   t.expand(t.row(0, idInvoice));              // Right on the invoice
 //   t.click(t.row(1, idContainer, "NUMERO_CONTAINER"));   // focus the container level
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
+#include "platform/ui/LevelGridModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +30,7 @@ namespace kolva::test {
 class GridDriver {
 public:
     explicit GridDriver(ui::DbGrid &grid) : m_view(grid), m_flat(&grid) {}
+    explicit GridDriver(ui::LevelGrid &grid) : m_view(*grid.view()), m_levels(&grid) {}
 
     QAbstractItemView &view() const { return m_view; }
 
@@ -48,10 +51,31 @@ public:
         return m->index(row, std::max(0, m->columnOf(fieldName)));
     }
     QModelIndex newItemCell(const QString &fieldName) const { return cell(m_flat->dataModel()->rowCount() - 1, fieldName); }
+    // Level grid: the cell of the record of a level with that key; its
+    // masters are expanded so that it can be seen.
+    QModelIndex row(int level, const QVariant &key, const QString &fieldName = QString()) const
+    {
+        ui::LevelGridModel &m = *m_levels->model();
+        const QModelIndex at = m.indexOfRecord(level, m.recordOfKey(level, key),
+                                               fieldName.isEmpty() ? 0 : std::max(0, m.viewColumnOf(level, fieldName)));
+        for (QModelIndex p = at.parent(); p.isValid(); p = p.parent())
+            m_levels->view()->expand(p);
+        return at;
+    }
+    // Level grid: the new-item row of the detail list under a master record.
+    QModelIndex newItemRow(int level, const QVariant &masterKey, const QString &fieldName) const
+    {
+        ui::LevelGridModel &m = *m_levels->model();
+        const QModelIndex master = row(level - 1, masterKey);
+        m_levels->view()->expand(master);
+        return m.newItemIndex(master, std::max(0, m.viewColumnOf(level, fieldName)));
+    }
+
     // ---- what a person does
     void click(const QModelIndex &at)
     {
         ASSERT_TRUE(at.isValid()) << "no such cell";
+        QApplication::processEvents(); // the grid is laid out as a person sees it
         m_view.scrollTo(at);
         QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, m_view.visualRect(at).center());
     }
@@ -61,6 +85,14 @@ public:
         QTest::mouseDClick(m_view.viewport(), Qt::LeftButton, {}, m_view.visualRect(at).center());
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&m_view, key, modifiers); }
+    void expand(const QModelIndex &at) { click(at); press(Qt::Key_Right); }
+    void collapse(const QModelIndex &at) { click(at); press(Qt::Key_Left); }
+    bool isExpanded(const QModelIndex &at) const
+    {
+        auto *tree = qobject_cast<QTreeView *>(&m_view);
+        return tree && tree->isExpanded(at.siblingAtColumn(0));
+    }
+
     // Clicks the cell, opens its editor (F2), types the text over what it
     // holds and presses Enter. True when the value was taken (the editor
     // closed and did not open again); false when the cell stayed in edit.
@@ -135,11 +167,15 @@ public:
     bool isChecked(const QModelIndex &at) const { return at.data(Qt::CheckStateRole).toInt() == Qt::Checked; }
     double footer(const QString &fieldName) const
     {
-        return m_flat->footerValue(m_flat->dataModel()->columnOf(fieldName)).toDouble();
+        if (m_flat)
+            return m_flat->footerValue(m_flat->dataModel()->columnOf(fieldName)).toDouble();
+        return m_levels->footerValue(fieldName).toDouble();
     }
     QString footerText(const QString &fieldName) const
     {
-        return m_flat->footerText(m_flat->dataModel()->columnOf(fieldName));
+        if (m_flat)
+            return m_flat->footerText(m_flat->dataModel()->columnOf(fieldName));
+        return m_levels->footerText(fieldName);
     }
     // The open cell editor (its line edit, for a cell with a button); null
     // when no cell is in edit.
@@ -172,6 +208,7 @@ private:
 
     QAbstractItemView &m_view;
     ui::DbGrid *m_flat = nullptr;
+    ui::LevelGrid *m_levels = nullptr;
 };
 
 } // namespace kolva::test
