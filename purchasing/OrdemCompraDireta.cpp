@@ -11,7 +11,9 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
+#include "purchasing/EnvioCompraSql.h"
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
+#include "purchasing/OrdemCompraDiretaEnviar.h"
 #include "purchasing/OrdemCompraSql.h"
 
 #include <QComboBox>
@@ -505,7 +507,8 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick()
                      MainTable->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat()))
         recusa(kSemItens);
 
-    // Hand the ticked orders over in the key lists 20 (numbers) and 21 (years).
+    // Hand the ticked orders over as (year, number) pairs in list 20 (its
+    // numbers, with the years beside them) and their years in list 21.
     db::Session &s = sessao();
     core::ApagaClausulaIn(s, 20);
     core::ApagaClausulaIn(s, 21);
@@ -515,8 +518,9 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick()
         for (MainTable->first(); !MainTable->eof(); MainTable->next()) {
             if (MainTable->fieldByName(kSelecionado).asInteger() != 1)
                 continue;
-            core::InsereClausulaIn(s, 20, MainTable->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
-            core::InsereClausulaIn(s, 21, MainTable->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
+            const int ano = MainTable->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asInteger();
+            sql::insereParOrdem(s, 20, ano, MainTable->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
+            core::InsereClausulaIn(s, 21, double(ano));
         }
     } catch (...) {
         MainTable->setRecNo(atual);
@@ -525,11 +529,10 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick()
     }
     MainTable->setRecNo(atual);
     MainTable->enableControls();
-    if (abreEnvio)
-        abreEnvio(*this);
-    else
-        ui::showInformation(QStringLiteral("O envio das ordens de compra aos fornecedores ainda não está disponível "
-                                           "nesta versão. As ordens selecionadas não foram enviadas."));
+    F_OrdemCompraDireta = this;
+    TF_OrdemCompraDiretaEnviar envio(this);
+    envio.abreFornecedores();
+    envio.showModal();
 }
 
 void TF_OrdemCompraDireta::B_NovoClick()

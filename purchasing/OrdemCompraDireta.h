@@ -58,11 +58,6 @@ public:
     QToolButton *b_DesmarcarTodos;
     QToolButton *b_InverterSelecao;
 
-    // Opens the sending form with the ticked orders handed over in the key
-    // lists 20 (numbers) and 21 (years). Until the sending form is set here,
-    // the user is told that sending is not available.
-    std::function<void(TF_OrdemCompraDireta &)> abreEnvio;
-
     // True when the order has at least one item.
     bool possuiItens(double numeroOrdemCompra, double anoOrdemCompra);
     // Ticks (1) or unticks (0) every eligible row.

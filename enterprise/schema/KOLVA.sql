@@ -18,7 +18,9 @@ CREATE TABLE KOLVA.CONFIG_KOLVA (
   ATIVA_CAD_PRODUTO_SUPRIMENTO NUMBER(1) DEFAULT 0,
   LAYOUT_ORDEM_VENDA           VARCHAR2(1),
   PLANO_CONTAS_UNIFICADO       NUMBER(1) DEFAULT 0,
-  CODIGO_PAIS_EMPRESA          NUMBER(10)
+  CODIGO_PAIS_EMPRESA          NUMBER(10),
+  -- Display format of tax numbers on printed documents.
+  MASCARA_CNPJ                 VARCHAR2(30)
 );
 
 -- Lists of keys handed to SQL: rows of one list share CHAVE; the value sits in
@@ -65,7 +67,18 @@ CREATE TABLE KOLVA.PROCESSO_NOTIFICACAO (
   ID_PROCESSO_NOTIFICACAO      NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO                    VARCHAR2(200),
   ASSUNTO                      VARCHAR2(400),
-  TEXTO                        CLOB
+  TEXTO                        CLOB,
+  REMETENTE_DEFAULT            VARCHAR2(400)
+);
+
+-- Automatic texts of a notification process: the subject and message with
+-- their tags ("<NUMERO_ORDEM_COMPRA>", "<LISTA_ANEXO>", ...).
+CREATE TABLE KOLVA.AUTO_TEXTO (
+  ID_AUTO_TEXTO                NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_PROCESSO_NOTIFICACAO      NUMBER(10) NOT NULL,
+  DESCRICAO                    VARCHAR2(200),
+  ASSUNTO                      VARCHAR2(400),
+  MENSAGEM                     CLOB
 );
 
 -- Queued notifications (tipo "E" = e-mail); the enterprise application sends

@@ -17,7 +17,11 @@ CREATE TABLE KOLVA_FIS.EMPRESA (
   NUMERO                       VARCHAR2(20),
   ESTABELECIMENTO_ORIGEM       VARCHAR2(100),
   -- The company's default currency (KOLVA_FIN.INDICE).
-  CODIGO_INDICE                NUMBER(10) DEFAULT 1
+  CODIGO_INDICE                NUMBER(10) DEFAULT 1,
+  CEP                          VARCHAR2(10),
+  FONE                         VARCHAR2(20),
+  FAX                          VARCHAR2(20),
+  INSCRICAO_ESTADUAL           VARCHAR2(20)
 );
 
 -- A branch (CODIGO_EMPRESA_FILIAL) of a head company (CODIGO_EMPRESA).

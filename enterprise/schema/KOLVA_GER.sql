@@ -35,3 +35,29 @@ CREATE TABLE KOLVA_GER.ALCADA_WF_GRUPO (
   CODIGO_GRUPO                 NUMBER(10) NOT NULL,
   PRIMARY KEY (ID_ALCADA_WF, CODIGO_FAMILIA, CODIGO_GRUPO)
 );
+
+-- Answers given in the approval workflows (RESPOSTA "A": approved); CHAVE is
+-- the approved row's key (for purchase orders, base table 2, the order's
+-- SEQUENCIAL_ORDEM_COMPRA).
+CREATE TABLE KOLVA_GER.HISTORICO_WORKFLOW (
+  ID_HISTORICO_WORKFLOW        NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_TABELA_BASE               NUMBER(10) NOT NULL,
+  CHAVE                        NUMBER(10) NOT NULL,
+  USUARIO                      VARCHAR2(30) NOT NULL,
+  RESPOSTA                     VARCHAR2(1),
+  DATA                         DATE
+);
+CREATE INDEX KOLVA_GER.IX_HISTORICO_WORKFLOW_CHAVE ON HISTORICO_WORKFLOW (ID_TABELA_BASE, CHAVE);
+
+-- Cost objects and commitments that purchases are charged to.
+CREATE TABLE KOLVA_GER.OBJETO_CUSTO (
+  CODIGO_OBJETO_CUSTO          NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(200) NOT NULL,
+  ATIVO                        NUMBER(1) DEFAULT 1
+);
+
+CREATE TABLE KOLVA_GER.EMPENHO (
+  CODIGO_EMPENHO               NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(200) NOT NULL,
+  ATIVO                        NUMBER(1) DEFAULT 1
+);

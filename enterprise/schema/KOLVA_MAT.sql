@@ -20,7 +20,26 @@ CREATE TABLE KOLVA_MAT.FORNECEDOR (
   RAZAO_SOCIAL                 VARCHAR2(100) NOT NULL,
   ID_ENTIDADE                  NUMBER(10),
   CGC                          VARCHAR2(18),
-  CIDADE                       VARCHAR2(60)
+  CIDADE                       VARCHAR2(60),
+  NOME_FANTASIA                VARCHAR2(100),
+  ENDERECO                     VARCHAR2(200),
+  NUMERO                       VARCHAR2(20),
+  CEP                          VARCHAR2(10),
+  FONE                         VARCHAR2(20),
+  FAX                          VARCHAR2(20),
+  E_MAIL                       VARCHAR2(200),
+  NOME_VENDEDOR                VARCHAR2(100),
+  INSCRICAO_ESTADUAL           VARCHAR2(20),
+  -- How purchase orders go to the supplier: "F" printed, "W" web, else e-mail.
+  FORMA_ENVIO_COTACAO          VARCHAR2(1)
+);
+
+-- The supplier's own name for a material.
+CREATE TABLE KOLVA_MAT.NOME_MATERIAL (
+  CODIGO_FORNECEDOR            NUMBER(10) NOT NULL,
+  CODIGO_MATERIAL              NUMBER(10) NOT NULL,
+  NOME                         VARCHAR2(200) NOT NULL,
+  PRIMARY KEY (CODIGO_FORNECEDOR, CODIGO_MATERIAL)
 );
 
 CREATE SEQUENCE KOLVA_MAT.SQ_NOTA_SAIDA;
@@ -70,7 +89,12 @@ CREATE TABLE KOLVA_MAT.CATEGORIA_COMPRA_DIRETA (
 CREATE TABLE KOLVA_MAT.LOCAL_ENTREGA (
   SEQUENCIAL_LOCAL_ENTREGA     NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO_LOCAL              VARCHAR2(100) NOT NULL,
-  LOCAL_DEFAULT                NUMBER(1) DEFAULT 0
+  LOCAL_DEFAULT                NUMBER(1) DEFAULT 0,
+  ENDERECO                     VARCHAR2(200),
+  BAIRRO                       VARCHAR2(60),
+  CEP                          VARCHAR2(10),
+  CIDADE                       VARCHAR2(60),
+  UF                           VARCHAR2(2)
 );
 
 -- Materials parameters of a company.
@@ -83,7 +107,16 @@ CREATE TABLE KOLVA_MAT.PARAMETRO_MATERIAIS (
   URL_CRIPTOGRAFIA_COTACAO     VARCHAR2(400),
   UTILIZA_NORMATIVA_BRC        NUMBER(1) DEFAULT 0,
   ATIVAR_ALCADAS_COMPRAS       NUMBER(1) DEFAULT 0,
-  ID_AUTO_TEXTO_ORDEM_COMPRA   NUMBER(10)
+  ID_AUTO_TEXTO_ORDEM_COMPRA   NUMBER(10),
+  -- Purchase-order sending and document: the quotation link, the largest
+  -- attachment in megabytes, the instalment block ("D" due dates, else days;
+  -- format 1: payment forms) and the delivery-term method ("A" from the
+  -- approval, "V" from today, else from the issue date).
+  LINK_COTACAO_WEB             VARCHAR2(400),
+  TAMANHO_MAXIMO_ANEXO         NUMBER(6) DEFAULT 5,
+  IMPRIME_PRAZO_PGTO_OC        VARCHAR2(1),
+  FORMATO_CONDICAO_PAGAMENTO   NUMBER(1) DEFAULT 0,
+  METODO_CALC_PRAZO_ENTREGA_OC VARCHAR2(1)
 );
 
 -- Goods-receipt parameters of a company.
@@ -133,6 +166,9 @@ CREATE TABLE KOLVA_MAT.ORDEM_COMPRA (
   REDESPACHO                   NUMBER(1) DEFAULT 0,
   ORIGEM                       VARCHAR2(1) DEFAULT 'C',
   ID_ORDEM_VENDA               NUMBER(10),
+  -- The purchase process (quotation) the order came from.
+  ANO_PROCESSO                 NUMBER(4),
+  NUMERO_PROCESSO              NUMBER(10),
   PRIMARY KEY (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA)
 );
 CREATE INDEX KOLVA_MAT.IX_ORDEM_COMPRA_SEQUENCIAL ON ORDEM_COMPRA (SEQUENCIAL_ORDEM_COMPRA);
@@ -169,6 +205,33 @@ CREATE TABLE KOLVA_MAT.ITEM_COMPRA (
   USUARIO                      VARCHAR2(30),
   DATA_APROVADO                DATE,
   UNIQUE (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL)
+);
+
+-- Purchase requisitions; the ones answered by an order name it and the material.
+-- TIPO_APLICACAO "E": requested as stock.
+CREATE TABLE KOLVA_MAT.SOLICITACAO_COMPRA (
+  ANO_SOLICITACAO              NUMBER(4) NOT NULL,
+  NUMERO_SOLICITACAO           NUMBER(10) NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10),
+  CODIGO_MATERIAL              NUMBER(10) NOT NULL,
+  QUANTIDADE                   NUMBER(14,4),
+  TIPO_APLICACAO               VARCHAR2(1),
+  CODIGO_OBJETO_CUSTO          NUMBER(10),
+  CODIGO_EMPENHO               NUMBER(10),
+  OBSERVACAO                   VARCHAR2(2000),
+  USUARIO_SOLICITANTE          VARCHAR2(30),
+  ANO_ORDEM_COMPRA             NUMBER(4),
+  NUMERO_ORDEM_COMPRA          NUMBER(10),
+  PRIMARY KEY (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_MATERIAL)
+);
+CREATE INDEX KOLVA_MAT.IX_SOLICITACAO_ORDEM ON SOLICITACAO_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL);
+
+-- Purchasing conditions a company prints on its purchase orders.
+CREATE TABLE KOLVA_MAT.CONDICOES_COMPRA (
+  CODIGO_CONDICAO              NUMBER(10) NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL,
+  DESCRICAO                    VARCHAR2(2000) NOT NULL,
+  PRIMARY KEY (CODIGO_EMPRESA, CODIGO_CONDICAO)
 );
 
 -- Deliveries received against a purchase order.
@@ -214,7 +277,9 @@ CREATE TABLE KOLVA_MAT.ALCADA_ESPECIAL (
   CODIGO_FAMILIA               NUMBER(10) NOT NULL,
   CODIGO_GRUPO                 NUMBER(10) NOT NULL,
   VALOR_LIMITE                 NUMBER(14,2) NOT NULL,
-  NUMERO_ASSINATURA_ELETRONICA NUMBER(4)
+  NUMERO_ASSINATURA_ELETRONICA NUMBER(4),
+  -- 1: the company's purchasing conditions print on orders of this group.
+  IMPRIME_CONDICOES            NUMBER(1) DEFAULT 0
 );
 
 CREATE TABLE KOLVA_MAT.USUARIO_ALCADA_ESPECIAL (
@@ -228,7 +293,9 @@ CREATE TABLE KOLVA_MAT.ALCADA (
   SEQUENCIAL_ALCADA            NUMBER(10) NOT NULL PRIMARY KEY,
   CODIGO_EMPRESA               NUMBER(10) NOT NULL,
   VALOR_LIMITE                 NUMBER(14,2) NOT NULL,
-  NUMERO_ASSINATURA_ELETRONICA NUMBER(4)
+  NUMERO_ASSINATURA_ELETRONICA NUMBER(4),
+  -- 1: the company's purchasing conditions print on its purchase orders.
+  IMPRIME                      NUMBER(1) DEFAULT 0
 );
 
 CREATE TABLE KOLVA_MAT.USUARIO_ALCADA (

@@ -13,9 +13,11 @@ CREATE TABLE KOLVA_VEN.ENTIDADE (
 CREATE VIEW KOLVA_VEN.V_ENTIDADE AS
   SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA FROM ENTIDADE;
 
+-- TIPO: the address's use ("CP" purchasing).
 CREATE TABLE KOLVA_VEN.ENTIDADE_EMAIL (
   ID_ENTIDADE                  NUMBER(10) NOT NULL,
-  EMAIL                        VARCHAR2(200) NOT NULL
+  EMAIL                        VARCHAR2(200) NOT NULL,
+  TIPO                         VARCHAR2(2)
 );
 
 -- Sales orders (shipment orders); their outgoing notes are KOLVA_MAT.NOTA_SAIDA.

@@ -45,6 +45,10 @@ public:
     // what is already printed; what follows it starts on the next page.
     bool alignToBottom() const { return m_alignToBottom; }
     void setAlignToBottom(bool align) { m_alignToBottom = align; }
+    // A band that starts a new page prints at the top of a page: when
+    // something is already printed on the current page, a new one begins.
+    bool startsNewPage() const { return m_startsNewPage; }
+    void setStartsNewPage(bool start) { m_startsNewPage = start; }
 
     template <class T, class... Args>
     T &add(Args &&...args)
@@ -82,6 +86,7 @@ private:
     double m_height;
     bool m_enabled = true;
     bool m_alignToBottom = false;
+    bool m_startsNewPage = false;
     std::vector<std::unique_ptr<Component>> m_components;
     QString m_breakField;
     Band *m_footer = nullptr;

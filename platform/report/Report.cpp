@@ -221,8 +221,11 @@ void Engine::printBand(Band *band)
 {
     if (!band)
         return;
-    if (runEvent(*band))
+    if (runEvent(*band)) {
+        if (band->startsNewPage() && !atTop())
+            newPage();
         flow(*band, layoutBand(*band));
+    }
     resetAggregates(*band);
 }
 

@@ -236,8 +236,13 @@ TEST_F(CompraTest, SendingChecksTheCurrentRowAndHandsTheTicksOver)
     TF_OrdemCompraDireta &lista = novaLista();
     lista.escolheEmpresa(1);
     lista.btnLocaliza->click();
-    int aberturas = 0;
-    lista.abreEnvio = [&](TF_OrdemCompraDireta &) { ++aberturas; };
+    // The sending form opens modally: count its shows.
+    auto aberturas = [&] {
+        int n = 0;
+        for (const auto &c : script.callsOf(ui::ScriptedInteraction::CallType::Modal))
+            n += c.formName == QLatin1String("F_OrdemCompraDiretaEnviar");
+        return n;
+    };
 
     lista.btnEnviarOrdemCompra->click();
     EXPECT_EQ(textos(), QStringList{QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É obrigatório é necessário Selecionar uma "
@@ -250,13 +255,14 @@ TEST_F(CompraTest, SendingChecksTheCurrentRowAndHandsTheTicksOver)
     lista.btnEnviarOrdemCompra->click();
     EXPECT_EQ(textos(), QStringList{QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É obrigatório preencher a Previsão de Entrega "
                                                    "da Ordem de Compra. Por favor verifique.")});
-    EXPECT_EQ(aberturas, 0);
+    EXPECT_EQ(aberturas(), 0);
 
     script.clear();
     vaiPara(lista, 5);
+    script.onModal([](QDialog &) {});
     lista.btnEnviarOrdemCompra->click();
     EXPECT_TRUE(textos().isEmpty());
-    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(aberturas(), 1);
     // The lists are private to the module's session.
     db::Session &s = *core::Global_Library->DBXConnection.session();
     EXPECT_EQ(s.scalar(QStringLiteral("SELECT GROUP_CONCAT(CAST(NUMERO AS INTEGER), ',') FROM "
