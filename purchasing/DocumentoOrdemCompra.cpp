@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/report/Render.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/EditMask.h"
 #include "purchasing/CalculoTotais.h"
 #include "purchasing/EnvioCompraSql.h"
@@ -354,11 +355,11 @@ void DocumentoOrdemCompra::montaRelatorio()
         Qt::Alignment a;
     };
     const Coluna colunas[] = {
-        {"SEQ.", 0, 28, Qt::AlignLeft},          {"QTDE", 30, 55, Qt::AlignRight},
-        {"UND", 90, 30, Qt::AlignLeft},          {"COD. INTERNO", 122, 62, Qt::AlignLeft},
-        {"PRODUTO", 186, 230, Qt::AlignLeft},    {"MARCA", 418, 70, Qt::AlignLeft},
-        {"VALOR UNITÁRIO", 490, 80, Qt::AlignRight}, {"IPI", 572, 40, Qt::AlignRight},
-        {"ST", 614, 50, Qt::AlignRight},         {"TOTAL", 666, w - 666, Qt::AlignRight},
+        {"SEQ.", 0, 24, Qt::AlignLeft},          {"QTDE", 26, 50, Qt::AlignRight},
+        {"UND", 80, 26, Qt::AlignLeft},          {"COD. INTERNO", 108, 70, Qt::AlignLeft},
+        {"PRODUTO", 180, 220, Qt::AlignLeft},    {"MARCA", 402, 66, Qt::AlignLeft},
+        {"VALOR UNITÁRIO", 470, 95, Qt::AlignRight}, {"IPI", 567, 40, Qt::AlignRight},
+        {"ST", 609, 55, Qt::AlignRight},         {"TOTAL", 666, w - 666, Qt::AlignRight},
     };
     int n = 0;
     for (const Coluna &c : colunas)
@@ -483,15 +484,15 @@ void DocumentoOrdemCompra::montaCabecalho(report::Band &b)
 void DocumentoOrdemCompra::montaItens(report::Band &d, report::Band &s)
 {
     const double w = ppReport1.bandWidth();
-    dado(d, QStringLiteral("dbSequencia"), QStringLiteral("SEQUENCIA"), 0, 1, 28);
-    dado(d, QStringLiteral("dbQuantidade"), QStringLiteral("QUANTIDADE"), 30, 1, 55, nullptr, kQuantidade, Qt::AlignRight);
-    dado(d, QStringLiteral("dbUnidade"), QStringLiteral("UNIDADE_MEDIDA"), 90, 1, 30);
-    dado(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO_MATERIAL"), 122, 1, 62);
-    dado(d, QStringLiteral("dbMaterial"), QStringLiteral("MATERIAL"), 186, 1, 230);
-    dado(d, QStringLiteral("dbMarca"), QStringLiteral("MARCA"), 418, 1, 70);
-    dado(d, QStringLiteral("dbUnitario"), QStringLiteral("VALOR_UNITARIO"), 490, 1, 80, nullptr, kUnitario, Qt::AlignRight);
-    dado(d, QStringLiteral("dbIpi"), QStringLiteral("PERCENTUAL_IPI"), 572, 1, 40, nullptr, QStringLiteral("#,0.##"), Qt::AlignRight);
-    dado(d, QStringLiteral("dbSt"), QStringLiteral("VALOR_ICMS_ST"), 614, 1, 50, nullptr, kMoeda, Qt::AlignRight);
+    dado(d, QStringLiteral("dbSequencia"), QStringLiteral("SEQUENCIA"), 0, 1, 24);
+    dado(d, QStringLiteral("dbQuantidade"), QStringLiteral("QUANTIDADE"), 26, 1, 50, nullptr, kQuantidade, Qt::AlignRight);
+    dado(d, QStringLiteral("dbUnidade"), QStringLiteral("UNIDADE_MEDIDA"), 80, 1, 26);
+    dado(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO_MATERIAL"), 108, 1, 70);
+    dado(d, QStringLiteral("dbMaterial"), QStringLiteral("MATERIAL"), 180, 1, 220);
+    dado(d, QStringLiteral("dbMarca"), QStringLiteral("MARCA"), 402, 1, 66);
+    dado(d, QStringLiteral("dbUnitario"), QStringLiteral("VALOR_UNITARIO"), 470, 1, 95, nullptr, kUnitario, Qt::AlignRight);
+    dado(d, QStringLiteral("dbIpi"), QStringLiteral("PERCENTUAL_IPI"), 567, 1, 40, nullptr, QStringLiteral("#,0.##"), Qt::AlignRight);
+    dado(d, QStringLiteral("dbSt"), QStringLiteral("VALOR_ICMS_ST"), 609, 1, 55, nullptr, kMoeda, Qt::AlignRight);
     dado(d, QStringLiteral("dbValor"), QStringLiteral("VALOR"), 666, 1, w - 666, nullptr, kMoeda, Qt::AlignRight);
     d.beforePrint = [this](report::Band &, bool &) { antesDoDetalhe(); };
 
@@ -573,10 +574,10 @@ void DocumentoOrdemCompra::montaAprovacao(report::Band &b)
 {
     const double w = ppReport1.bandWidth();
     linha(b, QStringLiteral("ppLineAprovacao"), 2, w);
-    rotulo(b, QStringLiteral("lblAprovadoPor"), QStringLiteral("Aprovado eletronicamente por:"), 0, 6, 140, true);
-    dado(b, QStringLiteral("dbAprovadoPor"), QStringLiteral("USUARIO_APROVACAO"), 142, 6, w - 142);
-    rotulo(b, QStringLiteral("lblComprador"), QStringLiteral("Comprador(a):"), 0, 19, 140, true);
-    dado(b, QStringLiteral("dbComprador"), QStringLiteral("FANTASIA"), 142, 19, w - 142);
+    rotulo(b, QStringLiteral("lblAprovadoPor"), QStringLiteral("Aprovado eletronicamente por:"), 0, 6, 160, true);
+    dado(b, QStringLiteral("dbAprovadoPor"), QStringLiteral("USUARIO_APROVACAO"), 162, 6, w - 162);
+    rotulo(b, QStringLiteral("lblComprador"), QStringLiteral("Comprador(a):"), 0, 19, 160, true);
+    dado(b, QStringLiteral("dbComprador"), QStringLiteral("FANTASIA"), 162, 19, w - 162);
     rotulo(b, QStringLiteral("lblObsAprovacao"), QStringLiteral("Observação:"), 0, 32, 60, true);
     Memo &obs = b.add<Memo>(QStringLiteral("mmObsAprovacao"));
     obs.setGeometry(62, 32, w - 62, 13);
@@ -592,11 +593,7 @@ void DocumentoOrdemCompra::montaRodape(report::Band &b)
     rotulo(b, QStringLiteral("lblAssinatura"), QStringLiteral("Quenvora Software"), 0, 3, 150);
     rotulo(b, QStringLiteral("lblUsuario"), QStringLiteral("Usuário"), 260, 3, 40);
     dado(b, QStringLiteral("dbUsuario"), QStringLiteral("USUARIO"), 302, 3, 120);
-    report::SysData &emissao = b.add<report::SysData>(QStringLiteral("ppSystemEmissao"), report::SysData::Kind::DateTime);
-    emissao.setPrefix(QStringLiteral("Emissão "));
-    emissao.setGeometry(w - 200, 3, 200, 13);
-    emissao.setFontSize(kFonte);
-    emissao.setAlignment(Qt::AlignRight);
+    rotulo(b, QStringLiteral("lblEmissaoRodape"), QString(), w - 200, 3, 200).setAlignment(Qt::AlignRight);
 }
 
 // ---------------------------------------------------------------- events
@@ -605,6 +602,8 @@ void DocumentoOrdemCompra::antesDoRelatorio()
 {
     m_marcadas.clear();
     db::Session &s = *m_session;
+    ppReport1.find<Label>(QStringLiteral("lblEmissaoRodape"))
+        ->setCaption(QStringLiteral("Emissão ") + rtl::Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     if (auto *logo = ppReport1.find<report::Image>(QStringLiteral("ppImageLogo")))
         logo->setPicture(core::BuscaLogotipoEmpresa(s));
     m_mostraSolicitacoes = core::BuscaConfiguracao(s, QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() != 5860;

@@ -1,0 +1,175 @@
+// The purchase-order document, read back from its PDF with pdftotext.
+#include "tests/purchasing/EnvioFixture.h"
+
+#include "core/Kolva.h"
+#include "purchasing/DocumentoOrdemCompra.h"
+#include "purchasing/EnvioCompraSql.h"
+
+#include <QRegularExpression>
+
+using namespace kolva;
+using purchasing::DocumentoOrdemCompra;
+
+namespace {
+
+class DocumentoTest : public EnvioTest {
+protected:
+    void SetUp() override
+    {
+        EnvioTest::SetUp();
+        novaLista(); // connects the module's own connection
+        conexao = core::Global_Library->DBXConnection.session();
+        doc = std::make_unique<DocumentoOrdemCompra>(conexao);
+        doc->aoImprimirOrdem = [this](int a, double n) { marcadas << QStringLiteral("%1/%2").arg(a).arg(qint64(n)); };
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        conexao.reset();
+        EnvioTest::TearDown();
+    }
+    // The document of the orders put into pair list 1, as pdftotext reads it.
+    QString pdfDasOrdens(const QList<QPair<int, int>> &ordens)
+    {
+        core::ApagaClausulaIn(*conexao, 1);
+        for (const auto &[a, n] : ordens)
+            purchasing::sql::insereParOrdem(*conexao, 1, a, n);
+        doc->abreRelatorio(1, 0, 0);
+        const QString path = dir.filePath(QStringLiteral("ordem.pdf"));
+        if (qEnvironmentVariableIsSet("KEEP_PDF"))
+            QFile::remove(qEnvironmentVariable("KEEP_PDF"));
+        doc->gravaPdf(path);
+        if (qEnvironmentVariableIsSet("KEEP_PDF"))
+            QFile::copy(path, qEnvironmentVariable("KEEP_PDF"));
+        const QString texto = pdfTexto(path);
+        EXPECT_FALSE(texto.isEmpty()) << "pdftotext failed";
+        return texto;
+    }
+
+    std::shared_ptr<db::Session> conexao;
+    std::unique_ptr<DocumentoOrdemCompra> doc;
+    QStringList marcadas;
+};
+
+} // namespace
+
+TEST_F(DocumentoTest, OnlyApprovedItemsWithTheirRequisitionsAndTheTotalInDollars)
+{
+    // Order 30 in dollars: spare parts (approved, 10 % IPI) and film (not approved).
+    criaOrdem(ano, 30, 500, 2);
+    executa(QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A AND NUMERO_ORDEM_COMPRA = 30"), {ano});
+    item(ano, 30, 3001, 2, 100, true, 10);
+    item(ano, 30, 1002, 7, 12.3, false);
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET IPI = 20, FRETE = 15, OBSERVACAO = :O "
+                           "WHERE ANO_ORDEM_COMPRA = :A AND NUMERO_ORDEM_COMPRA = 30"),
+            {QStringLiteral("Entregar na doca 3\nantes das 10h"), ano});
+    executa(QStringLiteral("INSERT INTO KOLVA_MAT.SOLICITACAO_COMPRA (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_EMPRESA, "
+                           "CODIGO_MATERIAL, QUANTIDADE, TIPO_APLICACAO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, OBSERVACAO, "
+                           "USUARIO_SOLICITANTE, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) "
+                           "VALUES (:A, 77, 1, 3001, 2, 'A', 110, 3105, 'Parada programada', 'GERENTE', :A2, 30)"),
+            {ano, ano});
+
+    const QString texto = pdfDasOrdens({{ano, 30}});
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ordem de Compra Nº"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("%1/30").arg(ano)));
+    // The supplier's own name of the approved material; the unapproved film is left out.
+    EXPECT_TRUE(texto.contains(QStringLiteral("Rolamento rígido de esferas 6205-2RS (vedado)")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Filme PVC")));
+    // The item: 2 x 100,00 plus 10 % IPI; totals: 200 + IPI 20 + freight 15.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("3001\\s+Rolamento.*ACME\\s+100,0000\\s+10\\s+0,00\\s+220,00"))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total USD:\\s+235,00"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Sub Total:\\s+200,00"))));
+    // The requisition behind it, with the unified chart's label.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Solicitação:\\s+%1 / 77").arg(ano))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Obj. Custo:\\s+110 - Desossa"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Conta Contábil:\\s+3105 - Manutenção"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Solicitante:\\s+Maria Oliveira"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Observação:\\s+Parada programada"))));
+    // Spare parts have special conditions: printed, no electronic approval.
+    EXPECT_TRUE(texto.contains(QStringLiteral("LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1 - A nota fiscal deve citar o número desta ordem de compra.")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Aprovado eletronicamente por:")));
+    // The observation on one line, its line feed turned into a blank.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Observação:\\s+Entregar na doca 3 antes das 10h"))));
+    // The tax numbers through the configured mask.
+    EXPECT_TRUE(texto.contains(QStringLiteral("03.456.789/0001-12")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("12.345.678/0001-90")));
+
+    // With the company's country 5860 no requisition is printed.
+    executa(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET CODIGO_PAIS_EMPRESA = 5860"));
+    const QString paraguai = pdfDasOrdens({{ano, 30}});
+    EXPECT_FALSE(paraguai.contains(QStringLiteral("Solicitação:")));
+    EXPECT_FALSE(paraguai.contains(QStringLiteral("Desossa")));
+    EXPECT_TRUE(paraguai.contains(QStringLiteral("Total USD:")));
+}
+
+TEST_F(DocumentoTest, AnOrderWithoutConditionsShowsTheElectronicApproval)
+{
+    // Demo order 5 (boxes, no special limit printing conditions) was approved
+    // by GERENTE in the workflow; an order in guarani totals in "GS".
+    executa(QStringLiteral("INSERT INTO KOLVA_FIN.INDICE (CODIGO_INDICE, DESCRICAO_MOEDA, CIFRA) VALUES (9, 'GUARANI', 'Gs')"));
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET CODIGO_INDICE = 9 WHERE ANO_ORDEM_COMPRA = :A "
+                           "AND NUMERO_ORDEM_COMPRA = 5"),
+            {ano});
+    const QString texto = pdfDasOrdens({{ano, 5}});
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Aprovado eletronicamente por:\\s+Maria Oliveira \\(GERENTE\\) - "))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Comprador\\(a\\):\\s+João da Silva"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total GS:\\s+900,00"))));
+    // The general block still heads the closing, with no conditions under it.
+    EXPECT_TRUE(texto.contains(QStringLiteral("LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("A nota fiscal deve citar")));
+    // Both requisitions of the boxes, the one without observation has no line for it.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Solicitação:\\s+%1 / 37").arg(ano))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Solicitação:\\s+%1 / 38").arg(ano))));
+    EXPECT_EQ(texto.count(QStringLiteral("Observação:")), 1) << texto.toStdString();
+    // The instalment and the page footer.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Data Vencimento\\s+Valor Parcela"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}\\s+900,00"))));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Quenvora Software")));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Emissão \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\\n"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Usuário\\s+KOLVA"))));
+}
+
+TEST_F(DocumentoTest, EveryOrderOnItsOwnPageMarkedOncePerRendering)
+{
+    criaOrdem(ano, 31, 500);
+    item(ano, 31, 1002, 4, 12.3, true);
+    item(ano, 31, 2001, 1, 980, true);
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET CODIGO_UNIDADE_MEDIDA = 'BB' WHERE CODIGO_MATERIAL = 2001 "
+                           "AND NUMERO_ORDEM_COMPRA = 31"));
+    criaOrdem(ano, 32, 501);
+    const QString texto = pdfDasOrdens({{ano, 31}, {ano, 32}});
+    const QStringList paginas = texto.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2) << texto.toStdString();
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("%1/31").arg(ano)));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("%1/32").arg(ano)));
+    EXPECT_FALSE(paginas[1].contains(QStringLiteral("%1/31").arg(ano)));
+    // Three items of order 31: the sequence restarts with each order.
+    EXPECT_TRUE(paginas[0].contains(QRegularExpression(QStringLiteral("\\n\\s*3\\s+1\\s+BB\\s+2001"))));
+    EXPECT_TRUE(paginas[1].contains(QRegularExpression(QStringLiteral("\\n\\s*1\\s+10\\s+UN\\s+1001"))));
+    // Units differ across the report: no total quantity.
+    EXPECT_FALSE(texto.contains(QStringLiteral("Quantidade Total:")));
+    EXPECT_EQ(marcadas, (QStringList{QStringLiteral("%1/31").arg(ano), QStringLiteral("%1/32").arg(ano)}));
+    // A second rendering marks each again, once.
+    doc->prepara();
+    EXPECT_EQ(marcadas.size(), 4);
+    EXPECT_EQ(marcadas.count(QStringLiteral("%1/31").arg(ano)), 2);
+}
+
+TEST_F(DocumentoTest, CrossedYearsAndNumbersPrintOnlyThePairsGiven)
+{
+    // Ticked: (last year, 40) and (this year, 41). Also approved but not
+    // ticked: (this year, 40) and (last year, 41), which the cross product
+    // of the two numbers and two years would take in.
+    for (const auto &[a, n] : QList<QPair<int, int>>{{ano - 1, 40}, {ano, 41}, {ano, 40}, {ano - 1, 41}})
+        criaOrdem(a, n, 501);
+    const QString texto = pdfDasOrdens({{ano - 1, 40}, {ano, 41}});
+    EXPECT_EQ(texto.split(u'\f', Qt::SkipEmptyParts).size(), 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("%1/40").arg(ano - 1)));
+    EXPECT_TRUE(texto.contains(QStringLiteral("%1/41").arg(ano)));
+    EXPECT_FALSE(texto.contains(QStringLiteral("%1/40").arg(ano)));
+    EXPECT_FALSE(texto.contains(QStringLiteral("%1/41").arg(ano - 1)));
+    EXPECT_EQ(marcadas, (QStringList{QStringLiteral("%1/40").arg(ano - 1), QStringLiteral("%1/41").arg(ano)}));
+}
