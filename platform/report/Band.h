@@ -45,8 +45,9 @@ public:
     // what is already printed; what follows it starts on the next page.
     bool alignToBottom() const { return m_alignToBottom; }
     void setAlignToBottom(bool align) { m_alignToBottom = align; }
-    // A band that starts a new page prints at the top of a page: when
-    // something is already printed on the current page, a new one begins.
+    // A band that starts a new page prints at the top of a page's body (under
+    // the page and column headers, and the title on the first page): when
+    // other bands are already printed there, a new page begins.
     bool startsNewPage() const { return m_startsNewPage; }
     void setStartsNewPage(bool start) { m_startsNewPage = start; }
 

@@ -440,3 +440,30 @@ TEST_F(LayoutTest, UnknownFieldFailsThePreparation)
 }
 
 } // namespace
+
+TEST_F(LayoutTest, GroupThatStartsANewPageBeginsEachGroupOnItsOwnPage)
+{
+    MemoryDataset data({"ORDEM", "ITEM"}, {{1, "a"}, {1, "b"}, {2, "c"}, {3, "d"}});
+    Report report;
+    report.setDataset(&data);
+    Band &title = report.addBand(BandKind::Title, "Titulo", 20);
+    title.add<Label>("lblTitulo", "Titulo").setGeometry(0, 0, 200, 18);
+    Band &group = report.addGroup("Ordem", "ORDEM", 20);
+    group.add<DataText>("dbOrdem", "ORDEM").setGeometry(0, 0, 200, 18);
+    Band &detail = report.addBand(BandKind::Detail, "Item", 20);
+    detail.add<DataText>("dbItem", "ITEM").setGeometry(0, 0, 200, 18);
+    // Off: the groups follow one another; on: each starts a page (the first
+    // one under the title, which heads the first page).
+    for (const bool on : {false, true}) {
+        group.setStartsNewPage(on);
+        const Document &doc = report.prepare();
+        if (!on) {
+            ASSERT_EQ(doc.pageCount(), 1);
+            continue;
+        }
+        ASSERT_EQ(doc.pageCount(), 3);
+        EXPECT_EQ(doc.pages[0].texts(), (QStringList{"Titulo", "1", "a", "b"}));
+        EXPECT_EQ(doc.pages[1].texts(), (QStringList{"2", "c"}));
+        EXPECT_EQ(doc.pages[2].texts(), (QStringList{"3", "d"}));
+    }
+}
