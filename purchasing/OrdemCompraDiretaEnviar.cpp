@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -216,11 +217,7 @@ void TF_OrdemCompraDiretaEnviar::propagaEscolha(const QString &campo)
 {
     if (m_propagando || Q_FornecedorGrid->state() != db::DataSetState::Edit)
         return;
-    m_propagando = true;
-    struct Fim {
-        bool &flag;
-        ~Fim() { flag = false; }
-    } fim{m_propagando};
+    const QScopedValueRollback<bool> propagando(m_propagando, true);
     Q_FornecedorGrid->post();
     const QVariant fornecedor = Q_FornecedorGrid->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value();
     const QVariant valor = Q_FornecedorGrid->fieldByName(campo).value();
@@ -235,11 +232,7 @@ void TF_OrdemCompraDiretaEnviar::propagaEscolha(const QString &campo)
 
 void TF_OrdemCompraDiretaEnviar::b_SelecionarTodosClick()
 {
-    m_propagando = true;
-    struct Fim {
-        bool &flag;
-        ~Fim() { flag = false; }
-    } fim{m_propagando};
+    const QScopedValueRollback<bool> propagando(m_propagando, true);
     for (db::Query *q : {Q_Fornecedor, Q_FornecedorGrid}) {
         const int atual = q->recNo();
         for (q->first(); !q->eof(); q->next()) {

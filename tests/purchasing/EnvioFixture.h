@@ -8,8 +8,8 @@
 #include "framework/report/TF_Preview.h"
 #include "platform/report/ui/ReportViewer.h"
 #include "purchasing/OrdemCompraDiretaEnviar.h"
+#include "tests/framework/report/Support.h"
 
-#include <QProcess>
 #include <QToolButton>
 
 class EnvioTest : public CompraTest {
@@ -92,14 +92,7 @@ protected:
         });
     }
 
-    static QString pdfTexto(const QString &path)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    static QString pdfTexto(const QString &path) { return kolva::testsupport::pdfText(path); }
 
     int m_item = 5000;
 };
