@@ -357,7 +357,7 @@ void DocumentoOrdemCompra::montaRelatorio()
     const Coluna colunas[] = {
         {"SEQ.", 0, 24, Qt::AlignLeft},          {"QTDE", 26, 50, Qt::AlignRight},
         {"UND", 80, 26, Qt::AlignLeft},          {"COD. INTERNO", 108, 70, Qt::AlignLeft},
-        {"PRODUTO", 180, 220, Qt::AlignLeft},    {"MARCA", 402, 66, Qt::AlignLeft},
+        {"PRODUTO", 186, 214, Qt::AlignLeft},    {"MARCA", 402, 66, Qt::AlignLeft},
         {"VALOR UNITÁRIO", 470, 95, Qt::AlignRight}, {"IPI", 567, 40, Qt::AlignRight},
         {"ST", 609, 55, Qt::AlignRight},         {"TOTAL", 666, w - 666, Qt::AlignRight},
     };
@@ -488,7 +488,7 @@ void DocumentoOrdemCompra::montaItens(report::Band &d, report::Band &s)
     dado(d, QStringLiteral("dbQuantidade"), QStringLiteral("QUANTIDADE"), 26, 1, 50, nullptr, kQuantidade, Qt::AlignRight);
     dado(d, QStringLiteral("dbUnidade"), QStringLiteral("UNIDADE_MEDIDA"), 80, 1, 26);
     dado(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO_MATERIAL"), 108, 1, 70);
-    dado(d, QStringLiteral("dbMaterial"), QStringLiteral("MATERIAL"), 180, 1, 220);
+    dado(d, QStringLiteral("dbMaterial"), QStringLiteral("MATERIAL"), 186, 1, 214);
     dado(d, QStringLiteral("dbMarca"), QStringLiteral("MARCA"), 402, 1, 66);
     dado(d, QStringLiteral("dbUnitario"), QStringLiteral("VALOR_UNITARIO"), 470, 1, 95, nullptr, kUnitario, Qt::AlignRight);
     dado(d, QStringLiteral("dbIpi"), QStringLiteral("PERCENTUAL_IPI"), 567, 1, 40, nullptr, QStringLiteral("#,0.##"), Qt::AlignRight);
