@@ -184,8 +184,9 @@ TEST_F(EnvioCompraTest, MissingConfigurationAbandonsTheSendingAndSendsNothing)
         script.answer(ui::Result::Yes);
         envia(lista, [&](TF_OrdemCompraDiretaEnviar &envio) { envio.b_Enviar->click(); });
         EXPECT_EQ(textos(), (QStringList{kPergunta, c.mensagem}));
-        if (script.messages().size() == 2)
+        if (script.messages().size() == 2) {
             EXPECT_EQ(script.messages().at(1).kind, c.tipo);
+        }
         EXPECT_EQ(script.callsOf(ScriptedInteraction::CallType::Modal).size(), 1u) << "no preview";
         EXPECT_EQ(notificacoes(), 0);
         EXPECT_EQ(enviada(ano, 50).toInt(), 0) << "the rendered order stays unsent";
