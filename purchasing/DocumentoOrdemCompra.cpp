@@ -356,7 +356,7 @@ void DocumentoOrdemCompra::montaRelatorio()
     };
     const Coluna colunas[] = {
         {"SEQ.", 0, 24, Qt::AlignLeft},          {"QTDE", 26, 50, Qt::AlignRight},
-        {"UND", 80, 26, Qt::AlignLeft},          {"COD. INTERNO", 108, 70, Qt::AlignLeft},
+        {"UND", 80, 26, Qt::AlignLeft},          {"COD. INTERNO", 108, 77, Qt::AlignLeft},
         {"PRODUTO", 186, 214, Qt::AlignLeft},    {"MARCA", 402, 66, Qt::AlignLeft},
         {"VALOR UNITÁRIO", 470, 95, Qt::AlignRight}, {"IPI", 567, 40, Qt::AlignRight},
         {"ST", 609, 55, Qt::AlignRight},         {"TOTAL", 666, w - 666, Qt::AlignRight},
