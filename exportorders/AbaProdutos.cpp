@@ -1,6 +1,8 @@
 #include "exportorders/AbaProdutos.h"
 
 #include "core/Kolva.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/FormatFloat.h"
@@ -11,15 +13,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kolva::exportorders {
 
 AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto, std::function<void()> gravaOrdem,
-                         std::function<bool()> ordemEmEdicao)
+                         std::function<bool()> ordemEmEdicao, std::function<bool()> ordemInserindo)
     : QObject(aba), m_produto(produto), m_contexto(std::move(contexto)), m_gravaOrdem(std::move(gravaOrdem)),
-      m_ordemEmEdicao(std::move(ordemEmEdicao))
+      m_ordemEmEdicao(std::move(ordemEmEdicao)), m_ordemInserindo(std::move(ordemInserindo))
 {
     setObjectName(QStringLiteral("AbaProdutos"));
     auto *raiz = new QVBoxLayout(aba);
@@ -54,13 +57,24 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
         c->alignment = Qt::AlignRight | Qt::AlignVCenter;
     ui::GridColumn resumido = col("RESUMIDO", "Resumido");
     resumido.checkBox = true;
-    grdProdutos->setDataSource(DS_Produto, {col("CODIGO_PRODUTO", "Produto"), col("DESC_PRODUTO", "Descrição"),
-                                            col("DESCRICAO_TIPO_UNIDADE", "Tipo Unidade"), quantidade,
-                                            col("VALOR_UNITARIO_FOB", "Unitário FOB", ",0.00000"),
-                                            col("VALOR_FRETE", "Frete", ",0.00000"),
-                                            col("VALOR_UNITARIO", "Unitário Venda", ",0.00000"), total, resumido,
-                                            col("NOME", "Nome")});
-    grdProdutos->setReadOnly(true);
+    // Typed in the grid: the product (its button or F3 searches it), the
+    // quantity and the prices; the total follows them.
+    ui::GridColumn colunaProduto = col("CODIGO_PRODUTO", "Produto");
+    colunaProduto.readOnly = false;
+    colunaProduto.editor = ui::GridColumn::Editor::Button;
+    colunaProduto.onButton = [this] { pesquisaProdutoNaGrade(); };
+    auto numero = [&](ui::GridColumn c) {
+        c.readOnly = false;
+        c.editor = ui::GridColumn::Editor::Number;
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return c;
+    };
+    grdProdutos->setDataSource(DS_Produto, {colunaProduto, col("DESC_PRODUTO", "Descrição"),
+                                            col("DESCRICAO_TIPO_UNIDADE", "Tipo Unidade"), numero(quantidade),
+                                            numero(col("VALOR_UNITARIO_FOB", "Unitário FOB", ",0.00000")),
+                                            numero(col("VALOR_FRETE", "Frete", ",0.00000")),
+                                            numero(col("VALOR_UNITARIO", "Unitário Venda", ",0.00000")), total,
+                                            resumido, col("NOME", "Nome")});
     grdProdutos->setColumnWidth(1, 280);
     raiz->addWidget(grdProdutos, 1);
     auto *rodape = new QHBoxLayout();
@@ -77,6 +91,11 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
     dialogo->setWindowFlags(Qt::Dialog);
 
     // ---- the item query's steps
+    // An item of an order still being inserted needs the stored order.
+    m_produto.beforeInsert = [this](db::DataSet &) {
+        if (m_ordemInserindo())
+            m_gravaOrdem();
+    };
     m_produto.afterInsert = [this](db::DataSet &d) { novoItem(d, core::sessaoDataBase(), m_contexto.idOrdem()); };
     m_produto.beforePost = [this](db::DataSet &d) { antesDeGravarItem(d, core::sessaoDataBase(), m_contexto.idOrdem()); };
     m_produto.afterPost = [this](db::DataSet &d) {
@@ -88,6 +107,15 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
         if (abertos)
             abertos(d);
         // Quantity and prices recompute the total when they change.
+        // A typed product code brings its description.
+        d.fieldByName(QStringLiteral("CODIGO_PRODUTO")).onChange = [](db::Field &f) {
+            f.dataSet().fieldByName(QStringLiteral("DESC_PRODUTO"))
+                .setValue(f.asString().trimmed().isEmpty()
+                              ? QVariant()
+                              : core::BuscaCampo(core::sessaoDataBase(), QStringLiteral("kolva_ven.produto"),
+                                                 QStringLiteral("descricao"), QStringLiteral("codigo_produto"),
+                                                 QString(), f.asString().trimmed()));
+        };
         for (const char *c : {"QUANTIDADE", "VALOR_UNITARIO_FOB", "VALOR_FRETE", "VALOR_UNITARIO", "PESO_PADRAO"})
             d.fieldByName(QLatin1String(c)).onChange = [this, &d](db::Field &) {
                 if (m_calculando)
@@ -108,11 +136,46 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
     connect(SpeedButton8, &QToolButton::clicked, this, [this] { ui::guard([this] { SpeedButton8Click(); }); });
     connect(b_ExcluiProduto, &QToolButton::clicked, this, [this] { ui::guard([this] { b_ExcluiProdutoClick(); }); });
     connect(grdProdutos, &QAbstractItemView::doubleClicked, this, [this] { ui::guard([this] { SpeedButton8Click(); }); });
+    // The item grid's keys: Insert adds, Alt+Enter changes, Ctrl+Del deletes.
+    const std::pair<QKeySequence, QToolButton *> teclas[] = {{QKeySequence(Qt::Key_Insert), b_AdicionaProduto},
+                                                             {QKeySequence(Qt::ALT | Qt::Key_Return), SpeedButton8},
+                                                             {QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiProduto}};
+    for (const auto &[tecla, botao] : teclas) {
+        auto *atalho = new QShortcut(tecla, grdProdutos, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(atalho, &QShortcut::activated, botao, [botao] {
+            if (botao->isEnabled())
+                botao->click();
+        });
+    }
+}
+
+void AbaProdutos::pesquisaProdutoNaGrade()
+{
+    if (m_contexto.vinculadaProforma())
+        return;
+    if (!framework::F_PesquisaGlobal5)
+        throw std::runtime_error("diálogo de pesquisa não criado");
+    const QVariant escolhido = framework::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT /*PRG# 7313*/ CODIGO_PRODUTO AS \"Código\", DESCRICAO AS \"Descrição\" "
+                       "FROM KOLVA_VEN.PRODUTO"),
+        1, 2, 3, framework::pgWordSearch, QString());
+    if (escolhido.isNull())
+        return;
+    if (m_produto.state() == db::DataSetState::Browse)
+        m_produto.edit();
+    m_produto.fieldByName(QStringLiteral("CODIGO_PRODUTO")).setValue(escolhido);
 }
 
 void AbaProdutos::itensAbertos()
 {
     const bool proforma = m_contexto.vinculadaProforma();
+    // Linked to a proforma: the grid takes no new, changed or deleted item.
+    grdProdutos->setReadOnly(proforma);
+    grdProdutos->dataModel()->setNewItemRow(proforma ? QString()
+                                                     : QStringLiteral("Clique aqui para incluir um novo registro"));
+    grdProdutos->dataModel()->setColumnReadOnly(6, m_contexto.baseFob()); // the sale price is computed
+    grdProdutos->dataModel()->setColumnVisible(4, m_contexto.baseFob());
+    grdProdutos->dataModel()->setColumnVisible(5, m_contexto.baseFob());
     b_AdicionaProduto->setEnabled(!proforma);
     b_ExcluiProduto->setEnabled(!proforma && m_produto.active() && !m_produto.isEmpty());
     SpeedButton8->setEnabled(m_produto.active() && !m_produto.isEmpty());

@@ -22,8 +22,9 @@ class AbaProdutos : public QObject {
 public:
     // `gravaOrdem` saves the order being inserted or edited and puts it back
     // into edit (the item needs the stored order).
+    // `ordemInserindo` says the order is still being inserted.
     AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto, std::function<void()> gravaOrdem,
-                std::function<bool()> ordemEmEdicao);
+                std::function<bool()> ordemEmEdicao, std::function<bool()> ordemInserindo);
 
     ui::DbGrid *grdProdutos = nullptr;
     QLabel *lblAdiantamento = nullptr;
@@ -37,6 +38,8 @@ public:
     void b_AdicionaProdutoClick();
     void SpeedButton8Click();
     void b_ExcluiProdutoClick();
+    // The product column's button (or F3): nothing while linked to a proforma.
+    void pesquisaProdutoNaGrade();
     // After the items were read: the proforma lock and the advance.
     void itensAbertos();
 
@@ -45,6 +48,7 @@ private:
     ContextoItem m_contexto;
     std::function<void()> m_gravaOrdem;
     std::function<bool()> m_ordemEmEdicao;
+    std::function<bool()> m_ordemInserindo;
     bool m_calculando = false;
 };
 

@@ -285,7 +285,8 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
             Grava();
             Altera();
         },
-        [this] { return editandoOuInserindo(); });
+        [this] { return editandoOuInserindo(); },
+        [this] { return MainTable && MainTable->state() == db::DataSetState::Insert; });
     grdProdutos = abaProdutos->grdProdutos;
     abaProducao = new AbaProducao(TabLinhaProducao, *Q_OrdemLinhaOP, *Q_EtqOv,
                                   [this]() -> db::Session & { return sessao(); },

@@ -12,6 +12,7 @@
 #include "platform/rtl/PrivateFolder.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/GridDriver.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -290,4 +291,50 @@ TEST_F(TelaProdutosTest, APictureThatIsNotOfProductsIsRefusedAtSaving)
         });
         aba().SpeedButton8->click();
     });
+}
+
+TEST_F(TelaProdutosTest, DeletingAnItemAsksAndYesDeletesItAtOnce)
+{
+    const QString itens = QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107");
+    const int antes = count(itens);
+    nosProdutos(107, [&] {
+        itemDoProduto(1010);
+        aba().grdProdutos->setFocus();
+        script.answer(ui::Result::No);
+        QTest::keyClick(aba().grdProdutos, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Deseja excluir registro?")});
+        EXPECT_EQ(count(itens), antes);
+        script.answer(ui::Result::Yes);
+        aba().b_ExcluiProduto->click();
+        EXPECT_EQ(count(itens), antes - 1); // written at once, before the order is saved
+        EXPECT_FALSE(editor->Q_Produto->locate(QStringLiteral("CODIGO_PRODUTO"), 1010));
+    });
+    EXPECT_EQ(count(itens), antes - 1);
+}
+
+TEST_F(TelaProdutosTest, ItemsTypedInTheGridFollowThePriceRuleAndAreWrittenWhenTheRowIsLeft)
+{
+    baseFob(true);
+    const QString preco = QStringLiteral(
+        "SELECT VALOR_UNITARIO FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107 AND SEQUENCIAL_PRODUTO = %1");
+    nosProdutos(107, [&] {
+        test::GridDriver g(*aba().grdProdutos);
+        const int picanha = g.findRow(QStringLiteral("CODIGO_PRODUTO"), 1002);
+        ASSERT_GE(picanha, 0);
+        ASSERT_TRUE(g.type(g.cell(picanha, QStringLiteral("VALOR_UNITARIO_FOB")), QStringLiteral("10")));
+        ASSERT_TRUE(g.type(g.cell(picanha, QStringLiteral("VALOR_FRETE")), QStringLiteral("2,5")));
+        EXPECT_DOUBLE_EQ(item("VALOR_UNITARIO").asFloat(), 12.5);
+        // A new item in the grid's new-item row: the product typed brings its description.
+        ASSERT_TRUE(g.type(g.newItemCell(QStringLiteral("CODIGO_PRODUTO")), QStringLiteral("1012")));
+        EXPECT_EQ(item("DESC_PRODUTO").asString(), QStringLiteral("FARINHA DE OSSOS"));
+        EXPECT_DOUBLE_EQ(session->scalar(preco.arg(2)).toDouble(), 12.5); // leaving the row wrote it
+        const int nova = g.findRow(QStringLiteral("CODIGO_PRODUTO"), 1012);
+        ASSERT_GE(nova, 0);
+        ASSERT_TRUE(g.type(g.cell(nova, QStringLiteral("QUANTIDADE")), QStringLiteral("3")));
+        ASSERT_TRUE(g.type(g.cell(nova, QStringLiteral("VALOR_UNITARIO_FOB")), QStringLiteral("4")));
+        EXPECT_DOUBLE_EQ(item("VALOR_TOTAL").asFloat(), 12);
+        g.click(g.cell(picanha, QStringLiteral("DESC_PRODUTO")));
+        EXPECT_TRUE(textos().isEmpty()) << textos().join('|').toStdString();
+    });
+    EXPECT_DOUBLE_EQ(session->scalar(preco.arg(12)).toDouble(), 4);
 }
