@@ -1,6 +1,7 @@
 #include "exportorders/AbaProducao.h"
 
 #include "core/Kolva.h"
+#include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -99,7 +100,6 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
                                                  QStringLiteral("Inverter marcação das etiquetas da Linha de Produção"));
     btnTransfEtqOV = ui::makeSpeedButton(pnlEtqOV, QStringLiteral("btnTransfEtqOV"), QStringLiteral("Transferir"),
                                          QStringLiteral("Transferir etiquetas para outra Ordem de Venda"));
-    btnTransfEtqOV->setEnabled(false); // the transfer dialog is not part of the module yet
     for (QToolButton *b : {b_SelecionarTodosEtqOV, b_DesmarcarTodosEtqOv, b_InverterSelecaoEtqOV, btnTransfEtqOV})
         botoes->addWidget(b);
     colunaEtiquetas->addWidget(pnlEtqOV);
@@ -147,6 +147,7 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
             [this] { ui::guard([this] { marca(Marcacao::Desmarcar); }); });
     connect(b_InverterSelecaoEtqOV, &QToolButton::clicked, this,
             [this] { ui::guard([this] { marca(Marcacao::Inverter); }); });
+    connect(btnTransfEtqOV, &QToolButton::clicked, this, [this] { ui::guard([this] { transfereEtiquetas(); }); });
     connect(grdLinhaProducao, &QAbstractItemView::doubleClicked, this, [this] { ui::guard([this] { alteraItem(); }); });
     grdLinhaProducao->installEventFilter(this);
     DbtvEtiquetas->installEventFilter(this);
@@ -243,6 +244,16 @@ void AbaProducao::gravaLiberacao()
 void AbaProducao::marca(Marcacao acao)
 {
     marcaLinhaProducao(m_etiquetas, acao);
+}
+
+void AbaProducao::transfereEtiquetas()
+{
+    if (emEdicao(m_etiquetas))
+        m_etiquetas.post();
+    labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq F_OrdemVendaExportacaoTransferenciaEtq(
+        m_etiquetas, btnTransfEtqOV->window());
+    F_OrdemVendaExportacaoTransferenciaEtq.vIdOrdemVendaOrigem = m_idOrdem().toDouble();
+    F_OrdemVendaExportacaoTransferenciaEtq.showModal();
 }
 
 void AbaProducao::saiDaGrade()

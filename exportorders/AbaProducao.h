@@ -38,7 +38,8 @@ public:
     QToolButton *b_SelecionarTodosEtqOV = nullptr;
     QToolButton *b_DesmarcarTodosEtqOv = nullptr;
     QToolButton *b_InverterSelecaoEtqOV = nullptr;
-    // Opens the box-label transfer; disabled until that dialog exists.
+    // Opens the box-label transfer of the ticked labels, by count or weight,
+    // or with the barcode reader.
     QToolButton *btnTransfEtqOV = nullptr;
 
     // A double click on the release grid changes the current item.
@@ -48,6 +49,9 @@ public:
     void marca(Marcacao acao);
     // Deletes the production distribution of one company for the order.
     void ExcluiDistribuicaoEmpresa(const QVariant &idOrdem, const QVariant &empresa);
+    // "Transferir": the transfer dialog on this order's labels, shown
+    // modally and released afterwards (the dialog reopens the labels).
+    void transfereEtiquetas();
     // Leaving either grid posts a pending change of the release.
     void saiDaGrade();
 

@@ -5,9 +5,11 @@
 #include "exportorders/AbaProducao.h"
 #include "exportorders/TF_OrdemVendaExportacao.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -61,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(TelaProducaoTest, LabelGridListsTheOrdersBoxesWithTotalsAndTheTransferWaits)
+TEST_F(TelaProducaoTest, LabelGridListsTheOrdersBoxesWithTotals)
 {
     naProducao(107, [&] {
         AbaProducao &aba = *editor->abaProducao;
@@ -69,7 +71,7 @@ TEST_F(TelaProducaoTest, LabelGridListsTheOrdersBoxesWithTotalsAndTheTransferWai
         // Footers: box count and the sums of pieces and weights.
         EXPECT_EQ(aba.DbtvEtiquetas->footerText(5), QStringLiteral("Etiquetas -> 21"));
         EXPECT_FALSE(aba.DbtvEtiquetas->footerText(7).isEmpty());
-        EXPECT_FALSE(aba.btnTransfEtqOV->isEnabled());
+        EXPECT_TRUE(aba.btnTransfEtqOV->isEnabled());
         EXPECT_TRUE(aba.b_InverterSelecaoEtqOV->isEnabled());
     });
 }
@@ -106,6 +108,43 @@ TEST_F(TelaProducaoTest, ButtonsMarkTheCurrentLabelsLineAndInvertingTwiceIsAnIde
             EXPECT_FALSE(marcado(g, linhaDoLote(lote))) << lote;
         EXPECT_TRUE(marcado(g, linhaDoLote(1002))); // another line keeps its marks
         EXPECT_TRUE(script.messages().empty());
+    });
+}
+
+TEST_F(TelaProducaoTest, TransferMovesTheTickedLabelsAndTheGridListsTheRest)
+{
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 111"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
+                                    "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (9111, 111, 1, 1000, 5)"));
+    naProducao(107, [&] {
+        AbaProducao &aba = *editor->abaProducao;
+        ui::DbGrid *g = aba.DbtvEtiquetas;
+        for (int lote : {1002, 1006})
+            marcaCelula(g, linhaDoLote(lote), 0, true);
+        clica(g, linhaDoLote(1003));
+        QString janela;
+        double origem = 0;
+        script.onModal([&](QDialog &d) {
+            auto &dlg = dynamic_cast<labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq &>(d);
+            janela = dlg.windowTitle();
+            origem = dlg.vIdOrdemVendaOrigem;
+            EXPECT_EQ(dlg.criterio(), int(labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq::Selecionadas));
+            dlg.edtOrdemVenda->setText(QStringLiteral("111"));
+            dlg.B_Transferencia->click();
+        });
+        aba.btnTransfEtqOV->click();
+        EXPECT_EQ(janela, QStringLiteral("Transferência de Etiquetas entre Ordens de Venda"));
+        EXPECT_EQ(origem, 107.0);
+        EXPECT_EQ(textos().value(0).left(20), QStringLiteral("Processo finalizado!"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_ORDEM_VENDA = 111 "
+                                       "AND ID_LOTE_ENTRADA IN (1002, 1006)")),
+                  2);
+        // The grid lists the labels left, none ticked, on the label it was on.
+        EXPECT_EQ(g->model()->rowCount(), 19);
+        EXPECT_EQ(linhaDoLote(1002), -1);
+        EXPECT_EQ(editor->Q_EtqOv->fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asInteger(), 1003);
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            EXPECT_FALSE(marcado(g, i)) << i;
     });
 }
 
