@@ -117,6 +117,14 @@ void writeSessionParameters(db::Session &session, const HostOptions &options)
     }
 }
 
+void enterCompany(db::Session &session, const HostOptions &options)
+{
+    bool ok = false;
+    const int company = options.company.trimmed().toInt(&ok);
+    if (ok)
+        session.call(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), {company});
+}
+
 QStringList maskPasswords(const QStringList &params)
 {
     QStringList out;

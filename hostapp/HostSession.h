@@ -17,6 +17,12 @@ std::shared_ptr<db::Session> openHostSession(const HostOptions &options);
 // the environment variable KOLVA_DB_PASSWORD and is not shown anywhere.
 void writeSessionParameters(db::Session &session, const HostOptions &options);
 
+// Makes the options' company the session's current company
+// (KOLVA.PKG_KOLVA.SET_EMPRESA), as the enterprise application's session
+// works in the company the user logged into. A company that is not a number
+// leaves the session without one.
+void enterCompany(db::Session &session, const HostOptions &options);
+
 // "NAME=value" lines with the value of every password parameter masked.
 QStringList maskPasswords(const QStringList &params);
 

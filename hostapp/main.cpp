@@ -80,6 +80,7 @@ int main(int argc, char *argv[])
     try {
         std::shared_ptr<db::Session> session = hostapp::openHostSession(options);
         hostapp::writeSessionParameters(*session, options);
+        hostapp::enterCompany(*session, options);
 
         const QString modulePath =
             options.modulePath.isEmpty() ? hostapp::ModuleLoader::defaultPath() : options.modulePath;
