@@ -66,6 +66,13 @@ void DataSetModel::setColumnReadOnly(int column, bool readOnly)
         emit dataChanged(index(0, column), index(m_rowCount - 1, column));
 }
 
+void DataSetModel::setColumnColor(int column, const QColor &color)
+{
+    m_columns.at(size_t(column)).color = color;
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, column), index(m_rowCount - 1, column));
+}
+
 void DataSetModel::setColumnFormat(int column, const QString &displayFormat)
 {
     m_columns.at(size_t(column)).displayFormat = displayFormat;
@@ -433,6 +440,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(col.alignment);
+    case Qt::BackgroundRole:
+        return col.color.isValid() ? QVariant(col.color) : QVariant();
     default:
         return QVariant();
     }

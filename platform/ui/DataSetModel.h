@@ -44,6 +44,7 @@ public:
     void setColumnCaption(int column, const QString &caption);
     void setColumnReadOnly(int column, bool readOnly);
     void setColumnFormat(int column, const QString &displayFormat);
+    void setColumnColor(int column, const QColor &color);
     // Visibility is the view's (DbGrid::setColumnVisible); kept here for it.
     void setColumnVisible(int column, bool visible);
 

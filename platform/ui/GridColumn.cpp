@@ -99,6 +99,8 @@ void writeCell(db::DataSet &ds, const GridColumn &col, const QVariant &value, in
         field.setAsString(typed.toString());
     else
         field.setValue(typed);
+    if (col.postAtOnce)
+        ds.post();
 }
 
 } // namespace kolva::ui

@@ -6,6 +6,7 @@
 //   GridColumn valor{.fieldName = "VALOR", .caption = "Valor", .displayFormat = ",0.00",
 //                    .footer = GridColumn::Footer::Sum, .editor = GridColumn::Editor::Number};
 //   valor.validate = [](const QVariant &v) { if (v.toDouble() < 0) refuse("Valor negativo!"); };
+#include <QColor>
 #include <QHash>
 #include <QModelIndex>
 #include <QString>
@@ -51,6 +52,10 @@ struct GridColumn {
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
     int width = 0;         // pixels; 0: the view's default
+    QColor color;          // the cells' background (a read-only colour); invalid: the grid's
+    // The record is posted as soon as a value is chosen, ticked or typed in
+    // this column (a pick list or check box "posted at once").
+    bool postAtOnce = false;
 
     Editor editor = Editor::Text;
     QString editMask;      // Text: the classic edit mask; empty: the field's own

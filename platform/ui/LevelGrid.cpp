@@ -322,6 +322,12 @@ void LevelGrid::followCurrent(const QModelIndex &currentIndex, const QModelIndex
         emit focusedLevelChanged(level);
 }
 
+QVariant LevelGrid::focusedKey() const
+{
+    const Node *node = m_model->nodeOf(m_view->currentIndex());
+    return node && node->kind == Node::Record ? m_model->keyOf(node->level, node->record) : QVariant();
+}
+
 bool LevelGrid::focusRecord(int level, const QVariant &key)
 {
     const QModelIndex at = m_model->indexOfRecord(level, m_model->recordOfKey(level, key));
@@ -437,6 +443,14 @@ void LevelGrid::setColumnFormat(int level, const QString &fieldName, const QStri
 {
     if (GridColumn *c = findColumn(level, fieldName)) {
         c->displayFormat = format;
+        m_model->columnsChanged();
+    }
+}
+
+void LevelGrid::setColumnColor(int level, const QString &fieldName, const QColor &color)
+{
+    if (GridColumn *c = findColumn(level, fieldName)) {
+        c->color = color;
         m_model->columnsChanged();
     }
 }

@@ -71,6 +71,8 @@ public:
     int focusedLevel() const;
     // The focused level's dataset, current on the focused row.
     db::DataSet *focusedDataSet() const;
+    // The key of the focused record (null for a group or new-item row).
+    QVariant focusedKey() const;
     // Focuses the row of a record (expanding its masters); false when absent.
     bool focusRecord(int level, const QVariant &key);
     void expandAll();
@@ -94,6 +96,7 @@ public:
     void setColumnVisible(int level, const QString &fieldName, bool visible);
     void setColumnReadOnly(int level, const QString &fieldName, bool readOnly);
     void setColumnFormat(int level, const QString &fieldName, const QString &format);
+    void setColumnColor(int level, const QString &fieldName, const QColor &color);
     void setColumnWidth(const QString &fieldName, int width); // top level
 
 signals:

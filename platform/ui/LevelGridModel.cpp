@@ -670,6 +670,8 @@ QVariant LevelGridModel::data(const QModelIndex &index, int role) const
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(col->alignment);
+    case Qt::BackgroundRole:
+        return col->color.isValid() ? QVariant(col->color) : QVariant();
     default:
         return QVariant();
     }

@@ -284,6 +284,32 @@ TEST_F(GridFixture, F3RunsTheCellsSearchOnItsRow)
     EXPECT_EQ(searches, 2);
 }
 
+TEST_F(GridFixture, AColumnPostedAtOnceWritesTheRecordWithTheTick)
+{
+    GridColumn ativo = column("ATIVO");
+    ativo.checkBox = true;
+    ativo.valueChecked = QStringLiteral("S");
+    ativo.valueUnchecked = QStringLiteral("N");
+    ativo.postAtOnce = true;
+    GridColumn tipo = column("TIPO", GridColumn::Editor::PickList);
+    tipo.pickList = {QStringLiteral("E"), QStringLiteral("I")};
+    tipo.postAtOnce = true;
+    tipo.color = QColor(Qt::lightGray);
+    DataSetModel *m = grid->setDataSource(&source, {column("NOME"), ativo, tipo});
+    show();
+    GridDriver g(*grid);
+    EXPECT_EQ(m->data(g.cell(0, "TIPO"), Qt::BackgroundRole).value<QColor>(), QColor(Qt::lightGray));
+    EXPECT_FALSE(m->data(g.cell(0, "NOME"), Qt::BackgroundRole).isValid());
+    g.tick(g.cell(2, "ATIVO"));
+    EXPECT_EQ(ds.state(), db::DataSetState::Browse);
+    EXPECT_EQ(ds.valueAt(2, ds.fieldByName(QStringLiteral("ATIVO")).index()).toString(), QStringLiteral("S"));
+    ASSERT_TRUE(g.choose(g.cell(1, "TIPO"), QStringLiteral("E")));
+    EXPECT_EQ(ds.state(), db::DataSetState::Browse);
+    EXPECT_EQ(ds.valueAt(1, ds.fieldByName(QStringLiteral("TIPO")).index()).toString(), QStringLiteral("E"));
+    m->setColumnColor(2, QColor());
+    EXPECT_FALSE(m->data(g.cell(0, "TIPO"), Qt::BackgroundRole).isValid());
+}
+
 TEST_F(GridFixture, TypingInTheNewItemRowAppendsARecord)
 {
     DataSetModel *m = grid->setDataSource(&source, {column("NOME"), column("VALOR", GridColumn::Editor::Number)});

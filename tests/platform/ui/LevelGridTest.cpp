@@ -151,6 +151,27 @@ TEST_F(LevelGridFixture, TheFocusedLevelDecidesWhatDeleteActsOn)
     EXPECT_FALSE(g.row(0, 30).isValid());
 }
 
+TEST_F(LevelGridFixture, APickListPostedAtOnceWritesTheRecordAndKeepsThePlace)
+{
+    GridDriver g(*grid);
+    g.click(g.row(1, 101, "NUMERO_CONTAINER"));
+    EXPECT_EQ(grid->focusedKey().toInt(), 101);
+    GridLevel &invoiceLevel = grid->model()->levelAt(0);
+    GridColumn &modo = invoiceLevel.columns[size_t(grid->model()->columnOf(0, QStringLiteral("MODO")))];
+    modo.editor = GridColumn::Editor::PickList;
+    modo.pickList = {QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("R")};
+    modo.postAtOnce = true;
+    grid->setColumnColor(0, QStringLiteral("MODO"), QColor(Qt::lightGray));
+    EXPECT_EQ(g.row(0, 30, "MODO").data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::lightGray));
+    ASSERT_TRUE(g.choose(g.row(0, 30, "MODO"), QStringLiteral("R")));
+    EXPECT_EQ(invoices.ds.state(), db::DataSetState::Browse);
+    EXPECT_EQ(invoices.ds.valueAt(2, invoices.ds.fieldByName(QStringLiteral("MODO")).index()).toString(),
+              QStringLiteral("R"));
+    EXPECT_EQ(g.text(g.row(0, 30, "MODO")), QStringLiteral("R"));
+    EXPECT_EQ(grid->focusedLevel(), 0);
+    EXPECT_EQ(grid->focusedKey().toInt(), 30);
+}
+
 TEST_F(LevelGridFixture, RightOpensARowWithAllItsChildrenAndLeftClosesThem)
 {
     GridDriver g(*grid);
