@@ -9,6 +9,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -18,8 +19,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kolva::framework {
 
@@ -34,6 +37,28 @@ struct ToolBarParts {
 };
 
 // The white tool-bar panel on top and the client area below it.
+// A frameless scroll area that asks for the whole size of what it holds, so
+// that a form is as large as before wherever the screen has the room.
+class ClientScroll : public QScrollArea {
+public:
+    explicit ClientScroll(QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("ClientScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // A field reached with Tab or Enter scrolls into view.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && widget() && widget()->isAncestorOf(now))
+                ensureWidgetVisible(now);
+        });
+    }
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 ToolBarParts buildFrame(QWidget *form)
 {
     ToolBarParts p{};
@@ -76,9 +101,14 @@ ToolBarParts buildFrame(QWidget *form)
     panelLayout->addWidget(p.bevel);
     outer->addWidget(p.panel);
 
-    p.client = new QWidget(form);
+    // The client area scrolls when the window is smaller than what it holds
+    // (a tall editor on a 768-pixel screen): the tool bar stays in view and
+    // every field can still be reached.
+    auto *scroll = new ClientScroll(form);
+    p.client = new QWidget(scroll);
     p.client->setObjectName(QStringLiteral("ClientArea"));
-    outer->addWidget(p.client, 1);
+    scroll->setWidget(p.client);
+    outer->addWidget(scroll, 1);
     return p;
 }
 
@@ -113,11 +143,25 @@ void insertToolButton(QHBoxLayout *layout, QWidget *toolBar, QToolButton *button
     button->show();
 }
 
+// Centres the form on its screen; a form larger than the screen is first
+// made to fit it (its client area scrolls), so its tool bar is never above
+// the top of the screen.
 void centreOnScreen(QWidget *form)
 {
     if (QScreen *screen = form->screen()) {
         const QRect area = screen->availableGeometry();
-        form->move(area.center() - form->rect().center());
+        // The window manager's frame is known only once the window is mapped;
+        // until then a title bar's height is kept free.
+        QSize frame = form->frameGeometry().size() - form->size();
+        if (frame.height() <= 0)
+            frame = QSize(0, 32);
+        const QSize room = area.size() - frame;
+        if (form->width() > room.width() || form->height() > room.height())
+            form->resize(form->size().boundedTo(room));
+        QPoint at = area.center() - form->rect().center();
+        at.setX(std::max(at.x(), area.left()));
+        at.setY(std::max(at.y(), area.top()));
+        form->move(at);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -216,3 +217,36 @@ TEST_F(BaseForms, PasswordDialogRefusesBlanksAndReportsTheOutcome)
 }
 
 } // namespace
+
+// An editor taller than the screen (a 768-pixel office monitor): it is made
+// to fit, its tool bar stays on the screen, and a field reached with Tab at
+// the bottom scrolls into view.
+TEST(BaseFormsScreen, AFormTallerThanTheScreenFitsAndItsFieldsScrollIntoView)
+{
+    TF_Global_Form5 form;
+    auto *layout = new QVBoxLayout(form.clientArea());
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < 60; ++i) {
+        edits << new QLineEdit(form.clientArea());
+        edits.back()->setMinimumHeight(30);
+        layout->addWidget(edits.back());
+    }
+    auto *grava = ui::makeSpeedButton(&form, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
+    form.addToolButton(grava);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    ASSERT_GT(form.clientArea()->minimumSizeHint().height(), area.height());
+    form.resize(900, 60 * 40);
+    showActive(form);
+
+    EXPECT_TRUE(area.contains(form.geometry())) << "form " << form.geometry().height() << " screen " << area.height();
+    EXPECT_TRUE(area.contains(QRect(grava->mapToGlobal(QPoint(0, 0)), grava->size())));
+
+    edits.first()->setFocus();
+    for (int i = 1; i < edits.size(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), edits.back());
+    QWidget *viewport = form.clientArea()->parentWidget();
+    const QRect shown(edits.back()->mapTo(viewport, QPoint(0, 0)), edits.back()->size());
+    EXPECT_TRUE(viewport->rect().contains(shown)) << "field at y " << shown.y() << " of " << viewport->height();
+}
