@@ -13,7 +13,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShortcut>
+#include <QAction>
+#include <tuple>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -136,15 +137,23 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
     connect(SpeedButton8, &QToolButton::clicked, this, [this] { ui::guard([this] { SpeedButton8Click(); }); });
     connect(b_ExcluiProduto, &QToolButton::clicked, this, [this] { ui::guard([this] { b_ExcluiProdutoClick(); }); });
     connect(grdProdutos, &QAbstractItemView::doubleClicked, this, [this] { ui::guard([this] { SpeedButton8Click(); }); });
-    // The item grid's keys: Insert adds, Alt+Enter changes, Ctrl+Del deletes.
-    const std::pair<QKeySequence, QToolButton *> teclas[] = {{QKeySequence(Qt::Key_Insert), b_AdicionaProduto},
-                                                             {QKeySequence(Qt::ALT | Qt::Key_Return), SpeedButton8},
-                                                             {QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiProduto}};
-    for (const auto &[tecla, botao] : teclas) {
-        auto *atalho = new QShortcut(tecla, grdProdutos, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(atalho, &QShortcut::activated, botao, [botao] {
-            if (botao->isEnabled())
-                botao->click();
+    // The item grid's popup menu, with its keys: Insert adds, Alt+Enter
+    // changes, Ctrl+Del deletes (each does what its button does).
+    grdProdutos->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const std::tuple<const char *, const char *, QKeySequence, QToolButton *> acoes[] = {
+        {"Adiciona3", "Adiciona", QKeySequence(Qt::Key_Insert), b_AdicionaProduto},
+        {"Modifica3", "Modifica", QKeySequence(Qt::ALT | Qt::Key_Return), SpeedButton8},
+        {"Exclui3", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiProduto}};
+    for (const auto &[nome, texto, tecla, botao] : acoes) {
+        auto *acao = new QAction(QString::fromUtf8(texto), grdProdutos);
+        acao->setObjectName(QLatin1String(nome));
+        acao->setShortcut(tecla);
+        acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        grdProdutos->addAction(acao);
+        QToolButton *b = botao;
+        connect(acao, &QAction::triggered, b, [b] {
+            if (b->isEnabled())
+                b->click();
         });
     }
 }

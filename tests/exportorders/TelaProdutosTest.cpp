@@ -9,13 +9,16 @@
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/PrivateFolder.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/support/GridDriver.h"
 
 #include <QFile>
+#include <cmath>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -337,4 +340,57 @@ TEST_F(TelaProdutosTest, ItemsTypedInTheGridFollowThePriceRuleAndAreWrittenWhenT
         EXPECT_TRUE(textos().isEmpty()) << textos().join('|').toStdString();
     });
     EXPECT_DOUBLE_EQ(session->scalar(preco.arg(12)).toDouble(), 4);
+}
+
+TEST_F(TelaProdutosTest, AnOrderLinkedToAProformaLetsOnlyTheSpecificationChange)
+{
+    // Company 1 works with proformas; order 107 is linked to proforma PF-1001.
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1"));
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET ID_PROFORMA = 1 "
+                                    "WHERE ID_ORDEM_VENDA = 107"));
+    lista->Atualiza(); // the list reads the order again
+    nosProdutos(107, [&] {
+        ASSERT_TRUE(editor->Q_Produto->active()) << textos().join('|').toStdString();
+        EXPECT_FALSE(aba().b_AdicionaProduto->isEnabled());
+        EXPECT_FALSE(aba().b_ExcluiProduto->isEnabled());
+        EXPECT_TRUE(aba().SpeedButton8->isEnabled());
+        EXPECT_TRUE(aba().grdProdutos->isReadOnly());
+        itemDoProduto(1001);
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            for (QWidget *w : std::initializer_list<QWidget *>{dlg.edtCodigoProduto, dlg.btnProduto, dlg.rgTipoUnidade,
+                                                                dlg.edtQuantidade, dlg.chkResumido, dlg.edtValorUnitario})
+                EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_TRUE(dlg.edtEmbalagemPrimaria->isEnabled());
+            script.answer(ui::Result::No);
+            dlg.B_Sair->click();
+        });
+        aba().SpeedButton8->click();
+    });
+}
+
+TEST_F(TelaProdutosTest, TheAdvanceFollowsThePaymentFormsPercentage)
+{
+    struct Caso {
+        const char *percentual;
+        bool vazio;
+    };
+    for (const Caso &c : {Caso{"NULL", true}, Caso{"30", false}}) {
+        session->execute(QStringLiteral("UPDATE KOLVA_VEN.FORMA_PAGAMENTO_EXPORTACAO SET PERCENTUAL_ADIANTAMENTO = %1 "
+                                        "WHERE ID_FORMA_PAGAMENTO_EXPORTACAO = (SELECT ID_FORMA_PAGAMENTO_EXPORTACAO "
+                                        "FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 107)")
+                             .arg(QLatin1String(c.percentual)));
+        const double total = session->scalar(QStringLiteral("SELECT SUM(QUANTIDADE * VALOR_UNITARIO) FROM "
+                                                            "KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107"))
+                                 .toDouble();
+        nosProdutos(107, [&] {
+            if (c.vazio) {
+                EXPECT_TRUE(aba().lblAdiantamento->text().isEmpty());
+            } else {
+                EXPECT_EQ(aba().lblAdiantamento->text(),
+                          rtl::FormatFloat(QStringLiteral(",0.00"), std::round(total * 30) / 100.0));
+            }
+        });
+    }
 }
