@@ -26,7 +26,7 @@ std::unique_ptr<db::Query> query(const std::shared_ptr<db::Session> &session, co
     return q;
 }
 
-// The report rows of the compact layouts: one row per item of the outgoing
+// The report rows of the layouts that print the host's rows: one row per item of the outgoing
 // notes of the orders under key 0 that belong to the load.
 QStringList relatorioSql()
 {
@@ -42,7 +42,9 @@ QStringList relatorioSql()
         QStringLiteral("       NOTA.DATA_EMISSAO, ITEM.PRODUCAO_VALIDADE PRODUCAO_VALIDADE_PRODUTO,"),
         QStringLiteral("       P.SEQUENCIAL_PEDIDO, PROD.SEQUENCIAL_PRODUTO, CP.OBSERVACAO_CERTIFICADO,"),
         // The stand-in keeps no trailer plate: PLACAS is the vehicle's.
-        QStringLiteral("       C.PLACA_VEICULO PLACAS, P.CODIGO_EMPRESA"),
+        QStringLiteral("       C.PLACA_VEICULO PLACAS, P.CODIGO_EMPRESA, E.NOME_FANTASIA,"),
+        // The volumes and their package, as the guides that print the package name read them.
+        QStringLiteral("       ITEM.QUANTIDADE NUMERO_VOLUMES, PROD.EMBALAGEM"),
         QStringLiteral("  FROM KOLVA_MAT.NOTA_SAIDA NOTA"),
         QStringLiteral("  JOIN KOLVA_VEN.ITEM_SAIDA_PRODUTO ITEM ON ITEM.SEQUENCIAL_NOTA_SAIDA = NOTA.SEQUENCIAL_NOTA_SAIDA"),
         QStringLiteral("  JOIN KOLVA_VEN.PRODUTO PROD ON PROD.SEQUENCIAL_PRODUTO = ITEM.SEQUENCIAL_PRODUTO"),

@@ -375,7 +375,8 @@ CREATE TABLE KOLVA_VEN.PRODUTO (
   CODIGO_PRODUTO               NUMBER(10),
   DESCRICAO_CERTIFICADO        VARCHAR2(100),
   SIF                          VARCHAR2(10),
-  TARA_EMBALAGEM               NUMBER(14,3)   -- weight of the empty box (KOLVA_VEN.PESO_BRUTO_PRODUTO)
+  TARA_EMBALAGEM               NUMBER(14,3),  -- weight of the empty box (KOLVA_VEN.PESO_BRUTO_PRODUTO)
+  EMBALAGEM                    VARCHAR2(40)   -- the package a volume ships in, as the guides name it
 );
 
 -- The parts a product is printed as on guides and certificates: each with its

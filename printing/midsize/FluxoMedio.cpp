@@ -160,10 +160,13 @@ void ImprimeLinhasMemo(Impressao &p)
     for (int i = 0; i < linhas.size(); ++i) {
         if (p.paginaCheia())
             QuebraPagina(p, l, Rodape::Observacao);
-        if (i == 0 || p.C == p.F)
-            p.imprime(p.C, o.colunaRotulo, QStringLiteral("OBS:"), o.flags);
         const QString texto = o.justifica ? core::JustificaTexto(linhas.at(i), o.largura) : linhas.at(i).left(o.largura);
         p.imprime(p.C, o.coluna, u' ' + texto, o.flags);
+        // The label goes on top of the line: where a wider pitch makes it
+        // reach the line's leading blank (Tarvel_Para's 10 cpi cells on the
+        // 17 cpi grid), the blank must not erase its colon.
+        if (i == 0 || p.C == p.F)
+            p.imprime(p.C, o.colunaRotulo, QStringLiteral("OBS:"), o.flags);
         ++p.C;
     }
 }

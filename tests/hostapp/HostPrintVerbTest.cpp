@@ -435,3 +435,50 @@ TEST(HostPrintVerb, StandaloneDocumentsPrintTheTypedItems)
 }
 
 } // namespace
+
+namespace {
+
+// The mid-size guides and certificates on demo load 4 (24 inedible rows of
+// two clients, the order's long observation joined to the demo form's memo):
+// each prints from the host's report query and stamps no lot.
+TEST(HostPrintVerb, EveryMidSizeExportPrintsTheDemoLoadWithTheDemoForm)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString form = QStringLiteral(KOLVA_SOURCE_DIR "/hostapp/demo/formulario-impressao.json");
+    // Export, pages, a text only that layout prints (the column of the
+    // report query it needs, or a cell of its own).
+    const std::tuple<const char *, int, const char *> exports[] = {
+        // "OBS:" keeps its colon where the 10 cpi label reaches the line.
+        {"ex_impressao_guia_transito_tarvel_para", 3, "OBS: Lacre conferido na expedição."},
+        // The company's trade name.
+        {"ex_impressao_guia_transito_tarvel", 4, "Boa Vista - S.I.F.: 1234"},
+        {"ex_impressao_certificado_sanitario_tarvel", 3, "Boa Vista - S.I.F.: 1234"},
+        {"ex_impressao_certificado_sanitario_tarvel_para", 2, "Temp.: -18 GRAUS"},
+        {"ex_impressao_certificado_sanitario_drelva", 3, "CONTINUA..."},
+        {"ex_impressao_guia_transito_tolvane", 4, "TOLVANE - S.I.F.: 4613"},
+        // The volumes and their package.
+        {"ex_impressao_guia_transito_brandol", 2, "3.780,000 21,00 TAMBOR METÁLICO 200 L"},
+        {"ex_impressao_guia_transito_drelvanorte", 3, "Temperatura registrada no embarque. X X X"},
+        // Its own grouped query: one row per product and client.
+        {"ex_impressao_guia_transito_drelva", 1, "CARRETA GRANELEIRA PLACA: SUB2B34"},
+        {"ex_impressao_certificado_sanitario_sandrel", 3, "SANDREL - SIF 1234"},
+    };
+    for (const auto &[name, pages, own] : exports) {
+        const QString pdf = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"), QString::fromLatin1(name),
+                                       QStringLiteral("--load"), QStringLiteral("4"), QStringLiteral("--form"), form,
+                                       QStringLiteral("--document"), QStringLiteral("900"), QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.status, 0) << name << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("Páginas: %1\n").arg(pages))) << name << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("Lotes com o documento 900: 0"))) << name;
+        const QString text = pdfLines(pdf).join(u'\n').simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("SEBO BOVINO INDUSTRIAL"))) << name;
+        EXPECT_TRUE(text.contains(QStringLiteral("FARINHA DE OSSOS"))) << name;
+        EXPECT_TRUE(text.contains(QStringLiteral("15400 a 15401"))) << name;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(own))) << name << '\n' << text.toStdString();
+    }
+}
+
+} // namespace
