@@ -1,6 +1,6 @@
 #include "hostapp/PrintVerb.h"
 
-#include "hostapp/HostPrintForm.h"
+#include "hostapp/HostPrintRun.h"
 #include "hostapp/PrintFormFile.h"
 #include "hostapp/StandalonePrintForm.h"
 #include "platform/db/Session.h"
@@ -21,9 +21,7 @@ namespace kolva::hostapp {
 
 namespace {
 
-using printing::TF_CertificadoInspecao;
 using printing::TF_CertificadoInspecaoAvulsa;
-using PrintExportProc = void (*)(TF_CertificadoInspecao **);
 using StandaloneExportProc = void (*)(TF_CertificadoInspecaoAvulsa **);
 
 struct PrintArgs {
@@ -113,9 +111,8 @@ public:
     QString clipboardText() override { return {}; }
 };
 
-// Writes the outputs asked for and commits the print's changes with them; the
-// text grid goes to `out` when no output file is asked for.
-void writeOutputs(const print::PrintDocument &doc, const PrintArgs &args, db::Session &session, QTextStream &out)
+// Writes the output files asked for.
+void writeFiles(const print::PrintDocument &doc, const PrintArgs &args)
 {
     if (!args.pdf.isEmpty())
         print::writePdf(doc, args.pdf);
@@ -123,9 +120,11 @@ void writeOutputs(const print::PrintDocument &doc, const PrintArgs &args, db::Se
         rtl::writeOutputFile(args.capture, print::captureText(doc).toUtf8());
     if (!args.escp.isEmpty())
         rtl::writeOutputFile(args.escp, print::escpBytes(doc));
-    session.commit();
-    if (args.pdf.isEmpty() && args.capture.isEmpty() && args.escp.isEmpty())
-        out << print::gridText(doc) << '\n';
+}
+
+bool noFiles(const PrintArgs &args)
+{
+    return args.pdf.isEmpty() && args.capture.isEmpty() && args.escp.isEmpty();
 }
 
 } // namespace
@@ -186,49 +185,27 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
         TF_CertificadoInspecaoAvulsa *variavel = form.get();
         reinterpret_cast<StandaloneExportProc>(exportAddress)(&variavel);
         rd.endReport();
-        writeOutputs(rd.document(), args, *session, out);
+        writeFiles(rd.document(), args);
+        session->commit();
+        if (noFiles(args))
+            out << print::gridText(rd.document()) << '\n';
         undo.dismiss();
         out << QStringLiteral("Páginas: %1\n").arg(rd.document().pageCount);
         return 0;
     }
 
-    auto form = buildHostPrintForm(session, args.load, args.orders);
-    applyPrintForm(formValues, *form);
-    if (args.kind)
-        form->AdrockRadioGroup1().setItemIndex(*args.kind);
-    if (args.document)
-        form->NumeroDocumentoLote = int(*args.document);
-
     // The export's lot stamps and the output files are one unit: the stamps
     // are committed only once every output is written, and rolled back when
     // an output cannot be (a missing folder, a full disk).
-    session->startTransaction();
-    auto undo = qScopeGuard([&] {
-        if (session->inTransaction())
-            session->rollback();
-    });
-    // The report is open on both components, as the layout prints on the one
-    // of its own; the document is the one that received the cells.
-    form->RDprint1().openReport();
-    form->RDprint2().openReport();
-    TF_CertificadoInspecao *variavel = form.get();
-    reinterpret_cast<PrintExportProc>(exportAddress)(&variavel);
-    form->RDprint1().endReport();
-    form->RDprint2().endReport();
-    const print::PrintDocument &doc =
-        form->RDprint2().document().cells.empty() ? form->RDprint1().document() : form->RDprint2().document();
-    writeOutputs(doc, args, *session, out);
-    undo.dismiss();
-
-    db::Params docParams;
-    docParams.add(QStringLiteral("NUMERO")).setAsInteger(form->NumeroDocumentoLote);
-    const qint64 stamped = session->scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM KOLVA_PCP.LOTE_ENTRADA LE"
-        "  JOIN KOLVA_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE"
-        "  JOIN KOLVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO"
-        " WHERE IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0)"
-        "   AND LE.NUMERO_DOCUMENTO = :NUMERO"), docParams).toLongLong();
-    out << QStringLiteral("Páginas: %1\nLotes com o documento %2: %3\n").arg(doc.pageCount).arg(form->NumeroDocumentoLote).arg(stamped);
+    HostPrintRequest request{args.load, args.orders, formValues, args.kind, args.document};
+    const HostPrintResult result = runHostPrint(
+        session, exportAddress, request, [&](const print::PrintDocument &doc) { writeFiles(doc, args); }, true);
+    if (noFiles(args))
+        out << print::gridText(result.document) << '\n';
+    out << QStringLiteral("Páginas: %1\nLotes com o documento %2: %3\n")
+               .arg(result.document.pageCount)
+               .arg(result.documentNumber)
+               .arg(result.stampedLots);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/Session.h"
 #include "platform/rtl/RuntimeFolder.h"
 #include "platform/rtl/SilentAbort.h"
+#include "hostapp/PrintDialog.h"
 #include "hostapp/PrintVerb.h"
 #include "hostapp/PurchasesVerb.h"
 #include "banking/cli/SlipsVerb.h"
@@ -34,6 +35,10 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
         return hostapp::runPrintVerb(options, session,
                                       [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
                                       out);
+    if (options.verb == QLatin1String("print-dialog"))
+        return hostapp::runPrintDialogVerb(options, session,
+                                           [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
+                                           out);
     if (options.verb == QLatin1String("purchases"))
         return hostapp::runPurchasesVerb(options.verbArgs, options.batch, out);
     throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")

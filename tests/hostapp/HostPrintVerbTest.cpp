@@ -482,3 +482,13 @@ TEST(HostPrintVerb, EveryMidSizeExportPrintsTheDemoLoadWithTheDemoForm)
 }
 
 } // namespace
+
+// The print dialog is a window: without a display the host says so.
+TEST(HostPrintVerb, PrintDialogNeedsADisplay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HostRun run = kolvaHost({QStringLiteral("--db"), dir.filePath(QStringLiteral("db")), QStringLiteral("print-dialog")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("O verbo print-dialog abre uma janela"))) << run.out.toStdString();
+}

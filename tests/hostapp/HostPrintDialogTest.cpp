@@ -1,0 +1,235 @@
+// The host's print form as a clerk uses it: a load and its orders chosen in
+// the lists, a layout, the document number and the fields typed, then a
+// preview and a print to a file, through the scripted interaction service,
+// with the module loaded as kolva-host loads it.
+#include "enterprise/Enterprise.h"
+#include "hostapp/HostOptions.h"
+#include "hostapp/HostSession.h"
+#include "hostapp/ModuleLoader.h"
+#include "hostapp/PrintDialog.h"
+#include "platform/db/Session.h"
+#include "platform/ui/ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kolva;
+
+namespace {
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "test_print_dialog";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv); // lives to the end of the process
+    return *app;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class HostPrintDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        application();
+        ASSERT_TRUE(dir.isValid());
+        enterprise::registerRoutines();
+        session = enterprise::createDatabase(dir.path());
+        hostapp::HostOptions options;
+        options.dbFolder = dir.path();
+        hostapp::writeSessionParameters(*session, options);
+        hostapp::enterCompany(*session, options);
+        module = std::make_unique<hostapp::ModuleLoader>(QStringLiteral(KOLVAEXP_PATH));
+        KolvaDatabaseHandle handle{session, "Default"};
+        module->DBSync(nullptr, &handle, nullptr);
+        scoped = std::make_unique<ui::ScopedInteraction>(script);
+        dialog = std::make_unique<hostapp::HostPrintDialog>(
+            session, [this](const QString &name) { return module->exportByName(name.toUtf8().constData()); });
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        scoped.reset();
+        module->LibExit();
+    }
+
+    template <typename T>
+    T *control(const char *name)
+    {
+        T *w = dialog->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Clicks the row of a list whose first cell shows `key`.
+    void clickRow(const char *grid, const QString &key)
+    {
+        auto *g = control<QTableWidget>(grid);
+        const auto found = g->findItems(key, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << key.toStdString();
+        const QRect r = g->visualItemRect(found.first());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void chooseLayout(const char *exportName)
+    {
+        auto *c = control<QComboBox>("cbModelo");
+        c->setCurrentIndex(c->findData(QString::fromLatin1(exportName)));
+    }
+    void type(const char *name, const QString &text)
+    {
+        auto *e = control<QLineEdit>(name);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    void click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    QString lot(int id)
+    {
+        db::Params p;
+        p.add(QStringLiteral("L")).setAsInteger(id);
+        return session
+            ->scalar(QStringLiteral("SELECT COALESCE(TIPO_DOCUMENTO, '-') || '/' || "
+                                    "COALESCE(CAST(NUMERO_DOCUMENTO AS INTEGER), 0) "
+                                    "FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :L"),
+                     p)
+            .toString();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::Session> session;
+    std::unique_ptr<hostapp::ModuleLoader> module;
+    ui::ScriptedInteraction script;
+    std::unique_ptr<ui::ScopedInteraction> scoped;
+    std::unique_ptr<hostapp::HostPrintDialog> dialog;
+};
+
+} // namespace
+
+// Load 2 holds orders 7101 (lot 5) and 7102 (lot 6): the preview shows both
+// orders' two pages and stamps nothing; the print of order 7101 alone writes
+// the PDF and stamps only its lot.
+TEST_F(HostPrintDialogTest, PreviewThenPrintOneOrderOfTheLoadToPdf)
+{
+    clickRow("DBGrid1", QStringLiteral("2"));
+    auto *orders = control<QTableWidget>("DBGrid2");
+    ASSERT_EQ(orders->rowCount(), 2);
+    EXPECT_EQ(dialog->selectedOrders(), (QList<qint64>{7101, 7102}));
+    EXPECT_EQ(control<QPlainTextEdit>("DBMemo1")->toPlainText(),
+              QStringLiteral("Produto destinado à exportação; manter a -18 °C."));
+    chooseLayout("ex_impressao_certificado_sanitario_pevrio");
+    EXPECT_TRUE(control<QRadioButton>("rbTipo1")->isChecked());
+    control<QSpinBox>("edDocumento")->setValue(4321);
+    type("edSerie", QStringLiteral("7"));
+    QTest::keyClicks(control<QPlainTextEdit>("Memo1"), QStringLiteral("Carga lacrada na plataforma 3."));
+
+    QString pages, afterNext;
+    bool nextEnabledAtEnd = true;
+    bool hasImage = false;
+    script.onModal([&](QDialog &preview) {
+        EXPECT_EQ(preview.objectName(), QStringLiteral("F_Visualizacao"));
+        auto *number = preview.findChild<QLabel *>(QStringLiteral("lbNumeroPagina"));
+        pages = number->text();
+        const QPixmap image = preview.findChild<QLabel *>(QStringLiteral("lbPagina"))->pixmap();
+        hasImage = !image.isNull() && image.width() > 500;
+        QTest::mouseClick(preview.findChild<QPushButton *>(QStringLiteral("B_Proxima")), Qt::LeftButton);
+        afterNext = number->text();
+        nextEnabledAtEnd = preview.findChild<QPushButton *>(QStringLiteral("B_Proxima"))->isEnabled();
+        QTest::mouseClick(preview.findChild<QPushButton *>(QStringLiteral("B_Fechar")), Qt::LeftButton);
+    });
+    click("B_Visualiza");
+    EXPECT_EQ(pages, QStringLiteral("Página 1 de 2"));
+    EXPECT_EQ(afterNext, QStringLiteral("Página 2 de 2"));
+    EXPECT_FALSE(nextEnabledAtEnd);
+    EXPECT_TRUE(hasImage);
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(lot(5), QStringLiteral("-/0"));
+
+    // Order 7102 left out; printed to a PDF.
+    clickRow("DBGrid2", QStringLiteral("7102"));
+    EXPECT_EQ(dialog->selectedOrders(), (QList<qint64>{7101}));
+    const QString pdf = dir.filePath(QStringLiteral("certificado.pdf"));
+    script.answerFile(pdf);
+    script.answer(ui::Result::Ok);
+    click("B_Imprime");
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages().at(0).text,
+              QStringLiteral("Documento 4321 gravado em %1: 1 página(s); 1 lote(s) com o documento.").arg(pdf));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("CONTRAFILÉ BOVINO CONGELADO"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("LAGARTO BOVINO CONGELADO"))); // only on order 7102
+    EXPECT_TRUE(text.contains(QStringLiteral("Carga lacrada na plataforma 3.")));
+    EXPECT_EQ(lot(5), QStringLiteral("C/4321"));
+    EXPECT_EQ(lot(6), QStringLiteral("-/0"));
+}
+
+// A guide layout chooses the guide; a .prn file receives the printer's bytes.
+TEST_F(HostPrintDialogTest, GuideToTheDotMatrixPrinterFile)
+{
+    clickRow("DBGrid1", QStringLiteral("1"));
+    chooseLayout("ex_ImpressaoGuiaTransitoPevrio");
+    EXPECT_TRUE(control<QRadioButton>("rbTipo0")->isChecked());
+    control<QSpinBox>("edDocumento")->setValue(88);
+    const QString prn = dir.filePath(QStringLiteral("guia.prn"));
+    script.answerFile(prn);
+    script.answer(ui::Result::Ok);
+    click("B_Imprime");
+    QFile f(prn);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\x1b@")) << bytes.left(8).toHex().toStdString();
+    EXPECT_TRUE(bytes.contains("CONTRAFIL")) << bytes.left(200).toStdString();
+    EXPECT_EQ(lot(1), QStringLiteral("G/88"));
+}
+
+// What stops a print before anything is written: no order, no layout, a
+// cancelled file dialog, and the layout's own message for a load without
+// products.
+TEST_F(HostPrintDialogTest, NothingIsPrintedWithoutOrdersLayoutOrProducts)
+{
+    clickRow("DBGrid1", QStringLiteral("2"));
+    click("B_Imprime");
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages().at(0).text, QStringLiteral("Escolha o modelo do cliente."));
+
+    chooseLayout("ex_impressao_certificado_sanitario_pevrio");
+    clickRow("DBGrid2", QStringLiteral("7101"));
+    clickRow("DBGrid2", QStringLiteral("7102"));
+    click("B_Visualiza");
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages().at(1).text, QStringLiteral("Selecione ao menos um pedido da carga."));
+    EXPECT_TRUE(script.callsOf(ui::ScriptedInteraction::CallType::SaveFile).empty());
+
+    clickRow("DBGrid2", QStringLiteral("7101"));
+    script.answerFile(QString()); // the clerk cancels the file dialog
+    click("B_Imprime");
+    EXPECT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(lot(5), QStringLiteral("-/0"));
+
+    clickRow("DBGrid1", QStringLiteral("3"));
+    EXPECT_EQ(dialog->selectedOrders(), (QList<qint64>{7003}));
+    const QString pdf = dir.filePath(QStringLiteral("nada.pdf"));
+    script.answerFile(pdf);
+    script.answer(ui::Result::Ok);
+    click("B_Imprime");
+    ASSERT_EQ(script.messages().size(), 3u);
+    EXPECT_EQ(script.messages().at(2).text, QStringLiteral("Não há produtos para imprimir!"));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
