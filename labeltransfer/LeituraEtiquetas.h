@@ -59,7 +59,6 @@ public:
     QLineEdit *EdtCodBar;
     QCheckBox *checkManual;
     QToolButton *B_Configurar;
-    QLabel *lblStatusLeitor;
     serial::BarcodeReader *ComPortLeitor;
     ui::ButtonTimer *Timer2;
     TF_ImpressaoEtiquetasMensagem *F_ImpressaoEtiquetasMensagem = nullptr;

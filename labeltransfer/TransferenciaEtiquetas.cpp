@@ -11,6 +11,7 @@
 #include "platform/rtl/Parse.h"
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/KeyNavigator.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -187,6 +188,13 @@ TF_OrdemVendaExportacaoTransferenciaEtq::TF_OrdemVendaExportacaoTransferenciaEtq
     grade->setColumnStretch(3, 1);
     grade->setRowStretch(4, 1);
     setMinimumSize(560, 260);
+
+    // Enter moves past the criterion group as it moves into it.
+    if (ui::KeyNavigator *navegador = keyNavigator())
+        connect(navegador, &ui::KeyNavigator::enterMovedFocus, this, [this](QWidget *, QWidget *para) {
+            if (para && rgCriterio->isAncestorOf(para))
+                ui::KeyNavigator::focusNext(this, para);
+        });
 
     connect(psqOrdemVenda, &QToolButton::clicked, this, [this] { ui::guard([this] { psqOrdemVendaClick(); }); });
     connect(psqProduto, &QToolButton::clicked, this, [this] { ui::guard([this] { psqProdutoClick(); }); });

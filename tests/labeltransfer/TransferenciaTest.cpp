@@ -348,3 +348,16 @@ TEST_F(TransferenciaTest, SearchesFillTheCodesAndTheirDescriptions)
     delete framework::F_PesquisaGlobal5;
     framework::F_PesquisaGlobal5 = nullptr;
 }
+
+TEST_F(TransferenciaTest, EnterMovesToTheNextControlAndPastTheCriteria)
+{
+    auto d = dialogo(QString(), QString(), Dlg::QuantidadeEtiquetas);
+    showActive(*d);
+    d->edtOrdemVenda->setFocus();
+    QTest::keyClick(d->edtOrdemVenda, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d->edtProduto);
+    QTest::keyClick(d->edtProduto, Qt::Key_Return);
+    // Not left on a radio button: on to the count of labels.
+    EXPECT_EQ(QApplication::focusWidget(), d->edtQtdEtq);
+    EXPECT_TRUE(script.calls().empty());
+}
