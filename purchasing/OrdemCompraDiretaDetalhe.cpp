@@ -13,6 +13,7 @@
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 #include "purchasing/AprovacaoCompra.h"
@@ -448,31 +449,42 @@ QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaOcorrencias()
         c.readOnly = true;
         return c;
     };
-    // The bands of the grids ("Divergência", "Ocorrência de Resolução",
-    // "Criação", "Aprovação"; "Ocorrência", "Estação de Trabalho") read as
-    // column captions; rows come grouped by occurrence and its situation.
-    cxGridOcorrencias = new ui::DbGrid(aba, ui::DbGrid::Kind::Library);
+    // Both grids come grouped by occurrence and its situation, under bands.
+    const QStringList grupos{QStringLiteral("ID_OCORRENCIA"), QStringLiteral("DESCRICAO_SITUACAO_OCORRENCIA")};
+    const QStringList titulosGrupos{QStringLiteral("ID Ocorrências"), QStringLiteral("Situação Ocorrência")};
+    auto campos = [](std::initializer_list<const char *> nomes) {
+        QStringList out;
+        for (const char *n : nomes)
+            out << QString::fromLatin1(n);
+        return out;
+    };
+    cxGridOcorrencias = new ui::LevelGrid(aba);
     cxGridOcorrencias->setObjectName(QStringLiteral("cxGridOcorrencias"));
-    cxGridOcorrencias->setReadOnly(true);
-    cxGridOcorrencias->setDataSource(
-        DS_ItensOcorencias,
-        {col("ID_OCORRENCIA", "ID Ocorrências"), col("DESCRICAO_SITUACAO_OCORRENCIA", "Situação Ocorrência"),
-         col("TIPO_DIVERGENCIA", "Divergência: Tipo"), col("DESCRICAO_DIVERGENCIA", "Divergência: Descrição"),
-         col("CODIGO_MATERIAL", "Divergência: Material"), col("DESCRICAO_MATERIAL", "Divergência: Descrição Material"),
-         col("QUANTIDADE_NOTA", "Divergência: Qtde Nota"), col("QUANTIDADE_ORDEM", "Divergência: Qtde O.C."),
-         col("DESCRICAO_OCORRENCIA_COMPRA", "Ocorrência de Resolução"), col("JUSTIFICATIVA", "Ocorrência de Resolução: Justificativa"),
-         col("SITUACAO_ITEM", "Ocorrência de Resolução: Situação"), col("DATA_CRIACAO", "Criação: Data"),
-         col("USUARIO_CRIACAO", "Criação: Usuário"), col("DATA_APROVACAO", "Aprovação: Data"),
-         col("USUARIO_APROVACAO", "Aprovação: Usuário")});
-    cxGridHistorico = new ui::DbGrid(aba, ui::DbGrid::Kind::Library);
+    cxGridOcorrencias->setLevels(
+        {{.source = DS_ItensOcorencias,
+          .columns = {col("TIPO_DIVERGENCIA", "Tipo"), col("DESCRICAO_DIVERGENCIA", "Descrição"),
+                      col("CODIGO_MATERIAL", "Material"), col("DESCRICAO_MATERIAL", "Descrição Material"),
+                      col("QUANTIDADE_NOTA", "Qtde Nota"), col("QUANTIDADE_ORDEM", "Qtde O.C."),
+                      col("DESCRICAO_OCORRENCIA_COMPRA", "Ocorrência"), col("JUSTIFICATIVA", "Justificativa"),
+                      col("SITUACAO_ITEM", "Situação"), col("DATA_CRIACAO", "Data"), col("USUARIO_CRIACAO", "Usuário"),
+                      col("DATA_APROVACAO", "Data"), col("USUARIO_APROVACAO", "Usuário")},
+          .readOnly = true}});
+    cxGridOcorrencias->setGroupBy(grupos, titulosGrupos);
+    cxGridOcorrencias->setBands(
+        {{QStringLiteral("Divergência"), campos({"TIPO_DIVERGENCIA", "DESCRICAO_DIVERGENCIA", "CODIGO_MATERIAL",
+                                                 "DESCRICAO_MATERIAL", "QUANTIDADE_NOTA", "QUANTIDADE_ORDEM"})},
+         {QStringLiteral("Ocorrência de Resolução"), campos({"DESCRICAO_OCORRENCIA_COMPRA", "JUSTIFICATIVA", "SITUACAO_ITEM"})},
+         {QStringLiteral("Criação"), campos({"DATA_CRIACAO", "USUARIO_CRIACAO"})},
+         {QStringLiteral("Aprovação"), campos({"DATA_APROVACAO", "USUARIO_APROVACAO"})}});
+    cxGridHistorico = new ui::LevelGrid(aba);
     cxGridHistorico->setObjectName(QStringLiteral("cxGridHistorico"));
-    cxGridHistorico->setReadOnly(true);
-    cxGridHistorico->setDataSource(DS_Historico,
-                                   {col("ID_OCORRENCIA", "ID Ocorrências"),
-                                    col("DESCRICAO_SITUACAO_OCORRENCIA", "Situação Ocorrência"),
-                                    col("DATA", "Ocorrência: Data"), col("USUARIO", "Ocorrência: Usuário"),
-                                    col("DESCRICAO", "Ocorrência: Descrição"),
-                                    col("NOME_ESTACAO", "Estação de Trabalho")});
+    cxGridHistorico->setLevels({{.source = DS_Historico,
+                                 .columns = {col("DATA", "Data"), col("USUARIO", "Usuário"), col("DESCRICAO", "Descrição"),
+                                             col("NOME_ESTACAO", "Nome")},
+                                 .readOnly = true}});
+    cxGridHistorico->setGroupBy(grupos, titulosGrupos);
+    cxGridHistorico->setBands({{QStringLiteral("Ocorrência"), campos({"DATA", "USUARIO", "DESCRICAO"})},
+                               {QStringLiteral("Estação de Trabalho"), campos({"NOME_ESTACAO"})}});
     layout->addWidget(cxGridOcorrencias, 3);
     layout->addWidget(cxGridHistorico, 2);
     return aba;
@@ -669,8 +681,11 @@ void TF_OrdemCompraDiretaDetalhe::abreOcorrencias()
         q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(campo("NUMERO_ORDEM_COMPRA").value());
         q->open();
     }
-    cxGridOcorrencias->resizeColumnsToContents();
-    cxGridHistorico->resizeColumnsToContents();
+    for (ui::LevelGrid *grade : {cxGridOcorrencias, cxGridHistorico}) {
+        grade->expandAll();
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            grade->view()->resizeColumnToContents(c);
+    }
 }
 
 // ---- lookups -------------------------------------------------------------------

@@ -18,6 +18,7 @@ class QComboBox;
 namespace kolva::db { class DataSource; class Query; }
 namespace kolva::framework { class LookupBinding; }
 namespace kolva::ui {
+class LevelGrid;
 class DbCheckBox;
 class DbDateEdit;
 class DbEdit;
@@ -118,8 +119,8 @@ public:
 
     ui::DbMemo *edtJustificativa;
 
-    ui::DbGrid *cxGridOcorrencias;
-    ui::DbGrid *cxGridHistorico;
+    ui::LevelGrid *cxGridOcorrencias;
+    ui::LevelGrid *cxGridHistorico;
 
     // The item dialog (issue of its own); when unset the item buttons say so.
     std::function<void(TF_OrdemCompraDiretaDetalhe &, char acao)> abreItem;

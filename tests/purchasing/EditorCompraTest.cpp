@@ -5,6 +5,7 @@
 
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
 #include "platform/ui/Guard.h"
 
 #include <QComboBox>
@@ -307,6 +308,31 @@ TEST_F(EditorCompraTest, DivergenceTabShowsTheOrdersOccurrences)
         ASSERT_EQ(editor->Q_Historico->recordCount(), 2);
         EXPECT_EQ(editor->Q_Historico->fieldByName(QStringLiteral("DESCRICAO")).asString(),
                   QStringLiteral("Enviada para aprovação")); // newest first
+        // What the grids show: the occurrence, its situation inside it, the
+        // rows under them, the columns under their bands.
+        const QString idOcorrencia = editor->Q_ItensOcorencias->fieldByName(QStringLiteral("ID_OCORRENCIA")).asString();
+        for (ui::LevelGrid *grade : {editor->cxGridOcorrencias, editor->cxGridHistorico}) {
+            QAbstractItemModel &m = *grade->model();
+            ASSERT_EQ(m.rowCount(), 1);
+            const QModelIndex ocorrencia = m.index(0, 0);
+            EXPECT_EQ(ocorrencia.data().toString(), QStringLiteral("ID Ocorrências: ") + idOcorrencia);
+            ASSERT_EQ(m.rowCount(ocorrencia), 1);
+            const QModelIndex situacao = m.index(0, 0, ocorrencia);
+            EXPECT_EQ(situacao.data().toString(), QStringLiteral("Situação Ocorrência: Aguardando Aprovação"));
+            EXPECT_TRUE(grade->view()->isExpanded(situacao));
+        }
+        const QModelIndex situacaoItens = editor->cxGridOcorrencias->model()->index(0, 0, editor->cxGridOcorrencias->model()->index(0, 0));
+        ASSERT_EQ(editor->cxGridOcorrencias->model()->rowCount(situacaoItens), 1);
+        EXPECT_EQ(editor->cxGridOcorrencias->model()->index(0, 0, situacaoItens).data().toString(),
+                  QStringLiteral("Nota Entrada x Ordem Compra"));
+        EXPECT_EQ(editor->cxGridOcorrencias->bandOf(QStringLiteral("JUSTIFICATIVA")),
+                  QStringLiteral("Ocorrência de Resolução"));
+        EXPECT_EQ(editor->cxGridOcorrencias->bandOf(QStringLiteral("USUARIO_APROVACAO")), QStringLiteral("Aprovação"));
+        const QModelIndex situacaoLog = editor->cxGridHistorico->model()->index(0, 0, editor->cxGridHistorico->model()->index(0, 0));
+        ASSERT_EQ(editor->cxGridHistorico->model()->rowCount(situacaoLog), 2);
+        EXPECT_EQ(editor->cxGridHistorico->model()->index(0, 2, situacaoLog).data().toString(),
+                  QStringLiteral("Enviada para aprovação"));
+        EXPECT_EQ(editor->cxGridHistorico->bandOf(QStringLiteral("NOME_ESTACAO")), QStringLiteral("Estação de Trabalho"));
         // A closed order is read-only but its items can still be opened.
         EXPECT_TRUE(editor->edtFornecedor->isReadOnly());
         EXPECT_FALSE(editor->B_Adiciona->isEnabled());
