@@ -1,13 +1,6 @@
 #include "purchasing/CalculoTotais.h"
 
-#include "platform/rtl/Currency.h"
-
 namespace kolva::purchasing {
-
-double arredondaCentavos(double valor)
-{
-    return rtl::Currency::fromDouble(valor).rounded(2).toDouble();
-}
 
 DescontoAcrescimo calculaDescontoAcrescimo(double V, double D, const QString &tipoDesconto, double D2, double A,
                                            const QString &tipoAcrescimo)

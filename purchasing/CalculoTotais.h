@@ -9,6 +9,8 @@
 // The discount value is V * P / 100 and the surcharge V * A / 100 ("P") or A,
 // both rounded half away from zero to cents. Items totalling 0 give a 0 %
 // discount (no division by zero).
+#include "purchasing/Arredondamento.h"
+
 #include <QString>
 
 namespace kolva::purchasing {
@@ -21,8 +23,5 @@ struct DescontoAcrescimo {
 
 DescontoAcrescimo calculaDescontoAcrescimo(double totalItens, double desconto, const QString &tipoDesconto,
                                            double descontoPrazo, double acrescimos, const QString &tipoAcrescimo);
-
-// Half away from zero to two decimals, on the decimal value.
-double arredondaCentavos(double valor);
 
 } // namespace kolva::purchasing

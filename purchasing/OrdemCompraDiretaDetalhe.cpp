@@ -365,7 +365,6 @@ QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaCondicoes()
     valor.fieldName = QStringLiteral("VALOR_PARCELA");
     valor.caption = QStringLiteral("Valor Parcela");
     valor.displayFormat = QStringLiteral("###,###,##0.00");
-    valor.readOnly = true;
     valor.alignment = Qt::AlignRight | Qt::AlignVCenter;
     valor.footer = ui::GridColumn::Footer::Sum;
     valor.footerFormat = QStringLiteral("###,###,##0.00");
@@ -373,6 +372,7 @@ QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaCondicoes()
     cxGridParcelas->setColumnWidth(0, 130);
     cxGridParcelas->setColumnWidth(1, 130);
     pl->addWidget(cxGridParcelas);
+    montaParcelas(parcelas);
     layout->addWidget(parcelas, 1);
     return aba;
 }

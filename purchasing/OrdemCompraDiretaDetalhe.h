@@ -107,6 +107,8 @@ public:
     ui::DbEdit *txtDesconto2;
     ui::DbDateEdit *edtPrevisaoEntrega;
     ui::DbGrid *cxGridParcelas;
+    QToolButton *btnAlteraParcela;
+    QToolButton *btnGeraParcelas;
 
     ui::DbEdit *edtLocalEntrega;
     QToolButton *btnLocalEntrega;
@@ -152,6 +154,13 @@ public:
     void Q_ItemCompraAfterInsert();
     void Q_ItemCompraAfterOpen();
     void Q_ItemCompraBeforePost();
+    // Instalments of the payment condition (OrdemCompraDiretaParcelas.cpp).
+    void RegeraParcelas();
+    void cmbPrazoPagamentoEnter();
+    void cmbPrazoPagamentoCloseUp();
+    void btnGeraParcelasClick();
+    void btnAlteraParcelaClick();
+    void Q_CondicaoPagamentoAfterPost();
 
     TF_OrdemCompraDireta &lista() const { return *m_lista; }
 
@@ -162,6 +171,7 @@ private:
     void montaDataSets();
     QWidget *montaAbaItens();
     QWidget *montaAbaCondicoes();
+    void montaParcelas(QGroupBox *grupo);
     QWidget *montaAbaEntrega();
     QWidget *montaAbaObservacao();
     QWidget *montaAbaOcorrencias();
