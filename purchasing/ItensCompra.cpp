@@ -12,6 +12,7 @@
 #include "platform/ui/Interaction.h"
 #include "purchasing/CalculoTotais.h"
 #include "purchasing/OrdemCompraDireta.h"
+#include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/OrdemCompraSql.h"
 
 #include <QLabel>
@@ -260,12 +261,18 @@ void TF_OrdemCompraDiretaDetalhe::acaoItem(char acao)
             }
         }
     } totais{*this};
-    if (!abreItem) {
-        ui::showInformation(QStringLiteral("A inclusão e a alteração de itens da ordem de compra ainda não estão "
-                                           "disponíveis nesta versão."));
+    if (abreItem) {
+        abreItem(*this, acao);
         return;
     }
-    abreItem(*this, acao);
+    if (!F_OrdemCompraDiretaDetalheItem)
+        F_OrdemCompraDiretaDetalheItem = new TF_OrdemCompraDiretaDetalheItem(this);
+    if (acao == 'N')
+        F_OrdemCompraDiretaDetalheItem->NovoRegistro(*Q_ItemCompra);
+    else if (acao == 'A')
+        F_OrdemCompraDiretaDetalheItem->AlteraRegistro(*Q_ItemCompra);
+    else
+        F_OrdemCompraDiretaDetalheItem->ExcluiRegistro(*Q_ItemCompra, true, 0);
 }
 
 void TF_OrdemCompraDiretaDetalhe::B_AdicionaClick() { acaoItem('N'); }

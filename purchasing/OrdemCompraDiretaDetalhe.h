@@ -32,6 +32,7 @@ class DbRadioGroup;
 namespace kolva::purchasing {
 
 class TF_OrdemCompraDireta;
+class TF_OrdemCompraDiretaDetalheItem;
 
 class TF_OrdemCompraDiretaDetalhe : public framework::TCF_DetailGridXE {
     Q_OBJECT
@@ -124,7 +125,9 @@ public:
     ui::LevelGrid *cxGridOcorrencias;
     ui::LevelGrid *cxGridHistorico;
 
-    // The item dialog (issue of its own); when unset the item buttons say so.
+    // The item dialog, made at the first item action.
+    TF_OrdemCompraDiretaDetalheItem *F_OrdemCompraDiretaDetalheItem = nullptr;
+    // Replaces the item dialog when set (tests that type items directly).
     std::function<void(TF_OrdemCompraDiretaDetalhe &, char acao)> abreItem;
 
     // ---- operations used by the list and the approval

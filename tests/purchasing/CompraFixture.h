@@ -90,6 +90,13 @@ protected:
             p[i].setValue(valores[i]);
         session->execute(sql, p);
     }
+    // Leaves order 1 with one item (1001) of 4 x 250.00: a total of 1,000.00.
+    void ordemUmDeMil()
+    {
+        executa(QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1 AND CODIGO_MATERIAL <> 1001"));
+        executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET QUANTIDADE = 4, VALOR_UNITARIO = 250, VALOR_TOTAL = 1000 "
+                               "WHERE NUMERO_ORDEM_COMPRA = 1"));
+    }
     // A column of a stored order of this year.
     QVariant ordem(int numero, const char *coluna)
     {

@@ -45,10 +45,7 @@ protected:
     void SetUp() override
     {
         CompraTest::SetUp();
-        // Order 1 with one item of 4 x 250.00: a total of 1,000.00.
-        executa(QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1 AND CODIGO_MATERIAL <> 1001"));
-        executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET QUANTIDADE = 4, VALOR_UNITARIO = 250, VALOR_TOTAL = 1000 "
-                               "WHERE NUMERO_ORDEM_COMPRA = 1"));
+        ordemUmDeMil();
         executa(QStringLiteral("UPDATE KOLVA_MAT.PAGAMENTO_ORDEM SET VALOR_PARCELA = 1000 WHERE NUMERO_ORDEM_COMPRA = 1"));
         lista = &novaLista();
         lista->escolheEmpresa(1);

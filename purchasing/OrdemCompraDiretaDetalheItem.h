@@ -1,0 +1,86 @@
+#pragma once
+// The item dialog of a direct purchase order ("Detalhes Itens Compra
+// Direta"): application, material, quantity, unit value, IPI, ST, surcharge
+// and discount with the item's total, and for an item of direct application
+// its cost distribution, whose sum must equal the item's total before the
+// dialog saves, starts a new item or closes. A stock item loses its cost rows.
+#include "framework/DetailGrid.h"
+
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+namespace kolva::db { class DataSource; class Query; }
+namespace kolva::ui {
+class DbEdit;
+class DbGrid;
+class DbLineEdit;
+class DbLookupComboBox;
+class DbNumericEdit;
+class DbRadioGroup;
+}
+
+namespace kolva::purchasing {
+
+class TF_OrdemCompraDiretaDetalhe;
+
+class TF_OrdemCompraDiretaDetalheItem : public framework::TCF_DetailGridXE {
+    Q_OBJECT
+public:
+    explicit TF_OrdemCompraDiretaDetalheItem(TF_OrdemCompraDiretaDetalhe *editor);
+    ~TF_OrdemCompraDiretaDetalheItem() override;
+
+    int tamanhoOriginalTela = 0;
+    int tamanhoOriginalGrupoDistribuicao = 0;
+    // Lets the dialog close without the distribution check.
+    bool vNaoValidarDistribuicao = false;
+
+    db::Query *Q_Distrib;
+    db::DataSource *DS_Distrib;
+    db::Query *Q_TotalDistrib;
+    db::DataSource *DS_TotalDistrib;
+
+    ui::DbRadioGroup *rgAplicacao;
+    ui::DbEdit *edtMaterial;
+    ui::DbLineEdit *txtMaterial;
+    ui::DbLineEdit *txtUnidade;
+    ui::DbNumericEdit *edtQuantidade;
+    ui::DbNumericEdit *edtValorUnitario;
+    ui::DbNumericEdit *edtIPI;
+    ui::DbLookupComboBox *cmbTipo;
+    ui::DbNumericEdit *edtST;
+    ui::DbNumericEdit *edtAcrescimo;
+    ui::DbNumericEdit *edtDesconto;
+    ui::DbEdit *txtValorTotal;
+    QGroupBox *gbDistribuicao;
+    ui::DbGrid *cxGridDistribuicao;
+    QLabel *txtDistribuido;
+    QLabel *txtADistribuir;
+    QToolButton *B_ExcluiDistribuicao;
+
+    void ConfiguraDistribuicao();
+    void CalculaTotalItem();
+    void HabilitaEdicaoItem();
+    void AbreTotalDistribuicao();
+    bool ValidaDistribuicaoItem();
+
+    void FormShow() override;
+    bool FormClose() override;
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+    void edtMaterialExit();
+
+private:
+    void montaTela();
+    bool aplicacaoDireta() const;
+    bool itemEditando() const;
+    db::Field &item(const char *nome) const;
+    void mostraTotais();
+
+    TF_OrdemCompraDiretaDetalhe *m_editor;
+    std::unique_ptr<db::Query> m_distrib, m_totalDistrib;
+};
+
+} // namespace kolva::purchasing
