@@ -17,20 +17,6 @@ CREATE TABLE KOLVA_GER.WORKFLOW_ITEM (
 );
 CREATE INDEX KOLVA_GER.IX_WORKFLOW_ITEM_USUARIO ON WORKFLOW_ITEM (USERNAME);
 
--- Cost objects and commitments (or ledger accounts) a purchase's cost is
--- distributed over.
-CREATE TABLE KOLVA_GER.OBJETO_CUSTO (
-  CODIGO_OBJETO_CUSTO          NUMBER(10) NOT NULL PRIMARY KEY,
-  DESCRICAO                    VARCHAR2(100) NOT NULL,
-  ATIVO                        NUMBER(1) DEFAULT 1
-);
-
-CREATE TABLE KOLVA_GER.EMPENHO (
-  CODIGO_EMPENHO               VARCHAR2(30) NOT NULL PRIMARY KEY,
-  DESCRICAO                    VARCHAR2(100) NOT NULL,
-  ATIVO                        NUMBER(1) DEFAULT 1
-);
-
 -- Approval rules of stock purchases by company, and the families and groups
 -- each rule covers.
 CREATE TABLE KOLVA_GER.ALCADA_WF (
