@@ -12,6 +12,7 @@
 #include "platform/ui/Interaction.h"
 #include "purchasing/OrdemCompraDireta.h"
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
+#include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
 #include "purchasing/TotalItemCompra.h"
 
 #include <QApplication>
@@ -68,9 +69,12 @@ TF_OrdemCompraDiretaDetalheItem::TF_OrdemCompraDiretaDetalheItem(TF_OrdemCompraD
 
 TF_OrdemCompraDiretaDetalheItem::~TF_OrdemCompraDiretaDetalheItem()
 {
+    delete F_OrdemCompraDiretaDetalheItemDistribuicao;
     Q_Distrib->close();
     Q_TotalDistrib->close();
 }
+
+db::Connection *TF_OrdemCompraDiretaDetalheItem::conexao() const { return m_editor->lista().connection(); }
 
 db::Field &TF_OrdemCompraDiretaDetalheItem::item(const char *nome) const
 {
@@ -165,6 +169,14 @@ void TF_OrdemCompraDiretaDetalheItem::montaTela()
             }
         });
     });
+    B_AdicionaDistribuicao = ui::makeSpeedButton(gbDistribuicao, QStringLiteral("B_Adiciona"), QStringLiteral("Incluir"),
+                                                 QStringLiteral("Inclui Itens Pedido"));
+    B_AlteraDistribuicao = ui::makeSpeedButton(gbDistribuicao, QStringLiteral("B_Altera"), QStringLiteral("Alterar"),
+                                               QStringLiteral("Altera Itens Pedido"));
+    connect(B_AdicionaDistribuicao, &QToolButton::clicked, this, [this] { ui::guard([&] { abreLinhaCusto(true); }); });
+    connect(B_AlteraDistribuicao, &QToolButton::clicked, this, [this] { ui::guard([&] { abreLinhaCusto(false); }); });
+    botoes->addWidget(B_AdicionaDistribuicao);
+    botoes->addWidget(B_AlteraDistribuicao);
     botoes->addWidget(B_ExcluiDistribuicao);
     botoes->addStretch();
     txtDistribuido = new QLabel(clientArea());
@@ -224,9 +236,13 @@ void TF_OrdemCompraDiretaDetalheItem::ConfiguraDistribuicao()
         Q_Distrib->paramByName(QStringLiteral("ID_ITEM_COMPRA")).setValue(item("ID_ITEM_COMPRA").value());
         Q_Distrib->open();
         AbreTotalDistribuicao();
+        delete F_OrdemCompraDiretaDetalheItemDistribuicao;
+        F_OrdemCompraDiretaDetalheItemDistribuicao = new TF_OrdemCompraDiretaDetalheItemDistribuicao(this);
         gbDistribuicao->show();
         resize(width(), tamanhoOriginalTela);
     } else {
+        delete F_OrdemCompraDiretaDetalheItemDistribuicao;
+        F_OrdemCompraDiretaDetalheItemDistribuicao = nullptr;
         gbDistribuicao->hide();
         resize(width(), tamanhoOriginalTela - tamanhoOriginalGrupoDistribuicao);
     }
@@ -239,6 +255,24 @@ void TF_OrdemCompraDiretaDetalheItem::AbreTotalDistribuicao()
     Q_TotalDistrib->paramByName(QStringLiteral("ID_ITEM_COMPRA")).setValue(item("ID_ITEM_COMPRA").value());
     Q_TotalDistrib->open();
     mostraTotais();
+}
+
+// The item is stored before its cost rows; the line dialog then works on
+// the item's cost rows with what is left to distribute.
+void TF_OrdemCompraDiretaDetalheItem::abreLinhaCusto(bool nova)
+{
+    if (!F_OrdemCompraDiretaDetalheItemDistribuicao)
+        return;
+    if (itemEditando()) {
+        Grava();
+        Altera();
+    }
+    AbreTotalDistribuicao();
+    if (nova)
+        F_OrdemCompraDiretaDetalheItemDistribuicao->NovoRegistro(*Q_Distrib);
+    else if (!Q_Distrib->isEmpty())
+        F_OrdemCompraDiretaDetalheItemDistribuicao->AlteraRegistro(*Q_Distrib);
+    AbreTotalDistribuicao();
 }
 
 void TF_OrdemCompraDiretaDetalheItem::mostraTotais()
@@ -259,7 +293,8 @@ void TF_OrdemCompraDiretaDetalheItem::HabilitaEdicaoItem()
         cores.setColor(QPalette::Base, palette().color(pode ? QPalette::Base : QPalette::Button));
         e->setPalette(cores);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{cmbTipo, B_ExcluiDistribuicao, B_Novo, B_Grava})
+    for (QWidget *w : std::initializer_list<QWidget *>{cmbTipo, B_AdicionaDistribuicao, B_AlteraDistribuicao,
+                                                       B_ExcluiDistribuicao, B_Novo, B_Grava})
         w->setEnabled(pode);
 }
 

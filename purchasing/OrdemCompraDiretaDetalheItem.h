@@ -12,7 +12,7 @@ class QGroupBox;
 class QLabel;
 class QToolButton;
 
-namespace kolva::db { class DataSource; class Query; }
+namespace kolva::db { class Connection; class DataSource; class Query; }
 namespace kolva::ui {
 class DbEdit;
 class DbGrid;
@@ -25,6 +25,7 @@ class DbRadioGroup;
 namespace kolva::purchasing {
 
 class TF_OrdemCompraDiretaDetalhe;
+class TF_OrdemCompraDiretaDetalheItemDistribuicao;
 
 class TF_OrdemCompraDiretaDetalheItem : public framework::TCF_DetailGridXE {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
     int tamanhoOriginalGrupoDistribuicao = 0;
     // Lets the dialog close without the distribution check.
     bool vNaoValidarDistribuicao = false;
+    // VALOR of the cost row before it was changed; 0 for a new row.
+    double Valor_Antigo_Distrib = 0;
+    // The cost-line dialog, while "Aplicação Direta" is chosen.
+    TF_OrdemCompraDiretaDetalheItemDistribuicao *F_OrdemCompraDiretaDetalheItemDistribuicao = nullptr;
 
     db::Query *Q_Distrib;
     db::DataSource *DS_Distrib;
@@ -58,6 +63,8 @@ public:
     ui::DbGrid *cxGridDistribuicao;
     QLabel *txtDistribuido;
     QLabel *txtADistribuir;
+    QToolButton *B_AdicionaDistribuicao;
+    QToolButton *B_AlteraDistribuicao;
     QToolButton *B_ExcluiDistribuicao;
 
     void ConfiguraDistribuicao();
@@ -71,6 +78,7 @@ public:
     void B_NovoClick() override;
     void B_GravaClick() override;
     void edtMaterialExit();
+    db::Connection *conexao() const;
 
 private:
     void montaTela();
@@ -78,6 +86,7 @@ private:
     bool itemEditando() const;
     db::Field &item(const char *nome) const;
     void mostraTotais();
+    void abreLinhaCusto(bool nova);
 
     TF_OrdemCompraDiretaDetalhe *m_editor;
     std::unique_ptr<db::Query> m_distrib, m_totalDistrib;

@@ -31,4 +31,10 @@ std::optional<QString> divergenciaDistribuicao(double valorTotalItem, double som
            + QStringLiteral(" , Valor distribuido: ") + rtl::FormatFloat(QStringLiteral("###,###,##0.00"), soma);
 }
 
+bool ultrapassaADistribuir(double aDistribuir, double valor, double valorAntigo)
+{
+    return rtl::Currency::fromDouble(arredondaCentavosPar(valor - valorAntigo))
+           > rtl::Currency::fromDouble(arredondaCentavosPar(aDistribuir));
+}
+
 } // namespace kolva::purchasing

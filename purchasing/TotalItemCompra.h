@@ -27,4 +27,9 @@ TotalItem calculaTotalItem(const ValoresItem &v);
 // compared in cents; nothing when they agree.
 std::optional<QString> divergenciaDistribuicao(double valorTotalItem, double somaDistribuida);
 
+// A cost row's change (its value less the value it had; 0 for a new row)
+// against what is left to distribute, both in whole cents with halves to the
+// even cent: true when the change exceeds it.
+bool ultrapassaADistribuir(double aDistribuir, double valor, double valorAntigo);
+
 } // namespace kolva::purchasing

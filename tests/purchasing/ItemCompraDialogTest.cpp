@@ -6,6 +6,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
+#include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -109,4 +110,56 @@ TEST_F(ItemCompraDialogTest, TheDistributionMustAddUpAndAStockItemLosesIt)
     EXPECT_EQ(textos().size(), 2) << textos().join(u'\n').toStdString();
     EXPECT_EQ(item("TIPO_APLICACAO").toString(), QStringLiteral("E"));
     EXPECT_EQ(linhasCusto(), 0);
+}
+
+TEST_F(ItemCompraDialogTest, CostRowsAreTypedAgainstWhatIsLeft)
+{
+    executa(QStringLiteral("UPDATE KOLVA_MAT.CATEGORIA_COMPRA_DIRETA SET APLICACAO = 'Ambos' WHERE ID_CATEGORIA_COMPRA_DIRETA = 2"));
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET TIPO_APLICACAO = 'A' WHERE ID_ITEM_COMPRA = 1"));
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (10, 'Abate', 1), "
+                           "(30, 'Graxaria', 0)"));
+    const QString ultrapassado = QStringLiteral("Valor a ser distribuído foi ultrapassado !");
+    abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        auto linha = [&](const QString &valor, const QString &objeto, const std::function<void(QDialog &)> &antes) {
+            script.onModal([&, valor, objeto, antes](QDialog &f) {
+                ativa(f);
+                auto &l = *d.F_OrdemCompraDiretaDetalheItemDistribuicao;
+                antes(f);
+                digita(l.dbObjCusto, objeto);
+                digita(l.dbValor, valor);
+                l.B_Grava->click();
+            });
+            d.B_AdicionaDistribuicao->click();
+        };
+        // 1,000.01 against 1,000.00 left is refused; so are 0 and unknown or inactive cost objects.
+        linha(QStringLiteral("600"), QStringLiteral("10"), [&](QDialog &) {
+            auto &l = *d.F_OrdemCompraDiretaDetalheItemDistribuicao;
+            EXPECT_EQ(l.txtADistribuir->text(), QStringLiteral("1.000,00"));
+            digita(l.dbValor, QStringLiteral("1000,01"));
+            l.B_Grava->click();
+            digita(l.dbValor, QStringLiteral("0"));
+            l.B_Grava->click();
+            digita(l.dbObjCusto, QStringLiteral("99"));
+            l.dbValor->setFocus();
+            digita(l.dbObjCusto, QStringLiteral("30"));
+            l.dbValor->setFocus();
+        });
+        EXPECT_EQ(textos(), (QStringList{ultrapassado, QStringLiteral("O Valor deve ser maior do que 0 (zero)."),
+                                         QStringLiteral("\"Objeto de Custo\" não encontrado!"),
+                                         QStringLiteral("\"Objeto de Custo\" não ativado!")}));
+        EXPECT_EQ(d.txtADistribuir->text(), QStringLiteral("400,00"));
+        // 400.01 exceeds what is left; 400.00 closes the distribution.
+        linha(QStringLiteral("400"), QStringLiteral("10"), [&](QDialog &) {
+            auto &l = *d.F_OrdemCompraDiretaDetalheItemDistribuicao;
+            digita(l.dbValor, QStringLiteral("400,01"));
+            l.B_Grava->click();
+        });
+        EXPECT_EQ(textos().value(4), ultrapassado);
+        EXPECT_EQ(d.txtADistribuir->text(), QStringLiteral("0,00"));
+        d.B_Grava->click();
+    });
+    EXPECT_EQ(textos().size(), 5) << textos().join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(VALOR) FROM (SELECT VALOR FROM KOLVA_MAT.ITEM_COMPRA_CUSTO "
+                                   "WHERE ID_ITEM_COMPRA = 1 ORDER BY ID_ITEM_COMPRA_CUSTO)")).toString(),
+              QStringLiteral("600,400"));
 }

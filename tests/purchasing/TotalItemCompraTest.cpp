@@ -41,3 +41,23 @@ TEST(DivergenciaDistribuicao, TheSumMustEqualTheItemTotalToTheCent)
     EXPECT_FALSE(divergenciaDistribuicao(100.00, 33.33 + 33.33 + 33.34));
     EXPECT_TRUE(divergenciaDistribuicao(100.00, 100.01));
 }
+
+TEST(UltrapassaADistribuir, TheChangeAgainstWhatIsLeftInHalfEvenCents)
+{
+    struct Caso {
+        double aDistribuir, valor, antigo;
+        bool ultrapassa;
+    } casos[] = {
+        {20, 20, 0, false},     // 80 of 100 distributed: a new row of 20 fits
+        {20, 20.01, 0, true},   // 20.01 does not
+        {20, 50, 30, false},    // a row of 30 raised to 50: a change of 20
+        {20, 50.01, 30, true},
+        // Halves to the even cent: 20.005 counts as 20.00, 20.015 as 20.02.
+        {20, 20.005, 0, false},
+        {20, 20.015, 0, true},
+        {20.005, 20.01, 0, true}, // what is left, 20.005, counts as 20.00
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ultrapassaADistribuir(c.aDistribuir, c.valor, c.antigo), c.ultrapassa)
+            << c.aDistribuir << " " << c.valor << " " << c.antigo;
+}
