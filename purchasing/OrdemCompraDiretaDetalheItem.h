@@ -79,6 +79,7 @@ public:
     void B_GravaClick() override;
     void edtMaterialExit();
     db::Connection *conexao() const;
+    TF_OrdemCompraDiretaDetalhe &editor() const { return *m_editor; }
 
 private:
     void montaTela();

@@ -9,6 +9,7 @@
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Interaction.h"
+#include "purchasing/OrdemCompraDireta.h"
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/TotalItemCompra.h"
@@ -165,6 +166,62 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::Q_DistribBeforePost()
         ui::showError(QStringLiteral("Valor a ser distribuído foi ultrapassado !"));
         throw rtl::SilentAbort();
     }
+    verificaRegrasAlcada();
+}
+
+// With the company's approval rules on, an item of direct application takes
+// only cost objects with a rule, and the same rule as its first cost row's
+// object. A refusal also lets the item dialog close without its check.
+void TF_OrdemCompraDiretaDetalheItemDistribuicao::verificaRegrasAlcada()
+{
+    db::Connection &c = *m_item->conexao();
+    const int empresa = m_item->editor().lista().empresaEscolhida();
+    db::Query parametro(c);
+    parametro.sql() << QStringLiteral("SELECT COALESCE(ATIVAR_ALCADAS_COMPRAS, 0) AS ATIVAR FROM KOLVA_MAT.PARAMETRO_MATERIAIS")
+                    << QStringLiteral("WHERE CODIGO_EMPRESA = :EMPRESA");
+    parametro.paramByName(QStringLiteral("EMPRESA")).setAsInteger(empresa);
+    parametro.open();
+    if (parametro.isEmpty() || parametro.fieldByName(QStringLiteral("ATIVAR")).asInteger() != 1
+        || m_item->MainTable->fieldByName(QStringLiteral("TIPO_APLICACAO")).asString() != QLatin1String("A"))
+        return;
+
+    db::Query primeiro(c);
+    primeiro.sql() << QStringLiteral("SELECT CODIGO_OBJETO_CUSTO FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = :ITEM")
+                   << QStringLiteral("ORDER BY ID_ITEM_COMPRA_CUSTO LIMIT 1");
+    primeiro.paramByName(QStringLiteral("ITEM")).setValue(linha("ID_ITEM_COMPRA").value());
+    primeiro.open();
+    const qint64 x = primeiro.isEmpty() ? 0 : primeiro.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).asInteger();
+
+    const QString regras = QStringLiteral(
+        "SELECT W.ALCADA_VALOR, W.NIVEL_1, W.NIVEL_2, W.NIVEL_3, W.NIVEL_4 FROM KOLVA_GER.ALCADA_WF_CUSTO C "
+        "JOIN KOLVA_GER.ALCADA_WF W ON W.ID_ALCADA_WF = C.ID_ALCADA_WF "
+        "WHERE W.CODIGO_EMPRESA = :EMPRESA AND C.CODIGO_OBJETO_CUSTO = %1");
+    const QString objeto = linha("CODIGO_OBJETO_CUSTO").asString();
+    const QString inicio = QStringLiteral("Essa solicitação não pode ser incluída no processo de compras porque a Regra de "
+                                          "Alçada para o Objeto de Custo ")
+                           + objeto + QStringLiteral(" - ") + linha("DESCRICAO_OBJ").asString();
+    auto recusa = [&](const QString &texto) {
+        m_item->vNaoValidarDistribuicao = true;
+        ui::showWarning(texto);
+        throw rtl::SilentAbort();
+    };
+    db::Query doObjeto(c);
+    doObjeto.sql() << regras.arg(QStringLiteral(":OBJETO"));
+    doObjeto.paramByName(QStringLiteral("EMPRESA")).setAsInteger(empresa);
+    doObjeto.paramByName(QStringLiteral("OBJETO")).setValue(linha("CODIGO_OBJETO_CUSTO").value());
+    doObjeto.open();
+    if (doObjeto.isEmpty())
+        recusa(inicio);
+    db::Query grupos(c);
+    grupos.sql() << QStringLiteral("SELECT COUNT(*) AS GRUPOS FROM (SELECT DISTINCT ALCADA_VALOR, NIVEL_1, NIVEL_2, NIVEL_3, NIVEL_4 FROM (")
+                 << regras.arg(QStringLiteral(":OBJETO")) << QStringLiteral("UNION ALL")
+                 << regras.arg(QStringLiteral(":PRIMEIRO")) << QStringLiteral(") R) D");
+    grupos.paramByName(QStringLiteral("EMPRESA")).setAsInteger(empresa);
+    grupos.paramByName(QStringLiteral("OBJETO")).setValue(linha("CODIGO_OBJETO_CUSTO").value());
+    grupos.paramByName(QStringLiteral("PRIMEIRO")).setValue(x);
+    grupos.open();
+    if (grupos.fieldByName(QStringLiteral("GRUPOS")).asInteger() > 1)
+        recusa(inicio + QStringLiteral(" diverge da regra dos ítens já incluídos!"));
 }
 
 } // namespace kolva::purchasing

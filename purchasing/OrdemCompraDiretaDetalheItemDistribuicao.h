@@ -35,6 +35,7 @@ public:
 
 private:
     db::Field &linha(const char *nome) const;
+    void verificaRegrasAlcada();
     TF_OrdemCompraDiretaDetalheItem *m_item;
 };
 

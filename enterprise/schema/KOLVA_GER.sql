@@ -36,6 +36,13 @@ CREATE TABLE KOLVA_GER.ALCADA_WF_GRUPO (
   PRIMARY KEY (ID_ALCADA_WF, CODIGO_FAMILIA, CODIGO_GRUPO)
 );
 
+-- The cost objects each approval rule covers (purchases of direct application).
+CREATE TABLE KOLVA_GER.ALCADA_WF_CUSTO (
+  ID_ALCADA_WF                 NUMBER(10) NOT NULL,
+  CODIGO_OBJETO_CUSTO          NUMBER(10) NOT NULL,
+  PRIMARY KEY (ID_ALCADA_WF, CODIGO_OBJETO_CUSTO)
+);
+
 -- Answers given in the approval workflows (RESPOSTA "A": approved); CHAVE is
 -- the approved row's key (for purchase orders, base table 2, the order's
 -- SEQUENCIAL_ORDEM_COMPRA).

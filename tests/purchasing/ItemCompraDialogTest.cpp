@@ -118,6 +118,8 @@ TEST_F(ItemCompraDialogTest, CostRowsAreTypedAgainstWhatIsLeft)
     executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET TIPO_APLICACAO = 'A' WHERE ID_ITEM_COMPRA = 1"));
     executa(QStringLiteral("INSERT INTO KOLVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (10, 'Abate', 1), "
                            "(30, 'Graxaria', 0)"));
+    // Company 1 has its approval rules on: object 10 has one.
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.ALCADA_WF_CUSTO (ID_ALCADA_WF, CODIGO_OBJETO_CUSTO) VALUES (1, 10)"));
     const QString ultrapassado = QStringLiteral("Valor a ser distribuído foi ultrapassado !");
     abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
         auto linha = [&](const QString &valor, const QString &objeto, const std::function<void(QDialog &)> &antes) {
@@ -162,4 +164,50 @@ TEST_F(ItemCompraDialogTest, CostRowsAreTypedAgainstWhatIsLeft)
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(VALOR) FROM (SELECT VALOR FROM KOLVA_MAT.ITEM_COMPRA_CUSTO "
                                    "WHERE ID_ITEM_COMPRA = 1 ORDER BY ID_ITEM_COMPRA_CUSTO)")).toString(),
               QStringLiteral("600,400"));
+}
+
+TEST_F(ItemCompraDialogTest, CostObjectsMustShareTheFirstRowsApprovalRule)
+{
+    executa(QStringLiteral("UPDATE KOLVA_MAT.CATEGORIA_COMPRA_DIRETA SET APLICACAO = 'Ambos' WHERE ID_CATEGORIA_COMPRA_DIRETA = 2"));
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET TIPO_APLICACAO = 'A' WHERE ID_ITEM_COMPRA = 1"));
+    executa(QStringLiteral("UPDATE KOLVA_MAT.PARAMETRO_MATERIAIS SET ATIVAR_ALCADAS_COMPRAS = 1 WHERE CODIGO_EMPRESA = 1"));
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (10, 'Abate', 1), "
+                           "(20, 'Desossa', 1), (40, 'Caldeira', 1)"));
+    // Rules 1 and 2 of company 1 differ (limit and second level).
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.ALCADA_WF_CUSTO (ID_ALCADA_WF, CODIGO_OBJETO_CUSTO) VALUES (1, 10), (2, 20)"));
+    const QString regra = QStringLiteral("Essa solicitação não pode ser incluída no processo de compras porque a Regra de "
+                                         "Alçada para o Objeto de Custo ");
+    abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        auto linha = [&](const std::function<void(purchasing::TF_OrdemCompraDiretaDetalheItemDistribuicao &)> &acao) {
+            script.onModal([&, acao](QDialog &f) {
+                ativa(f);
+                acao(*d.F_OrdemCompraDiretaDetalheItemDistribuicao);
+            });
+            d.B_AdicionaDistribuicao->click();
+        };
+        linha([&](auto &l) {
+            digita(l.dbObjCusto, QStringLiteral("10"));
+            digita(l.dbValor, QStringLiteral("600"));
+            l.B_Grava->click();
+        });
+        EXPECT_FALSE(d.vNaoValidarDistribuicao);
+        linha([&](auto &l) {
+            digita(l.dbObjCusto, QStringLiteral("40")); // no rule
+            digita(l.dbValor, QStringLiteral("400"));
+            l.B_Grava->click();
+            digita(l.dbObjCusto, QStringLiteral("20")); // another rule than object 10's
+            l.dbValor->setFocus();
+            l.B_Grava->click();
+            script.answer(ui::Result::No);
+            l.B_Sair->click();
+        });
+        EXPECT_TRUE(d.vNaoValidarDistribuicao);
+        // 600 of 1,000 distributed, yet the dialog closes without its check.
+        d.B_Sair->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(textos().value(0), regra + QStringLiteral("40 - Caldeira"));
+    EXPECT_EQ(textos().value(1), regra + QStringLiteral("20 - Desossa diverge da regra dos ítens já incluídos!"));
+    EXPECT_FALSE(textos().join(u'\n').contains(QStringLiteral("divergente"))) << textos().join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1")).toInt(), 1);
 }
