@@ -293,6 +293,16 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
                                   [this] { return campo("ID_ORDEM_VENDA").value(); });
     abaProducao->alteraItem = [this] { abaProdutos->SpeedButton8Click(); };
     grdLinhaProducao = abaProducao->grdLinhaProducao;
+    abaOrdemCompra = new AbaOrdemCompra(
+        tabOrdemCompra, {[this]() -> db::Session & { return sessao(); }, [this] { return campo("ID_ORDEM_VENDA").value(); },
+                         [this] { return campo("CODIGO_EMPRESA").value(); },
+                         [this] { return parametroExportacao("INFORMAR_ORDEM_COMPRA") == 1; },
+                         [this] { return editandoOuInserindo(); },
+                         [this] {
+                             Grava();
+                             Altera();
+                         },
+                         this});
     textosDaOrdem = new TextosDaOrdem(abaVenda->TabDadosBancarios, abaVenda->TabExigencias, *m_contexto.MainTable, ds,
                                       [this]() -> db::Session & { return sessao(); });
     grdInvoice = grade(TabInvoices, "grdInvoice", Q_Invoice,
@@ -417,11 +427,14 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
     abaVenda->mostra();
     numeroProformaOld = abaVenda->numeroProformaOld;
     abaVenda->TabDadosShow();
+    abaOrdemCompra->abre();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::FormActivate()
 {
     TF_DetailGrid5::FormActivate();
+    if (MainTable && MainTable->active())
+        abaOrdemCompra->abre();
 }
 
 bool TF_OrdemVendaExportacaoDetalhe::FormClose()

@@ -3,6 +3,7 @@
 // the record editor base. Its tabs load their data the first time they are
 // shown after the editor opens; the save writes the OSGT update row; the
 // post rules ask it what they need (EditorDaOrdem).
+#include "exportorders/AbaOrdemCompra.h"
 #include "exportorders/AbaProducao.h"
 #include "exportorders/AbaProdutos.h"
 #include "exportorders/AbaVenda.h"
@@ -68,6 +69,8 @@ public:
     AbaProdutos *abaProdutos = nullptr;
     // The tab "Produção": release to the producing companies and the produced labels.
     AbaProducao *abaProducao = nullptr;
+    // The tab "Ordem Compra": the order's purchase orders.
+    AbaOrdemCompra *abaOrdemCompra = nullptr;
     // The bank and requirement memos of "Venda" with their standard texts.
     TextosDaOrdem *textosDaOrdem = nullptr;
 

@@ -1,12 +1,9 @@
 #include "hostapp/PurchasesVerb.h"
 
 #include "framework/search/PesquisaGlobal.h"
-#include "framework/search/SearchGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Interaction.h"
 #include "purchasing/OrdemCompraDireta.h"
-
-#include <memory>
 
 namespace kolva::hostapp {
 
@@ -37,19 +34,7 @@ int runPurchasesVerb(const QStringList &args, bool batch, QTextStream &out)
         return 1;
     }
     // The search dialog of the module's own connection, for the lookups.
-    std::unique_ptr<framework::TF_PesquisaGlobalXE> pesquisa;
-    if (!framework::F_PesquisaGlobalXE) {
-        pesquisa = std::make_unique<framework::TF_PesquisaGlobalXE>();
-        framework::F_PesquisaGlobalXE = pesquisa.get();
-    }
-    struct Limpa {
-        std::unique_ptr<framework::TF_PesquisaGlobalXE> &p;
-        ~Limpa()
-        {
-            if (p)
-                framework::F_PesquisaGlobalXE = nullptr;
-        }
-    } limpa{pesquisa};
+    const framework::PesquisaXEGarantida pesquisa;
 
     purchasing::TF_OrdemCompraDireta lista(nullptr, database->param(QStringLiteral("SERVER NAME")),
                                            database->param(QStringLiteral("USER NAME")),

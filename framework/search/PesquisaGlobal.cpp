@@ -1,6 +1,7 @@
 #include "framework/search/PesquisaGlobal.h"
 
 #include "core/datamodule/GlobalLibrary.h"
+#include "framework/search/SearchGlobals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DbGrid.h"
 
@@ -82,6 +83,25 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner) : ui::Form(owner)
 {
     buildOldSearchForm(*this, QStringLiteral("F_PesquisaGlobal"));
     Query.setDatabaseName(QStringLiteral("Data_Base"));
+}
+
+} // namespace kolva::framework
+
+namespace kolva::framework {
+
+PesquisaXEGarantida::PesquisaXEGarantida()
+{
+    if (!F_PesquisaGlobalXE)
+        F_PesquisaGlobalXE = m_propria = new TF_PesquisaGlobalXE();
+}
+
+PesquisaXEGarantida::~PesquisaXEGarantida()
+{
+    if (!m_propria)
+        return;
+    if (F_PesquisaGlobalXE == m_propria)
+        F_PesquisaGlobalXE = nullptr;
+    delete m_propria;
 }
 
 } // namespace kolva::framework

@@ -60,3 +60,20 @@ public:
 };
 
 } // namespace kolva::framework
+
+namespace kolva::framework {
+
+// F_PesquisaGlobalXE for a screen opened while the module has none (outside
+// its load): made here when missing, freed and cleared with this object.
+class PesquisaXEGarantida {
+public:
+    PesquisaXEGarantida();
+    ~PesquisaXEGarantida();
+    PesquisaXEGarantida(const PesquisaXEGarantida &) = delete;
+    PesquisaXEGarantida &operator=(const PesquisaXEGarantida &) = delete;
+
+private:
+    TF_PesquisaGlobalXE *m_propria = nullptr;
+};
+
+} // namespace kolva::framework

@@ -121,10 +121,13 @@ GeneratedStatement FieldFlagsWriter::generate(Session &session, const DataSet &d
                 throw DbError(QStringLiteral("Campo chave inexistente: ") + name);
             keys.push_back(f);
         }
-        for (int i = 0; keys.empty() && i < dataSet.fieldCount(); ++i) {
-            const Field &f = dataSet.field(i);
-            if (f.kind() == FieldKind::Data && f.providerFlags().inKey)
-                keys.push_back(&f);
+        // Every field flagged as key: a composite key needs all its parts.
+        if (keys.empty()) {
+            for (int i = 0; i < dataSet.fieldCount(); ++i) {
+                const Field &f = dataSet.field(i);
+                if (f.kind() == FieldKind::Data && f.providerFlags().inKey)
+                    keys.push_back(&f);
+            }
         }
         if (keys.empty()) {
             for (const QString &col : conn.primaryKey(m_table))

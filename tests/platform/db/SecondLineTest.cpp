@@ -156,6 +156,26 @@ TEST_F(SecondLineTest, FlaggedKeyFieldsAndLostUpdates)
     q.post();
 }
 
+// A key of two flagged fields: both find the record, so a change or a
+// deletion never reaches the other rows of the same year.
+TEST_F(SecondLineTest, EveryFlaggedKeyFieldFindsTheRecord)
+{
+    q.setUpdateTableName("KOLVA_MAT.COMPRA");
+    q.open();
+    for (const char *key : {"ANO", "NUMERO"})
+        q.fieldByName(key).providerFlags().inKey = true;
+    ASSERT_TRUE(q.locate("NUMERO", 1));
+    q.edit();
+    q.fieldByName("TOTAL").setAsFloat(3);
+    q.post();
+    EXPECT_EQ(row(1), "0|primeira|3");
+    EXPECT_EQ(row(2), "0|segunda|7");
+    ASSERT_TRUE(q.locate("NUMERO", 1));
+    q.deleteRecord();
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(row(2), "0|segunda|7");
+}
+
 TEST_F(SecondLineTest, CachedUpdatesWorkTheSameWayOnTheSecondLine)
 {
     q.setUpdateTableName("KOLVA_MAT.COMPRA");
