@@ -384,16 +384,16 @@ QJsonObject HostPrintDialog::formValues() const
     return v;
 }
 
-bool HostPrintDialog::ready(qint64 &load, QList<qint64> &orders, void *&exportAddress)
+bool HostPrintDialog::ready(HostPrintRequest &request, void *&exportAddress)
 {
     const QList<QTableWidgetItem *> chosen = m_loads->selectedItems();
     if (chosen.isEmpty()) {
         ui::showWarning(QStringLiteral("Escolha a carga a imprimir."));
         return false;
     }
-    load = chosen.first()->data(Qt::UserRole).toLongLong();
-    orders = selectedOrders();
-    if (orders.isEmpty()) {
+    request.load = chosen.first()->data(Qt::UserRole).toLongLong();
+    request.orders = selectedOrders();
+    if (request.orders.isEmpty()) {
         ui::showWarning(QStringLiteral("Selecione ao menos um pedido da carga."));
         return false;
     }
@@ -407,6 +407,7 @@ bool HostPrintDialog::ready(qint64 &load, QList<qint64> &orders, void *&exportAd
         ui::showError(QStringLiteral("O módulo não tem a exportação %1.").arg(name));
         return false;
     }
+    request.formValues = formValues();
     return true;
 }
 
@@ -415,9 +416,8 @@ void HostPrintDialog::visualiza()
     runShowingErrors([this] {
         HostPrintRequest request;
         void *exportAddress = nullptr;
-        if (!ready(request.load, request.orders, exportAddress))
+        if (!ready(request, exportAddress))
             return;
-        request.formValues = formValues();
         const HostPrintResult result = runHostPrint(m_session, exportAddress, request, {}, false);
         PrintPreview preview(result.document, this);
         ui::interaction().showModal(preview);
@@ -429,9 +429,8 @@ void HostPrintDialog::imprime()
     runShowingErrors([this] {
         HostPrintRequest request;
         void *exportAddress = nullptr;
-        if (!ready(request.load, request.orders, exportAddress))
+        if (!ready(request, exportAddress))
             return;
-        request.formValues = formValues();
         const QString suggested = QDir::home().filePath(
             QStringLiteral("%1-carga-%2.pdf").arg(m_kinds[0]->isChecked() ? QStringLiteral("guia") : QStringLiteral("certificado"))
                 .arg(request.load));

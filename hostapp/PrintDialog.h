@@ -4,6 +4,7 @@
 // the form's fields and previews or prints. Printing asks where to write
 // the PDF (or the dot-matrix printer's ESC/P bytes, for a .prn file) and
 // keeps the layout's lot stamps with it; a preview changes nothing.
+#include "hostapp/HostPrintRun.h"
 #include "hostapp/PrintVerb.h"
 #include "platform/ui/Form.h"
 
@@ -48,8 +49,9 @@ private:
     void loadOrders();
     void showOrderObservation();
     void layoutChosen();
-    // The load, orders and export checked; false after a message.
-    bool ready(qint64 &load, QList<qint64> &orders, void *&exportAddress);
+    // The request of the chosen load, orders and fields, and the export;
+    // false after a message saying what is missing.
+    bool ready(HostPrintRequest &request, void *&exportAddress);
 
     std::shared_ptr<db::Session> m_session;
     ExportLookup m_exportByName;
