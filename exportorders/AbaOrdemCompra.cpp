@@ -90,6 +90,7 @@ AbaOrdemCompra::AbaOrdemCompra(QWidget *aba, ContextoOrdemCompra contexto)
                                      col("FRETE", "Frete", "###,###,##0.00"),
                                      col("VALOR_TOTAL", "Valor Total", "###,###,##0.00")});
     cxgOrdemCompraTB->setReadOnly(true);
+    cxgOrdemCompraTB->setColumnWidth(6, 170); // "Recebimento em Atraso", "Liberado Aprovação"
     raiz->addWidget(cxgOrdemCompraTB, 1);
 
     auto *botoes = new QVBoxLayout();
