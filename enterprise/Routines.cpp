@@ -1,6 +1,7 @@
 // The package routines of the enterprise database, run on the caller's session.
 #include "enterprise/Enterprise.h"
 #include "enterprise/ProductionRoutines.h"
+#include "enterprise/OrdemVendaRoutines.h"
 #include "enterprise/PurchaseRoutines.h"
 #include "enterprise/RoutineArgs.h"
 
@@ -235,6 +236,7 @@ void registerRoutines()
         both(QStringLiteral("KOLVA_FRO.DESCRICAO_EQUIPAMENTO"), 1, descricaoEquipamento);
         registerPurchaseRoutines(r);
         registerProductionRoutines(r);
+        registerOrdemVendaRoutines(r);
     });
 }
 

@@ -55,19 +55,19 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid
     m_contexto.DS_MainTable = DS_MainTable;
     m_contexto.Q_Empresa = Q_Empresa;
 
-    // ---- tool bar: printing hidden; the search, copy and move dialogs are
-    // screens of their own and stay disabled until they exist.
+    // ---- tool bar: printing hidden; the advanced search, copy and move.
     B_Print->hide();
     Imprime1->setVisible(false);
-    auto botao = [this](const char *nome, const char *texto, const char *dica) {
+    auto botao = [this](const char *nome, const char *texto, const char *dica, void (TF_OrdemVendaExportacao::*h)()) {
         QToolButton *b = ui::makeSpeedButton(this, QLatin1String(nome), QString::fromUtf8(texto), QString::fromUtf8(dica));
         addToolButton(b, B_Print);
-        b->setEnabled(false);
+        connect(b, &QToolButton::clicked, this, [this, h] { ui::guard([&] { (this->*h)(); }); });
         return b;
     };
-    SpeedButton1 = botao("SpeedButton1", "&Mover", "Move a ordem para outra empresa");
-    SpeedButton2 = botao("SpeedButton2", "C&opiar", "Copia a ordem");
-    B_LocalizaInvoice = botao("B_LocalizaInvoice", "Pes&quisa Avançada", "Localiza ordem, invoice ou container");
+    SpeedButton1 = botao("SpeedButton1", "&Mover", "Move a ordem para outra empresa", &TF_OrdemVendaExportacao::SpeedButton1Click);
+    SpeedButton2 = botao("SpeedButton2", "C&opiar", "Copia a ordem", &TF_OrdemVendaExportacao::SpeedButton2Click);
+    B_LocalizaInvoice = botao("B_LocalizaInvoice", "Pes&quisa Avançada", "Localiza ordem, invoice ou container",
+                              &TF_OrdemVendaExportacao::B_LocalizaInvoiceClick);
 
     // ---- filters
     auto *raiz = new QVBoxLayout(clientArea());
@@ -293,6 +293,8 @@ void TF_OrdemVendaExportacao::MainTableAfterOpen()
     const bool osgt = !MainTable->isEmpty()
                       && MainTable->fieldByName(QStringLiteral("UTILIZA_INTEGRACAO_OSGT")).asInteger() == 1;
     grdOV->setColumnHidden(0, !osgt);
+    SpeedButton1->setEnabled(!MainTable->isEmpty());
+    SpeedButton2->setEnabled(!MainTable->isEmpty());
 }
 
 void TF_OrdemVendaExportacao::MainTableAfterPost()

@@ -60,6 +60,10 @@ public:
     void B_LocalizaClick() override;
     void MainTableAfterOpen() override;
     void MainTableAfterPost() override;
+    // The advanced search, the copy and the move of the current order.
+    void B_LocalizaInvoiceClick();
+    void SpeedButton2Click();
+    void SpeedButton1Click();
 
 private:
     void CarregaSemanas();

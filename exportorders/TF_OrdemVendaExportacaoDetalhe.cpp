@@ -428,6 +428,8 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
     numeroProformaOld = abaVenda->numeroProformaOld;
     abaVenda->TabDadosShow();
     abaOrdemCompra->abre();
+    if (abaInicial && PageControl1->isTabVisible(PageControl1->indexOf(abaInicial)))
+        PageControl1->setCurrentWidget(abaInicial);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::FormActivate()

@@ -82,6 +82,7 @@ public:
     bool obrigaInformarProforma_ = false;
     QString numeroProformaOld;
     QString TempKolva; // the module's private folder for files opened for viewing
+    QWidget *abaInicial = nullptr; // a tab to show when the editor opens (the list's advanced search)
 
     // ---- routines the tab screens and the list call
     void reiniciaControlesTela();

@@ -1,0 +1,84 @@
+// The list's actions on its current order: the advanced search, the copy and
+// the move (each dialog made for the action and released after it).
+#include "exportorders/TF_CopiaMove_OrdemVenda.h"
+#include "exportorders/TF_OrdemVendaExportacao.h"
+#include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "exportorders/TF_OrdemVendaLocalizaInvoice.h"
+#include "platform/db/Query.h"
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace kolva::exportorders {
+
+namespace {
+
+// Runs one copy or move with its dialog, then releases the dialog and lists
+// the orders again, also when the dialog failed.
+template <typename Acao>
+void comDialogoCopiaMove(TF_OrdemVendaExportacao &lista, Acao acao)
+{
+    const QVariant id = lista.MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).value();
+    auto fim = [&lista, id] {
+        delete F_CopiaMove_OrdemVenda;
+        F_CopiaMove_OrdemVenda = nullptr;
+        lista.Atualiza();
+        lista.MainTable->locate(QStringLiteral("ID_ORDEM_VENDA"), id);
+    };
+    F_CopiaMove_OrdemVenda = new TF_CopiaMove_OrdemVenda(&lista);
+    try {
+        acao(*F_CopiaMove_OrdemVenda, id.toDouble());
+    } catch (...) {
+        fim();
+        throw;
+    }
+    fim();
+}
+
+} // namespace
+
+void TF_OrdemVendaExportacao::SpeedButton2Click()
+{
+    comDialogoCopiaMove(*this, [](TF_CopiaMove_OrdemVenda &d, double id) { d.Copiar(id); });
+}
+
+void TF_OrdemVendaExportacao::SpeedButton1Click()
+{
+    if (!VerificaProducaoVinculada(MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asInteger()))
+        return;
+    comDialogoCopiaMove(*this, [](TF_CopiaMove_OrdemVenda &d, double id) { d.Mover(id); });
+}
+
+void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick()
+{
+    const QString situacao = RdBtnAbertas->isChecked()    ? QStringLiteral("A")
+                             : RdBtnFechadas->isChecked() ? QStringLiteral("F")
+                                                          : QStringLiteral("AB");
+    QString acao;
+    QVariant id;
+    {
+        TF_OrdemVendaLocalizaInvoice dialogo(m_contexto.empresaEscolhida(), situacao, this);
+        if (dialogo.showModal() != ui::Result::Yes)
+            return;
+        acao = dialogo.acaoEscolhida();
+        id = dialogo.valor(QStringLiteral("ID_ORDEM_VENDA"));
+    }
+    if (id.isNull())
+        return;
+    const QString chave = QStringLiteral("ID_ORDEM_VENDA");
+    if (!MainTable->locate(chave, id)) {
+        Atualiza();
+        if (!MainTable->locate(chave, id))
+            return; // outside the list's filters: nothing opens
+    }
+    // The invoice and container editors are not part of the workspace yet:
+    // their order opens on its tab "Invoices".
+    if (acao != QLatin1String("ORDEM VENDA"))
+        m_editor->abaInicial = m_editor->TabInvoices;
+    if (B_Altera->isEnabled())
+        B_AlteraClick();
+    m_editor->abaInicial = nullptr;
+}
+
+} // namespace kolva::exportorders
