@@ -37,7 +37,6 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
     SpeedButton8 = botao("SpeedButton8", "Altera Item", "Altera o item (Alt+Enter)");
     b_ExcluiProduto = botao("b_ExcluiProduto", "Exclui Item", "Exclui o item (Ctrl+Del)");
     b_CopiaItens = botao("b_CopiaItens", "Copia Itens", "Copia itens de outra ordem");
-    b_CopiaItens->setEnabled(false);
     botoes->addStretch(1);
     raiz->addLayout(botoes);
 
@@ -186,6 +185,7 @@ void AbaProdutos::itensAbertos()
     grdProdutos->dataModel()->setColumnVisible(4, m_contexto.baseFob());
     grdProdutos->dataModel()->setColumnVisible(5, m_contexto.baseFob());
     b_AdicionaProduto->setEnabled(!proforma);
+    b_CopiaItens->setEnabled(!proforma);
     b_ExcluiProduto->setEnabled(!proforma && m_produto.active() && !m_produto.isEmpty());
     SpeedButton8->setEnabled(m_produto.active() && !m_produto.isEmpty());
     const QVariant adiantamento = m_produto.active() && !m_produto.isEmpty()

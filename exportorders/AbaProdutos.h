@@ -31,7 +31,7 @@ public:
     QToolButton *b_AdicionaProduto = nullptr;
     QToolButton *SpeedButton8 = nullptr;     // "Altera Item"
     QToolButton *b_ExcluiProduto = nullptr;
-    QToolButton *b_CopiaItens = nullptr;     // copy of items from another order: not part of the module yet
+    QToolButton *b_CopiaItens = nullptr;     // copy of items from another order (the order editor's)
     TF_OrdemVendaExportacaoDetalheProduto *dialogo = nullptr;
     db::DataSource *DS_Produto = nullptr;
 

@@ -288,6 +288,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
         [this] { return editandoOuInserindo(); },
         [this] { return MainTable && MainTable->state() == db::DataSetState::Insert; });
     grdProdutos = abaProdutos->grdProdutos;
+    criaAcoes();
     abaProducao = new AbaProducao(TabLinhaProducao, *Q_OrdemLinhaOP, *Q_EtqOv,
                                   [this]() -> db::Session & { return sessao(); },
                                   [this] { return campo("ID_ORDEM_VENDA").value(); });

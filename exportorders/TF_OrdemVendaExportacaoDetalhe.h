@@ -24,6 +24,9 @@ namespace kolva::ui { class DbEdit; class DbGrid; class DbLookupComboBox; class 
 
 namespace kolva::exportorders {
 
+class AbaContraMarca;
+class TF_OrdemVendaExportacaoCopia;
+
 class TF_OrdemVendaExportacaoDetalhe : public framework::TF_DetailGrid5, public EditorDaOrdem {
     Q_OBJECT
 public:
@@ -65,6 +68,10 @@ public:
     ui::DbGrid *grdProdutos, *grdLinhaProducao, *grdInvoice;
     // The tab "Venda": its lookups, checks and the proforma link.
     AbaVenda *abaVenda = nullptr;
+    // "Copia Itens" of the tab "Produtos" and its dialog; the tab "Contra Marca".
+    QToolButton *btnCopiar = nullptr;
+    TF_OrdemVendaExportacaoCopia *F_OrdemVendaExportacaoCopia = nullptr;
+    AbaContraMarca *abaContraMarca = nullptr;
     // The tab "Produtos": the items and their dialog.
     AbaProdutos *abaProdutos = nullptr;
     // The tab "Produção": release to the producing companies and the produced labels.
@@ -92,6 +99,8 @@ public:
     // The tab-change handler (also run when a rule shows a tab).
     void PageControl1Change();
     void B_Integrar_OSGTClick();
+    // Shows the item copy dialog, then lists the order's items again.
+    void btnCopiarClick();
     // Times each tab's data was loaded since the editor was created (tests).
     int carregamentos(QWidget *aba) const;
 
@@ -124,6 +133,8 @@ private:
     void postaFilhos(bool comLinhaProducao);
     void abreFila();
     void appendFila(const char *tipo);
+    // The item copy and the counter-marks (TF_OrdemVendaExportacaoDetalheAcoes.cpp).
+    void criaAcoes();
 
     ContextoOrdemVenda &m_contexto;
     std::vector<std::unique_ptr<db::Query>> m_queries;
