@@ -2,7 +2,7 @@
 // The order editor's tab "Produtos": the order's items (Q_Produto) with
 // their totals and the advance, and the buttons that add, change and delete
 // an item through the item dialog. An order linked to a proforma lets only
-// the specification of its items change.
+// the packing and label details of its items change.
 #include "exportorders/TF_OrdemVendaExportacaoDetalheProduto.h"
 
 #include <QObject>

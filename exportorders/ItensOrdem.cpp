@@ -29,7 +29,7 @@ QString comoTexto(double v)
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// The specification columns an item takes from its product's template.
+// The packing and label columns an item takes from its product's template.
 const char *const kEspecificacao[] = {
     "DESCRICAO_PRODUTO", "EMBALAGEM_PRIMARIA", "EMBALAGEM_SECUNDARIA", "ETIQUETA_INTERNA", "ETIQUETA_EXTERNA",
     "TESTEIRA", "SIF_DIPOA", "QUANTIDADE_PECAS", "TARA", "VALIDADE", "PADRAO_LIMPEZA", "PREVISAO_INICIO_PRODUCAO",

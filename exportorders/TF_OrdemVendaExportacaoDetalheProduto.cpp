@@ -154,7 +154,7 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(db:
     precos->addStretch(1);
     raiz->addLayout(precos);
 
-    // ---- specification
+    // ---- packing and label details
     grpEspecificacao = new QGroupBox(QStringLiteral("Especificação do Produto"), area);
     grpEspecificacao->setObjectName(QStringLiteral("grpEspecificacao"));
     auto *ge = new QGridLayout(grpEspecificacao);
@@ -325,7 +325,7 @@ void TF_OrdemVendaExportacaoDetalheProduto::FormShow()
     } else {
         resize(width(), 300);
     }
-    // An order linked to a proforma: only the specification can change.
+    // An order linked to a proforma: only the packing and label details can change.
     const bool livre = !m_contexto.vinculadaProforma();
     for (QWidget *w : std::initializer_list<QWidget *>{edtCodigoProduto, btnProduto, rgTipoUnidade, edtQuantidade,
                                                         chkResumido, cbNome, pnlFob, edtValorUnitario})

@@ -2,7 +2,7 @@
 // The item dialog "Detalhes do Produto": a record editor on the order
 // editor's item query. Product (search with F3), unit type, quantity, the
 // summary name, prices (with the company's FOB base the sale price is FOB
-// plus freight, computed) and the product's packing and label specification:
+// plus freight, computed) and the product's packing and label details:
 // label layouts, label picture, technical sheet, and the label file kept in
 // the item (loaded from a file, shown through the private folder under a
 // safe name, removed). A product chosen while inserting brings its export
@@ -45,7 +45,7 @@ public:
     ui::DbComboBox *cbNome;
     QWidget *pnlFob;
     ui::DbEdit *edtValorFob, *edtFrete, *edtValorUnitario, *edtValorTotal;
-    // ---- specification
+    // ---- packing and label details
     QGroupBox *grpEspecificacao;
     ui::DbEdit *edtDescricaoProduto, *edtEmbalagemPrimaria, *edtEmbalagemSecundaria, *edtEtiquetaInterna,
         *edtEtiquetaExterna, *edtTesteira, *edtQuantidadePecas, *edtTara, *edtValidade, *edtPadraoLimpeza,

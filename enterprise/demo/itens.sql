@@ -1,4 +1,4 @@
--- ---- Order items' specification: label layouts, label pictures, technical
+-- ---- Order items' packing and label details: label layouts, label pictures, technical
 -- sheets and the export templates of products 1001 and 1002 (product 1009 has
 -- none); bank observations (bank 1 has two, one longer than the 250
 -- characters a search shows) and the importers' requirement texts.
@@ -38,5 +38,5 @@ INSERT INTO KOLVA_VEN.ORDEM_VENDA_EXIGENCIA (ID_ORDEM_VENDA_EXIGENCIA, OBSERVACA
   (17, 'Rotulagem em mandarim e inglês; registro da planta na GACC informado na etiqueta externa.');
 ALTER SEQUENCE KOLVA_VEN.SQ_PERMISSAO_PRODUTO RESTART WITH 500;
 
--- Company 1 keeps the packing and label specification of its items.
+-- Company 1 keeps the packing and label details of its items.
 UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_ESPECIFICACAO_PRODUTO = 1 WHERE CODIGO_EMPRESA = 1;

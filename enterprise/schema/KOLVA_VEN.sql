@@ -224,7 +224,7 @@ CREATE TABLE KOLVA_VEN.ORDEM_VENDA_ITEM (
   VALOR_UNITARIO_FOB           NUMBER(18,6),
   VALOR_FRETE                  NUMBER(14,2),
   RESUMIDO                     NUMBER(1),
-  -- the product's packing and label specification (typed in upper case)
+  -- the product's packing and label details (typed in upper case)
   DESCRICAO_PRODUTO            VARCHAR2(200),
   EMBALAGEM_PRIMARIA           VARCHAR2(200),
   EMBALAGEM_SECUNDARIA         VARCHAR2(200),
@@ -546,7 +546,7 @@ CREATE TABLE KOLVA_VEN.CARGA_PEDIDO (
   PRIMARY KEY (ID_CARGA, SEQUENCIAL_PEDIDO)
 );
 
--- ---- Export specification of the products: label layouts, label pictures
+-- ---- Export details of the products: label layouts, label pictures
 -- (TIPO 'PR' products) and the template an order item copies.
 CREATE TABLE KOLVA_VEN.LAYOUT_EXP (
   ID_LAYOUT_EXP                NUMBER(10) NOT NULL PRIMARY KEY,

@@ -342,7 +342,7 @@ TEST_F(TelaProdutosTest, ItemsTypedInTheGridFollowThePriceRuleAndAreWrittenWhenT
     EXPECT_DOUBLE_EQ(session->scalar(preco.arg(12)).toDouble(), 4);
 }
 
-TEST_F(TelaProdutosTest, AnOrderLinkedToAProformaLetsOnlyTheSpecificationChange)
+TEST_F(TelaProdutosTest, AnOrderLinkedToAProformaLetsOnlyThePackingAndLabelDetailsChange)
 {
     // Company 1 works with proformas; order 107 is linked to proforma PF-1001.
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1"));
