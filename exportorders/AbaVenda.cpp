@@ -1,10 +1,14 @@
 #include "exportorders/AbaVenda.h"
 
 #include "exportorders/ParametrosSql.h"
+#include "exportorders/TF_OrdemVendaExportacaoComplemento.h"
 #include "exportorders/VinculoProforma.h"
+#include "framework/search/LookupBinding.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/SilentAbort.h"
@@ -19,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -207,7 +210,43 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
 
     linha(Pesquisa::Banco, bancarios, "Banco Beneficiário", "DBEdit16", "CODIGO_BANCO", "b_banco", "NOME_BANCO");
 
+    // The addresses as the documents print them.
+    F_OrdemVendaExportacaoComplemento = new TF_OrdemVendaExportacaoComplemento(m_ds, aba->window());
+    SpeedButton9 = botaoEndereco(negociacao, Pesquisa::Notificado, "SpeedButton9", "Endereço Notificado",
+                                 F_OrdemVendaExportacaoComplemento->gbEnderecoNotificado);
+    SpeedButton10 = botaoEndereco(negociacao, Pesquisa::Importador, "SpeedButton10", "Endereço Importador",
+                                  F_OrdemVendaExportacaoComplemento->gbEnderecoImportador);
+    SpeedButton11 = botaoEndereco(negociacao, Pesquisa::Consignatario, "SpeedButton11", "Endereço Consignatário",
+                                  F_OrdemVendaExportacaoComplemento->gbEnderecoConsignatario);
 
+    auto combo = [&](const char *nome, const char *rotulo, const char *campo) {
+        auto *c = new ui::DbComboBox(condicoes);
+        c->setObjectName(QLatin1String(nome));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        ui::bindField(c, m_ds, QLatin1String(campo));
+        adiciona(condicoes, QString::fromUtf8(rotulo), c);
+        return c;
+    };
+    cbxValidity = combo("cbxValidity", "Validity", "VALIDITY");
+    cbxTemperature = combo("cbxTemperature", "Temperature", "TEMPERATURE");
+    cbxPacking = combo("cbxPacking", "Packing", "PACKING");
+}
+
+QToolButton *AbaVenda::botaoEndereco(QWidget *pai, Pesquisa p, const char *nome, const char *dica, QGroupBox *grupo)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setText(QStringLiteral("Endereço"));
+    b->setToolTip(QString::fromUtf8(dica));
+    b->setFocusPolicy(Qt::NoFocus);
+    auto *g = static_cast<QGridLayout *>(pai->layout());
+    int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+    g->getItemPosition(g->indexOf(edit(p)), &linha, &coluna, &linhas, &colunas);
+    g->addWidget(b, linha, 4);
+    connect(b, &QToolButton::clicked, this,
+            [this, grupo] { ui::guard([this, grupo] { F_OrdemVendaExportacaoComplemento->mostraGrupo(grupo); }); });
+    return b;
 }
 
 void AbaVenda::linha(Pesquisa p, QWidget *pai, const char *rotulo, const char *nomeEdit, const char *campo,
@@ -219,13 +258,12 @@ void AbaVenda::linha(Pesquisa p, QWidget *pai, const char *rotulo, const char *n
     l.edit = new ui::DbEdit(pai);
     l.edit->setObjectName(QLatin1String(nomeEdit));
     ui::bindField(l.edit, m_ds, QLatin1String(campo));
-    l.edit->installEventFilter(this);
+    // The lookup binding takes this over once the search dialog is tied.
     l.edit->onExit = [this, p](QWidget &) { sai(p); };
     l.botao = new QToolButton(pai);
     l.botao->setObjectName(QLatin1String(nomeBotao));
     l.botao->setText(QStringLiteral("..."));
     l.botao->setFocusPolicy(Qt::NoFocus);
-    connect(l.botao, &QToolButton::clicked, this, [this, p] { ui::guard([this, p] { pesquisa(p); }); });
     l.descricao = new ui::DbEdit(pai);
     l.descricao->setObjectName(QStringLiteral("txt") + QLatin1String(nomeEdit));
     ui::bindField(l.descricao, m_ds, QLatin1String(campoDescricao));
@@ -250,15 +288,6 @@ void AbaVenda::adiciona(QWidget *pagina, const QString &rotulo, QWidget *campo)
 
 bool AbaVenda::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-        for (auto &[p, l] : m_linhas) {
-            if (l.edit == watched) {
-                if (l.botao->isEnabled())
-                    l.botao->click();
-                return true;
-            }
-        }
-    }
     if (watched == GroupBoxComissao && event->type() == QEvent::MouseButtonPress && !rgTipoComissao->isEnabled())
         ui::showInformation(QStringLiteral("Não é possivel aterar a comissão de uma ordem de venda que ja gerou "
                                            "invoices!\nAltere a comissão dentro do detalhe invoice!"));
@@ -275,38 +304,53 @@ ChecagensVenda AbaVenda::checagens() const
     return ChecagensVenda(m_ordem, m_sessao());
 }
 
+void AbaVenda::ligaPesquisas()
+{
+    framework::PesquisaGlobalDialog *dialogo = framework::F_PesquisaGlobal5;
+    if (!dialogo || dialogo == m_pesquisaLigada)
+        return;
+    db::Database *base = db::Database::find(QStringLiteral("Data_Base"));
+    if (!base)
+        throw db::DbError(QStringLiteral("Banco de dados \"Data_Base\" não conectado"));
+    for (auto &[p, l] : m_linhas) {
+        delete l.binding;
+        const DefPesquisa def = defPesquisa(p);
+        // Each exit check is the tab's own (ChecagensVenda): it fills the
+        // descriptions, clears or locks fields and shows its own messages.
+        l.binding = new framework::LookupBinding(*l.edit, l.botao, *dialogo, m_ordem, *base,
+                                                 framework::LookupSetup{.field = l.campo,
+                                                                        .searchSql = QString::fromUtf8(def.sql),
+                                                                        .resultColumn = def.resultado,
+                                                                        .searchColumn = 2,
+                                                                        .searchOperator = 3});
+        const Pesquisa pesquisa = p;
+        l.binding->exitCheck = [this, pesquisa] { sai(pesquisa); };
+        if (p == Pesquisa::MercadoDestino) {
+            l.binding->beforeSearch = [this] {
+                const QVariant pais = m_ordem.fieldByName(QStringLiteral("CODIGO_PAIS")).value();
+                if (pais.isNull() || pais.toDouble() == 0) {
+                    ui::showWarning(QStringLiteral("Informe um País"));
+                    throw rtl::SilentAbort();
+                }
+            };
+        } else if (p == Pesquisa::PortoDestino) {
+            l.binding->beforeSearch = [this] {
+                if (m_ordem.fieldByName(QStringLiteral("CODIGO_PAIS")).asString().isEmpty()) {
+                    ui::showError(QStringLiteral("Informe o País de Origem!"));
+                    throw rtl::SilentAbort();
+                }
+            };
+        }
+    }
+    m_pesquisaLigada = dialogo;
+}
+
 void AbaVenda::pesquisa(Pesquisa p)
 {
-    Linha &l = m_linhas.at(p);
-    l.edit->setFocus();
-    const QVariant pais = m_ordem.fieldByName(QStringLiteral("CODIGO_PAIS")).value();
-    if (p == Pesquisa::MercadoDestino && (pais.isNull() || pais.toDouble() == 0)) {
-        ui::showWarning(QStringLiteral("Informe um País"));
-        throw rtl::SilentAbort();
-    }
-    if (p == Pesquisa::PortoDestino && (pais.isNull() || pais.toString().isEmpty())) {
-        ui::showError(QStringLiteral("Informe o País de Origem!"));
-        throw rtl::SilentAbort();
-    }
-    if (!framework::F_PesquisaGlobal5)
+    ligaPesquisas();
+    if (!m_linhas.at(p).binding)
         throw std::runtime_error("diálogo de pesquisa não criado");
-    const DefPesquisa def = defPesquisa(p);
-    const QString sql = QString::fromUtf8(def.sql);
-    // The dialog keeps the values of parameters of the same name when it sets
-    // its statement: bind the order's values first.
-    db::Query &q = framework::F_PesquisaGlobal5->Query;
-    q.close();
-    q.sql().setLines({sql});
-    for (const QString &nome : db::Params::parseNames(sql))
-        q.paramByName(nome).setValue(m_ordem.fieldByName(nome).value());
-    const QVariant escolhido = framework::F_PesquisaGlobal5->Open(sql, def.resultado, 2, 3, framework::pgWordSearch, QString());
-    if (escolhido.isNull())
-        return;
-    if (!editando())
-        m_ordem.edit();
-    l.edit->reset();
-    m_ordem.fieldByName(l.campo).setValue(escolhido);
-    sai(p);
+    m_linhas.at(p).binding->search();
 }
 
 void AbaVenda::sai(Pesquisa p)
@@ -351,6 +395,8 @@ void AbaVenda::travaEdit(Pesquisa p, bool travado)
 
 void AbaVenda::mostra()
 {
+    ligaPesquisas();
+    mostraEncerramento();
     numeroProformaOld = m_ordem.fieldByName(QStringLiteral("NUMERO_PROFORMA")).asString();
     m_proformaVinculada = QVariant();
     if (m_ordem.active() && !m_ordem.isEmpty()) {
@@ -358,8 +404,78 @@ void AbaVenda::mostra()
         ui::guard([this] { sai(Pesquisa::Pais); });
         HabilitaMoeda();
         HabilitaPrePagamento();
+        CarregaComboValidity();
+        CarregaComboTemperature();
+        CarregaComboPacking();
     }
     BloqueiaCamposProforma();
+}
+
+void AbaVenda::carregaSugestoes(ui::DbComboBox *combo, const char *coluna)
+{
+    const QStringList itens = sugestoes(m_sessao(), QLatin1String(coluna),
+                                        m_ordem.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    combo->setItems(itens);
+    // A new order starts with the first suggestion (the company's default).
+    db::Field &campo = m_ordem.fieldByName(QLatin1String(coluna));
+    if (m_ordem.state() == db::DataSetState::Insert && !itens.isEmpty() && campo.asString().isEmpty()
+        && !itens.first().isEmpty())
+        campo.setAsString(itens.first());
+}
+
+void AbaVenda::CarregaComboPacking()
+{
+    carregaSugestoes(cbxPacking, "PACKING");
+}
+
+void AbaVenda::CarregaComboTemperature()
+{
+    carregaSugestoes(cbxTemperature, "TEMPERATURE");
+}
+
+void AbaVenda::CarregaComboValidity()
+{
+    carregaSugestoes(cbxValidity, "VALIDITY");
+}
+
+namespace {
+const QString kEncerrar = QStringLiteral("&Encerrar Expedição");
+const QString kDesfazer = QStringLiteral("&Desfazer Encerramento Expedição");
+} // namespace
+
+QToolButton *AbaVenda::criaBotaoEncerramento(QWidget *pai)
+{
+    SpeedButton15 = new QToolButton(pai);
+    SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
+    SpeedButton15->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SpeedButton15->setText(kEncerrar);
+    connect(SpeedButton15, &QToolButton::clicked, this, [this] { ui::guard([this] { SpeedButton15Click(); }); });
+    return SpeedButton15;
+}
+
+void AbaVenda::mostraEncerramento()
+{
+    if (SpeedButton15 && m_ordem.active())
+        SpeedButton15->setText(m_ordem.fieldByName(QStringLiteral("FECHAMENTO")).isNull() ? kEncerrar : kDesfazer);
+}
+
+void AbaVenda::SpeedButton15Click()
+{
+    if (editando())
+        grava();
+    const bool encerrar = SpeedButton15->text() == kEncerrar;
+    // Written at once, on its own: it stays when the save below is refused.
+    const QString texto = encerraExpedicao(m_sessao(), m_ordem.fieldByName(QStringLiteral("ID_ORDEM_VENDA")).value(),
+                                           encerrar);
+    SpeedButton15->setText(encerrar ? kDesfazer : kEncerrar);
+    if (!editando())
+        m_ordem.edit();
+    db::Field &fechamento = m_ordem.fieldByName(QStringLiteral("FECHAMENTO"));
+    if (encerrar)
+        fechamento.setAsString(texto);
+    else
+        fechamento.clear();
+    grava();
 }
 
 void AbaVenda::TabDadosShow()
@@ -405,6 +521,7 @@ void AbaVenda::BloqueiaCamposProforma()
     const bool importadorTravado =
         vinculada && !m_ordem.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asString().isEmpty();
     travaEdit(Pesquisa::Importador, importadorTravado);
+    SpeedButton10->setEnabled(!importadorTravado);
 }
 
 void AbaVenda::saiProforma()

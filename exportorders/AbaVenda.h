@@ -1,9 +1,12 @@
 #pragma once
 // The coded fields of the order editor's tab "Venda": each is an edit, a
 // search button (F3 in the edit presses it while it is enabled) and the
-// description beside it. The button opens the global search with its values
-// bound; a chosen code is written into the field and the edit's exit check
-// (ChecagensVenda) runs, as it does when the person leaves the edit. The
+// description beside it, tied by the platform's lookup binding. The button
+// opens the global search with the order's values bound; a chosen code is
+// written into the field and the edit's exit check (ChecagensVenda) runs, as
+// it does when the person leaves the edit. Beside them: the address buttons
+// (complement dialog), the suggestion lists of Packing, Temperature and
+// Validity, and the shipping close button the editor puts on "Invoices". The
 // proforma field links a proforma (VinculoProforma): its data is copied into
 // the order and the copied fields are locked while the link lasts; the order's
 // production companies become the proforma's when the order is saved.
@@ -22,9 +25,12 @@ class QToolButton;
 class QWidget;
 
 namespace kolva::db { class DataSource; class Query; class Session; }
-namespace kolva::ui { class DbEdit; class DbRadioGroup; }
+namespace kolva::framework { class LookupBinding; class PesquisaGlobalDialog; }
+namespace kolva::ui { class DbComboBox; class DbEdit; class DbRadioGroup; }
 
 namespace kolva::exportorders {
+
+class TF_OrdemVendaExportacaoComplemento;
 
 // The lookups of the tab, by their edit.
 enum class Pesquisa {
@@ -52,6 +58,18 @@ public:
     QGroupBox *GroupBoxComissao = nullptr;
     ui::DbEdit *edtPercentualComissao = nullptr;
     ui::DbRadioGroup *rgTipoComissao = nullptr;
+    // Address buttons of the notify party, the importer and the consignee,
+    // and their dialog.
+    QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr;
+    TF_OrdemVendaExportacaoComplemento *F_OrdemVendaExportacaoComplemento = nullptr;
+    // Free texts with suggestions.
+    ui::DbComboBox *cbxValidity = nullptr, *cbxTemperature = nullptr, *cbxPacking = nullptr;
+    // "&Encerrar Expedição" / "&Desfazer Encerramento Expedição", made by
+    // criaBotaoEncerramento on the page the editor gives.
+    QToolButton *SpeedButton15 = nullptr;
+    QToolButton *criaBotaoEncerramento(QWidget *pai);
+    // Saves the order (post rules included) and puts it back into edit.
+    std::function<void()> grava = [] {};
 
     // Button pressed: search, then the exit check. Also what F3 does.
     void pesquisa(Pesquisa p);
@@ -66,6 +84,12 @@ public:
     void HabilitaMoeda();
     void HabilitaPrePagamento();
     void BloqueiaCamposProforma();
+    // The suggestion lists; on a new order the first one is filled in.
+    void CarregaComboPacking();
+    void CarregaComboTemperature();
+    void CarregaComboValidity();
+    // The shipping close or its undo, by the button's caption.
+    void SpeedButton15Click();
     // The order's production companies become the linked proforma's; runs in
     // the save's transaction (nothing to do when no proforma was linked since
     // the editor was shown).
@@ -89,9 +113,15 @@ private:
         QToolButton *botao = nullptr;
         ui::DbEdit *descricao = nullptr;
         QString campo;
+        QPointer<framework::LookupBinding> binding;
     };
     void linha(Pesquisa p, QWidget *pai, const char *rotulo, const char *nomeEdit, const char *campo,
                const char *nomeBotao, const char *campoDescricao);
+    // Ties each edit to the global search dialog (again when it was replaced).
+    void ligaPesquisas();
+    QToolButton *botaoEndereco(QWidget *pai, Pesquisa p, const char *nome, const char *dica, QGroupBox *grupo);
+    void carregaSugestoes(ui::DbComboBox *combo, const char *coluna);
+    void mostraEncerramento();
     void saiProforma();
     void aplicaDadosProforma(const QString &numeroNovo, const QString &numeroAntigo);
     bool editando() const;
@@ -104,6 +134,7 @@ private:
     std::map<Pesquisa, Linha> m_linhas;
     QTabWidget *m_internas = nullptr;
     QVariant m_proformaVinculada; // the proforma linked since the editor's show, not yet saved
+    framework::PesquisaGlobalDialog *m_pesquisaLigada = nullptr;
 };
 
 } // namespace kolva::exportorders

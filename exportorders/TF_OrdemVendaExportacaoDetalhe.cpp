@@ -310,6 +310,13 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
                        {{QStringLiteral("NUMERO_INVOICE"), QStringLiteral("Invoice")},
                         {QStringLiteral("DATA_INVOICE"), QStringLiteral("Data")},
                         {QStringLiteral("MODO_TRANSPORTE"), QStringLiteral("Modo Transporte")}});
+    // The order's shipping close, above the invoices.
+    abaVenda->grava = [this] {
+        Grava();
+        Altera();
+    };
+    if (auto *caixa = qobject_cast<QBoxLayout *>(TabInvoices->layout()))
+        caixa->insertWidget(0, abaVenda->criaBotaoEncerramento(TabInvoices), 0, Qt::AlignLeft);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!m_mudandoAba)

@@ -42,7 +42,19 @@ void LookupBinding::search()
         return;
     if (m_edit)
         m_edit->setFocus();
-    const QVariant chosen = m_search.Open(m_setup.searchSql, m_setup.searchParams, m_setup.resultColumn,
+    if (beforeSearch)
+        beforeSearch();
+    QVariantMap params = m_setup.searchParams;
+    for (const QString &name : db::Params::parseNames(m_setup.searchSql)) {
+        bool given = false;
+        for (auto it = params.cbegin(); it != params.cend() && !given; ++it)
+            given = it.key().compare(name, Qt::CaseInsensitive) == 0;
+        if (given)
+            continue;
+        if (const db::Field *f = m_dataSet.findField(name))
+            params.insert(name, f->value());
+    }
+    const QVariant chosen = m_search.Open(m_setup.searchSql, params, m_setup.resultColumn,
                                           m_setup.searchColumn, m_setup.searchOperator, m_setup.style, m_setup.orderBy);
     if (!chosen.isValid() || chosen.isNull())
         return;
@@ -89,6 +101,10 @@ void LookupBinding::lookup()
         return;
     if (!m_dataSet.active())
         return;
+    if (exitCheck) {
+        exitCheck();
+        return;
+    }
     if (codeIsEmpty()) {
         clearDescriptions();
         if (onCleared)

@@ -23,7 +23,11 @@
 //   fornecedor.onFound = [&](db::Query &row) { AbreCondicoesPagamento(); };
 //
 // The binding takes the edit's exit handler; a screen that needs more on exit
-// puts it in onFound / onCleared.
+// puts it in onFound / onCleared, or, when its check is more than filling
+// descriptions (its own messages, fields cleared or locked), in exitCheck,
+// which then runs in place of the lookup statement. Search parameters not in
+// searchParams that are named like a field of the dataset take the record's
+// values when the search opens (the order's country, its company...).
 #include "framework/search/PesquisaGlobalBase.h"
 #include "platform/db/Query.h"
 
@@ -44,7 +48,7 @@ namespace kolva::framework {
 struct LookupSetup {
     QString field;             // the code field of the dataset
     QString searchSql;         // the search's SELECT; its aliases are the captions
-    QVariantMap searchParams;  // its parameters, bound by name
+    QVariantMap searchParams;  // its parameters, bound by name (others: the record's fields)
     int resultColumn = 1;      // 1-based column of the search written into the field
     int searchColumn = 2;      // 1-based column preselected for the word search
     int searchOperator = 1;    // 1-based operator preselected
@@ -80,6 +84,12 @@ public:
     std::function<void(db::Query &found)> onFound;
     // After the description fields were cleared for an empty or 0 code.
     std::function<void()> onCleared;
+    // Before the search opens (after the edit is focused); may refuse with
+    // its own message and a SilentAbort.
+    std::function<void()> beforeSearch;
+    // When set, leaving the edit and a chosen row run this instead of the
+    // lookup statement, the fills and onFound/onCleared.
+    std::function<void()> exitCheck;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -537,6 +537,15 @@ void DbComboBox::setFieldLink(FieldLink *link)
     refresh();
 }
 
+void DbComboBox::setItems(const QStringList &items)
+{
+    m_refreshing = true;
+    clear();
+    addItems(items);
+    m_refreshing = false;
+    refresh();
+}
+
 void DbComboBox::refresh()
 {
     if (m_refreshing)

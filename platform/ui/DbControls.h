@@ -201,6 +201,8 @@ public:
 
     void setFieldLink(FieldLink *link);
     FieldLink *fieldLink() const { return m_link; }
+    // Replaces the list; the text shown stays the field's and nothing is written.
+    void setItems(const QStringList &items);
     ExitHandler onExit;
     void updateRecord();
 

@@ -5,12 +5,14 @@
 #include "FrameworkFixture.h"
 
 #include "exportorders/TF_OrdemVendaExportacao.h"
+#include "exportorders/TF_OrdemVendaExportacaoComplemento.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbControls.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -219,6 +221,8 @@ TEST_F(TelaVendaTest, ProformaLinkCopiesLocksAndReplacesCompaniesOnSave)
             EXPECT_FALSE(editor->abaVenda->botao(p)->isEnabled());
         }
         EXPECT_FALSE(editor->abaVenda->rgPrePagamento->isEnabled());
+        EXPECT_FALSE(editor->abaVenda->SpeedButton10->isEnabled()) << "the importer's address is the proforma's";
+        EXPECT_TRUE(editor->abaVenda->SpeedButton9->isEnabled());
     });
     EXPECT_EQ(empresasProducao(104), antes);
     EXPECT_TRUE(banco(QStringLiteral("SELECT ID_PROFORMA FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).isNull());
@@ -242,4 +246,148 @@ TEST_F(TelaVendaTest, ProformaLinkCopiesLocksAndReplacesCompaniesOnSave)
         EXPECT_FALSE(edit(Pesquisa::Moeda)->isReadOnly());
         EXPECT_FALSE(edit(Pesquisa::Importador)->isReadOnly());
     });
+}
+
+// An address button shows the complement dialog with only its party's
+// address; what is typed there is the order's and is saved with it.
+TEST_F(TelaVendaTest, AddressButtonsEditThePartysAddressOfTheOrder)
+{
+    auto complemento = [&] { return editor->abaVenda->F_OrdemVendaExportacaoComplemento; };
+    abre(104, [&](QDialog &d) {
+        QStringList visiveis;
+        script.onModal([&](QDialog &dialogo) {
+            EXPECT_EQ(&dialogo, complemento());
+            showActive(dialogo);
+            for (QGroupBox *g : dialogo.findChildren<QGroupBox *>())
+                if (g->isVisible())
+                    visiveis << g->title();
+            ui::DbMemo *memo = complemento()->mmoEnderecoConsignatario;
+            memo->setFocus();
+            memo->selectAll();
+            QTest::keyClicks(memo, QStringLiteral("Rua do Porto, 12"));
+            QTest::keyClick(memo, Qt::Key_Return);
+            QTest::keyClicks(memo, QStringLiteral("Asuncion - PY"));
+            complemento()->B_Sair->click();
+        });
+        editor->abaVenda->SpeedButton11->click();
+        EXPECT_EQ(visiveis, QStringList{QStringLiteral("Endereço Consignatário")});
+        EXPECT_EQ(campo("ENDERECO_CONSIGNATARIO").asString(), QStringLiteral("Rua do Porto, 12\nAsuncion - PY"));
+        EXPECT_TRUE(campo("ENDERECO_CLIENTE").isNull());
+
+        visiveis.clear();
+        script.onModal([&](QDialog &dialogo) {
+            for (QGroupBox *g : dialogo.findChildren<QGroupBox *>())
+                if (g->isVisible())
+                    visiveis << g->title();
+            EXPECT_EQ(complemento()->mmoEnderecoConsignatario->toPlainText(),
+                      QStringLiteral("Rua do Porto, 12\nAsuncion - PY"));
+            complemento()->B_Sair->click();
+        });
+        editor->abaVenda->SpeedButton10->click();
+        EXPECT_EQ(visiveis, QStringList{QStringLiteral("Endereço Importador")});
+
+        script.onModal([](QDialog &) {}); // nothing else is shown
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT ENDERECO_CONSIGNATARIO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104"))
+                  .toString(),
+              QStringLiteral("Rua do Porto, 12\nAsuncion - PY"));
+}
+
+// Packing, Temperature and Validity offer the company's default first and
+// then what its orders used; a new order starts with the defaults, and a
+// typed text becomes a suggestion once saved.
+TEST_F(TelaVendaTest, PackingTemperatureAndValidityOfferTheCompanysTexts)
+{
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET PACKING = 'Caixas 10 kg', "
+                                    "DATA_CRIACAO = '2026-01-02' WHERE ID_ORDEM_VENDA = 107"));
+    auto itens = [](QComboBox *c) {
+        QStringList t;
+        for (int i = 0; i < c->count(); ++i)
+            t << c->itemText(i);
+        return t;
+    };
+    abre(104, [&](QDialog &d) {
+        ui::DbComboBox *packing = editor->abaVenda->cbxPacking;
+        EXPECT_EQ(itens(packing).value(0), QStringLiteral("Caixas de papelão 20 kg"));
+        EXPECT_TRUE(itens(packing).contains(QStringLiteral("Caixas 10 kg")));
+        EXPECT_EQ(itens(editor->abaVenda->cbxTemperature).value(0), QStringLiteral("-18 °C"));
+        EXPECT_EQ(itens(editor->abaVenda->cbxValidity).value(0), QStringLiteral("24 meses"));
+        EXPECT_EQ(campo("PACKING").value(),
+                  banco(QStringLiteral("SELECT PACKING FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")))
+            << "loading the lists changes nothing";
+        EXPECT_EQ(packing->currentText(), campo("PACKING").asString());
+
+        // A text typed in, saved with the order.
+        packing->setFocus();
+        packing->lineEdit()->selectAll();
+        QTest::keyClicks(packing, QStringLiteral("Sacos 25 kg"));
+        editor->edtDescricao->setFocus();
+        EXPECT_EQ(campo("PACKING").asString(), QStringLiteral("Sacos 25 kg"));
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT PACKING FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).toString(),
+              QStringLiteral("Sacos 25 kg"));
+
+    // A new order of the company: the defaults are filled in, the saved text
+    // is among the suggestions.
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        EXPECT_EQ(campo("PACKING").asString(), QStringLiteral("Caixas de papelão 20 kg"));
+        EXPECT_EQ(editor->abaVenda->cbxPacking->currentText(), QStringLiteral("Caixas de papelão 20 kg"));
+        EXPECT_EQ(campo("VALIDITY").asString(), QStringLiteral("24 meses"));
+        EXPECT_TRUE(itens(editor->abaVenda->cbxPacking).contains(QStringLiteral("Sacos 25 kg")));
+        script.answer(ui::Result::No);
+        editor->B_Sair->click();
+    });
+    lista->escolheEmpresa(1);
+    lista->B_Novo->click();
+}
+
+// The shipping close is written at once with the server's time and the
+// database user, and undone the same way; the list shows it under
+// "Fechamento"; a pending change that cannot be saved stops it.
+TEST_F(TelaVendaTest, ShippingCloseAndItsUndoFromTheInvoicesTab)
+{
+    auto situacao = [&] {
+        return banco(QStringLiteral("SELECT SITUACAO_CONCLUSAO_EXPEDICAO FROM KOLVA_VEN.ORDEM_VENDA "
+                                    "WHERE ID_ORDEM_VENDA = 104")).toInt();
+    };
+    auto usuario = [&] {
+        return banco(QStringLiteral("SELECT USUARIO_CONCLUSAO_EXPEDICAO FROM KOLVA_VEN.ORDEM_VENDA "
+                                    "WHERE ID_ORDEM_VENDA = 104"));
+    };
+    const QString desfazer = QStringLiteral("&Desfazer Encerramento Expedição");
+    const QString encerrar = QStringLiteral("&Encerrar Expedição");
+    abre(104, [&](QDialog &d) {
+        editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+        QToolButton *botao = editor->abaVenda->SpeedButton15;
+        ASSERT_TRUE(botao->isVisible());
+        EXPECT_EQ(botao->text(), desfazer) << "order 104 is closed";
+        botao->click();
+        EXPECT_EQ(situacao(), 0);
+        EXPECT_TRUE(usuario().isNull());
+        EXPECT_TRUE(campo("FECHAMENTO").isNull());
+        EXPECT_EQ(botao->text(), encerrar);
+        EXPECT_EQ(lista->MainTable->state(), db::DataSetState::Edit);
+
+        botao->click();
+        EXPECT_EQ(situacao(), 1);
+        EXPECT_FALSE(usuario().isNull());
+        EXPECT_EQ(campo("FECHAMENTO").asString().left(usuario().toString().size() + 3), usuario().toString() + " - ");
+        EXPECT_EQ(botao->text(), desfazer);
+
+        // A pending change the post rules refuse: the order is saved first,
+        // so nothing is undone and the person stays on the order.
+        campo("DESCRICAO").clear();
+        script.clear();
+        botao->click();
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("ATENÇÃO: É necessário informar o Descrição da Ordem de Venda.")});
+        EXPECT_EQ(situacao(), 1);
+        EXPECT_EQ(botao->text(), desfazer);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(situacao(), 1);
 }

@@ -143,3 +143,54 @@ TEST_F(LookupBindingTest, F3RunsTheBoundSearchAndWritesTheChosenCode)
     EXPECT_EQ(script.pendingAnswers(), 0);
     EXPECT_TRUE(tela.registro.fieldByName(QStringLiteral("CODIGO_CLIENTE")).isNull());
 }
+
+// A screen whose exit check is its own: the record's city is bound into the
+// search by its field name, a refusal before the search opens nothing, and
+// the screen's check runs in place of the lookup statement after a pick and
+// on exit.
+TEST_F(LookupBindingTest, ScreenChecksAndRecordParametersReplaceTheLookup)
+{
+    TelaCliente tela(database, QString());
+    tela.registro.close();
+    tela.registro.addField(QStringLiteral("CIDADE"), db::FieldType::String, 40);
+    tela.registro.open();
+    tela.registro.append();
+    tela.registro.fieldByName(QStringLiteral("CIDADE")).setAsString(QStringLiteral("Santos"));
+    auto &setup = tela.cliente->setup();
+    setup.searchParams.clear(); // :cidade now comes from the record's CIDADE
+    setup.searchSql.replace(QStringLiteral(":cidade"), QStringLiteral(":CIDADE"));
+    QStringList checks;
+    tela.cliente->exitCheck = [&] {
+        checks << tela.registro.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asString();
+    };
+    bool recusa = true;
+    tela.cliente->beforeSearch = [&] {
+        if (recusa) {
+            kolva::ui::showWarning(QStringLiteral("Informe a cidade"));
+            throw rtl::SilentAbort();
+        }
+    };
+    showActive(tela);
+    tela.edtCliente->setFocus();
+    QTest::keyClick(tela.edtCliente, Qt::Key_F3);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].text, QStringLiteral("Informe a cidade"));
+    EXPECT_EQ(script.pendingAnswers(), 0);
+
+    recusa = false;
+    QStringList listed;
+    script.onModal([&](QDialog &) {
+        for (tela.pesquisa.Query.first(); !tela.pesquisa.Query.eof(); tela.pesquisa.Query.next())
+            listed << tela.pesquisa.Query.field(1).asString();
+        tela.pesquisa.Query.locate(QStringLiteral("Código"), 3);
+        tela.pesquisa.B_OK->click();
+    });
+    QTest::keyClick(tela.edtCliente, Qt::Key_F3);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("D'Ávila Carnes")}));
+    EXPECT_EQ(checks, QStringList{QStringLiteral("3")});
+    EXPECT_TRUE(tela.nome().isEmpty()) << "the lookup statement did not run";
+
+    typeAndLeave(tela, QStringLiteral("99"));
+    EXPECT_EQ(checks, (QStringList{QStringLiteral("3"), QStringLiteral("99")}));
+    EXPECT_EQ(script.messages().size(), 1u) << "no not-found message of the lookup statement";
+}
