@@ -3,8 +3,6 @@
 #include "banking/SlipErrors.h"
 #include "platform/rtl/OutputFile.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace kolva::banking {
@@ -52,54 +50,6 @@ void gravarLinhasAnsi(const QString &caminho, const QStringList &linhas)
     } catch (const kolva::rtl::OutputFileError &e) {
         throw ErroCobranca(e.message());
     }
-}
-
-QStringList dividirLinhas(const QString &texto)
-{
-    QStringList linhas;
-    qsizetype inicio = 0;
-    const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texto.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        linhas.append(texto.mid(inicio, i - inicio));
-        if (c == QLatin1Char('\r') && i + 1 < n && texto.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < n)
-        linhas.append(texto.mid(inicio));
-    return linhas;
-}
-
-QStringList carregarLinhas(const QString &caminho)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroCobranca(QStringLiteral("O arquivo %1 não pôde ser lido: %2").arg(caminho, arquivo.errorString()));
-    QByteArray dados = arquivo.readAll();
-    QStringDecoder::Encoding codificacao = QStringDecoder::System;
-    qsizetype marca = 0;
-    if (dados.startsWith("\xEF\xBB\xBF")) {
-        codificacao = QStringDecoder::Utf8;
-        marca = 3;
-    } else if (dados.startsWith("\xFF\xFE")) {
-        codificacao = QStringDecoder::Utf16LE;
-        marca = 2;
-    } else if (dados.startsWith("\xFE\xFF")) {
-        codificacao = QStringDecoder::Utf16BE;
-        marca = 2;
-    }
-    QString texto;
-    if (marca == 0) {
-        QStringDecoder decodificador("windows-1252");
-        texto = decodificador.decode(dados);
-    } else {
-        QStringDecoder decodificador(codificacao);
-        texto = decodificador.decode(QByteArrayView(dados).sliced(marca));
-    }
-    return dividirLinhas(texto);
 }
 
 } // namespace kolva::banking

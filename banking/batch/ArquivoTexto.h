@@ -1,6 +1,6 @@
 #pragma once
-// Text files of the bank exchange: remittance files written in Windows-1252
-// with CR LF after every line, return files loaded by their byte-order mark.
+// Remittance files: written in Windows-1252 with CR LF after every line
+// (return files are read through cnab/LinhasRetorno.h).
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +13,5 @@ namespace kolva::banking {
 // partial file behind. Raises ErroCobranca on a character the code page
 // lacks or on a write failure.
 void gravarLinhasAnsi(const QString &caminho, const QStringList &linhas);
-
-// Loads a text file as lines: a byte-order mark selects UTF-8, UTF-16 LE or
-// UTF-16 BE, otherwise Windows-1252; lines end at CR LF, CR or LF, and a
-// final line end adds no empty line. Raises ErroCobranca when the file
-// cannot be read.
-QStringList carregarLinhas(const QString &caminho);
-
-// Splits decoded text into lines as carregarLinhas does.
-QStringList dividirLinhas(const QString &texto);
 
 } // namespace kolva::banking

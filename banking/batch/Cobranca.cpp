@@ -3,6 +3,7 @@
 #include "banking/BankRegistry.h"
 #include "banking/Formatacao.h"
 #include "banking/batch/ArquivoTexto.h"
+#include "banking/cnab/LinhasRetorno.h"
 #include "banking/cnab/BancosCnab.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/FormatFloat.h"
@@ -28,15 +29,18 @@ bool TslCobranca::GerarRemessa()
     return gerou;
 }
 
-bool TslCobranca::LerRetorno()
+cnab::LinhasRetorno TslCobranca::CarregarRetorno() const
 {
-    Titulos.Clear();
     if (!QFileInfo(NomeArquivo).isFile())
         throw ErroCobranca(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
-    const QStringList retorno = carregarLinhas(NomeArquivo);
+    return cnab::LinhasRetorno::carregar(NomeArquivo);
+}
+
+const TslClasseBanco *TslCobranca::bancoDoRetorno(const cnab::LinhasRetorno &retorno)
+{
     if (retorno.size() < 3)
-        return false;
-    const QString &primeira = retorno[0];
+        return nullptr;
+    const QString primeira = retorno[0];
     QString codigo;
     switch (primeira.size()) {
     case 240:
@@ -59,9 +63,38 @@ bool TslCobranca::LerRetorno()
                            + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"));
     }
     TipoMovimento = TTipoMovimento::tmRetorno;
-    const TslClasseBanco &banco =
-        cnab::registroDaCobranca().exigir(codigo, OperacaoBanco::LerRetorno, mensagens::Retorno);
-    banco.LerRetorno(*this, retorno);
+    return &cnab::registroDaCobranca().exigir(codigo, OperacaoBanco::LerRetorno, mensagens::Retorno);
+}
+
+bool TslCobranca::LerRetorno()
+{
+    Titulos.Clear();
+    const cnab::LinhasRetorno retorno = CarregarRetorno();
+    const TslClasseBanco *banco = bancoDoRetorno(retorno);
+    if (!banco)
+        return false;
+    if (const auto *fluxo = dynamic_cast<const cnab::LeituraRetornoEmFluxo *>(banco))
+        fluxo->LerRetornoEmFluxo(*this, retorno, cnab::paraTitulos(*this));
+    else
+        banco->LerRetorno(*this, retorno.lista());
+    return true;
+}
+
+bool TslCobranca::LerRetorno(const cnab::LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
+{
+    Titulos.Clear();
+    const TslClasseBanco *banco = bancoDoRetorno(Retorno);
+    if (!banco)
+        return false;
+    if (const auto *fluxo = dynamic_cast<const cnab::LeituraRetornoEmFluxo *>(banco)) {
+        fluxo->LerRetornoEmFluxo(*this, Retorno, aoTitulo);
+    } else {
+        // A class without the reading in steps fills the list: hand its slips over.
+        banco->LerRetorno(*this, Retorno.lista());
+        for (int i = 0; i < Titulos.Count(); ++i)
+            aoTitulo(Titulos[i]);
+        Titulos.Clear();
+    }
     return true;
 }
 
@@ -270,9 +303,8 @@ void linhasTitulo(const TslTitulo &t, QStringList &r)
 
 } // namespace
 
-QStringList TslCobranca::GerarRelatorio() const
+void TslCobranca::RelatorioCabecalho(QStringList &r) const
 {
-    QStringList r;
     r.append(QString(80, QLatin1Char('=')));
     r.append(QString());
     r.append(QStringLiteral("Nome do arquivo  : ") + NomeArquivo);
@@ -292,6 +324,17 @@ QStringList TslCobranca::GerarRelatorio() const
     }
     r.append(QString());
     r.append(QString(80, QLatin1Char('=')));
+}
+
+void TslCobranca::RelatorioTitulo(const TslTitulo &t, QStringList &r)
+{
+    linhasTitulo(t, r);
+}
+
+QStringList TslCobranca::GerarRelatorio() const
+{
+    QStringList r;
+    RelatorioCabecalho(r);
     for (int i = 0; i < Titulos.Count(); ++i)
         linhasTitulo(Titulos[i], r);
     return r;

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <unordered_set>
@@ -22,6 +23,16 @@
 #include <vector>
 
 namespace kolva::banking {
+
+class TslClasseBanco;
+namespace cnab {
+class LinhasRetorno;
+}
+
+// A return reader hands each slip to this as it finishes the slip's lines.
+// The slip is the reader's working object: valid only during the call, it
+// changes for the next slip (copy it with Assign to keep it).
+using AoTituloLido = std::function<void(const TslTitulo &)>;
 
 // An owning list of slips, indexed from 0. Each slip stands in at most one
 // place of the list; the list frees a slip when it is removed, replaced,
@@ -161,10 +172,28 @@ public:
     // than three lines; true once the bank class has read it.
     bool LerRetorno();
 
+    // The lines of the return file NomeArquivo, for the reading below; fails
+    // with "O arquivo %s não foi localizado" when there is no such file.
+    cnab::LinhasRetorno CarregarRetorno() const;
+    // LerRetorno on lines already loaded, with every slip handed to
+    // `aoTitulo` as it is read instead of kept: Titulos is emptied and stays
+    // empty, so a return of any size takes the memory of one slip. The same
+    // checks, messages and header properties as LerRetorno.
+    bool LerRetorno(const cnab::LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
+
     // The report of the header and of every slip, one entry a line (the
     // instruction entry holds its lines separated by "\n").
     QStringList GerarRelatorio() const;
     QStringList Relatorio() const { return GerarRelatorio(); }
+    // The report in pieces, for a caller that writes it as it goes: the
+    // header's lines, then the lines of each slip, appended to `r`.
+    void RelatorioCabecalho(QStringList &r) const;
+    static void RelatorioTitulo(const TslTitulo &t, QStringList &r);
+
+private:
+    // Steps of LerRetorno after the file is loaded: the layout and movement
+    // from the first line, then the bank class; null for fewer than three lines.
+    const TslClasseBanco *bancoDoRetorno(const cnab::LinhasRetorno &Retorno);
 };
 
 } // namespace kolva::banking

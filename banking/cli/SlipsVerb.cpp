@@ -6,6 +6,7 @@
 #include "banking/batch/Cobranca.h"
 #include "banking/cli/LoteJson.h"
 #include "banking/cli/PassoPix.h"
+#include "banking/cnab/LinhasRetorno.h"
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
 
@@ -92,13 +93,37 @@ QString lerOpcoes(QStringList args, Opcoes &o)
     return QString();
 }
 
-void imprimirRelatorio(const TslCobranca &c, QTextStream &out)
+void imprimirLinhas(const QStringList &linhas, QTextStream &out)
 {
-    for (const QString &linha : c.GerarRelatorio()) {
+    for (const QString &linha : linhas) {
         out << linha;
         if (!linha.endsWith(QLatin1Char('\n')))
             out << '\n';
     }
+}
+
+void imprimirRelatorio(const TslCobranca &c, QTextStream &out)
+{
+    imprimirLinhas(c.GerarRelatorio(), out);
+}
+
+// The report of a return read earlier (its header properties set): the file
+// is read again and each slip is printed as it is read and then dropped, so
+// the memory is that of one slip whatever the size of the return. Each slip
+// is first copied as the batch's list would keep it, so the text is the same
+// as the report of the batch with every slip kept.
+void imprimirRetorno(TslCobranca &retorno, const cnab::LinhasRetorno &linhas, QTextStream &out)
+{
+    QStringList r;
+    retorno.RelatorioCabecalho(r);
+    imprimirLinhas(r, out);
+    TslTitulo copia;
+    retorno.LerRetorno(linhas, [&](const TslTitulo &t) {
+        copia.Assign(t);
+        r.clear();
+        TslCobranca::RelatorioTitulo(copia, r);
+        imprimirLinhas(r, out);
+    });
 }
 
 // Refused input: "slips: <file>: <message>" and status 1.
@@ -285,11 +310,15 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
 
+    // The return is read whole here and nothing of it kept, so that a bad
+    // file is refused before any output; its report reads it again at the end.
     TslCobranca retorno;
+    cnab::LinhasRetorno linhasRetorno;
     if (!o.retorno.isEmpty()) {
         retorno.NomeArquivo = o.retorno;
         try {
-            if (!retorno.LerRetorno())
+            linhasRetorno = retorno.CarregarRetorno();
+            if (!retorno.LerRetorno(linhasRetorno, [](const TslTitulo &) {}))
                 return recusa(err, o.retorno, QStringLiteral("arquivo de retorno com menos de três linhas"));
         } catch (const ErroCobranca &e) {
             return recusa(err, o.retorno, e.mensagem());
@@ -330,7 +359,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         if (o.relatorio && !o.lote.isEmpty())
             imprimirRelatorio(lote, out);
         if (!o.retorno.isEmpty())
-            imprimirRelatorio(retorno, out);
+            imprimirRetorno(retorno, linhasRetorno, out);
     } catch (const ErroCobranca &e) {
         out.flush();
         return recusa(err, o.retorno.isEmpty() ? o.lote : o.retorno, e.mensagem());

@@ -1,13 +1,11 @@
 #include "banking/cnab/BancosCnab.h"
 
-#include "banking/cnab/Cnab.h"
-
 namespace kolva::banking::cnab {
 namespace {
 
 enum class Layout { Itau341, Indusval653, Caixa104 };
 
-class BancoComCnab final : public TslClasseBanco {
+class BancoComCnab final : public TslClasseBanco, public LeituraRetornoEmFluxo {
 public:
     BancoComCnab(std::shared_ptr<const TslClasseBanco> banco, Layout layout)
         : m_banco(std::move(banco)), m_layout(layout)
@@ -41,12 +39,18 @@ public:
 
     bool LerRetorno(TslCobranca &ACobranca, const QStringList &Retorno) const override
     {
+        return LerRetornoEmFluxo(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
+    }
+
+    bool LerRetornoEmFluxo(TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+                           const AoTituloLido &aoTitulo) const override
+    {
         switch (m_layout) {
-        case Layout::Itau341: return lerRetornoCnab400Itau(banco341(), ACobranca, Retorno);
-        case Layout::Indusval653: return lerRetornoCnab400Itau(banco653(), ACobranca, Retorno);
+        case Layout::Itau341: return lerRetornoCnab400Itau(banco341(), ACobranca, Retorno, aoTitulo);
+        case Layout::Indusval653: return lerRetornoCnab400Itau(banco653(), ACobranca, Retorno, aoTitulo);
         case Layout::Caixa104: break;
         }
-        return lerRetorno104(ACobranca, Retorno);
+        return lerRetorno104(ACobranca, Retorno, aoTitulo);
     }
 
 private:

@@ -5,8 +5,19 @@
 // GerarRemessa and LerRetorno from the CNAB layouts, registered under the
 // same class name.
 #include "banking/BankRegistry.h"
+#include "banking/cnab/Cnab.h"
 
 namespace kolva::banking::cnab {
+
+// The bank classes whose return is read one slip at a time: each slip goes to
+// `aoTitulo` as it is read and ACobranca.Titulos stays empty. LerRetorno of
+// the same class is this with the slips going into Titulos.
+class LeituraRetornoEmFluxo {
+public:
+    virtual ~LeituraRetornoEmFluxo() = default;
+    virtual bool LerRetornoEmFluxo(TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+                                   const AoTituloLido &aoTitulo) const = 0;
+};
 
 // Registers into `destino` every class of `origem`, in its order, with the
 // classes of banks 341, 653 and 104 extended by their CNAB operations.

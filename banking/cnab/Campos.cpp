@@ -158,6 +158,13 @@ QString LinhaRetorno::texto(int pos, int largura) const
     return m_linha.mid(pos - 1, largura);
 }
 
+void LinhaRetorno::atribuir(QString &campo, int pos, int largura) const
+{
+    const QStringView trecho = QStringView(m_linha).mid(pos - 1, largura);
+    if (campo != trecho)
+        campo = trecho.toString();
+}
+
 QChar LinhaRetorno::caractere(int pos) const
 {
     return pos >= 1 && pos <= m_linha.size() ? m_linha.at(pos - 1) : QChar();

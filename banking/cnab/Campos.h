@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 namespace kolva::banking::cnab {
 
@@ -66,13 +67,16 @@ private:
 // inclusive; `numeroLinha` (1-based) goes into conversion messages.
 class LinhaRetorno {
 public:
-    LinhaRetorno(const QString &linha, int numeroLinha) : m_linha(linha), m_numero(numeroLinha) {}
+    LinhaRetorno(QString linha, int numeroLinha) : m_linha(std::move(linha)), m_numero(numeroLinha) {}
 
     int tamanho() const { return int(m_linha.size()); }
     int numero() const { return m_numero; }
     // The characters at `pos`.. as they stand (shorter at the end of the line).
     QString texto(int pos, int largura) const;
     QString aparado(int pos, int largura) const { return texto(pos, largura).trimmed(); }
+    // Sets `campo` to the characters at `pos`.. unless it holds them already,
+    // so that a value repeated from slip to slip stays one shared text.
+    void atribuir(QString &campo, int pos, int largura) const;
     QChar caractere(int pos) const;
 
     // A decimal integer (leading blanks and a sign allowed); anything else
@@ -96,7 +100,7 @@ private:
     [[noreturn]] void erroData(const QString &texto) const;
     DataHora data(const QString &texto, int dia, int mes, int ano) const;
 
-    const QString &m_linha;
+    QString m_linha;
     int m_numero;
 };
 

@@ -5,9 +5,11 @@
 // and LerRetorno do; the batch writes and loads the files themselves.
 #include "banking/batch/Cobranca.h"
 #include "banking/cnab/Campos.h"
+#include "banking/cnab/LinhasRetorno.h"
 
 #include <QString>
 #include <QStringList>
+
 
 namespace kolva::banking::cnab {
 
@@ -19,18 +21,40 @@ struct BancoItau {
 const BancoItau &banco341();
 const BancoItau &banco653();
 
+// The return readers hand each slip to an AoTituloLido (Cobranca.h).
 // CNAB400 of banks 341 and 653.
 bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, QStringList &Remessa);
-bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const QStringList &Retorno);
+bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+                           const AoTituloLido &aoTitulo);
 
 // Bank 104: the published operations choose the layout (by the batch's
 // LayoutArquivo to write, by the first line's length to read).
 bool gerarRemessa104(TslCobranca &ACobranca, QStringList &Remessa);
-bool lerRetorno104(TslCobranca &ACobranca, const QStringList &Retorno);
+bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
 bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa);
-bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno);
+bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
 bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa);
-bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno);
+bool lerRetorno104Cnab400(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
+
+// The readers above with the bank classes' contract: the slips read go into
+// ACobranca.Titulos.
+AoTituloLido paraTitulos(TslCobranca &ACobranca);
+inline bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const QStringList &Retorno)
+{
+    return lerRetornoCnab400Itau(banco, ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
+}
+inline bool lerRetorno104(TslCobranca &ACobranca, const QStringList &Retorno)
+{
+    return lerRetorno104(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
+}
+inline bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
+{
+    return lerRetorno104Cnab240(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
+}
+inline bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno)
+{
+    return lerRetorno104Cnab400(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
+}
 
 // Shared texts.
 inline constexpr char16_t kRetornoVazio[] = u"O retorno está vazio. Não há dados para processar";

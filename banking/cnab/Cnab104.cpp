@@ -413,7 +413,7 @@ bool gerarRemessa104(TslCobranca &ACobranca, QStringList &Remessa)
     return false;
 }
 
-bool lerRetorno104(TslCobranca &ACobranca, const QStringList &Retorno)
+bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
@@ -421,11 +421,11 @@ bool lerRetorno104(TslCobranca &ACobranca, const QStringList &Retorno)
     const qsizetype tamanho = Retorno[0].size();
     if (tamanho == 240) {
         ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
-        return lerRetorno104Cnab240(ACobranca, Retorno);
+        return lerRetorno104Cnab240(ACobranca, Retorno, aoTitulo);
     }
     if (tamanho == 400) {
         ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB400;
-        return lerRetorno104Cnab400(ACobranca, Retorno);
+        return lerRetorno104Cnab400(ACobranca, Retorno, aoTitulo);
     }
     ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
     throw ErroCobranca(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
@@ -480,7 +480,7 @@ bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa)
     return true;
 }
 
-bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
+bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
@@ -502,7 +502,7 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
 
     // The issuer as the file header gives it; set on every slip.
-    TslTitulo titulo;  // the working slip, copied into the list for every T segment
+    TslTitulo titulo;  // the working slip, handed over for every T segment
     TslCedente &ced = titulo.Cedente;
     ced.ContaBancaria.Banco.setCodigo(cab.texto(1, 3));
     ced.TipoInscricao = inscricaoLida240(cab.caractere(18));
@@ -514,8 +514,7 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
     ced.ContaBancaria.DigitoConta = cab.texto(71, 1);
     ced.Nome = cab.aparado(73, 30);
 
-    static const QString vazia;
-    const LinhaRetorno lote(Retorno.size() > 1 ? Retorno[1] : vazia, 2);
+    const LinhaRetorno lote(Retorno.size() > 1 ? Retorno[1] : QString(), 2);
     if (lote.texto(9, 3) != u"T01")
         throw ErroCobranca(QStringLiteral("Este não é um lote de retorno de cobrança"));
     ACobranca.NumeroArquivo = int(lote.inteiroAparado(184, 8));
@@ -524,25 +523,31 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
     // The batch trailer and the file trailer (the last two lines) are not read.
     const int fimDetalhes = int(Retorno.size()) - 2;
     int n = 2;
-    auto segmento = [&](int i) { return Retorno[i].size() >= 14 ? Retorno[i].at(13) : QChar(); };
+    // Each line is decoded once: the one after a T is kept for the U test.
+    QString linha = n < fimDetalhes ? Retorno[n] : QString();
+    auto segmento = [](const QString &l) { return l.size() >= 14 ? l.at(13) : QChar(); };
+    auto avancar = [&] {
+        ++n;
+        linha = n < fimDetalhes ? Retorno[n] : QString();
+    };
     while (n < fimDetalhes) {
-        if (segmento(n) != QLatin1Char('T')) {
-            // A U without its T, or another segment: nothing to append.
-            ++n;
+        if (segmento(linha) != QLatin1Char('T')) {
+            // A U without its T, or another segment: nothing to hand over.
+            avancar();
             continue;
         }
-        const LinhaRetorno t(Retorno[n], n + 1);
+        const LinhaRetorno t(linha, n + 1);
         exigirTamanho(t, 240);
         titulo.TipoOcorrencia = ocorrenciaRetorno240(t.inteiro(16, 2));
-        titulo.NossoNumero = t.texto(47, 10);
-        titulo.SeuNumero = t.texto(59, 11);
+        t.atribuir(titulo.NossoNumero, 47, 10);
+        t.atribuir(titulo.SeuNumero, 59, 11);
         titulo.DataVencimento = t.data8(74);
         titulo.ValorDocumento = t.valor(82, 15);
         titulo.Sacado.TipoInscricao = inscricaoLida240(t.caractere(133));
-        titulo.Sacado.NumeroCPFCGC = t.texto(134, 15);
+        t.atribuir(titulo.Sacado.NumeroCPFCGC, 134, 15);
         titulo.Sacado.Nome = t.aparado(149, 40);
         titulo.ValorDespesaCobranca = t.valor(199, 15);
-        titulo.MotivoRejeicaoComando = t.texto(214, 10);
+        t.atribuir(titulo.MotivoRejeicaoComando, 214, 10);
         // The fields of segment U belong to this slip alone: a T without its
         // U must not carry the previous slip's amounts and credit date.
         titulo.ValorMoraJuros = Currency();
@@ -552,9 +557,9 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
         titulo.ValorOutrasDespesas = Currency();
         titulo.ValorOutrosCreditos = Currency();
         titulo.DataCredito = DataHora();
-        ++n;
-        if (n < fimDetalhes && segmento(n) == QLatin1Char('U')) {
-            const LinhaRetorno u(Retorno[n], n + 1);
+        avancar();
+        if (n < fimDetalhes && segmento(linha) == QLatin1Char('U')) {
+            const LinhaRetorno u(linha, n + 1);
             exigirTamanho(u, 240);
             titulo.ValorMoraJuros = u.valor(18, 15);
             titulo.ValorDesconto = u.valor(33, 15);
@@ -564,9 +569,9 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
             titulo.ValorOutrosCreditos = u.valorAparado(123, 15);
             // Only liquidations carry a credit date: zeros or blanks read as none.
             titulo.DataCredito = u.data8OuVazia(146);
-            ++n;
+            avancar();
         }
-        ACobranca.Titulos.Add(titulo);
+        aoTitulo(titulo);
     }
     return true;
 }
@@ -592,9 +597,9 @@ bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa)
     return true;
 }
 
-bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno)
+bool lerRetorno104Cnab400(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
-    TslTitulo titulo;  // the working slip, copied into the list for every detail
+    TslTitulo titulo;  // the working slip, handed over for every detail
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
         throw ErroCobranca(QString::fromUtf16(kRetornoVazio));
@@ -614,29 +619,29 @@ bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno)
     ACobranca.DataArquivo = cab.data6(95);
     ACobranca.NumeroArquivo = int(cab.inteiroAparado(390, 5));
 
-    for (int n = 1; n < Retorno.size() - 1; ++n) {
-        const LinhaRetorno l(Retorno[n], n + 1);
+    TslCedente &ced = titulo.Cedente;
+    ced.Nome = nomeCedente;
+    ced.ContaBancaria.Banco.setCodigo(kCodigo);
+    for (qsizetype n = 1; n < Retorno.size() - 1; ++n) {
+        const LinhaRetorno l(Retorno[n], int(n + 1));
         if (l.caractere(1) != QLatin1Char('1'))
             continue;
         exigirTamanho(l, 400);
-        TslCedente &ced = titulo.Cedente;
-        ced.Nome = nomeCedente;
-        ced.ContaBancaria.Banco.setCodigo(kCodigo);
         ced.TipoInscricao = inscricaoLida400(l.texto(2, 2));
-        ced.NumeroCPFCGC = l.texto(4, 14);
-        ced.ContaBancaria.CodigoAgencia = l.texto(18, 4);
-        ced.ContaBancaria.NumeroConta = l.texto(22, 11);
-        ced.ContaBancaria.DigitoConta = l.texto(33, 1);
-        titulo.SeuNumero = l.texto(38, 25);
-        titulo.NossoNumero = l.texto(63, 10);
+        l.atribuir(ced.NumeroCPFCGC, 4, 14);
+        l.atribuir(ced.ContaBancaria.CodigoAgencia, 18, 4);
+        l.atribuir(ced.ContaBancaria.NumeroConta, 22, 11);
+        l.atribuir(ced.ContaBancaria.DigitoConta, 33, 1);
+        l.atribuir(titulo.SeuNumero, 38, 25);
+        l.atribuir(titulo.NossoNumero, 63, 10);
         titulo.TipoOcorrencia = ocorrenciaRetorno400(l.inteiro(80, 3));
-        titulo.MotivoRejeicaoComando = l.texto(80, 3);
-        titulo.Carteira = l.texto(107, 2);
+        l.atribuir(titulo.MotivoRejeicaoComando, 80, 3);
+        l.atribuir(titulo.Carteira, 107, 2);
         lerValores400(l, titulo);
         // Only liquidations carry a credit date: zeros or blanks read as none.
         titulo.DataCredito = l.data6OuVazia(294);
-        titulo.Sacado.Nome = l.texto(325, 30);
-        ACobranca.Titulos.Add(titulo);
+        l.atribuir(titulo.Sacado.Nome, 325, 30);
+        aoTitulo(titulo);
     }
     return true;
 }

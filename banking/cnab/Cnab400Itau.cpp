@@ -258,9 +258,15 @@ bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, QSt
     return true;
 }
 
-bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const QStringList &Retorno)
+AoTituloLido paraTitulos(TslCobranca &ACobranca)
 {
-    TslTitulo titulo;  // the working slip, copied into the list for every detail
+    return [&ACobranca](const TslTitulo &t) { ACobranca.Titulos.Add(t); };
+}
+
+bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+                           const AoTituloLido &aoTitulo)
+{
+    TslTitulo titulo;  // the working slip, handed over for every detail
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
         throw ErroCobranca(QString::fromUtf16(kRetornoVazio));
@@ -275,32 +281,32 @@ bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const
     ACobranca.DataArquivo = cab.data6(95);
     ACobranca.NumeroArquivo = int(cab.inteiroAparado(109, 5));
 
-    for (int n = 1; n < Retorno.size() - 1; ++n) {
-        const LinhaRetorno l(Retorno[n], n + 1);
+    TslCedente &ced = titulo.Cedente;
+    ced.Nome = nomeCedente;
+    ced.ContaBancaria.Banco.setCodigo(codigoBanco);
+    titulo.Sacado.TipoInscricao = TTipoInscricao::tiOutro;
+    for (qsizetype n = 1; n < Retorno.size() - 1; ++n) {
+        const LinhaRetorno l(Retorno[n], int(n + 1));
         if (l.caractere(1) != QLatin1Char('1'))
             continue;
         exigirTamanho(l, 400);
-        TslCedente &ced = titulo.Cedente;
-        ced.Nome = nomeCedente;
-        ced.ContaBancaria.Banco.setCodigo(codigoBanco);
         ced.TipoInscricao = inscricaoLida400(l.texto(2, 2));
-        ced.NumeroCPFCGC = l.texto(4, 14);
-        ced.ContaBancaria.CodigoAgencia = l.texto(18, 4);
-        ced.ContaBancaria.NumeroConta = l.texto(24, 5);
-        ced.CodigoCedente = l.texto(24, 5);
-        ced.ContaBancaria.DigitoConta = l.texto(29, 1);
-        ced.DigitoCodigoCedente = l.texto(29, 1);
-        titulo.SeuNumero = l.texto(38, 25);
-        titulo.NossoNumero = l.texto(63, 8);
-        titulo.Carteira = l.texto(83, 3);
+        l.atribuir(ced.NumeroCPFCGC, 4, 14);
+        l.atribuir(ced.ContaBancaria.CodigoAgencia, 18, 4);
+        l.atribuir(ced.ContaBancaria.NumeroConta, 24, 5);
+        l.atribuir(ced.CodigoCedente, 24, 5);
+        l.atribuir(ced.ContaBancaria.DigitoConta, 29, 1);
+        l.atribuir(ced.DigitoCodigoCedente, 29, 1);
+        l.atribuir(titulo.SeuNumero, 38, 25);
+        l.atribuir(titulo.NossoNumero, 63, 8);
+        l.atribuir(titulo.Carteira, 83, 3);
         titulo.TipoOcorrencia = ocorrenciaRetorno(l.inteiro(109, 2));
         titulo.EspecieDocumento = especieRetorno(l);
         lerValores400(l, titulo);
         // Only liquidations carry a credit date: zeros or blanks read as none.
         titulo.DataCredito = l.data6OuVazia(296);
-        titulo.Sacado.Nome = l.texto(325, 30);
-        titulo.Sacado.TipoInscricao = TTipoInscricao::tiOutro;
-        ACobranca.Titulos.Add(titulo);
+        l.atribuir(titulo.Sacado.Nome, 325, 30);
+        aoTitulo(titulo);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // the batch (lines built by the layout, then the file written or loaded).
 // Items processed are slips, so the rate is slips per second.
 #include "banking/batch/Cobranca.h"
+#include "banking/cnab/LinhasRetorno.h"
 
 #include <QDate>
 #include <QFile>
@@ -63,10 +64,9 @@ QString campo(QString linha, int pos, const QString &texto)
     return linha.replace(pos - 1, texto.size(), texto);
 }
 
-void BM_LerRetorno341(benchmark::State &state)
+// A return file of bank 341 with kTitulos details.
+void gravarRetorno341(const QString &caminho)
 {
-    QTemporaryDir dir;
-    const QString caminho = dir.filePath(QStringLiteral("retorno.ret"));
     {
         QFile f(caminho);
         f.open(QIODevice::WriteOnly);
@@ -92,8 +92,24 @@ void BM_LerRetorno341(benchmark::State &state)
         }
         f.write(campo(brancos, 1, QStringLiteral("9")).toLatin1() + "\r\n");
     }
+}
+
+// A batch whose NomeArquivo is a return of bank 341 in a temporary folder.
+struct RetornoGravado {
+    QTemporaryDir dir;
     TslCobranca c;
-    c.NomeArquivo = caminho;
+    RetornoGravado()
+    {
+        c.NomeArquivo = dir.filePath(QStringLiteral("retorno.ret"));
+        gravarRetorno341(c.NomeArquivo);
+    }
+};
+
+// Every slip kept in the batch's list.
+void BM_LerRetorno341(benchmark::State &state)
+{
+    RetornoGravado retorno;
+    TslCobranca &c = retorno.c;
     for (auto _ : state) {
         benchmark::DoNotOptimize(c.LerRetorno());
         if (c.Titulos.Count() != kTitulos)
@@ -102,5 +118,30 @@ void BM_LerRetorno341(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kTitulos);
 }
 BENCHMARK(BM_LerRetorno341)->Unit(benchmark::kMillisecond);
+
+// Read one slip at a time, each slip's report lines built and dropped, as the
+// slips verb prints a return: file load, reading and report.
+void BM_RelatorioRetorno341EmFluxo(benchmark::State &state)
+{
+    RetornoGravado retorno;
+    TslCobranca &c = retorno.c;
+    for (auto _ : state) {
+        const kolva::banking::cnab::LinhasRetorno linhas = c.CarregarRetorno();
+        int lidos = 0;
+        QStringList r;
+        TslTitulo copia;
+        c.LerRetorno(linhas, [&](const TslTitulo &t) {
+            copia.Assign(t);
+            r.clear();
+            TslCobranca::RelatorioTitulo(copia, r);
+            ++lidos;
+        });
+        benchmark::DoNotOptimize(r);
+        if (lidos != kTitulos)
+            state.SkipWithError("return read the wrong number of slips");
+    }
+    state.SetItemsProcessed(state.iterations() * kTitulos);
+}
+BENCHMARK(BM_RelatorioRetorno341EmFluxo)->Unit(benchmark::kMillisecond);
 
 } // namespace

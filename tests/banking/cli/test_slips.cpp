@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,66 @@ TEST(SlipsVerb, ReturnFileGivesTheSlipsInTheReport)
     EXPECT_TRUE(linhas.contains(QStringLiteral("Data crédito     : 16/01/2024")));
     EXPECT_TRUE(linhas.contains(QStringLiteral(" Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 0057 / 12345-7")));
     EXPECT_TRUE(pasta.arquivos() == QStringList{QStringLiteral("r.ret")});
+}
+
+// A return of bank 341: header, details (each a slip number, amount, credit
+// date and payer), trailer; Windows-1252 bytes, CR LF.
+QByteArray retorno341(const QList<std::tuple<int, const char *, const char *, QString>> &detalhes,
+                      const QStringList &extras = {})
+{
+    QStringList linhas{LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(47, "FRIGORIFICO").em(77, "341")
+                           .em(95, "150124").em(109, "00009")};
+    for (const auto &[numero, valor, credito, sacado] : detalhes)
+        linhas << LinhaFixa(400)
+                      .em(1, "102123456780001990057001234570")
+                      .em(38, QStringLiteral("FAT-%1").arg(numero)).em(63, QString::number(10000000 + numero))
+                      .em(83, "109").em(109, "06").em(153, valor).em(174, "01")
+                      .em(176, zeros(13)).em(215, "0000000000010").em(228, zeros(13)).em(241, zeros(13))
+                      .em(267, "0000000000250").em(280, zeros(13)).em(296, credito).em(325, sacado);
+    linhas << extras << LinhaFixa(400).em(1, "9");
+    QByteArray b;
+    for (const QString &l : linhas) {
+        QStringEncoder ansi("windows-1252");
+        b += QByteArray(ansi.encode(l)) + "\r\n";
+    }
+    return b;
+}
+
+TEST(SlipsVerb, ReturnReportIsTheReportOfTheBatchThatKeepsEverySlip)
+{
+    // The verb prints a return slip by slip without keeping the slips: its
+    // text must be that of the batch report with every slip read into the list.
+    Pasta pasta;
+    const QString ret = pasta.gravar(
+        "r.ret", retorno341({{1, "0000000012345", "160124", QStringLiteral("JOÃO DA SILVA")},
+                             {2, "0000000100000", "000000", QStringLiteral("MARIA JOSÉ")},
+                             {3, "0000000000001", "      ", QStringLiteral("JOÃO DA SILVA")}},
+                            {LinhaFixa(400).em(1, "4").texto()}));
+    TslCobranca lido;
+    lido.NomeArquivo = ret;
+    ASSERT_TRUE(lido.LerRetorno());
+    ASSERT_EQ(lido.Titulos.Count(), 3);
+    QString esperado;
+    for (const QString &linha : lido.GerarRelatorio())
+        esperado += linha.endsWith(QLatin1Char('\n')) ? linha : linha + QLatin1Char('\n');
+    EXPECT_TRUE(esperado.contains(QStringLiteral(" Nome / Inscrição: MARIA JOSÉ")));
+
+    const Execucao e = rodar({QStringLiteral("--retorno"), ret});
+    ASSERT_EQ(e.status, 0) << e.erro.toStdString();
+    EXPECT_EQ(e.saida, esperado);
+    EXPECT_TRUE(e.erro.isEmpty());
+}
+
+TEST(SlipsVerb, BadDetailAfterGoodOnesPrintsNothing)
+{
+    Pasta pasta;
+    const QString ret = pasta.gravar("r.ret", retorno341({{1, "0000000012345", "160124", QStringLiteral("A")},
+                                                          {2, "0000000012345", "160124", QStringLiteral("B")},
+                                                          {3, "00000000123X5", "160124", QStringLiteral("C")}}));
+    const Execucao e = rodar({QStringLiteral("--retorno"), ret});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.erro, QStringLiteral("slips: %1: Linha 4: '00000000123X5' não é um valor inteiro válido\n").arg(ret));
+    EXPECT_EQ(e.saida, QString());
 }
 
 TEST(SlipsVerb, ReportOfTheJsonBatch)
