@@ -1,4 +1,5 @@
 #include "exportorders/TF_OrdemVendaExportacaoDetalheProduto.h"
+#include "exportorders/impressao/TF_RFichaTecnica.h"
 
 #include "core/Kolva.h"
 #include "framework/Controles.h"
@@ -227,10 +228,13 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(db:
     auto *gc = new QHBoxLayout(pnlCurto);
     edtPrevisaoInicioCurto = data(pnlCurto, "edtPrevisaoInicioCurto", "PREVISAO_INICIO_PRODUCAO");
     edtPrevisaoEmbarqueCurto = data(pnlCurto, "edtPrevisaoEmbarqueCurto", "PREVISAO_EMBARQUE");
-    lblVisualizarFichaTecnica = new QLabel(QStringLiteral("<u>Visualizar Ficha Técnica</u>"), pnlCurto);
+    lblVisualizarFichaTecnica = new QLabel(
+        QStringLiteral("<a href=\"ficha\" style=\"color:navy\">Visualizar Ficha Técnica</a>"), pnlCurto);
     lblVisualizarFichaTecnica->setObjectName(QStringLiteral("lblVisualizarFichaTecnica"));
-    // The technical sheet report is a screen of its own, not part of the module yet.
-    lblVisualizarFichaTecnica->setEnabled(false);
+    lblVisualizarFichaTecnica->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    lblVisualizarFichaTecnica->setCursor(Qt::PointingHandCursor);
+    connect(lblVisualizarFichaTecnica, &QLabel::linkActivated, this,
+            [this] { ui::guard([this] { VisualizarFichaTecnicaClick(); }); });
     gc->addWidget(new QLabel(QStringLiteral("Previsão Início Produção"), pnlCurto));
     gc->addWidget(edtPrevisaoInicioCurto);
     gc->addWidget(new QLabel(QStringLiteral("Previsão Embarque"), pnlCurto));
@@ -493,6 +497,11 @@ void TF_OrdemVendaExportacaoDetalheProduto::ExcluirArquivoClick()
     campo("NOME_ARQUIVO_ETIQUETA").clear();
     campo("ARQUIVO").clear();
     habilitaArquivo();
+}
+
+void TF_OrdemVendaExportacaoDetalheProduto::VisualizarFichaTecnicaClick()
+{
+    visualizaFichaTecnicaExportacao(campo("CODIGO_PRODUTO").value());
 }
 
 void TF_OrdemVendaExportacaoDetalheProduto::VisualizarImagemClick()

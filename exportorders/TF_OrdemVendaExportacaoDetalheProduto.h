@@ -75,6 +75,8 @@ public:
     void VisualizarArquivoClick();
     void ExcluirArquivoClick();
     void VisualizarImagemClick();
+    // The link "Visualizar Ficha Técnica": the item's product in the export layout, in the viewer.
+    void VisualizarFichaTecnicaClick();
     void resumidoClick();
 
     void FormShow() override;

@@ -23,7 +23,10 @@ CREATE TABLE KOLVA_FIN.CLIENTE (
   ID_ENTIDADE                  NUMBER(10),
   NUMERO                       VARCHAR2(20),
   CIDADE                       VARCHAR2(60),
-  UF                           VARCHAR2(2)
+  UF                           VARCHAR2(2),
+  BAIRRO                       VARCHAR2(60),
+  FONE                         VARCHAR2(30),
+  EMAIL                        VARCHAR2(100)
 );
 
 -- Sales agents; an agent without a commission type is refused on an order.
@@ -31,7 +34,11 @@ CREATE TABLE KOLVA_FIN.REPRESENTANTE (
   CODIGO_REPRESENTANTE         NUMBER(10) NOT NULL PRIMARY KEY,
   RAZAO_SOCIAL                 VARCHAR2(100) NOT NULL,
   ID_ENTIDADE                  NUMBER(10),
-  ID_TIPO_COMISSAO             NUMBER(10)
+  ID_TIPO_COMISSAO             NUMBER(10),
+  ENDERECO                     VARCHAR2(200),
+  BAIRRO                       VARCHAR2(60),
+  CIDADE                       VARCHAR2(60),
+  FONE                         VARCHAR2(30)
 );
 
 CREATE TABLE KOLVA_FIN.TIPO_COMISSAO (

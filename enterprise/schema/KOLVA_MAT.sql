@@ -74,7 +74,9 @@ CREATE TABLE KOLVA_MAT.MATERIAL (
   CODIGO_UNIDADE_MEDIDA        VARCHAR2(6),
   CODIGO_FAMILIA               NUMBER(10),
   CODIGO_GRUPO                 NUMBER(10),
-  ID_TIPO_MATERIAL_BRC         NUMBER(10)
+  ID_TIPO_MATERIAL_BRC         NUMBER(10),
+  ESPECIE                      VARCHAR2(1),    -- 'E' packaging
+  TIPO_EMBALAGEM               VARCHAR2(1)     -- packaging: 'P' primary, 'S' secondary
 );
 
 -- Categories of direct purchases; category 1 is reserved and never chosen.
@@ -477,6 +479,16 @@ CREATE VIEW KOLVA_MAT.V_ORDEM_COMPRA_DIRETA AS
 
 -- Storages (warehouses) of the companies; a produced box without a production
 -- line belongs to the company of the storage it is kept in.
+-- Block and release history of a material: TIPO 'D' release, SITUACAO 'A' approved.
+CREATE TABLE KOLVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (
+  ID_HISTORICO_BLOQUEIO_MATERIAL NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_MATERIAL              NUMBER(10) NOT NULL,
+  TIPO                         VARCHAR2(1),
+  SITUACAO                     VARCHAR2(1),
+  USUARIO_APROVACAO            VARCHAR2(30),
+  DATA                         DATE
+);
+
 CREATE TABLE KOLVA_MAT.ALMOXARIFADO (
   CODIGO_ALMOXARIFADO          NUMBER(10) NOT NULL PRIMARY KEY,
   CODIGO_EMPRESA               NUMBER(10) NOT NULL,

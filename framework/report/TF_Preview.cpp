@@ -137,6 +137,15 @@ TF_Preview::~TF_Preview()
 void TF_Preview::Execute(report::Report &Report)
 {
     m_report = &Report;
+    m_documento.reset();
+    showModal();
+}
+
+void TF_Preview::Execute(report::Document Documento)
+{
+    m_report = nullptr;
+    m_documento = std::make_unique<report::Document>(std::move(Documento));
+    Executed = false;
     showModal();
 }
 
@@ -150,10 +159,10 @@ void TF_Preview::onShow()
 
 void TF_Preview::GeraRelatorio()
 {
-    if (Executed || !m_report)
+    if (Executed || (!m_report && !m_documento))
         return;
     Executed = true;
-    ppViewer1->setDocument(m_report->prepare());
+    ppViewer1->setDocument(m_report ? m_report->prepare() : *m_documento);
     NumEdit1->setText(QString::number(ppViewer1->currentPage()));
 }
 

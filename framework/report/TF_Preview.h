@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -10,6 +12,7 @@ class QToolButton;
 
 namespace kolva::report {
 class Report;
+struct Document;
 class ReportViewer;
 }
 
@@ -48,6 +51,9 @@ public:
     // Attaches the report (not owned; it must outlive the window) and shows
     // the window modally.
     void Execute(report::Report &Report);
+    // Shows a display list already laid out (reports laid out one after the
+    // other), modally.
+    void Execute(report::Document Documento);
     report::Report *report() const { return m_report; }
 
     // Lays the report out into the viewer unless that was done already.
@@ -73,6 +79,7 @@ private:
     bool menuKey(QKeyEvent *event);
 
     report::Report *m_report = nullptr;
+    std::unique_ptr<report::Document> m_documento;
 };
 
 // The same viewer for the second data-access line.

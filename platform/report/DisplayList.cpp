@@ -57,4 +57,14 @@ std::vector<const TextRun *> Page::find(const QString &text) const
     return out;
 }
 
+void appendDocument(Document &target, Document &&source)
+{
+    if (target.title.isEmpty())
+        target.title = source.title;
+    target.pages.reserve(target.pages.size() + source.pages.size());
+    for (Page &page : source.pages)
+        target.pages.push_back(std::move(page));
+    source.pages.clear();
+}
+
 } // namespace kolva::report

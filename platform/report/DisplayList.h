@@ -75,4 +75,8 @@ struct Document {
     int pageCount() const { return int(pages.size()); }
 };
 
+// Appends the pages of `source` after those of `target` (documents laid out
+// one after the other, each keeping its own page size and page numbers).
+void appendDocument(Document &target, Document &&source);
+
 } // namespace kolva::report

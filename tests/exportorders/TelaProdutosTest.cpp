@@ -6,6 +6,7 @@
 #include "exportorders/AbaProdutos.h"
 #include "exportorders/TF_OrdemVendaExportacao.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "framework/report/TF_Preview.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include "platform/report/ui/ReportViewer.h"
 
 using namespace kolva;
 using namespace kolva::exportorders;
@@ -393,4 +396,31 @@ TEST_F(TelaProdutosTest, TheAdvanceFollowsThePaymentFormsPercentage)
             }
         });
     }
+}
+
+TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLayout)
+{
+    session->execute(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 1"));
+    baseFob(false);
+    nosProdutos(107, [&] {
+        itemDoProduto(1001);
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            EXPECT_TRUE(dlg.pnlCurto->isVisible());
+            EXPECT_TRUE(dlg.lblVisualizarFichaTecnica->isEnabled());
+            QStringList textos;
+            script.onModal([&](QDialog &v) {
+                auto &preview = dynamic_cast<framework::TF_Preview &>(v);
+                preview.GeraRelatorio();
+                textos = preview.ppViewer1->document().pages.at(0).texts();
+            });
+            emit dlg.lblVisualizarFichaTecnica->linkActivated(QStringLiteral("ficha"));
+            // The export layout: the language descriptions instead of the two descriptions.
+            EXPECT_TRUE(textos.contains(QStringLiteral("FROZEN BONELESS BEEF - STRIPLOIN")));
+            EXPECT_FALSE(textos.contains(QStringLiteral("Descrição de Tipo:")));
+            dlg.B_Sair->click();
+        });
+        aba().SpeedButton8->click();
+    });
 }
