@@ -1,4 +1,5 @@
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "exportorders/impressao/TF_OrdemVendaImpressao.h"
 
 #include "core/Kolva.h"
 #include "exportorders/EtiquetasOrdem.h"
@@ -139,9 +140,9 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
 
     // ---- screen
     B_Imprimir = ui::makeSpeedButton(this, QStringLiteral("B_Imprimir"), QStringLiteral("&Imprimir"),
-                                     QStringLiteral("Imprime a ordem de venda"));
-    B_Imprimir->setEnabled(false); // the order print is a screen of its own, not built yet
+                                     QStringLiteral("Imprimir Ordem de Venda"));
     addToolButton(B_Imprimir);
+    connect(B_Imprimir, &QToolButton::clicked, this, [this] { ui::guard([this] { B_ImprimirClick(); }); });
     B_Integrar_OSGT = ui::makeSpeedButton(this, QStringLiteral("B_Integrar_OSGT"), QStringLiteral("Integrar OSGT"),
                                           QStringLiteral("Envia a ordem para a integração OSGT"));
     addToolButton(B_Integrar_OSGT);
@@ -355,6 +356,17 @@ int TF_OrdemVendaExportacaoDetalhe::parametroExportacao(const char *nome) const
     if (!Q_ParametroExportacao->active() || Q_ParametroExportacao->isEmpty())
         return 0;
     return int(Q_ParametroExportacao->fieldByName(QLatin1String(nome)).asInteger());
+}
+
+void TF_OrdemVendaExportacaoDetalhe::B_ImprimirClick()
+{
+    // The print reads the order from the database: a pending change is saved first.
+    if (editandoOuInserindo()) {
+        Grava();
+        Altera();
+    }
+    TF_OrdemVendaImpressao impressao(campo("ID_ORDEM_VENDA").value(), Q_Produto);
+    impressao.showModal();
 }
 
 bool TF_OrdemVendaExportacaoDetalhe::editandoOuInserindo() const

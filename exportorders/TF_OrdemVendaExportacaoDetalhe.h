@@ -99,6 +99,8 @@ public:
     // The tab-change handler (also run when a rule shows a tab).
     void PageControl1Change();
     void B_Integrar_OSGTClick();
+    // "&Imprimir": saves a pending change and opens the order print dialog.
+    void B_ImprimirClick();
     // Shows the item copy dialog, then lists the order's items again.
     void btnCopiarClick();
     // Times each tab's data was loaded since the editor was created (tests).

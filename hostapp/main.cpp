@@ -1,6 +1,7 @@
 // kolva-host: loads the export-order module the way the enterprise application
 // does (database session, session parameter rows, DBSync, a verb, LibExit).
 #include "hostapp/CheckVerb.h"
+#include "hostapp/OrderPrintVerb.h"
 #include "hostapp/HostOptions.h"
 #include "hostapp/HostReport.h"
 #include "hostapp/HostSession.h"
@@ -39,6 +40,8 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
         return hostapp::runPrintDialogVerb(options, session,
                                            [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
                                            out);
+    if (options.verb == QLatin1String("order-print"))
+        return hostapp::runOrderPrintVerb(options.verbArgs, options.batch, out);
     if (options.verb == QLatin1String("purchases"))
         return hostapp::runPurchasesVerb(options.verbArgs, options.batch, out);
     throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")

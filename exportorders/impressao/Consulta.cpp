@@ -1,8 +1,18 @@
 #include "exportorders/impressao/Consulta.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 namespace kolva::exportorders {
+
+std::shared_ptr<db::Session> sessaoDoHost()
+{
+    db::Database *d = db::Database::find(QStringLiteral("Data_Base"));
+    if (!d)
+        throw db::DbError(QStringLiteral("Banco de dados \"Data_Base\" não encontrado"));
+    return d->session();
+}
 
 void percorreConsulta(const std::shared_ptr<db::Session> &sessao, const QStringList &sql,
                       const ParametrosConsulta &parametros, const std::function<void(db::Query &q)> &linha)

@@ -20,6 +20,9 @@ void carregaConsulta(report::MemoryDataset &destino, const std::shared_ptr<db::S
                      const ParametrosConsulta &parametros,
                      const std::function<void(db::Query &q, QVariantMap &linha)> &calcula = {});
 
+// The session of the host's database "Data_Base"; throws when it is not there.
+std::shared_ptr<db::Session> sessaoDoHost();
+
 // Walks the rows of a statement.
 void percorreConsulta(const std::shared_ptr<db::Session> &sessao, const QStringList &sql,
                       const ParametrosConsulta &parametros, const std::function<void(db::Query &q)> &linha);

@@ -1,4 +1,5 @@
 #include "exportorders/impressao/TF_RFichaTecnica.h"
+#include "exportorders/impressao/Consulta.h"
 
 #include "core/Kolva.h"
 #include "framework/report/TF_Preview.h"
@@ -30,20 +31,12 @@ namespace kolva::exportorders {
 
 namespace {
 
-std::shared_ptr<db::Session> sessaoDataBase()
-{
-    db::Database *d = db::Database::find(QStringLiteral("Data_Base"));
-    if (!d)
-        throw db::DbError(QStringLiteral("Banco de dados \"Data_Base\" não encontrado"));
-    return d->session();
-}
-
 bool semProduto(const QVariant &v) { return v.isNull() || v.toDouble() == 0; }
 
 } // namespace
 
 TF_RFichaTecnica::TF_RFichaTecnica(QWidget *parent)
-    : TF_Print_Form5(parent), m_dados(std::make_unique<FichaTecnicaDados>(sessaoDataBase())),
+    : TF_Print_Form5(parent), m_dados(std::make_unique<FichaTecnicaDados>(sessaoDoHost())),
       m_relatorio(std::make_unique<RelatorioFichaTecnica>(*m_dados))
 {
     setObjectName(QStringLiteral("F_RFichaTecnica"));
