@@ -17,12 +17,16 @@ bool TslCobranca::GerarRemessa()
     if (Titulos.isEmpty())
         throw ErroCobranca(
             QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
-    QStringList remessa;
     if (TipoMovimento != TTipoMovimento::tmRemessa && TipoMovimento != TTipoMovimento::tmRemessaTeste)
         TipoMovimento = TTipoMovimento::tmRemessa;
     const QString codigo = codigoBanco3(Titulos[0].Cedente.ContaBancaria.Banco.Codigo());
     const TslClasseBanco &banco =
         cnab::registroDaCobranca().exigir(codigo, OperacaoBanco::GerarRemessa, mensagens::Remessa);
+    // The CNAB layouts hand each line over as it is built, straight into the file.
+    if (const auto *fluxo = dynamic_cast<const cnab::ArquivosEmFluxo *>(&banco))
+        return gravarLinhasAnsi(NomeArquivo,
+                                [&](const LinhaRemessa &linha) { return fluxo->GerarRemessaEmFluxo(*this, linha); });
+    QStringList remessa;
     const bool gerou = banco.GerarRemessa(*this, remessa);
     if (gerou)
         gravarLinhasAnsi(NomeArquivo, remessa);
@@ -73,7 +77,7 @@ bool TslCobranca::LerRetorno()
     const TslClasseBanco *banco = bancoDoRetorno(retorno);
     if (!banco)
         return false;
-    if (const auto *fluxo = dynamic_cast<const cnab::LeituraRetornoEmFluxo *>(banco))
+    if (const auto *fluxo = dynamic_cast<const cnab::ArquivosEmFluxo *>(banco))
         fluxo->LerRetornoEmFluxo(*this, retorno, cnab::paraTitulos(*this));
     else
         banco->LerRetorno(*this, retorno.lista());
@@ -86,7 +90,7 @@ bool TslCobranca::LerRetorno(const cnab::LinhasRetorno &Retorno, const AoTituloL
     const TslClasseBanco *banco = bancoDoRetorno(Retorno);
     if (!banco)
         return false;
-    if (const auto *fluxo = dynamic_cast<const cnab::LeituraRetornoEmFluxo *>(banco)) {
+    if (const auto *fluxo = dynamic_cast<const cnab::ArquivosEmFluxo *>(banco)) {
         fluxo->LerRetornoEmFluxo(*this, Retorno, aoTitulo);
     } else {
         // A class without the reading in steps fills the list: hand its slips over.

@@ -34,6 +34,10 @@ class LinhasRetorno;
 // changes for the next slip (copy it with Assign to keep it).
 using AoTituloLido = std::function<void(const TslTitulo &)>;
 
+// A remittance writer hands each line to this as soon as it is built; the
+// batch encodes it into the file at once, so the file is never held whole.
+using LinhaRemessa = std::function<void(const QString &)>;
+
 // An owning list of slips, indexed from 0. Each slip stands in at most one
 // place of the list; the list frees a slip when it is removed, replaced,
 // cleared or when the list goes.

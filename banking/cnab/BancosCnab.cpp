@@ -5,7 +5,7 @@ namespace {
 
 enum class Layout { Itau341, Indusval653, Caixa104 };
 
-class BancoComCnab final : public TslClasseBanco, public LeituraRetornoEmFluxo {
+class BancoComCnab final : public TslClasseBanco, public ArquivosEmFluxo {
 public:
     BancoComCnab(std::shared_ptr<const TslClasseBanco> banco, Layout layout)
         : m_banco(std::move(banco)), m_layout(layout)
@@ -28,6 +28,11 @@ public:
     }
 
     bool GerarRemessa(TslCobranca &ACobranca, QStringList &Remessa) const override
+    {
+        return GerarRemessaEmFluxo(ACobranca, paraLista(Remessa));
+    }
+
+    bool GerarRemessaEmFluxo(TslCobranca &ACobranca, const LinhaRemessa &Remessa) const override
     {
         switch (m_layout) {
         case Layout::Itau341: return gerarRemessaCnab400Itau(banco341(), ACobranca, Remessa);

@@ -9,12 +9,15 @@
 
 namespace kolva::banking::cnab {
 
-// The bank classes whose return is read one slip at a time: each slip goes to
-// `aoTitulo` as it is read and ACobranca.Titulos stays empty. LerRetorno of
-// the same class is this with the slips going into Titulos.
-class LeituraRetornoEmFluxo {
+// The bank classes whose files go one line or one slip at a time. Each line
+// of the remittance goes to `Remessa` as soon as it is built; each slip of the
+// return goes to `aoTitulo` as it is read and ACobranca.Titulos stays empty.
+// GerarRemessa and LerRetorno of the same class are these with the lines
+// going into a list and the slips into Titulos.
+class ArquivosEmFluxo {
 public:
-    virtual ~LeituraRetornoEmFluxo() = default;
+    virtual ~ArquivosEmFluxo() = default;
+    virtual bool GerarRemessaEmFluxo(TslCobranca &ACobranca, const LinhaRemessa &Remessa) const = 0;
     virtual bool LerRetornoEmFluxo(TslCobranca &ACobranca, const LinhasRetorno &Retorno,
                                    const AoTituloLido &aoTitulo) const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "banking/Formatacao.h"
 #include "banking/SlipErrors.h"
+#include "banking/cnab/Cnab.h"
 #include "platform/rtl/FormatFloat.h"
 
 #include <algorithm>
@@ -9,21 +10,36 @@
 
 namespace kolva::banking::cnab {
 
-Registro::Registro(int tamanho, QString contexto) : m_tamanho(tamanho), m_contexto(std::move(contexto))
+Registro::Registro(int tamanho, QString contexto)
+    : m_tamanho(tamanho), m_contexto(std::move(contexto)), m_texto(std::max(tamanho, 0), Qt::Uninitialized),
+      m_dados(m_texto.data())
 {
-    m_texto.reserve(tamanho);
+}
+
+Registro::Registro(int tamanho, const TslTitulo &titulo)
+    : m_tamanho(tamanho), m_titulo(&titulo), m_texto(std::max(tamanho, 0), Qt::Uninitialized),
+      m_dados(m_texto.data())
+{
+}
+
+QString Registro::contexto() const
+{
+    return m_titulo ? identificacao(*m_titulo) : m_contexto;
 }
 
 QChar *Registro::abrir(int largura)
 {
-    // The record's capacity was reserved up front: growing within it does
-    // not allocate.
-    const qsizetype pos = m_texto.size();
-    m_texto.resize(pos + std::max(largura, 0));
-    return m_texto.data() + pos;
+    const qsizetype n = std::max(largura, 0);
+    if (m_posicao + n > m_texto.size()) {
+        m_texto.resize(m_posicao + n);
+        m_dados = m_texto.data();
+    }
+    QChar *const campo = m_dados + m_posicao;
+    m_posicao += n;
+    return campo;
 }
 
-void Registro::formatar(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento)
+void Registro::formatar(QStringView texto, int largura, bool alinhadoEsquerda, QChar preenchimento)
 {
     FormatarCampoEm(abrir(largura), texto, largura, alinhadoEsquerda, preenchimento);
 }
@@ -37,33 +53,33 @@ void Registro::digitos(long long numero, int largura)
     }
 }
 
-Registro &Registro::alfa(const QString &texto, int largura)
+Registro &Registro::alfa(QStringView texto, int largura)
 {
     formatar(texto, largura, true, QLatin1Char(' '));
     return *this;
 }
 
-Registro &Registro::num(const QString &texto, int largura)
+Registro &Registro::num(QStringView texto, int largura)
 {
     formatar(texto, largura, false, QLatin1Char('0'));
     return *this;
 }
 
-Registro &Registro::alfaCom(const QString &texto, int largura, QChar preenchimento)
+Registro &Registro::alfaCom(QStringView texto, int largura, QChar preenchimento)
 {
     formatar(texto, largura, true, preenchimento);
     return *this;
 }
 
-Registro &Registro::direitaBrancos(const QString &texto, int largura)
+Registro &Registro::direitaBrancos(QStringView texto, int largura)
 {
     formatar(texto, largura, false, QLatin1Char(' '));
     return *this;
 }
 
-Registro &Registro::literal(const QString &texto)
+Registro &Registro::literal(QStringView texto)
 {
-    m_texto += texto;
+    std::copy(texto.begin(), texto.end(), abrir(int(texto.size())));
     return *this;
 }
 
@@ -81,19 +97,21 @@ Registro &Registro::zeros(int largura)
 
 Registro &Registro::data6(const DataHora &data)
 {
-    const QDate d = data.data();
-    digitos(d.day(), 2);
-    digitos(d.month(), 2);
-    digitos(((d.year() % 100) + 100) % 100, 2);
+    int ano = 0, mes = 0, dia = 0;
+    data.data().getDate(&ano, &mes, &dia);
+    digitos(dia, 2);
+    digitos(mes, 2);
+    digitos(((ano % 100) + 100) % 100, 2);
     return *this;
 }
 
 Registro &Registro::data8(const DataHora &data)
 {
-    const QDate d = data.data();
-    digitos(d.day(), 2);
-    digitos(d.month(), 2);
-    digitos(d.year(), 4);
+    int ano = 0, mes = 0, dia = 0;
+    data.data().getDate(&ano, &mes, &dia);
+    digitos(dia, 2);
+    digitos(mes, 2);
+    digitos(ano, 4);
     return *this;
 }
 
@@ -128,7 +146,7 @@ Registro &Registro::valor(const Currency &quantia, int largura, const QString &n
         throw ErroCobranca(QStringLiteral("O valor %1 do campo %2 não cabe em %3 posições da remessa - %4")
                                .arg(textoValor(quantia), nomeCampo)
                                .arg(largura)
-                               .arg(m_contexto));
+                               .arg(contexto()));
     digitos(centavos, largura);
     return *this;
 }
@@ -140,15 +158,15 @@ Registro &Registro::contador(long long numero, int largura, const QString &nomeC
                                .arg(numero)
                                .arg(nomeCampo)
                                .arg(largura)
-                               .arg(m_contexto));
+                               .arg(contexto()));
     digitos(numero, largura);
     return *this;
 }
 
 QString Registro::fim() const
 {
-    if (m_texto.size() != m_tamanho)
-        throw std::logic_error("CNAB record of " + std::to_string(m_texto.size()) + " characters, expected "
+    if (m_posicao != m_tamanho)
+        throw std::logic_error("CNAB record of " + std::to_string(m_posicao) + " characters, expected "
                                + std::to_string(m_tamanho));
     return m_texto;
 }

@@ -11,6 +11,10 @@
 #include <optional>
 #include <utility>
 
+namespace kolva::banking {
+class TslTitulo;
+}
+
 namespace kolva::banking::cnab {
 
 using kolva::rtl::Currency;
@@ -19,21 +23,24 @@ using kolva::rtl::Currency;
 // order; `fim` checks that the record came out exactly as long as declared.
 class Registro {
 public:
-    // `contexto` names the slip (or the file) in refusal messages.
+    // `contexto` names the record in refusal messages.
     Registro(int tamanho, QString contexto);
+    // A record of the slip: refusals name it by its numbers (identificacao),
+    // a text made only when a field is refused.
+    Registro(int tamanho, const TslTitulo &titulo);
 
     // Text through FormatarCampo: left-aligned, blank-filled (A).
-    Registro &alfa(const QString &texto, int largura);
+    Registro &alfa(QStringView texto, int largura);
     // Text through FormatarCampo: right-aligned, zero-filled; a longer text
     // keeps its rightmost characters (N).
-    Registro &num(const QString &texto, int largura);
+    Registro &num(QStringView texto, int largura);
     // Text through FormatarCampo left-aligned with a fill of its own (the
     // postal code, filled with zeros on the right).
-    Registro &alfaCom(const QString &texto, int largura, QChar preenchimento);
+    Registro &alfaCom(QStringView texto, int largura, QChar preenchimento);
     // Text through FormatarCampo right-aligned and blank-filled (the state).
-    Registro &direitaBrancos(const QString &texto, int largura);
+    Registro &direitaBrancos(QStringView texto, int largura);
     // The text exactly as given (literal codes of the layout).
-    Registro &literal(const QString &texto);
+    Registro &literal(QStringView texto);
     Registro &brancos(int largura);
     Registro &zeros(int largura);
     // Dates "ddmmyy", "ddmmyyyy" and the time "hhmmss". An unset date is
@@ -47,20 +54,27 @@ public:
     // A count or sequence number, zero-filled; refused when negative or too long.
     Registro &contador(long long numero, int largura, const QString &nomeCampo);
 
-    int posicao() const { return int(m_texto.size()); }
+    int posicao() const { return int(m_posicao); }
     // The record; raises when its length differs from the declared one.
     QString fim() const;
 
 private:
     // Widens the record by `largura` characters and gives their place.
     QChar *abrir(int largura);
-    void formatar(const QString &texto, int largura, bool alinhadoEsquerda, QChar preenchimento);
+    void formatar(QStringView texto, int largura, bool alinhadoEsquerda, QChar preenchimento);
     // A non-negative number, zero-filled on the left to `largura` digits.
     void digitos(long long numero, int largura);
 
+    QString contexto() const;
+
     int m_tamanho;
     QString m_contexto;
+    const TslTitulo *m_titulo = nullptr;
+    // The record is made at its declared length and filled field by field
+    // from m_posicao on; only a record built longer than declared grows it.
     QString m_texto;
+    QChar *m_dados;
+    qsizetype m_posicao = 0;
 };
 
 // Reads the fields of one line of a return file. Positions are 1-based and

@@ -23,22 +23,40 @@ const BancoItau &banco653();
 
 // The return readers hand each slip to an AoTituloLido (Cobranca.h).
 // CNAB400 of banks 341 and 653.
-bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, QStringList &Remessa);
+bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhaRemessa &Remessa);
 bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhasRetorno &Retorno,
                            const AoTituloLido &aoTitulo);
 
 // Bank 104: the published operations choose the layout (by the batch's
 // LayoutArquivo to write, by the first line's length to read).
-bool gerarRemessa104(TslCobranca &ACobranca, QStringList &Remessa);
+bool gerarRemessa104(TslCobranca &ACobranca, const LinhaRemessa &Remessa);
 bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
-bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa);
+bool gerarRemessa104Cnab240(TslCobranca &ACobranca, const LinhaRemessa &Remessa);
 bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
-bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa);
+bool gerarRemessa104Cnab400(TslCobranca &ACobranca, const LinhaRemessa &Remessa);
 bool lerRetorno104Cnab400(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
 
-// The readers above with the bank classes' contract: the slips read go into
+// The writers and readers above with the bank classes' contract: the lines
+// written go into `Remessa` (emptied first), the slips read into
 // ACobranca.Titulos.
 AoTituloLido paraTitulos(TslCobranca &ACobranca);
+LinhaRemessa paraLista(QStringList &Remessa);
+inline bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, QStringList &Remessa)
+{
+    return gerarRemessaCnab400Itau(banco, ACobranca, paraLista(Remessa));
+}
+inline bool gerarRemessa104(TslCobranca &ACobranca, QStringList &Remessa)
+{
+    return gerarRemessa104(ACobranca, paraLista(Remessa));
+}
+inline bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa)
+{
+    return gerarRemessa104Cnab240(ACobranca, paraLista(Remessa));
+}
+inline bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa)
+{
+    return gerarRemessa104Cnab400(ACobranca, paraLista(Remessa));
+}
 inline bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const QStringList &Retorno)
 {
     return lerRetornoCnab400Itau(banco, ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
@@ -65,6 +83,12 @@ QString codigoInscricao400(TTipoInscricao tipo);
 TTipoInscricao inscricaoLida400(const QString &codigo);
 // The payer's address as one text: street, number and complement.
 QString enderecoSacado(const TslPessoa &sacado);
+// Whether the slip's issuer account is of the bank with this three-digit code
+// (the stored code is already three digits, or empty).
+inline bool doBanco(const TslTitulo &t, const QString &codigo)
+{
+    return t.Cedente.ContaBancaria.Banco.Codigo() == codigo;
+}
 // "Nosso número: %1 / Seu número: %2" of a slip, for refusal messages.
 QString identificacao(const TslTitulo &t);
 

@@ -191,7 +191,7 @@ void cedente240(Registro &r, const TslCedente &ced, int larguraInscricao)
 
 bool doBanco104(const TslTitulo &t)
 {
-    return codigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) == kCodigo;
+    return doBanco(t, kCodigo);
 }
 
 // Whole days from `de` to `ate`.
@@ -246,7 +246,7 @@ QString cabecalhoLote240(const TslCobranca &c, const TslCedente &ced)
 QString segmentoP(const TslTitulo &t, const QString &mov, int i)
 {
     const Currency zero;
-    Registro r(240, identificacao(t));
+    Registro r(240, t);
     r.num(kCodigo, 3)
         .literal(kLote)
         .literal(QStringLiteral("3"))
@@ -296,7 +296,7 @@ QString segmentoP(const TslTitulo &t, const QString &mov, int i)
 QString segmentoQ(const TslTitulo &t, const QString &mov, int i)
 {
     const TslPessoa &sac = t.Sacado;
-    Registro r(240, identificacao(t));
+    Registro r(240, t);
     r.num(kCodigo, 3)
         .literal(kLote)
         .literal(QStringLiteral("3"))
@@ -309,9 +309,9 @@ QString segmentoQ(const TslTitulo &t, const QString &mov, int i)
         .alfa(sac.Nome, 40)
         .alfa(enderecoSacado(sac), 40)
         .alfa(sac.Endereco.Bairro, 15)
-        .alfaCom(sac.Endereco.CEP, 8, QLatin1Char('0'))
+        .alfaCom(sac.Endereco.CEP.texto(), 8, QLatin1Char('0'))
         .alfa(sac.Endereco.Cidade, 15)
-        .direitaBrancos(sac.Endereco.Estado, 2)
+        .direitaBrancos(sac.Endereco.Estado.texto(), 2)
         .literal(QStringLiteral("0"))
         .zeros(15)
         .brancos(71);
@@ -357,7 +357,7 @@ QString detalhe400(const TslTitulo &t, int i)
     QString instrucoes;
     for (const QString &linha : t.Instrucoes)
         instrucoes += linha + QStringLiteral("\r\n");
-    Registro r(400, identificacao(t));
+    Registro r(400, t);
     r.literal(QStringLiteral("1"))
         .num(codigoInscricao400(ced.TipoInscricao), 2)
         .num(ced.NumeroCPFCGC, 14)
@@ -403,7 +403,7 @@ QString detalhe400(const TslTitulo &t, int i)
 
 } // namespace
 
-bool gerarRemessa104(TslCobranca &ACobranca, QStringList &Remessa)
+bool gerarRemessa104(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
     switch (ACobranca.LayoutArquivo) {
     case TLayoutArquivo::laCNAB240: return gerarRemessa104Cnab240(ACobranca, Remessa);
@@ -431,17 +431,16 @@ bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const A
     throw ErroCobranca(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
 }
 
-bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa)
+bool gerarRemessa104Cnab240(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
-    Remessa.clear();
     const TslTituloList &titulos = ACobranca.Titulos;
     if (titulos.isEmpty())
         throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
     const TslTitulo &primeiro = titulos[0];
     if (!doBanco104(primeiro))
         naoPertence240(primeiro);
-    Remessa.append(cabecalhoArquivo240(ACobranca, primeiro.Cedente));
-    Remessa.append(cabecalhoLote240(ACobranca, primeiro.Cedente));
+    Remessa(cabecalhoArquivo240(ACobranca, primeiro.Cedente));
+    Remessa(cabecalhoLote240(ACobranca, primeiro.Cedente));
     for (int i = 0; i < titulos.Count(); ++i) {
         const TslTitulo &t = titulos[i];
         if (!doBanco104(t))
@@ -449,10 +448,11 @@ bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa)
         const QString mov = movimento(t.TipoOcorrencia);
         if (mov.isEmpty())
             throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
-        Remessa.append(segmentoP(t, mov, i));
-        Remessa.append(segmentoQ(t, mov, i));
+        Remessa(segmentoP(t, mov, i));
+        Remessa(segmentoQ(t, mov, i));
     }
-    const long long linhas = Remessa.size();
+    // The lines so far: the two headers and a P and a Q per slip.
+    const long long linhas = 2 + 2LL * titulos.Count();
     Registro lote(240, QStringLiteral("trailer do lote"));
     lote.num(kCodigo, 3)
         .literal(kLote)
@@ -475,8 +475,8 @@ bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa)
         .brancos(211);
     const QString l5 = lote.fim();
     const QString l9 = arquivo.fim();
-    Remessa.append(l5);
-    Remessa.append(l9);
+    Remessa(l5);
+    Remessa(l9);
     return true;
 }
 
@@ -576,13 +576,12 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, 
     return true;
 }
 
-bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa)
+bool gerarRemessa104Cnab400(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
-    Remessa.clear();
     const TslTituloList &titulos = ACobranca.Titulos;
     if (titulos.isEmpty())
         throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
-    Remessa.append(cabecalho400(ACobranca, titulos[0]));
+    Remessa(cabecalho400(ACobranca, titulos[0]));
     for (int i = 0; i < titulos.Count(); ++i) {
         const TslTitulo &t = titulos[i];
         if (!doBanco104(t))
@@ -591,9 +590,9 @@ bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa)
         // would reach the bank as a new registration, so it is refused.
         if (t.TipoOcorrencia != toRemessaRegistrar)
             throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
-        Remessa.append(detalhe400(t, i));
+        Remessa(detalhe400(t, i));
     }
-    Remessa.append(trailer400(titulos.Count()));
+    Remessa(trailer400(titulos.Count()));
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "banking/BankRegistry.h"
 
+#include <QVarLengthArray>
+
 namespace kolva::banking::cnab {
 
 const BancoItau &banco341()
@@ -50,11 +52,19 @@ QString identificacao(const TslTitulo &t)
 
 void enderecoSacado400(Registro &r, const TslPessoa &sac)
 {
-    r.alfa(enderecoSacado(sac), 40)
+    // enderecoSacado's text, put together on the stack: no allocation per record.
+    QVarLengthArray<QChar, 160> endereco;
+    const TslEndereco &e = sac.Endereco;
+    endereco.append(e.Rua.constData(), e.Rua.size());
+    endereco.append(QLatin1Char(' '));
+    endereco.append(e.Numero.constData(), e.Numero.size());
+    endereco.append(QLatin1Char(' '));
+    endereco.append(e.Complemento.constData(), e.Complemento.size());
+    r.alfa(QStringView(endereco.constData(), endereco.size()), 40)
         .alfa(sac.Endereco.Bairro, 12)
-        .alfaCom(sac.Endereco.CEP, 8, QLatin1Char('0'))
+        .alfaCom(sac.Endereco.CEP.texto(), 8, QLatin1Char('0'))
         .alfa(sac.Endereco.Cidade, 15)
-        .direitaBrancos(sac.Endereco.Estado, 2);
+        .direitaBrancos(sac.Endereco.Estado.texto(), 2);
 }
 
 QString trailer400(int quantidadeTitulos)
@@ -193,7 +203,7 @@ QString detalhe(const TslTitulo &t, const QString &ocorrencia, int i)
     const TslCedente &ced = t.Cedente;
     const TslContaBancaria &conta = ced.ContaBancaria;
     const TslPessoa &sac = t.Sacado;
-    Registro r(400, identificacao(t));
+    Registro r(400, t);
     r.literal(QStringLiteral("1"))
         .num(codigoInscricao400(ced.TipoInscricao), 2)
         .num(ced.NumeroCPFCGC, 14)
@@ -238,29 +248,34 @@ QString detalhe(const TslTitulo &t, const QString &ocorrencia, int i)
 
 } // namespace
 
-bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, QStringList &Remessa)
+bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
-    Remessa.clear();
     const TslTituloList &titulos = ACobranca.Titulos;
     if (titulos.isEmpty())
         throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
-    Remessa.append(cabecalho(ACobranca, titulos[0]));
+    Remessa(cabecalho(ACobranca, titulos[0]));
     for (int i = 0; i < titulos.Count(); ++i) {
         const TslTitulo &t = titulos[i];
-        if (codigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != banco.codigo)
+        if (!doBanco(t, banco.codigo))
             throw ErroCobranca(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(banco.codigo, banco.texto));
         const QString ocorrencia = ocorrenciaRemessa(t.TipoOcorrencia);
         if (ocorrencia.isEmpty())
             throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
-        Remessa.append(detalhe(t, ocorrencia, i));
+        Remessa(detalhe(t, ocorrencia, i));
     }
-    Remessa.append(trailer400(titulos.Count()));
+    Remessa(trailer400(titulos.Count()));
     return true;
 }
 
 AoTituloLido paraTitulos(TslCobranca &ACobranca)
 {
     return [&ACobranca](const TslTitulo &t) { ACobranca.Titulos.Add(t); };
+}
+
+LinhaRemessa paraLista(QStringList &Remessa)
+{
+    Remessa.clear();
+    return [&Remessa](const QString &linha) { Remessa.append(linha); };
 }
 
 bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhasRetorno &Retorno,

@@ -1,6 +1,7 @@
 // Writing and reading a CNAB400 file of bank 341 with 100,000 slips, through
-// the batch (lines built by the layout, then the file written or loaded).
-// Items processed are slips, so the rate is slips per second.
+// the batch (each line written to the file as the layout builds it; the file
+// loaded, then read slip by slip). Items processed are slips: one line each,
+// plus the header and trailer, so the rate is lines per second too.
 #include "banking/batch/Cobranca.h"
 #include "banking/cnab/LinhasRetorno.h"
 

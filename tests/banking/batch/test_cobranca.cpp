@@ -4,10 +4,12 @@
 
 #include "banking/batch/ArquivoTexto.h"
 #include "banking/batch/Cobranca.h"
+#include "banking/cnab/BancosCnab.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,17 @@ QString mensagemDe(const std::function<void()> &acao)
         return e.mensagem();
     }
     return QStringLiteral("<sem erro>");
+}
+
+// The lines in Windows-1252, CR LF after each, as the reference encoder gives them.
+QByteArray ansiCrLf(const QStringList &linhas)
+{
+    QByteArray b;
+    for (const QString &l : linhas) {
+        QStringEncoder ansi("windows-1252");
+        b += QByteArray(ansi.encode(l)) + "\r\n";
+    }
+    return b;
 }
 
 // ---- list ----
@@ -148,6 +161,25 @@ TEST(CobrancaRemessa, FilesAreWindows1252WithoutByteOrderMark)
     EXPECT_FALSE(QFile::exists(pasta.caminho("b.txt")));
 }
 
+TEST(CobrancaRemessa, LongLinesWithAndWithoutAccentsAnywhere)
+{
+    // Lines are copied sixteen characters at a time when plain ASCII: an
+    // accent or a sign of the code page in a block, in the tail or at a block's
+    // edge must still be encoded.
+    Pasta pasta;
+    const QString base = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdef");  // 42 characters
+    QStringList linhas{base, base.left(16), base.left(33), QString()};
+    for (int pos : {0, 5, 15, 16, 20, 31, 32, 40, 41})
+        for (QChar acento : {QChar(u'ç'), QChar(u'€'), QChar(u'\u00ff')})
+            linhas << QString(base).replace(pos, 1, acento);
+    const QString caminho = pasta.caminho("a.txt");
+    gravarLinhasAnsi(caminho, linhas);
+    const QByteArray esperado = ansiCrLf(linhas);
+    EXPECT_TRUE(esperado.contains("ABCDEFGHIJKLMNOPQRST\xE7VWXYZ"));
+    EXPECT_TRUE(esperado.contains("abcde\x80\r\n"));
+    EXPECT_EQ(lerBytes(caminho), esperado);
+}
+
 TEST(CobrancaRemessa, RefusalMidwayLeavesTheEarlierFileUntouchedAndNoPartialFile)
 {
     Pasta pasta;
@@ -160,6 +192,17 @@ TEST(CobrancaRemessa, RefusalMidwayLeavesTheEarlierFileUntouchedAndNoPartialFile
     t.ValorDocumento = reais("-5.00");
     c.Titulos.Add(t);
     EXPECT_THROW(c.GerarRemessa(), ErroCobranca);
+    EXPECT_EQ(lerBytes(c.NomeArquivo), QByteArray("anterior"));
+    EXPECT_EQ(pasta.arquivos(), QStringList{QStringLiteral("r.rem")});
+
+    // A layout that answers false once the file is open (bank 104 without a
+    // CNAB layout chosen) leaves it as well.
+    c.Titulos.Clear();
+    TslTitulo caixa;
+    titulo104(caixa);
+    c.Titulos.Add(caixa);
+    c.LayoutArquivo = TLayoutArquivo::laOutro;
+    EXPECT_FALSE(c.GerarRemessa());
     EXPECT_EQ(lerBytes(c.NomeArquivo), QByteArray("anterior"));
     EXPECT_EQ(pasta.arquivos(), QStringList{QStringLiteral("r.rem")});
 }
@@ -229,6 +272,45 @@ TEST(CobrancaRemessa, Bank104FollowsTheBatchLayout)
     c.LayoutArquivo = TLayoutArquivo::laCNAB400;
     ASSERT_TRUE(c.GerarRemessa());
     EXPECT_EQ(lerBytes(c.NomeArquivo).size(), 3 * 402);
+}
+
+TEST(CobrancaRemessa, TheFileHoldsTheLinesTheBankClassGivesInItsList)
+{
+    // The batch has the layout hand its lines straight to the file; they must
+    // be the lines the bank class puts in its list, encoded, CR LF after each.
+    Pasta pasta;
+    struct Caso {
+        const char *descricao;
+        void (*preencher)(TslTitulo &);
+        TLayoutArquivo layout;
+    };
+    const Caso casos[] = {
+        {"341 CNAB400", titulo341, TLayoutArquivo::laCNAB400},
+        {"104 CNAB240", titulo104, TLayoutArquivo::laCNAB240},
+        {"104 CNAB400", titulo104, TLayoutArquivo::laCNAB400},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        TslCobranca c;
+        c.NomeArquivo = pasta.caminho("r.rem");
+        c.DataArquivo = QDateTime(QDate(2024, 1, 16), QTime(10, 20, 30));
+        c.LayoutArquivo = caso.layout;
+        for (int i = 0; i < 3; ++i) {
+            TslTitulo t;
+            caso.preencher(t);
+            t.SeuNumero = QStringLiteral("FAT-%1").arg(i);
+            t.Sacado.Nome = QStringLiteral("João Ângelo %1").arg(i);  // letters the layouts write unaccented
+            t.ValorDocumento = reais("10.01") * (i + 1);
+            c.Titulos.Add(t);
+        }
+        ASSERT_TRUE(c.GerarRemessa());
+        const QString codigo = c.Titulos[0].Cedente.ContaBancaria.Banco.Codigo();
+        QStringList linhas;
+        ASSERT_TRUE(cnab::registroDaCobranca().localizar(QStringLiteral("TslBanco") + codigo)->classe->GerarRemessa(
+            c, linhas));
+        ASSERT_EQ(linhas.size(), caso.layout == TLayoutArquivo::laCNAB240 ? 10 : 5);
+        EXPECT_EQ(lerBytes(c.NomeArquivo), ansiCrLf(linhas));
+    }
 }
 
 // ---- return ----
