@@ -2,6 +2,7 @@
 // it to another company, and copying chosen items into an order.
 #include "enterprise/OrdemVendaRoutines.h"
 #include "enterprise/RoutineArgs.h"
+#include "enterprise/TableRows.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Param.h"
@@ -16,69 +17,6 @@ namespace kolva::enterprise {
 namespace {
 
 const QString kPacote = QStringLiteral("KOLVA_VEN.PKG_ORDEM_VENDA.");
-
-std::shared_ptr<db::Session> semDono(db::Session &s)
-{
-    return std::shared_ptr<db::Session>(&s, [](db::Session *) {}); // the caller owns it
-}
-
-// The columns of a table, in its order.
-QStringList colunas(db::Session &s, const QString &tabela)
-{
-    db::Query q;
-    q.setSession(semDono(s));
-    q.sql() << QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabela);
-    q.open();
-    QStringList nomes = q.fieldNames();
-    for (QString &n : nomes)
-        n = n.toUpper();
-    return nomes;
-}
-
-// The keys of the rows of a table that match one column, in key order.
-QVariantList chaves(db::Session &s, const QString &tabela, const QString &chave, const QString &coluna,
-                    const QVariant &valor)
-{
-    db::Query q;
-    q.setSession(semDono(s));
-    q.sql() << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :VALOR ORDER BY %1").arg(chave, tabela, coluna);
-    q.paramByName(QStringLiteral("VALOR")).setValue(valor);
-    q.open();
-    QVariantList lista;
-    for (q.first(); !q.eof(); q.next())
-        lista << q.field(0).value();
-    return lista;
-}
-
-// Copies one row of a table under a new key: every column as it is, except
-// those given, which take the values given (bound).
-void copiaLinha(db::Session &s, const QString &tabela, const QString &chave, const QVariant &origem,
-                const QVariantMap &novos)
-{
-    QStringList destino, fonte;
-    db::Params p;
-    int n = 0;
-    for (const QString &c : colunas(s, tabela)) {
-        destino << c;
-        const auto novo = novos.constFind(c);
-        if (novo == novos.constEnd()) {
-            fonte << c;
-            continue;
-        }
-        const QString nome = QStringLiteral("V%1").arg(++n);
-        fonte << QLatin1Char(':') + nome;
-        p.add(nome).setValue(novo.value());
-    }
-    p.add(QStringLiteral("ORIGEM")).setValue(origem);
-    s.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = :ORIGEM")
-                  .arg(tabela, destino.join(QStringLiteral(", ")), fonte.join(QStringLiteral(", ")), chave),
-              p);
-}
-
-QVariant proxima(db::Session &s, const char *sequencia)
-{
-    return QVariant(qint64(s.nextValue(QLatin1String(sequencia))));
-}
 
 QVariant umValor(db::Session &s, const QString &sql, const QVariant &valor)
 {

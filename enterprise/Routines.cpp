@@ -1,5 +1,6 @@
 // The package routines of the enterprise database, run on the caller's session.
 #include "enterprise/Enterprise.h"
+#include "enterprise/ContainerRoutines.h"
 #include "enterprise/ProductionRoutines.h"
 #include "enterprise/OrdemVendaRoutines.h"
 #include "enterprise/PurchaseRoutines.h"
@@ -237,6 +238,7 @@ void registerRoutines()
         registerPurchaseRoutines(r);
         registerProductionRoutines(r);
         registerOrdemVendaRoutines(r);
+        registerContainerRoutines(r);
     });
 }
 

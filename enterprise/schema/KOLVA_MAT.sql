@@ -15,6 +15,20 @@ CREATE TABLE KOLVA_MAT.NOTA_SAIDA (
 );
 CREATE INDEX KOLVA_MAT.IX_NOTA_SAIDA_PEDIDO ON NOTA_SAIDA (SEQUENCIAL_PEDIDO);
 
+-- Incoming fiscal notes (an indirect export names the supplier's notes it
+-- exports); SITUACAO F: closed; MODELO the fiscal model ('55' electronic).
+CREATE TABLE KOLVA_MAT.NOTA_ENTRADA (
+  SEQUENCIAL_NOTA_ENTRADA      NUMBER(10) NOT NULL PRIMARY KEY,
+  ESPECIE                      VARCHAR2(5),
+  SERIE                        VARCHAR2(5),
+  NOTA_ENTRADA                 NUMBER(10),
+  DATA_ENTRADA                 DATE,
+  CODIGO_FORNECEDOR            NUMBER(10),
+  CODIGO_CLIENTE               NUMBER(10),
+  SITUACAO                     VARCHAR2(1),
+  MODELO                       VARCHAR2(2)
+);
+
 CREATE TABLE KOLVA_MAT.FORNECEDOR (
   CODIGO_FORNECEDOR            NUMBER(10) NOT NULL PRIMARY KEY,
   RAZAO_SOCIAL                 VARCHAR2(100) NOT NULL,

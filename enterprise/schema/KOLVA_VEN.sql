@@ -30,14 +30,16 @@ CREATE TABLE KOLVA_VEN.PEDIDO (
   DATA_PEDIDO                  DATE,
   SEQUENCIAL_ROMANEIO          NUMBER(10),
   OBSERVACAO_CERTIFICADO       VARCHAR2(2000),
-  DATA_FATURAMENTO             DATE
+  DATA_FATURAMENTO             DATE,
+  SITUACAO                     VARCHAR2(1)     -- F invoiced
 );
 
 -- Carriers (purchase orders name one for the delivery).
 CREATE TABLE KOLVA_VEN.TRANSPORTADORA (
   SEQUENCIAL_TRANSPORTADORA    NUMBER(10) NOT NULL PRIMARY KEY,
   RAZAO_SOCIAL                 VARCHAR2(100) NOT NULL,
-  CNPJ                         VARCHAR2(14)
+  CNPJ                         VARCHAR2(14),
+  ID_ENTIDADE                  NUMBER(10)
 );
 
 CREATE TABLE KOLVA_VEN.PORTO (
@@ -125,7 +127,8 @@ CREATE TABLE KOLVA_VEN.PARAMETRO_EXPORTACAO (
   UTILIZA_PROCESSO_WEB_PROFORMA NUMBER(1) DEFAULT 0,
   PACKING                      VARCHAR2(200),
   TEMPERATURE                  VARCHAR2(200),
-  VALIDITY                     VARCHAR2(200)
+  VALIDITY                     VARCHAR2(200),
+  DESATIVAR_CONTRATO           NUMBER(1) DEFAULT 0   -- new container lines skip the production contract check
 );
 
 -- Export sales orders.
@@ -348,28 +351,134 @@ CREATE TABLE KOLVA_VEN.CONTAINER (
   ID_CONTAINER                 NUMBER(10) NOT NULL PRIMARY KEY,
   ID_INVOICE                   NUMBER(10) NOT NULL,
   NUMERO_CONTAINER             VARCHAR2(30),
-  DATA_LIBERACAO_EXPEDICAO     DATE,
-  SITUACAO                     VARCHAR2(1),
+  DATA_LIBERACAO_EXPEDICAO     DATE,           -- released for shipping or invoicing (PKG_CONTAINER)
+  USUARIO_LIBERACAO_EXPEDICAO  VARCHAR2(30),
+  SITUACAO                     VARCHAR2(1),    -- F invoiced, C cancelled, D returned
   DATA_CARREGAMENTO            DATE,           -- stuffing date
   DATA_SAIDA_ARMAZEM           DATE,
-  CODIGO_TRANSPORTADORA        NUMBER(10),     -- KOLVA_VEN.TRANSPORTADORA
+  SEQUENCIAL_TRANSPORTADORA    NUMBER(10),     -- KOLVA_VEN.TRANSPORTADORA
   PLACA_VEICULO                VARCHAR2(10),
-  NUMERO_LACRE                 VARCHAR2(30),
-  NUMERO_LACRE_SIF             VARCHAR2(30),
+  LACRE                        VARCHAR2(30),
+  LACRE_SIF                    VARCHAR2(30),
   SD_RE_DIFERENTE_INVOICE      NUMBER(1) DEFAULT 0, -- 1: its own SD and RE numbers
   NUMERO_SD                    VARCHAR2(30),
   NUMERO_RE                    VARCHAR2(30),
-  TIPO_CAMBIO                  VARCHAR2(1),    -- N negotiated, M index movement
+  CAMBIO                       VARCHAR2(1),    -- N negotiated, M index movement
+  DATA_TAXA_CAMBIO             DATE,
   VALOR_TAXA_CAMBIO            NUMBER(14,6),
+  VALOR_PREVISTO               NUMBER(14,2),
+  DATA_PREVISTA                DATE,
+  VALOR_ADIANTAMENTO           NUMBER(14,2),
+  DATA_ADIANTAMENTO            DATE,
+  SEQUENCIAL_TITULO_ADIANTAMENTO NUMBER(10),   -- KOLVA_FIN.TITULO_PAGAR
   SEQUENCIAL_PEDIDO            NUMBER(10),     -- its shipment order, KOLVA_VEN.PEDIDO
+  OBSERVACAO_EXPEDICAO         VARCHAR2(2000),
   NUMERO_RIEX                  VARCHAR2(30),
-  VALOR_FRETE                  NUMBER(14,2),
-  FRETE_COMPANHIA              NUMBER(14,2),
+  VALOR_FRETE                  NUMBER(14,3),
+  FRETE_COMPANHIA              NUMBER(14,3),   -- the carrier's (sea, air, road) freight
+  TITULO_PAGAR_FRETE           NUMBER(10),     -- KOLVA_FIN.TITULO_PAGAR of that freight
   ID_ARMAZEM_EXPORTACAO        NUMBER(10),
   SEQUENCIAL_NOTA_REMESSA      NUMBER(10),     -- warehouse remittance note, KOLVA_MAT.NOTA_SAIDA
-  TIPO_ESTUFAGEM               VARCHAR2(1)     -- L local, else outsourced
+  TIPO_ESTUFAGEM               VARCHAR2(1),    -- L local, T at a warehouse, A both
+  CERTIFICADO_SANITARIO1       VARCHAR2(30),
+  CERTIFICADO_SANITARIO2       VARCHAR2(30),
+  CERTIFICADO_SANITARIO3       VARCHAR2(30),
+  CERTIFICADO_SANITARIO4       VARCHAR2(30),
+  MARCA                        VARCHAR2(60),   -- health certificate
+  DATA_ABATE                   DATE,
+  DATA_ABATE_FINAL             DATE,
+  DATA_PRODUCAO                DATE,
+  DATA_PRODUCAO_FINAL          DATE,
+  DATA_VALIDADE                DATE,
+  DATA_VALIDADE_FINAL          DATE,
+  VALOR_SEGURO                 NUMBER(14,2),
+  DESTACA_FRETE_SEGURO_NOTA    NUMBER(1) DEFAULT 0,
+  FATURAMENTO_ANTECIPADO       NUMBER(1) DEFAULT 0,
+  EXPORTACAO_INDIRETA          NUMBER(1) DEFAULT 0,
+  CODIGO_FORNECEDOR_IND        NUMBER(10)      -- KOLVA_MAT.FORNECEDOR of an indirect export
 );
 CREATE INDEX KOLVA_VEN.IX_CONTAINER_INVOICE ON CONTAINER (ID_INVOICE);
+
+-- The product lines of a container: which company ships how much of which
+-- order product at which prices; stuffed figures once loaded. A released
+-- container's lines carry its shipment order.
+CREATE TABLE KOLVA_VEN.CONTAINER_PRODUTO (
+  ID_CONTAINER_PRODUTO         NUMBER(10),     -- older lines have none until the container editor gives one
+  ID_CONTAINER                 NUMBER(10) NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10),
+  SEQUENCIA_EMBARQUE           NUMBER(5),
+  SEQUENCIAL_PRODUTO           NUMBER(10),
+  TIPO_UNIDADE                 VARCHAR2(1),    -- P weight, U unit
+  QUANTIDADE                   NUMBER(14,3),
+  VALOR                        NUMBER(18,6),
+  SEQUENCIAL_ITEM_PEDIDO       NUMBER(10),
+  SEQUENCIAL_PEDIDO            NUMBER(10),
+  VALOR_UNITARIO_FOB           NUMBER(18,6),
+  VALOR_FRETE                  NUMBER(18,6),
+  QUANTIDADE_EXPEDIDO          NUMBER(14,3),
+  PESO_EXPEDIDO                NUMBER(14,3),
+  PESO_BRUTO_EXPEDIDO          NUMBER(14,3),
+  PERMITE_CARREGAR_PRODUCAO_DIA NUMBER(1) DEFAULT 0,
+  DESATIVAR_CONTRATO           NUMBER(1) DEFAULT 0,
+  DESATIVAR_TOLERANCIA_EXPEDICAO NUMBER(1) DEFAULT 0,
+  VALOR_DESCONTO_TRANSFERENCIA NUMBER(18,6) DEFAULT 0,
+  DESCRICAO_CLIENTE            VARCHAR2(200),
+  NUMERO_RE                    VARCHAR2(30),
+  DRAWBACK                     VARCHAR2(30),
+  LOCAL_EXPEDICAO              VARCHAR2(1)     -- L local, A warehouse
+);
+CREATE INDEX KOLVA_VEN.IX_CONTAINER_PRODUTO_CONT ON CONTAINER_PRODUTO (ID_CONTAINER);
+CREATE INDEX KOLVA_VEN.IX_CONTAINER_PRODUTO_ID ON CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO);
+
+-- Expedition criteria of a container line: production periods with the
+-- quantity the plant may load from each.
+CREATE TABLE KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER (
+  ID_CRITERIO_EXP_CONTAINER    NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_CONTAINER_PRODUTO         NUMBER(10),
+  ID_CONTAINER                 NUMBER(10) NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10),
+  SEQUENCIAL_PRODUTO           NUMBER(10),
+  DATA_INICIAL                 DATE,
+  DATA_FINAL                   DATE,
+  QUANTIDADE                   NUMBER(14,3),
+  USUARIO_CRIACAO              VARCHAR2(30)
+);
+CREATE INDEX KOLVA_VEN.IX_CRITERIO_EXP_CONTAINER ON CRITERIO_EXPEDICAO_CONTAINER (ID_CONTAINER);
+
+-- Sanitary certificates (TIPO 'SA'), shipping marks and, for an indirect
+-- export, the supplier's entry notes a container exports.
+CREATE TABLE KOLVA_VEN.CONTAINER_CERTIFICADO (
+  ID_CONTAINER_CERTIFICADO     NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_CONTAINER                 NUMBER(10) NOT NULL,
+  TIPO                         VARCHAR2(2),
+  NUMERO                       VARCHAR2(30)
+);
+CREATE TABLE KOLVA_VEN.CONTAINER_SHIPING (
+  ID_CONTAINER_SHIPING         NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_CONTAINER                 NUMBER(10) NOT NULL,
+  SHIPING_MARK                 VARCHAR2(200)
+);
+CREATE TABLE KOLVA_VEN.CONTAINER_EXPORT_INDIRETA (
+  ID_CONTAINER_EXPORT_INDIRETA NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_CONTAINER                 NUMBER(10) NOT NULL,
+  SEQUENCIAL_NOTA_ENTRADA      NUMBER(10) NOT NULL  -- KOLVA_MAT.NOTA_ENTRADA
+);
+
+-- Warehouse remittances of an order: the outgoing note (by its shipment
+-- order) that sent goods to an export warehouse, and the quantities per product.
+CREATE TABLE KOLVA_VEN.REMESSA_ARMAZENAGEM (
+  ID_REMESSA_ARMAZENAGEM       NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_ORDEM_VENDA               NUMBER(10) NOT NULL,
+  ID_ARMAZEM_EXPORTACAO        NUMBER(10),
+  SEQUENCIAL_PEDIDO            NUMBER(10),
+  CODIGO_EMPRESA_ARMAZENAGEM   NUMBER(10)
+);
+CREATE TABLE KOLVA_VEN.REMESSA_ARMAZENAGEM_ITEM (
+  ID_REMESSA_ARMAZENAGEM_ITEM  NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_REMESSA_ARMAZENAGEM       NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO           NUMBER(10),
+  QUANTIDADE                   NUMBER(14,3)
+);
 
 -- Queue of order changes for the outside integration OSGT. The module writes
 -- rows with STATUS_INTEGRACAO "P" (pending) and TIPO_TRANSACAO "I" or "U"; the
@@ -401,7 +510,7 @@ CREATE TABLE KOLVA_VEN.COMPANHIA_TRANSPORTE (
 );
 CREATE TABLE KOLVA_VEN.ARMAZEM_EXPORTACAO (
   ID_ARMAZEM_EXPORTACAO        NUMBER(10) NOT NULL PRIMARY KEY,
-  DESCRICAO                    VARCHAR2(100)
+  NOME                         VARCHAR2(100)
 );
 -- The proforma an invoice bills.
 CREATE TABLE KOLVA_VEN.PROFORMA_INVOICE (
@@ -448,6 +557,12 @@ CREATE SEQUENCE KOLVA_VEN.SQ_ITEM_DISTRIBUICAO_PRODUCAO;
 CREATE SEQUENCE KOLVA_VEN.SQ_PROFORMA;
 CREATE SEQUENCE KOLVA_VEN.SQ_INVOICE;
 CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER;
+CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER_PRODUTO;
+CREATE SEQUENCE KOLVA_VEN.SQ_CRITERIO_EXP_CONTAINER;
+CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER_CERTIFICADO;
+CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER_SHIPING;
+CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER_EXPORT_INDIRETA;
+CREATE SEQUENCE KOLVA_VEN.SQ_ITEM_PEDIDO;
 CREATE SEQUENCE KOLVA_VEN.SQ_INTEGRACAO_OSGT;
 
 -- ---- Guide and certificate printing: products, outgoing note items, order
@@ -485,7 +600,8 @@ CREATE TABLE KOLVA_VEN.PRODUTO (
   CODIGO_MATERIAL              NUMBER(10),     -- KOLVA_MAT.MATERIAL the product is kept as
   USUARIO_CRIACAO              VARCHAR2(30),
   DATA_CRIACAO                 DATE,
-  DATA_ALTERACAO               DATE
+  DATA_ALTERACAO               DATE,
+  PERMITE_CARREGAR_PRODUCAO_DIA NUMBER(1) DEFAULT 0 -- a container line may load the day's production
 );
 
 -- EAN codes of a product per company: PADRAO '13' (GTIN-13) or '14' (GTIN-14).
@@ -503,6 +619,7 @@ CREATE TABLE KOLVA_VEN.PRODUTO_PCP (
   SEQUENCIAL_PRODUTO           NUMBER(10) NOT NULL,
   ID_IDIOMA                    NUMBER(10) NOT NULL,
   DESCRICAO_MINISTERIO         VARCHAR2(200),
+  DESCRICAO                    VARCHAR2(200),  -- the name a client reads (container lines)
   PRIMARY KEY (SEQUENCIAL_PRODUTO, ID_IDIOMA)
 );
 

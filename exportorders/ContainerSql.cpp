@@ -1,0 +1,227 @@
+#include "exportorders/ContainerSql.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace kolva::exportorders {
+
+namespace {
+
+void escreveAoGravar(db::Query &q, const char *tabela, const char *chave)
+{
+    q.setUpdateTableName(QLatin1String(tabela));
+    q.setKeyFields({QLatin1String(chave)});
+    q.setCachedUpdates(true);
+    q.setApplyOnPost(true);
+}
+
+// The base quantity of a line's totals: stuffed net weight (weight lines) or
+// stuffed units, the ordered quantity while not stuffed.
+const char *kBase = "COALESCE(CASE WHEN CP.TIPO_UNIDADE = 'P' THEN CP.PESO_EXPEDIDO ELSE CP.QUANTIDADE_EXPEDIDO END, CP.QUANTIDADE)";
+
+QString totais()
+{
+    const QString b = QLatin1String(kBase);
+    return QStringLiteral("  ROUND(%1 * CP.VALOR, 2) AS VALOR_TOTAL, ROUND(%1 * CP.VALOR_UNITARIO_FOB, 2) AS VALOR_TOTAL_FOB,\n"
+                          "  ROUND(%1 * (CP.VALOR - COALESCE(CP.VALOR_DESCONTO_TRANSFERENCIA, 0)), 2) AS VALOR_TOTAL_TRANSFERENCIA,\n"
+                          "  ROUND(%1 * (CP.VALOR_UNITARIO_FOB - COALESCE(CP.VALOR_DESCONTO_TRANSFERENCIA, 0)), 2)"
+                          " AS VALOR_TOTAL_FOB_TRANSFERENCIA,\n")
+        .arg(b);
+}
+
+} // namespace
+
+void preparaContainers(db::Query &q)
+{
+    q.sql().clear();
+    q.sql() << QStringLiteral(
+        "/*PROG# 7313*/ SELECT C.ID_CONTAINER, C.ID_INVOICE, C.NUMERO_CONTAINER, C.DATA_CARREGAMENTO, C.LACRE, C.LACRE_SIF,\n"
+        "  C.NUMERO_SD, C.NUMERO_RE, C.DATA_TAXA_CAMBIO, C.VALOR_TAXA_CAMBIO, C.VALOR_PREVISTO, C.DATA_PREVISTA,\n"
+        "  C.VALOR_ADIANTAMENTO, C.DATA_ADIANTAMENTO, C.SEQUENCIAL_TITULO_ADIANTAMENTO, C.SEQUENCIAL_PEDIDO,\n"
+        "  C.DATA_LIBERACAO_EXPEDICAO, C.USUARIO_LIBERACAO_EXPEDICAO, C.OBSERVACAO_EXPEDICAO, C.VALOR_FRETE,\n"
+        "  C.TIPO_ESTUFAGEM, C.ID_ARMAZEM_EXPORTACAO, C.SEQUENCIAL_NOTA_REMESSA, C.SEQUENCIAL_TRANSPORTADORA,\n"
+        "  C.PLACA_VEICULO, C.CERTIFICADO_SANITARIO1, C.CERTIFICADO_SANITARIO2, C.CERTIFICADO_SANITARIO3,\n"
+        "  C.CERTIFICADO_SANITARIO4, C.NUMERO_RIEX, C.SD_RE_DIFERENTE_INVOICE, C.DATA_SAIDA_ARMAZEM, C.CAMBIO,\n"
+        "  C.FRETE_COMPANHIA, C.TITULO_PAGAR_FRETE, C.SITUACAO, C.MARCA, C.DATA_ABATE, C.DATA_PRODUCAO, C.DATA_VALIDADE,\n"
+        "  C.VALOR_SEGURO, COALESCE(C.DESTACA_FRETE_SEGURO_NOTA, 0) AS DESTACA_FRETE_SEGURO_NOTA,\n"
+        "  C.FATURAMENTO_ANTECIPADO, C.EXPORTACAO_INDIRETA, C.CODIGO_FORNECEDOR_IND, C.DATA_PRODUCAO_FINAL,\n"
+        "  C.DATA_VALIDADE_FINAL, C.DATA_ABATE_FINAL,\n"
+        "  TA.DATA_BAIXA AS DATA_FECHAMENTO, TA.VALOR_PAGO AS VALOR_FECHAMENTO,\n"
+        "  (SELECT COUNT(*) FROM KOLVA_VEN.ITEM_PEDIDO_LOTE L JOIN KOLVA_VEN.ITEM_PEDIDO IP\n"
+        "     ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO\n"
+        "   WHERE IP.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO) AS INICIOU_EXPEDICAO,\n"
+        "  CASE WHEN C.SEQUENCIAL_PEDIDO IS NULL THEN NULL\n"
+        "       ELSE SUBSTR(KOLVA_VEN_NOTAS_PEDIDO(C.SEQUENCIAL_PEDIDO), 1, 100) END AS NUMERO_NOTA,\n"
+        "  AE.NOME AS DESCRICAO_ARMAZEM, NR.NOTA_SAIDA AS NOTA_SAIDA, TR.RAZAO_SOCIAL AS RAZAO_SOCIAL_TRANSPORTADORA,\n"
+        "  CASE C.TIPO_ESTUFAGEM WHEN 'L' THEN 'Local' WHEN 'T' THEN 'Armazem' ELSE 'Ambos' END AS DESC_TIPO_ESTUFAGEM,\n"
+        "  RO.PLACA_VEICULO AS PLACA_VEICULO_CONTAINER, CAST(NULL AS VARCHAR(10)) AS PLACA_CARRETA,\n"
+        "  CAST(NULL AS VARCHAR(100)) AS RAZAO_TRANSPORTADORA_CONTAINER, MT.NOME AS MOTORISTA,\n"
+        "  I.MODO_TRANSPORTE, TF.NUMERO_TITULO, TF.DATA_VENCIMENTO,\n"
+        "  CASE C.SITUACAO WHEN 'F' THEN 'Faturado' WHEN 'C' THEN 'Cancelado' WHEN 'D' THEN 'Devolvido' ELSE 'Aberto' END\n"
+        "    AS DESCRICAO_SITUACAO,\n"
+        "  FI.RAZAO_SOCIAL AS RAZAO_FORNECEDOR_IND,\n"
+        "  CAST(NULL AS INTEGER) AS PEDIDO_REFATURAMENTO, CAST(NULL AS INTEGER) AS NOTA_REFATURAMENTO\n"
+        "FROM KOLVA_VEN.CONTAINER C\n"
+        "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE\n"
+        "LEFT JOIN KOLVA_FIN.TITULO_PAGAR TA ON TA.SEQUENCIAL_TITULO = C.SEQUENCIAL_TITULO_ADIANTAMENTO\n"
+        "LEFT JOIN KOLVA_FIN.TITULO_PAGAR TF ON TF.SEQUENCIAL_TITULO = C.TITULO_PAGAR_FRETE\n"
+        "LEFT JOIN KOLVA_VEN.ARMAZEM_EXPORTACAO AE ON AE.ID_ARMAZEM_EXPORTACAO = C.ID_ARMAZEM_EXPORTACAO\n"
+        "LEFT JOIN KOLVA_MAT.NOTA_SAIDA NR ON NR.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_REMESSA\n"
+        "LEFT JOIN KOLVA_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = C.SEQUENCIAL_TRANSPORTADORA\n"
+        "LEFT JOIN KOLVA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO\n"
+        "LEFT JOIN KOLVA_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = PE.SEQUENCIAL_ROMANEIO\n"
+        "LEFT JOIN KOLVA_RH.FUNCIONARIO MT ON MT.CODIGO_FUNCIONARIO = RO.CODIGO_MOTORISTA\n"
+        "LEFT JOIN KOLVA_MAT.FORNECEDOR FI ON FI.CODIGO_FORNECEDOR = C.CODIGO_FORNECEDOR_IND\n"
+        "WHERE I.ID_ORDEM_VENDA = :id_ordem_venda\n"
+        "ORDER BY C.ID_INVOICE, C.ID_CONTAINER");
+    escreveAoGravar(q, "KOLVA_VEN.CONTAINER", "ID_CONTAINER");
+    // Stored but kept by the database routines: never written here. (The
+    // slaughter, production and validity dates are never changed by the
+    // screens, so only an insert writes them.)
+    const auto antes = q.afterOpen;
+    q.afterOpen = [antes](db::DataSet &d) {
+        for (const char *c : {"SEQUENCIAL_PEDIDO", "SITUACAO", "DATA_LIBERACAO_EXPEDICAO", "USUARIO_LIBERACAO_EXPEDICAO",
+                              "TITULO_PAGAR_FRETE", "SEQUENCIAL_TITULO_ADIANTAMENTO"})
+            d.fieldByName(QLatin1String(c)).providerFlags().inUpdate = false;
+        if (antes)
+            antes(d);
+    };
+}
+
+void preparaLinhasDaOrdem(db::Query &q)
+{
+    const QString b = QLatin1String(kBase);
+    q.sql().clear();
+    q.sql() << QStringLiteral(
+                   "SELECT CASE WHEN CP.CODIGO_EMPRESA = PE.CODIGO_EMPRESA THEN 'FATURAMENTO' ELSE 'TRANSFERENCIA' END"
+                   " AS TIPO_EXPEDICAO,\n"
+                   "  CP.ID_CONTAINER_PRODUTO, CP.ID_CONTAINER, CP.CODIGO_EMPRESA, CP.SEQUENCIA_EMBARQUE, CP.SEQUENCIAL_PRODUTO,\n"
+                   "  CP.TIPO_UNIDADE, CP.QUANTIDADE, CP.VALOR, CP.SEQUENCIAL_ITEM_PEDIDO, CP.VALOR_UNITARIO_FOB, CP.VALOR_FRETE,\n"
+                   "  CP.PERMITE_CARREGAR_PRODUCAO_DIA, CP.DESATIVAR_CONTRATO, CP.DESATIVAR_TOLERANCIA_EXPEDICAO,\n"
+                   "  CP.VALOR_DESCONTO_TRANSFERENCIA,\n")
+            // The sales order's own company ships what the others do not transfer.
+            << QStringLiteral("  %1 AS QUANTIDADE_EXPEDIDO, %2 AS PESO_EXPEDIDO, %3 AS PESO_BRUTO_EXPEDIDO,\n")
+                   .arg(QStringLiteral("CP.QUANTIDADE_EXPEDIDO - CASE WHEN CP.CODIGO_EMPRESA = PE.CODIGO_EMPRESA THEN "
+                                       "COALESCE((SELECT SUM(T.QUANTIDADE_EXPEDIDO) FROM KOLVA_VEN.CONTAINER_PRODUTO T "
+                                       "WHERE T.ID_CONTAINER = CP.ID_CONTAINER AND T.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO "
+                                       "AND T.CODIGO_EMPRESA <> PE.CODIGO_EMPRESA), 0) ELSE 0 END"),
+                        QStringLiteral("CP.PESO_EXPEDIDO - CASE WHEN CP.CODIGO_EMPRESA = PE.CODIGO_EMPRESA THEN "
+                                       "COALESCE((SELECT SUM(T.PESO_EXPEDIDO) FROM KOLVA_VEN.CONTAINER_PRODUTO T "
+                                       "WHERE T.ID_CONTAINER = CP.ID_CONTAINER AND T.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO "
+                                       "AND T.CODIGO_EMPRESA <> PE.CODIGO_EMPRESA), 0) ELSE 0 END"),
+                        QStringLiteral("CP.PESO_BRUTO_EXPEDIDO - CASE WHEN CP.CODIGO_EMPRESA = PE.CODIGO_EMPRESA THEN "
+                                       "COALESCE((SELECT SUM(T.PESO_BRUTO_EXPEDIDO) FROM KOLVA_VEN.CONTAINER_PRODUTO T "
+                                       "WHERE T.ID_CONTAINER = CP.ID_CONTAINER AND T.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO "
+                                       "AND T.CODIGO_EMPRESA <> PE.CODIGO_EMPRESA), 0) ELSE 0 END"))
+            << QStringLiteral("  I.ID_ORDEM_VENDA, P.CODIGO_PRODUTO, P.DESCRICAO AS DESCRICAO_PRODUTO,\n"
+                              "  CASE WHEN CP.TIPO_UNIDADE = 'P' THEN 'Peso' ELSE 'Unidade' END AS DESCRICAO_TIPO_UNIDADE,\n"
+                              "  CASE WHEN EXISTS (SELECT 1 FROM KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER CR\n"
+                              "    WHERE CR.ID_CONTAINER = CP.ID_CONTAINER AND CR.CODIGO_EMPRESA = CP.CODIGO_EMPRESA\n"
+                              "      AND CR.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO) THEN 'Sim' ELSE 'Não' END AS CRITERIOS,\n")
+            << totais()
+            << QStringLiteral("  %1 AS BASE_QUANTIDADE\n").arg(b)
+            << QStringLiteral("FROM KOLVA_VEN.CONTAINER_PRODUTO CP\n"
+                              "JOIN KOLVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER\n"
+                              "JOIN KOLVA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO\n"
+                              "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE\n"
+                              "LEFT JOIN KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO\n"
+                              "WHERE I.ID_ORDEM_VENDA = :id_ordem_venda\n"
+                              "ORDER BY CP.ID_CONTAINER, CP.SEQUENCIA_EMBARQUE, CP.CODIGO_EMPRESA");
+}
+
+void preparaLinhasDoContainer(db::Query &q)
+{
+    q.sql().clear();
+    q.sql() << QStringLiteral("/*PRG# 7312*/ SELECT CP.ID_CONTAINER_PRODUTO, CP.ID_CONTAINER, CP.CODIGO_EMPRESA,"
+                              " CP.SEQUENCIA_EMBARQUE,\n"
+                              "  CP.SEQUENCIAL_PRODUTO, CP.TIPO_UNIDADE, CP.QUANTIDADE, CP.VALOR, CP.SEQUENCIAL_ITEM_PEDIDO,\n"
+                              "  CP.VALOR_UNITARIO_FOB, CP.VALOR_FRETE, ROUND(CP.QUANTIDADE_EXPEDIDO, 3) AS QUANTIDADE_EXPEDIDO,\n"
+                              "  ROUND(CP.PESO_EXPEDIDO, 3) AS PESO_EXPEDIDO, CP.PERMITE_CARREGAR_PRODUCAO_DIA,\n"
+                              "  CP.DESATIVAR_CONTRATO, CP.DESATIVAR_TOLERANCIA_EXPEDICAO, CP.VALOR_DESCONTO_TRANSFERENCIA,\n"
+                              "  CP.DESCRICAO_CLIENTE, CP.NUMERO_RE, CP.DRAWBACK, I.ID_INVOICE, I.ID_ORDEM_VENDA,\n"
+                              "  CASE WHEN C.SEQUENCIAL_PEDIDO IS NULL THEN NULL\n"
+                              "       ELSE SUBSTR(KOLVA_VEN_NOTAS_PEDIDO(C.SEQUENCIAL_PEDIDO), 1, 100) END AS NUMERO_NOTA,\n"
+                              "  P.CODIGO_PRODUTO, P.DESCRICAO AS DESCRICAO_PRODUTO,\n")
+            << totais()
+            << QStringLiteral("  CASE WHEN CP.TIPO_UNIDADE = 'P' THEN 'Peso' ELSE 'Unidade' END AS DESCRICAO_TIPO_UNIDADE,\n"
+                              "  CASE WHEN EXISTS (SELECT 1 FROM KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER CR\n"
+                              "    WHERE CR.ID_CONTAINER_PRODUTO = CP.ID_CONTAINER_PRODUTO) THEN 'Sim' ELSE 'Não' END AS CRITERIOS,\n"
+                              "  E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA, ROUND(CP.PESO_BRUTO_EXPEDIDO, 3) AS PESO_BRUTO_EXPEDIDO,\n"
+                              "  CP.LOCAL_EXPEDICAO,\n"
+                              "  CASE CP.LOCAL_EXPEDICAO WHEN 'L' THEN 'Local' WHEN 'A' THEN 'Terceiro' END AS DESCRICAO_LOCAL_EXPEDICAO,\n"
+                              "  (SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO S WHERE S.ID_CONTAINER = CP.ID_CONTAINER\n"
+                              "     AND S.ID_CONTAINER_PRODUTO IS NULL) AS TOTAL_SEM_ID\n"
+                              "FROM KOLVA_VEN.CONTAINER_PRODUTO CP\n"
+                              "JOIN KOLVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER\n"
+                              "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE\n"
+                              "LEFT JOIN KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO\n"
+                              "LEFT JOIN KOLVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CP.CODIGO_EMPRESA\n"
+                              // Unreleased: all its lines; released: those of its sales order.
+                              "WHERE CP.ID_CONTAINER = :id_container\n"
+                              "  AND (C.USUARIO_LIBERACAO_EXPEDICAO IS NULL OR CP.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO)\n"
+                              "ORDER BY CP.ID_CONTAINER, CP.SEQUENCIA_EMBARQUE, CP.CODIGO_EMPRESA");
+    escreveAoGravar(q, "KOLVA_VEN.CONTAINER_PRODUTO", "ID_CONTAINER_PRODUTO");
+}
+
+void preparaCertificados(db::Query &q)
+{
+    q.sql().clear();
+    q.sql() << QStringLiteral("SELECT ID_CONTAINER_CERTIFICADO, ID_CONTAINER, TIPO, NUMERO,\n"
+                              "  CASE WHEN TIPO = 'SA' THEN 'Sanitário' END AS DESCRICAO_TIPO\n"
+                              "FROM KOLVA_VEN.CONTAINER_CERTIFICADO WHERE ID_CONTAINER = :id_container\n"
+                              "ORDER BY ID_CONTAINER_CERTIFICADO");
+    escreveAoGravar(q, "KOLVA_VEN.CONTAINER_CERTIFICADO", "ID_CONTAINER_CERTIFICADO");
+}
+
+void preparaShippingMarks(db::Query &q)
+{
+    q.sql().clear();
+    q.sql() << QStringLiteral("SELECT ID_CONTAINER_SHIPING, ID_CONTAINER, SHIPING_MARK FROM KOLVA_VEN.CONTAINER_SHIPING\n"
+                              "WHERE ID_CONTAINER = :id_container ORDER BY ID_CONTAINER_SHIPING");
+    escreveAoGravar(q, "KOLVA_VEN.CONTAINER_SHIPING", "ID_CONTAINER_SHIPING");
+}
+
+void preparaExportIndireta(db::Query &q)
+{
+    q.sql().clear();
+    q.sql() << QStringLiteral(
+        "SELECT X.ID_CONTAINER_EXPORT_INDIRETA, X.ID_CONTAINER, X.SEQUENCIAL_NOTA_ENTRADA, N.ESPECIE, N.SERIE,\n"
+        "  N.NOTA_ENTRADA, N.DATA_ENTRADA,\n"
+        "  CASE WHEN F.CGC IS NULL THEN N.CODIGO_CLIENTE ELSE N.CODIGO_FORNECEDOR END AS CODIGO_CLIENTE_FORNECEDOR,\n"
+        "  CASE WHEN F.CGC IS NULL THEN CL.RAZAO_SOCIAL ELSE F.RAZAO_SOCIAL END AS NOME_CLIENTE_FORNECEDOR\n"
+        "FROM KOLVA_VEN.CONTAINER_EXPORT_INDIRETA X\n"
+        "JOIN KOLVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = X.SEQUENCIAL_NOTA_ENTRADA\n"
+        "LEFT JOIN KOLVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR\n"
+        "LEFT JOIN KOLVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = N.CODIGO_CLIENTE\n"
+        "WHERE X.ID_CONTAINER = :id_container ORDER BY N.DATA_ENTRADA, X.ID_CONTAINER_EXPORT_INDIRETA");
+    escreveAoGravar(q, "KOLVA_VEN.CONTAINER_EXPORT_INDIRETA", "ID_CONTAINER_EXPORT_INDIRETA");
+}
+
+void preparaCriterios(db::Query &q)
+{
+    q.sql().clear();
+    q.sql() << QStringLiteral("/*PROG# 7537*/ SELECT ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER,"
+                              " CODIGO_EMPRESA, SEQUENCIAL_PRODUTO,\n"
+                              "  DATA_INICIAL, DATA_FINAL, QUANTIDADE, USUARIO_CRIACAO\n"
+                              "FROM KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER WHERE ID_CONTAINER_PRODUTO = :id_container_produto\n"
+                              "ORDER BY DATA_INICIAL, ID_CRITERIO_EXP_CONTAINER");
+    escreveAoGravar(q, "KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER", "ID_CRITERIO_EXP_CONTAINER");
+}
+
+void preparaProdutosDoContainer(db::Query &q)
+{
+    q.sql().clear();
+    q.sql() << QStringLiteral(
+        "/*PROG# 7537*/ SELECT CP.ID_CONTAINER_PRODUTO, CP.ID_CONTAINER, CP.CODIGO_EMPRESA, CP.SEQUENCIAL_PRODUTO,\n"
+        "  P.CODIGO_PRODUTO, P.DESCRICAO,\n"
+        "  CASE WHEN EXISTS (SELECT 1 FROM KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER CR\n"
+        "    WHERE CR.ID_CONTAINER = CP.ID_CONTAINER AND CR.CODIGO_EMPRESA = CP.CODIGO_EMPRESA\n"
+        "      AND CR.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO AND CR.DATA_INICIAL = :data_inicial\n"
+        "      AND CR.DATA_FINAL = :data_final AND CR.QUANTIDADE = :quantidade) THEN 1 ELSE 0 END AS ALTERAR\n"
+        "FROM KOLVA_VEN.CONTAINER_PRODUTO CP\n"
+        "LEFT JOIN KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO\n"
+        "WHERE CP.ID_CONTAINER = :id_container\n"
+        "ORDER BY CP.CODIGO_EMPRESA, P.DESCRICAO, CP.ID_CONTAINER_PRODUTO");
+}
+
+} // namespace kolva::exportorders
