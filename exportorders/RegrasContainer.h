@@ -19,6 +19,9 @@ struct ContextoContainer {
     std::function<QVariant()> empresaOrdem;     // the order's CODIGO_EMPRESA
     std::function<QVariant()> idInvoiceAtual;   // the current invoice row's ID_INVOICE
     std::function<int(const char *)> parametro; // an export parameter of the order's company (0 without one)
+    std::function<QString(const char *)> parametroTexto = [](const char *) { return QString(); }; // masks, transfer type
+    std::function<QString()> modoTransporte = [] { return QString(); }; // the current invoice's
+    std::function<QVariant()> idiomaOrdem = [] { return QVariant(); };  // the order's language
     // After a post: invoice totals; the order's line list reopened; a
     // container's lines created from its remittance note.
     std::function<void()> recalculaTotalInvoice = [] {};

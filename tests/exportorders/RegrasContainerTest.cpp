@@ -24,7 +24,7 @@ protected:
     {
         FrameworkDbTest::SetUp();
         ctx.sessao = [this]() -> db::Session & { return *session; };
-        ctx.idOrdem = [] { return QVariant(104); };
+        ctx.idOrdem = [] { return QVariant(128); };
         ctx.empresaOrdem = [] { return QVariant(1); };
         ctx.idInvoiceAtual = [] { return QVariant(901); };
         ctx.parametro = [this](const char *nome) { return parametros.value(QLatin1String(nome)); };
@@ -33,7 +33,7 @@ protected:
         containers.afterInsert = [this](db::DataSet &d) { novoContainer(d, ctx); };
         containers.beforePost = [this](db::DataSet &d) { antesDeGravarContainer(d, *session); };
         containers.afterPost = [this](db::DataSet &d) { depoisDeGravarContainer(d, ctx); };
-        containers.paramByName(QStringLiteral("id_ordem_venda")).setAsInteger(104);
+        containers.paramByName(QStringLiteral("id_ordem_venda")).setAsInteger(128);
         containers.open();
 
         linhaCtx.sessao = ctx.sessao;
@@ -293,7 +293,7 @@ TEST_F(RegrasContainerTest, EmbarkSequencePerCompany)
     // Container 903 is empty.
     EXPECT_EQ(sugereSequenciaEmpresa(*session, 903, 1), 1);
     abreLinhas(903);
-    novaLinhaDe(1, 1006, 5.5);
+    novaLinhaDe(1, 1010, 5.5);
     EXPECT_EQ(l("SEQUENCIA_EMBARQUE").asInteger(), 1); // the invoice's billing company, suggested
     tenta([&] { linhas.post(); });
     ASSERT_EQ(linhas.state(), db::DataSetState::Browse) << ultimaMensagem().toStdString();
@@ -301,7 +301,7 @@ TEST_F(RegrasContainerTest, EmbarkSequencePerCompany)
     EXPECT_EQ(sugereSequenciaEmpresa(*session, 903, 1), 1);
 
     // Two companies with one sequence: refused with the company's code and name.
-    novaLinhaDe(2, 1007, 6.5);
+    novaLinhaDe(2, 1001, 6.5);
     l("SEQUENCIA_EMBARQUE").setAsInteger(1);
     tenta([&] { linhas.post(); });
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("A sequência 1 já foi informada para a empresa 1 - Frigorífico Boa Vista Ltda\n"
@@ -326,8 +326,8 @@ TEST_F(RegrasContainerTest, LinePostingRulesRefuseWithTheirTexts)
     };
     const Caso casos[] = {
         {99, 1006, 5.5, "Informe uma empresa válida !"},
-        {1, 1001, 5.5, "Produto inexistente nesta ordem de venda !"}, // product 1 is not an item of order 104
-        {1, 1006, 5.6, "Valor Unitário de Venda digitado não pertence ao produto desta Ordem de Venda."},
+        {1, 1006, 5.5, "Produto inexistente nesta ordem de venda !"}, // product 6 is not an item of order 128
+        {1, 1010, 5.6, "Valor Unitário de Venda digitado não pertence ao produto desta Ordem de Venda."},
     };
     for (const Caso &caso : casos) {
         novaLinhaDe(caso.empresa, caso.codigo, caso.valor);
@@ -337,7 +337,7 @@ TEST_F(RegrasContainerTest, LinePostingRulesRefuseWithTheirTexts)
         linhas.cancel();
     }
     // The FOB price is checked too; with the company's permission any price goes.
-    novaLinhaDe(1, 1006, 5.5);
+    novaLinhaDe(1, 1010, 5.5);
     l("VALOR_UNITARIO_FOB").setAsFloat(9);
     tenta([&] { linhas.post(); });
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Valor FOB Unitário de Venda digitado não pertence ao produto desta Ordem de Venda."));
@@ -401,7 +401,7 @@ TEST_F(RegrasContainerTest, CriterionRulesAndACopyBelongsToTheLineItWasCopiedTo)
     preparaCriterios(crit);
     crit.setDatabaseName(QStringLiteral("Data_Base"));
     crit.paramByName(QStringLiteral("id_container_produto")).setAsInteger(9021);
-    const LinhaCriterio linha{9021, 902, 1, 8, 1200};
+    const LinhaCriterio linha{9021, 902, 1, 2, 1200};
     crit.afterInsert = [&](db::DataSet &d) { novoCriterio(d, *session, linha); };
     crit.beforePost = [&](db::DataSet &d) { antesDeGravarCriterio(d, *session, linha); };
     crit.open();
@@ -429,8 +429,8 @@ TEST_F(RegrasContainerTest, CriterionRulesAndACopyBelongsToTheLineItWasCopiedTo)
     tenta([&] { crit.post(); });
     EXPECT_EQ(crit.state(), db::DataSetState::Browse) << ultimaMensagem().toStdString();
 
-    // Copied to the line of product 9 (9022): it takes 9022's key.
-    const LinhaCriterio alvo{9022, 902, 1, 9, 900};
+    // Copied to the line of product 3 (9022): it takes 9022's key.
+    const LinhaCriterio alvo{9022, 902, 1, 3, 900};
     copiaCriterio(*session, crit, alvo);
     EXPECT_EQ(criteriosDaLinha(*session, 9022), QStringLiteral("Sim"));
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER WHERE ID_CONTAINER_PRODUTO = 9021")).toInt(), 2);
@@ -501,7 +501,7 @@ TEST_F(RegrasContainerTest, ShippingReleaseOfAContainerGoneMeanwhileDisablesTheB
     EXPECT_TRUE(script.messages().empty());
 
     // A routine's refusal shows the shipping box and changes nothing.
-    ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 104)); // released, no loading: undo offered
+    ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 128)); // released, no loading: undo offered
     session->execute(QStringLiteral("INSERT INTO KOLVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
                                     "VALUES (99002, 5512, 7900, 'C')"));
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 7900"));
@@ -511,5 +511,5 @@ TEST_F(RegrasContainerTest, ShippingReleaseOfAContainerGoneMeanwhileDisablesTheB
     liberaExpedicao(lib);
     ASSERT_FALSE(script.messages().empty());
     EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Problemas ao cancelar a liberação da expedição!\n"))) << ultimaMensagem().toStdString();
-    EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 104")).toInt(), 7900);
+    EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 128")).toInt(), 7900);
 }
