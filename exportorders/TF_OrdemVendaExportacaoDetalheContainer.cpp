@@ -414,7 +414,8 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
     edtTransportadora->onExit = [this](QWidget &) { saiTransportadora(); };
     edtFornecedor->onExit = [this](QWidget &) { saiFornecedor(); };
     for (int b = 0; b < 3; ++b)
-        connect(rgTipoEstufagem->button(b), &QRadioButton::clicked, this, [this] { ui::guard([this] { ConfiguraTipoEstufagem(); }); });
+        connect(rgTipoEstufagem->button(b), &QRadioButton::clicked, this,
+                [this, b] { ui::guard([this, b] { ConfiguraTipoEstufagem(b); }); });
     for (int b = 0; b < 2; ++b)
         connect(rgCambio->button(b), &QRadioButton::clicked, this, [this] { ui::guard([this] { cambioClick(); }); });
     connect(chkExportacaoIndireta, &QCheckBox::clicked, this, [this] { ui::guard([this] { ExportacaoIndiretaClick(); }); });
@@ -510,9 +511,13 @@ void TF_OrdemVendaExportacaoDetalheContainer::FormShow()
     m_mostrando = false;
 }
 
-void TF_OrdemVendaExportacaoDetalheContainer::ConfiguraTipoEstufagem()
+void TF_OrdemVendaExportacaoDetalheContainer::ConfiguraTipoEstufagem(int escolha)
 {
-    const QString tipo = campo("TIPO_ESTUFAGEM").asString();
+    // A click names its button (it reaches here before the group writes the field).
+    static const QStringList tipos{QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("A")};
+    const QString tipo = escolha >= 0 ? tipos.at(escolha) : campo("TIPO_ESTUFAGEM").asString();
+    if (emEdicao(m_container) && campo("TIPO_ESTUFAGEM").asString() != tipo)
+        campo("TIPO_ESTUFAGEM").setAsString(tipo);
     const bool armazem = tipo == QLatin1String("T") || tipo == QLatin1String("A");
     for (QWidget *w : std::initializer_list<QWidget *>{edtArmazem, edtTransportadora, edtPlaca})
         pinta(w, armazem);

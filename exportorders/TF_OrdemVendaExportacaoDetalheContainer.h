@@ -62,7 +62,8 @@ public:
     TF_OrdemVendaExportacaoDetalheContainerProduto *F_ContainerProduto = nullptr;
 
     // ---- routines
-    void ConfiguraTipoEstufagem();
+    // `escolha`: the clicked button of "Tipo Estufagem" (-1: the stored type).
+    void ConfiguraTipoEstufagem(int escolha = -1);
     void HabilitaBotoesProduto();
     void AtribuiIdContainerProduto();
     void CalculaTotalProduto();

@@ -1,0 +1,323 @@
+// The container editor, its line dialog, the criteria form and the move and
+// copy dialogs, driven as a person would over the demo database (order 128:
+// invoices INV-128 and INV-128-B; containers 128 released, 901 warehouse,
+// 902 mixed with criteria, 903 empty warehouse).
+#include "FrameworkFixture.h"
+
+#include "exportorders/ContainerSql.h"
+#include "exportorders/RegrasContainer.h"
+#include "exportorders/TF_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
+#include "exportorders/TF_OrdemVendaExportacaoDetalheContainer.h"
+#include "exportorders/TF_OrdemVendaExportacaoDetalheContainerProduto.h"
+#include "exportorders/TF_OrdemVendaExportacaoDetalheMoverCopiarContainer.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+
+#include "platform/rtl/SilentAbort.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kolva;
+using namespace kolva::exportorders;
+
+namespace {
+
+class TelaContainerTest : public FrameworkDbTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkDbTest::SetUp();
+        framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5();
+        ctx.sessao = [this]() -> db::Session & { return *session; };
+        ctx.idOrdem = [] { return QVariant(128); };
+        ctx.empresaOrdem = [] { return QVariant(1); };
+        ctx.idInvoiceAtual = [this] { return invoices.fieldByName(QStringLiteral("ID_INVOICE")).value(); };
+        ctx.parametro = [this](const char *n) { return parametros.value(QLatin1String(n)); };
+        ctx.modoTransporte = [] { return QStringLiteral("M"); };
+        preparaContainers(containers);
+        containers.setDatabaseName(QStringLiteral("Data_Base"));
+        containers.afterInsert = [this](db::DataSet &d) { novoContainer(d, ctx); };
+        containers.beforePost = [this](db::DataSet &d) { antesDeGravarContainer(d, *session); };
+        containers.afterPost = [this](db::DataSet &d) { depoisDeGravarContainer(d, ctx); };
+        containers.paramByName(QStringLiteral("id_ordem_venda")).setAsInteger(128);
+        containers.open();
+        invoices.setDatabaseName(QStringLiteral("Data_Base"));
+        invoices.sql() << QStringLiteral("SELECT ID_INVOICE, NUMERO_INVOICE, PORTO_ORIGEM, MODO_TRANSPORTE FROM KOLVA_VEN.INVOICE "
+                                         "WHERE ID_ORDEM_VENDA = 128 ORDER BY ID_INVOICE");
+        invoices.open();
+        ds = std::make_unique<db::DataSource>(&containers);
+        editor = std::make_unique<TF_OrdemVendaExportacaoDetalheContainer>(containers, ds.get(), ctx);
+        ctx.linhasDaNotaRemessa = [this](db::DataSet &) { editor->BuscaDadosProdutoNFRemessa(); };
+        containers.afterPost = [this](db::DataSet &d) { depoisDeGravarContainer(d, ctx); };
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        delete framework::F_PesquisaGlobal5;
+        framework::F_PesquisaGlobal5 = nullptr;
+        FrameworkDbTest::TearDown();
+    }
+    // Opens container `id` in the editor, runs `passos` and leaves with "&Sair".
+    void noContainer(int id, const std::function<void()> &passos, ui::Result aoSair = ui::Result::No)
+    {
+        ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), id)) << id;
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            passos();
+            script.clear();
+            script.answer(aoSair);
+            editor->B_Sair->click();
+        });
+        editor->AlteraRegistro(containers);
+    }
+    static void digita(QWidget *e, const QString &texto, QWidget *depois)
+    {
+        e->setFocus();
+        if (auto *l = qobject_cast<QLineEdit *>(e))
+            l->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+        depois->setFocus();
+    }
+    QVariant banco(const QString &sql) { return session->scalar(sql); }
+    QString ultimaMensagem() const { return script.messages().empty() ? QString() : script.messages().back().text; }
+    ContextoMoverCopiar contextoMover()
+    {
+        ContextoMoverCopiar m;
+        m.sessao = ctx.sessao;
+        m.idOrdem = ctx.idOrdem;
+        m.containers = [this]() -> db::Query & { return containers; };
+        m.invoices = [this]() -> db::Query & { return invoices; };
+        m.reabreContainers = [this] {
+            containers.close();
+            containers.open();
+        };
+        return m;
+    }
+
+    ContextoContainer ctx;
+    QHash<QString, int> parametros;
+    db::Query containers, invoices;
+    std::unique_ptr<db::DataSource> ds;
+    std::unique_ptr<TF_OrdemVendaExportacaoDetalheContainer> editor;
+};
+
+} // namespace
+
+TEST_F(TelaContainerTest, AWarehouseContainerOpensWithItsListsAndTakesAShippingMark)
+{
+    noContainer(901, [&] {
+        EXPECT_EQ(editor->Q_ContainerProduto->recordCount(), 2);
+        EXPECT_EQ(editor->Q_ContainerCertificado->recordCount(), 1);
+        EXPECT_EQ(editor->Q_ShipingMarks->recordCount(), 1);
+        EXPECT_TRUE(editor->edtArmazem->isEnabled());
+        EXPECT_TRUE(editor->btnTransportadora->isEnabled());
+        EXPECT_TRUE(editor->btnIncluiItem->isEnabled());
+        EXPECT_EQ(editor->lblFreteCompanhia->text(), QStringLiteral("Frete Marítimo"));
+        EXPECT_FALSE(editor->grpNotas->isEnabled()); // not an indirect export
+
+        // A shipping mark needs its text; a filled one is written at once.
+        editor->btnIncluiShipping->click();
+        EXPECT_THROW(editor->Q_ShipingMarks->post(), rtl::SilentAbort);
+        EXPECT_EQ(ultimaMensagem(), QStringLiteral("Informe o Shiping! "));
+        editor->Q_ShipingMarks->fieldByName(QStringLiteral("SHIPING_MARK")).setAsString(QStringLiteral("LOTE 9 / BRAZIL"));
+        editor->B_Grava->click(); // posts the mark and saves the container
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_SHIPING WHERE ID_CONTAINER = 901")).toInt(), 2);
+}
+
+TEST_F(TelaContainerTest, LocalStuffingLocksTheWarehouseFieldsAndAReleasedContainerItsLines)
+{
+    noContainer(128, [&] {
+        EXPECT_FALSE(editor->edtArmazem->isEnabled());
+        EXPECT_FALSE(editor->btnArmazem->isEnabled());
+        EXPECT_FALSE(editor->btnIncluiItem->isEnabled()); // released: it has a sales order
+        EXPECT_FALSE(editor->btnExcluiItem->isEnabled());
+        // Switching to "Armazem" opens them and names the type.
+        editor->rgTipoEstufagem->button(1)->click();
+        EXPECT_TRUE(editor->edtArmazem->isEnabled());
+        EXPECT_EQ(containers.fieldByName(QStringLiteral("DESC_TIPO_ESTUFAGEM")).asString(), QStringLiteral("Armazem"));
+    });
+}
+
+TEST_F(TelaContainerTest, OlderLinesGetTheirKeysWhenTheEditorOpens)
+{
+    ASSERT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 108 "
+                                   "AND ID_CONTAINER_PRODUTO IS NULL")).toInt(),
+              1);
+    containers.close();
+    containers.paramByName(QStringLiteral("id_ordem_venda")).setAsInteger(108);
+    containers.open();
+    noContainer(108, [&] {
+        for (editor->Q_ContainerProduto->first(); !editor->Q_ContainerProduto->eof(); editor->Q_ContainerProduto->next())
+            EXPECT_FALSE(editor->Q_ContainerProduto->fieldByName(QStringLiteral("ID_CONTAINER_PRODUTO")).isNull());
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 108 "
+                                   "AND ID_CONTAINER_PRODUTO IS NULL")).toInt(),
+              0);
+}
+
+TEST_F(TelaContainerTest, UncheckingIndirectExportRemovesItsNotesAndAMarkedContainerNeedsANote)
+{
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.CONTAINER SET EXPORTACAO_INDIRETA = 1, CODIGO_FORNECEDOR_IND = 500 "
+                                    "WHERE ID_CONTAINER = 902"));
+    containers.close();
+    containers.open();
+    // Marked without notes: the editor does not close.
+    noContainer(902, [&] {
+        EXPECT_TRUE(editor->grpNotas->isEnabled());
+        script.answer(ui::Result::No);
+        editor->B_Sair->click();
+        EXPECT_EQ(ultimaMensagem(), QStringLiteral("Este Container está marcado como Exportação Indireta e não foi informado "
+                                                   "nenhuma Nota de Entrada! Por favor, verifique!"));
+        EXPECT_TRUE(editor->isVisible());
+        // A note chosen in the supplier's closed electronic notes.
+        script.onModal([&](QDialog &) {
+            auto &f = *framework::F_PesquisaGlobal5;
+            EXPECT_EQ(f.Query.recordCount(), 2); // note 45020 is not closed
+            ASSERT_TRUE(f.Query.locate(QStringLiteral("Documento"), 45017));
+            f.B_OK->click();
+        });
+        editor->btnIncluiNota->click();
+        EXPECT_EQ(editor->Q_ExportIndireta->recordCount(), 1);
+        EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_EXPORT_INDIRETA WHERE ID_CONTAINER = 902")).toInt(), 1);
+        // Unchecking removes the notes and the supplier, the container saved.
+        editor->chkExportacaoIndireta->click();
+        EXPECT_FALSE(editor->grpNotas->isEnabled());
+        EXPECT_EQ(editor->Q_ExportIndireta->recordCount(), 0);
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_EXPORT_INDIRETA WHERE ID_CONTAINER = 902")).toInt(), 0);
+    EXPECT_EQ(banco(QStringLiteral("SELECT EXPORTACAO_INDIRETA || '/' || COALESCE(CODIGO_FORNECEDOR_IND, 0) FROM KOLVA_VEN.CONTAINER "
+                                   "WHERE ID_CONTAINER = 902")).toString(),
+              QStringLiteral("0/0"));
+}
+
+TEST_F(TelaContainerTest, ANewLineTakesTheOrderItemsPricesAndAForeignPriceIsReset)
+{
+    noContainer(903, [&] {
+        auto &dlg = *editor->F_ContainerProduto;
+        auto linha = [&](const char *n) -> db::Field & { return editor->Q_ContainerProduto->fieldByName(QLatin1String(n)); };
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            EXPECT_EQ(dlg.edtEmpresa->text(), QStringLiteral("1")); // the invoice's billing company
+            EXPECT_FALSE(dlg.edtValor->isEnabled());                 // prices come from the order's items
+            digita(dlg.edtProduto, QStringLiteral("1010"), dlg.edtQuantidade);
+            EXPECT_FALSE(dlg.edtDescProduto->text().isEmpty());
+            EXPECT_DOUBLE_EQ(linha("VALOR").asFloat(), 5.5);
+            digita(dlg.edtQuantidade, QStringLiteral("200"), dlg.edtDesconto);
+            EXPECT_DOUBLE_EQ(linha("VALOR_TOTAL").asFloat(), 1100);
+            // A price no item of the product has: warned and reset to 0.
+            linha("VALOR").setAsFloat(9);
+            EXPECT_THROW(dlg.saiValor(false), rtl::SilentAbort);
+            EXPECT_EQ(ultimaMensagem(), QStringLiteral("Valor digitado não pertence ao produto desta Ordem de Venda."));
+            EXPECT_EQ(linha("VALOR").asFloat(), 0);
+            linha("VALOR").setAsFloat(5.5);
+            dlg.B_Grava->click();
+        });
+        editor->btnIncluiItem->click();
+        EXPECT_EQ(editor->Q_ContainerProduto->recordCount(), 1);
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PRODUTO || '/' || QUANTIDADE || '/' || SEQUENCIA_EMBARQUE || '/' || LOCAL_EXPEDICAO "
+                                   "FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 903")).toString(),
+              QStringLiteral("10/200/1/A")); // a warehouse container ships from the warehouse
+}
+
+TEST_F(TelaContainerTest, ACriterionCopiedToAnotherLineIsListedUnderThatLine)
+{
+    noContainer(902, [&] {
+        auto &dlg = *editor->F_ContainerProduto;
+        ASSERT_TRUE(editor->Q_ContainerProduto->locate(QStringLiteral("ID_CONTAINER_PRODUTO"), 9021));
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            script.onModal([&](QDialog &c) {
+                showActive(c);
+                auto &f = *dlg.F_Criterios;
+                ASSERT_EQ(f.Q_CriterioExpedicao->recordCount(), 2);
+                ASSERT_TRUE(f.Q_Produtos->active());
+                // The line's own row stays; line 9022 takes a copy.
+                ASSERT_TRUE(f.Q_Produtos->locate(QStringLiteral("ID_CONTAINER_PRODUTO"), 9021));
+                f.AlterarClick();
+                EXPECT_EQ(f.Q_Produtos->fieldByName(QStringLiteral("ALTERAR")).asInteger(), 1);
+                ASSERT_TRUE(f.Q_Produtos->locate(QStringLiteral("ID_CONTAINER_PRODUTO"), 9022));
+                EXPECT_EQ(f.Q_Produtos->fieldByName(QStringLiteral("ALTERAR")).asInteger(), 0);
+                f.AlterarClick();
+                EXPECT_EQ(f.Q_Produtos->fieldByName(QStringLiteral("ALTERAR")).asInteger(), 1);
+                f.B_Sair->click();
+            });
+            dlg.B_Criterios->click();
+            EXPECT_EQ(editor->Q_ContainerProduto->fieldByName(QStringLiteral("CRITERIOS")).asString(), QStringLiteral("Sim"));
+            script.answer(ui::Result::No);
+            dlg.B_Sair->click();
+        });
+        editor->btnAlteraItem->click();
+        // The copied line now lists its own criterion and may not be deleted.
+        ASSERT_TRUE(editor->Q_ContainerProduto->locate(QStringLiteral("ID_CONTAINER_PRODUTO"), 9022));
+        EXPECT_EQ(editor->Q_ContainerProduto->fieldByName(QStringLiteral("CRITERIOS")).asString(), QStringLiteral("Sim"));
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER WHERE ID_CONTAINER_PRODUTO = 9022 "
+                                   "AND SEQUENCIAL_PRODUTO = 3")).toInt(),
+              1);
+}
+
+TEST_F(TelaContainerTest, MoveFindsTheDestinationAmongThisOrdersInvoicesOnly)
+{
+    TF_OrdemVendaExportacaoDetalheMoverContainer mover(contextoMover());
+    ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 902));
+    const std::pair<const char *, const char *> recusas[] = {
+        {"", "Invoice inválida !"},
+        {"INV-999", "Invoice inválida !"},
+        {"INV-104", "Invoice inválida !"}, // another order's invoice
+        {"INV-128-B", "Este container já pertence a esta invoice !"},
+    };
+    for (const auto &[numero, texto] : recusas) {
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            mover.edInvoice->setText(QLatin1String(numero));
+            mover.SpeedButton2->click();
+            EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(texto)) << numero;
+            EXPECT_TRUE(mover.isVisible());
+            mover.SpeedButton1->click();
+        });
+        EXPECT_EQ(mover.showModal(), ui::Result::Cancel);
+    }
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        EXPECT_TRUE(mover.edInvoice->text().isEmpty()); // emptied at each show
+        mover.edInvoice->setText(QStringLiteral("INV-128"));
+        mover.SpeedButton2->click();
+    });
+    EXPECT_EQ(mover.showModal(), ui::Result::Ok);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Container movido de invoice com sucesso !"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT ID_INVOICE FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902")).toInt(), 128);
+}
+
+TEST_F(TelaContainerTest, CopyMakesTheChosenNumberOfCopiesIntoTheSameOrAnotherInvoice)
+{
+    TF_OrdemVendaExportacaoDetalheCopiarContainer copiar(contextoMover());
+    EXPECT_EQ(copiar.AdrockQuantidade->minimum(), 1);
+    EXPECT_EQ(copiar.AdrockQuantidade->maximum(), 9999);
+    ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 901));
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        EXPECT_EQ(copiar.AdrockQuantidade->value(), 1);
+        copiar.edInvoice->setText(QStringLiteral("INV-128-B")); // its own invoice: allowed
+        copiar.AdrockQuantidade->setValue(3);
+        copiar.SpeedButton2->click();
+    });
+    EXPECT_EQ(copiar.showModal(), ui::Result::Ok);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Cópia efetuada com sucesso !"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER WHERE ID_INVOICE = 901 AND NUMERO_CONTAINER = 'MSKU7000901'")).toInt(), 4);
+    EXPECT_EQ(invoices.fieldByName(QStringLiteral("ID_INVOICE")).asInteger(), 901);
+}
