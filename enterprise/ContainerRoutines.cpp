@@ -26,25 +26,6 @@ void executa(db::Session &s, const QString &sql, const QVariantList &valores)
     s.execute(sql, p);
 }
 
-// The rows of a statement with one bound value, each as column -> value.
-std::vector<QVariantMap> consulta(db::Session &s, const QString &sql, const QVariant &valor)
-{
-    db::Query q;
-    q.setSession(semDono(s));
-    q.sql() << sql;
-    q.params()[0].setValue(valor);
-    q.open();
-    const QStringList nomes = q.fieldNames();
-    std::vector<QVariantMap> lista;
-    for (q.first(); !q.eof(); q.next()) {
-        QVariantMap linha;
-        for (int i = 0; i < nomes.size(); ++i)
-            linha.insert(nomes.at(i).toUpper(), q.field(i).value());
-        lista.push_back(linha);
-    }
-    return lista;
-}
-
 // The container's row; refuses an unknown container.
 QVariantMap container(db::Session &s, const QString &rotina, const QVariant &id)
 {

@@ -36,13 +36,12 @@ QVariantList chaves(db::Session &s, const QString &tabela, const QString &chave,
     return lista;
 }
 
-std::vector<QVariantMap> linhas(db::Session &s, const QString &tabela, const QString &coluna, const QVariant &valor,
-                                const QString &ordem)
+std::vector<QVariantMap> consulta(db::Session &s, const QString &sql, const QVariant &valor)
 {
     db::Query q;
     q.setSession(semDono(s));
-    q.sql() << QStringLiteral("SELECT * FROM %1 WHERE %2 = :VALOR ORDER BY %3").arg(tabela, coluna, ordem);
-    q.paramByName(QStringLiteral("VALOR")).setValue(valor);
+    q.sql() << sql;
+    q.params()[0].setValue(valor);
     q.open();
     const QStringList nomes = q.fieldNames();
     std::vector<QVariantMap> lista;
@@ -53,6 +52,12 @@ std::vector<QVariantMap> linhas(db::Session &s, const QString &tabela, const QSt
         lista.push_back(linha);
     }
     return lista;
+}
+
+std::vector<QVariantMap> linhas(db::Session &s, const QString &tabela, const QString &coluna, const QVariant &valor,
+                                const QString &ordem)
+{
+    return consulta(s, QStringLiteral("SELECT * FROM %1 WHERE %2 = :VALOR ORDER BY %3").arg(tabela, coluna, ordem), valor);
 }
 
 void insereLinha(db::Session &s, const QString &tabela, const QVariantMap &valores)

@@ -20,6 +20,8 @@ QStringList colunas(db::Session &s, const QString &tabela);
 // The keys of the rows of a table that match one column, in key order.
 QVariantList chaves(db::Session &s, const QString &tabela, const QString &chave, const QString &coluna,
                     const QVariant &valor);
+// The rows of a statement with one bound parameter, each as column -> value.
+std::vector<QVariantMap> consulta(db::Session &s, const QString &sql, const QVariant &valor);
 // The rows of a table that match one column, each as column -> value, in `ordem`.
 std::vector<QVariantMap> linhas(db::Session &s, const QString &tabela, const QString &coluna, const QVariant &valor,
                                 const QString &ordem);

@@ -1,6 +1,6 @@
 #pragma once
-// Small builders shared by the container dialogs: a bound edit, a search
-// button that F3 in its edit clicks, and the global search.
+// Small builders shared by the order's dialogs (items, containers, lines):
+// a bound edit, a search button that F3 in its edit clicks, and the global search.
 #include <QVariantMap>
 
 class QEvent;

@@ -2,6 +2,7 @@
 #include "exportorders/impressao/TF_RFichaTecnica.h"
 
 #include "core/Kolva.h"
+#include "exportorders/ControlesContainer.h"
 #include "framework/Controles.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
@@ -80,14 +81,7 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(db:
     setWindowTitle(QStringLiteral("Detalhes do Produto"));
     QWidget *area = clientArea();
     auto edit = [&](QWidget *pai, const char *nome, const char *campo, bool somenteLeitura = false) {
-        auto *e = new ui::DbEdit(pai);
-        e->setObjectName(QLatin1String(nome));
-        ui::bindField(e, ds, QLatin1String(campo));
-        if (somenteLeitura) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
+        return editDoCampo(pai, nome, ds, campo, somenteLeitura);
     };
     auto data = [&](QWidget *pai, const char *nome, const char *campo) {
         auto *e = new ui::DbDateEdit(pai);

@@ -2,6 +2,7 @@
 // copy dialogs, driven as a person would over the demo database (order 128:
 // invoices INV-128 and INV-128-B; containers 128 released, 901 warehouse,
 // 902 mixed with criteria, 903 empty warehouse).
+#include "Digita.h"
 #include "FrameworkFixture.h"
 
 #include "exportorders/ContainerSql.h"
@@ -81,15 +82,6 @@ protected:
             editor->B_Sair->click();
         });
         editor->AlteraRegistro(containers);
-    }
-    static void digita(QWidget *e, const QString &texto, QWidget *depois)
-    {
-        e->setFocus();
-        if (auto *l = qobject_cast<QLineEdit *>(e))
-            l->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, texto);
-        depois->setFocus();
     }
     QVariant banco(const QString &sql) { return session->scalar(sql); }
     QString ultimaMensagem() const { return script.messages().empty() ? QString() : script.messages().back().text; }

@@ -1,6 +1,7 @@
 // The order editor's tab "Produtos" and the item dialog driven as a person
 // would: the price rule, the template copy, the produced-quantity refusal and
 // the label file and picture opened through the private folder.
+#include "Digita.h"
 #include "EditorFixture.h"
 
 #include "exportorders/AbaProdutos.h"
@@ -38,15 +39,6 @@ protected:
     AbaProdutos &aba() { return *editor->abaProdutos; }
     TF_OrdemVendaExportacaoDetalheProduto &dialogo() { return *editor->abaProdutos->dialogo; }
     db::Field &item(const char *nome) { return editor->Q_Produto->fieldByName(QLatin1String(nome)); }
-    static void digita(QWidget *e, const QString &texto, QWidget *depois)
-    {
-        e->setFocus();
-        if (auto *l = qobject_cast<QLineEdit *>(e))
-            l->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, texto);
-        depois->setFocus();
-    }
     void baseFob(bool ligada)
     {
         session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_VALOR_BASE_FOB = %1, "
