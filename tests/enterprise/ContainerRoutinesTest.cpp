@@ -74,18 +74,18 @@ TEST_F(ContainerRoutinesTest, ReleaseRefusalsLeaveNothingBehind)
 
 TEST_F(ContainerRoutinesTest, UndoIsRefusedOnceLoadingStartedOrASalesNoteExists)
 {
-    // Container 128 is released (order 7900).
+    // Container 132 is released (order 7900).
     session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
                                     "SELECT 99001, MIN(SEQUENCIAL_ITEM_PEDIDO) FROM KOLVA_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 7900"));
-    EXPECT_TRUE(recusa("DESFAZER_LIBERAR_EXPED_FAT", {128}).contains(QStringLiteral("já foi iniciada")));
+    EXPECT_TRUE(recusa("DESFAZER_LIBERAR_EXPED_FAT", {132}).contains(QStringLiteral("já foi iniciada")));
     session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_PEDIDO_LOTE = 99001"));
     session->execute(QStringLiteral("INSERT INTO KOLVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
                                     "VALUES (99001, 5511, 7900, 'I')"));
-    EXPECT_TRUE(recusa("DESFAZER_LIBERAR_EXPED_FAT", {128}).contains(QStringLiteral("nota fiscal de venda")));
+    EXPECT_TRUE(recusa("DESFAZER_LIBERAR_EXPED_FAT", {132}).contains(QStringLiteral("nota fiscal de venda")));
     // A cancelled note does not hold it.
     session->execute(QStringLiteral("UPDATE KOLVA_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 99001"));
-    chama("DESFAZER_LIBERAR_EXPED_FAT", {128});
-    EXPECT_TRUE(valor(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 128")).isNull());
+    chama("DESFAZER_LIBERAR_EXPED_FAT", {132});
+    EXPECT_TRUE(valor(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 132")).isNull());
 }
 
 TEST_F(ContainerRoutinesTest, CopiesAreUnreleasedUnstuffedAndTakeLinesCriteriaAndMarks)

@@ -501,7 +501,10 @@ TEST_F(RegrasContainerTest, ShippingReleaseOfAContainerGoneMeanwhileDisablesTheB
     EXPECT_TRUE(script.messages().empty());
 
     // A routine's refusal shows the shipping box and changes nothing.
-    ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 128)); // released, no loading: undo offered
+    containers.close();
+    containers.paramByName(QStringLiteral("id_ordem_venda")).setAsInteger(132);
+    containers.open();
+    ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 132)); // released, no loading: undo offered
     session->execute(QStringLiteral("INSERT INTO KOLVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
                                     "VALUES (99002, 5512, 7900, 'C')"));
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 7900"));
@@ -511,5 +514,5 @@ TEST_F(RegrasContainerTest, ShippingReleaseOfAContainerGoneMeanwhileDisablesTheB
     liberaExpedicao(lib);
     ASSERT_FALSE(script.messages().empty());
     EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Problemas ao cancelar a liberação da expedição!\n"))) << ultimaMensagem().toStdString();
-    EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 128")).toInt(), 7900);
+    EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 132")).toInt(), 7900);
 }

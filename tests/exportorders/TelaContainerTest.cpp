@@ -132,7 +132,10 @@ TEST_F(TelaContainerTest, AWarehouseContainerOpensWithItsListsAndTakesAShippingM
 
 TEST_F(TelaContainerTest, LocalStuffingLocksTheWarehouseFieldsAndAReleasedContainerItsLines)
 {
-    noContainer(128, [&] {
+    containers.close();
+    containers.paramByName(QStringLiteral("id_ordem_venda")).setAsInteger(132);
+    containers.open();
+    noContainer(132, [&] {
         EXPECT_FALSE(editor->edtArmazem->isEnabled());
         EXPECT_FALSE(editor->btnArmazem->isEnabled());
         EXPECT_FALSE(editor->btnIncluiItem->isEnabled()); // released: it has a sales order
