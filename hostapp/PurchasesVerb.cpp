@@ -1,38 +1,36 @@
 #include "hostapp/PurchasesVerb.h"
 
 #include "framework/search/PesquisaGlobal.h"
+#include "hostapp/HostOptions.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Interaction.h"
 #include "purchasing/OrdemCompraDireta.h"
 
+#include <stdexcept>
+
 namespace kolva::hostapp {
 
-int runPurchasesVerb(const QStringList &args, bool batch, QTextStream &out)
+int runPurchasesVerb(const QStringList &args, bool batch)
 {
-    const QString uso = QStringLiteral("Uso: kolva-host purchases [--export-order N]\n");
+    const QString uso = QStringLiteral("Uso: kolva-host purchases [--export-order N]");
     double ordemVenda = -1;
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--export-order") && i + 1 < args.size()) {
             bool ok = false;
             ordemVenda = args.at(++i).toDouble(&ok);
-            if (!ok || ordemVenda < 0) {
-                out << "Número de ordem de venda inválido: " << args.at(i) << '\n' << uso;
-                return 2;
-            }
+            if (!ok || ordemVenda < 0)
+                throw UsageError(
+                    QStringLiteral("Número de ordem de venda inválido: %1\n%2").arg(args.at(i), uso).toStdString());
             continue;
         }
-        out << "Argumento desconhecido do verbo purchases: " << args.at(i) << '\n' << uso;
-        return 2;
+        throw UsageError(
+            QStringLiteral("Argumento desconhecido do verbo purchases: %1\n%2").arg(args.at(i), uso).toStdString());
     }
-    if (batch) {
-        out << "O verbo purchases abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.\n";
-        return 2;
-    }
+    if (batch)
+        throw UsageError("O verbo purchases abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.");
     const db::Database *database = db::Database::find(QStringLiteral("Data_Base"));
-    if (!database || !database->connected()) {
-        out << "O módulo não conectou seu banco de dados à sessão do host.\n";
-        return 1;
-    }
+    if (!database || !database->connected())
+        throw std::runtime_error("O módulo não conectou seu banco de dados à sessão do host.");
     // The search dialog of the module's own connection, for the lookups.
     const framework::PesquisaXEGarantida pesquisa;
 

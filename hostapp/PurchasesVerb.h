@@ -1,6 +1,5 @@
 #pragma once
 #include <QStringList>
-#include <QTextStream>
 
 namespace kolva::hostapp {
 
@@ -9,6 +8,8 @@ namespace kolva::hostapp {
 // module (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY), as the export
 // order's purchase tab does. With --export-order N it lists the purchase
 // orders of that export order.
-int runPurchasesVerb(const QStringList &args, bool batch, QTextStream &out);
+// A bad argument or batch mode raises UsageError; a module without its
+// connection raises std::runtime_error.
+int runPurchasesVerb(const QStringList &args, bool batch);
 
 } // namespace kolva::hostapp

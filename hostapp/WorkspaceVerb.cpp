@@ -1,32 +1,31 @@
 #include "hostapp/WorkspaceVerb.h"
 
 #include "host/kolvaexp.h"
+#include "hostapp/HostOptions.h"
 
 #include <QApplication>
 #include <QWidget>
 
+#include <stdexcept>
+
 namespace kolva::hostapp {
 
-int runWorkspaceVerb(const QStringList &args, bool batch, const std::function<void *(const char *)> &exportByName,
-                     QTextStream &out)
+int runWorkspaceVerb(const QStringList &args, bool batch, const std::function<void *(const char *)> &exportByName)
 {
     bool modal = false;
     for (const QString &a : args) {
-        if (a != QLatin1String("--modal")) {
-            out << "Argumento desconhecido do verbo workspace: " << a << "\nUso: kolva-host workspace [--modal]\n";
-            return 2;
-        }
+        if (a != QLatin1String("--modal"))
+            throw UsageError(QStringLiteral("Argumento desconhecido do verbo workspace: %1\n"
+                                            "Uso: kolva-host workspace [--modal]")
+                                 .arg(a)
+                                 .toStdString());
         modal = true;
     }
-    if (batch) {
-        out << "O verbo workspace abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.\n";
-        return 2;
-    }
+    if (batch)
+        throw UsageError("O verbo workspace abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.");
     auto abre = reinterpret_cast<OrdemVendaExportacaoProc>(exportByName("Ex_F_OrdemVendaExportacao"));
-    if (!abre) {
-        out << "O módulo não tem a exportação Ex_F_OrdemVendaExportacao.\n";
-        return 1;
-    }
+    if (!abre)
+        throw std::runtime_error("O módulo não tem a exportação Ex_F_OrdemVendaExportacao.");
     abre(nullptr, modal);
     if (!modal && !QApplication::topLevelWidgets().isEmpty()) {
         bool aberta = false;

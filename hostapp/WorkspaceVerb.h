@@ -1,6 +1,5 @@
 #pragma once
 #include <QStringList>
-#include <QTextStream>
 #include <functional>
 
 namespace kolva::hostapp {
@@ -10,7 +9,9 @@ namespace kolva::hostapp {
 // Without --modal the list is shown non-modally and the host runs its event
 // loop until the window closes; with --modal the export's own loop runs.
 // Needs a display (refused in batch mode). `exportByName` finds the export.
-int runWorkspaceVerb(const QStringList &args, bool batch, const std::function<void *(const char *)> &exportByName,
-                     QTextStream &out);
+// A bad argument or batch mode raises UsageError; a module without the export
+// raises std::runtime_error (the host reports both on standard error or in a
+// message box).
+int runWorkspaceVerb(const QStringList &args, bool batch, const std::function<void *(const char *)> &exportByName);
 
 } // namespace kolva::hostapp

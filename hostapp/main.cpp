@@ -31,7 +31,7 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
         return hostapp::runCheckVerb(out);
     if (options.verb == QLatin1String("workspace"))
         return hostapp::runWorkspaceVerb(options.verbArgs, options.batch,
-                                         [&](const char *name) { return module.exportByName(name); }, out);
+                                         [&](const char *name) { return module.exportByName(name); });
     if (options.verb == QLatin1String("print"))
         return hostapp::runPrintVerb(options, session,
                                       [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
@@ -43,7 +43,7 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
     if (options.verb == QLatin1String("order-print"))
         return hostapp::runOrderPrintVerb(options.verbArgs, options.batch, out);
     if (options.verb == QLatin1String("purchases"))
-        return hostapp::runPurchasesVerb(options.verbArgs, options.batch, out);
+        return hostapp::runPurchasesVerb(options.verbArgs, options.batch);
     throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")
                                     .arg(options.verb, hostapp::hostUsage()).toStdString());
 }

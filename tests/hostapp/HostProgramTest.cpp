@@ -291,7 +291,7 @@ TEST(HostProgram, SlipsAsPdfAndPicturesReadBackByRealReaders)
     EXPECT_FALSE(QFile::exists(pdf2));
 }
 
-TEST(HostProgram, PurchasesVerbRefusesBadArgumentsAndRunsOnlyWithAScreen)
+TEST(HostProgram, WindowVerbsRefuseBadArgumentsOnStandardErrorAndRunOnlyWithAScreen)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("db"));
@@ -300,14 +300,23 @@ TEST(HostProgram, PurchasesVerbRefusesBadArgumentsAndRunsOnlyWithAScreen)
         const char *mensagem;
     } casos[] = {
         {{QStringLiteral("purchases"), QStringLiteral("--export-order"), QStringLiteral("abc")},
-         "Número de ordem de venda inválido: abc"},
-        {{QStringLiteral("purchases"), QStringLiteral("--todas")}, "Argumento desconhecido do verbo purchases: --todas"},
-        {{QStringLiteral("purchases")}, "O verbo purchases abre janelas"},
+         "kolva-host: Número de ordem de venda inválido: abc\nUso: kolva-host purchases [--export-order N]\n"},
+        {{QStringLiteral("purchases"), QStringLiteral("--todas")},
+         "kolva-host: Argumento desconhecido do verbo purchases: --todas\nUso: kolva-host purchases [--export-order N]\n"},
+        {{QStringLiteral("purchases")},
+         "kolva-host: O verbo purchases abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.\n"},
+        {{QStringLiteral("workspace"), QStringLiteral("--todas")},
+         "kolva-host: Argumento desconhecido do verbo workspace: --todas\nUso: kolva-host workspace [--modal]\n"},
+        {{QStringLiteral("workspace"), QStringLiteral("--modal")},
+         "kolva-host: O verbo workspace abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.\n"},
     };
     for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
         const HostRun r = runHost(QStringList{QStringLiteral("--batch"), QStringLiteral("--db"), db} + c.args);
-        EXPECT_EQ(r.status, 2) << c.mensagem;
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.mensagem))) << r.out.toStdString();
+        EXPECT_EQ(r.status, 2);
+        // Usage errors go to standard error, as in every other verb; nothing on standard output.
+        EXPECT_TRUE(r.err.endsWith(QString::fromUtf8(c.mensagem))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
 }
 
