@@ -1,7 +1,7 @@
 -- ---- Order print: the parties' addresses and countries, the agent's address,
 -- and the sale conditions, banks and requirements of the orders. Order 119
 -- (products 1001 to 1004) carries its own address text for the buyer, no
--- insurance and an observation typed over several lines.
+-- insurance, an observation typed over several lines and agent 10 as trader.
 UPDATE KOLVA_FIN.CLIENTE SET BAIRRO = 'Pudong New Area', FONE = '+86 21 5555 0100', EMAIL = 'import@shanghaimeat.cn'
 WHERE CODIGO_CLIENTE = 100;
 UPDATE KOLVA_FIN.CLIENTE SET BAIRRO = 'Centro', FONE = '+595 21 555 120', EMAIL = 'compras@asuncioncarnes.com.py'
@@ -35,5 +35,6 @@ UPDATE KOLVA_VEN.ORDEM_VENDA SET
   OBSERVACAO_CONDICAO = 'Shipping marks as agreed.' || char(13) || char(10) || 'Labels in Mandarin and English.',
   EXIGENCIA = 1, REQUER_INSPECAO = 'Yes, at the plant', INSPETOR = 'SGS do Brasil',
   LICENCA_IMPORTACAO = 'Automatic licence', OUTRAS_INSTRUCOES = 'Plant registered with the GACC',
-  OBSERVACAO_EXIGENCIA = 'Health certificate legalised by the consulate.'
+  OBSERVACAO_EXIGENCIA = 'Health certificate legalised by the consulate.',
+  CODIGO_AGENTE = 10, PERCENTUAL_COMISSAO = 1.5, TIPO_COMISSAO = 'G'
 WHERE ID_ORDEM_VENDA = 119;

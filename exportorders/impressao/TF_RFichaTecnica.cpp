@@ -234,6 +234,8 @@ QString TF_RFichaTecnica::gerarPDF(const QVariant &pSequencialProduto, int layou
 void visualizaFichaTecnicaExportacao(const QVariant &codigoProduto)
 {
     TF_RFichaTecnica ficha;
+    // One product's sheet: products an earlier order print left in the list stay out.
+    core::ApagaClausulaIn(*ficha.dados().sessao(), 1);
     ficha.edtProduto->setText(codigoProduto.isNull() ? QStringLiteral("0")
                                                      : QString::number(qint64(codigoProduto.toDouble())));
     ficha.edtProdutoExit();

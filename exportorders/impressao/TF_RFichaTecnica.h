@@ -69,7 +69,8 @@ private:
 
 // Opens the sheet form for a product code, runs its exit step, ticks only
 // the export layout and shows the sheet in the viewer; the form is released
-// afterwards, also on failure.
+// afterwards, also on failure. The CLAUSULA_IN list of key 1 is emptied
+// first, so only that product's sheet shows.
 void visualizaFichaTecnicaExportacao(const QVariant &codigoProduto);
 
 } // namespace kolva::exportorders

@@ -4,6 +4,7 @@
 #include "Digita.h"
 #include "EditorFixture.h"
 
+#include "core/Kolva.h"
 #include "exportorders/AbaProdutos.h"
 #include "exportorders/TF_OrdemVendaExportacao.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
@@ -394,6 +395,9 @@ TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLay
 {
     session->execute(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 1"));
     baseFob(false);
+    // Left in the list of key 1 by an earlier order print: not shown with the item's product.
+    core::InsereClausulaIn(*session, 1, 2);
+    int paginas = 0;
     nosProdutos(107, [&] {
         itemDoProduto(1001);
         script.onModal([&](QDialog &d) {
@@ -406,6 +410,9 @@ TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLay
                 auto &preview = dynamic_cast<framework::TF_Preview &>(v);
                 preview.GeraRelatorio();
                 textos = preview.ppViewer1->document().pages.at(0).texts();
+                for (const auto &p : preview.ppViewer1->document().pages)
+                    if (p.texts().contains(QStringLiteral("FROZEN BONELESS BEEF - RUMP CAP")))
+                        ++paginas;
             });
             emit dlg.lblVisualizarFichaTecnica->linkActivated(QStringLiteral("ficha"));
             // The export layout: the language descriptions instead of the two descriptions.
@@ -415,4 +422,5 @@ TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLay
         });
         aba().SpeedButton8->click();
     });
+    EXPECT_EQ(paginas, 0);
 }

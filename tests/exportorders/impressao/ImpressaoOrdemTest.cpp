@@ -12,6 +12,7 @@
 #include "platform/rtl/FormatFloat.h"
 
 #include <QCheckBox>
+#include <QPrinter>
 #include <QToolButton>
 
 using namespace kolva;
@@ -83,6 +84,8 @@ TEST_F(ImpressaoOrdemTest, ConfigurationValueAPicksTheA4LayoutAnyOtherTheLetterO
         EXPECT_NEAR(tamanho.height(), esperado.height(), 1) << c.valor.toStdString();
         const QStringList t = textos(doc);
         EXPECT_EQ(t.contains(QStringLiteral("Trader")), c.a4) << c.valor.toStdString();
+        EXPECT_EQ(t.contains(QStringLiteral("Agência Comercial Atlântico")), c.a4) << c.valor.toStdString();
+        EXPECT_EQ(t.contains(QStringLiteral("Rua da Alfândega, 120")), c.a4) << c.valor.toStdString();
         EXPECT_EQ(t.contains(QStringLiteral("UNIT PRICE US$")), c.a4) << c.valor.toStdString();
         EXPECT_EQ(t.contains(QStringLiteral("US$")), !c.a4) << c.valor.toStdString();
     }
@@ -208,4 +211,22 @@ TEST_F(ImpressaoOrdemTest, VisualizaShowsTheWholeDocumentInTheViewer)
     EXPECT_GE(paginas, 1);
     EXPECT_TRUE(primeira.contains(QStringLiteral("REFERENCE:")));
     EXPECT_FALSE(primeira.contains(QStringLiteral("Trader")));
+}
+
+TEST_F(ImpressaoOrdemTest, ImprimeSendsTheDocumentToThePrinterChosenInThePrintDialog)
+{
+    layout(QStringLiteral("A"));
+    TF_OrdemVendaImpressao dialogo(119, nullptr);
+    const QString arquivo = dir.filePath(QStringLiteral("impresso.pdf"));
+    dialogo.printer().setOutputFormat(QPrinter::PdfFormat);
+    dialogo.printer().setOutputFileName(arquivo);
+    // Cancelled in the print dialog: nothing printed.
+    script.onModal([](QDialog &d) { d.reject(); });
+    dialogo.B_Imprime->click();
+    EXPECT_FALSE(QFile::exists(arquivo));
+    script.onModal([](QDialog &d) { d.accept(); });
+    dialogo.B_Imprime->click();
+    const QString texto = testsupport::pdfText(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("INCLUDED PRODUCTS"))) << texto.left(200).toStdString();
+    EXPECT_EQ(texto.count(u'\f'), imprime(119).pageCount());
 }
