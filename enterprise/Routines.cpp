@@ -110,11 +110,12 @@ QVariant joinedColumn(db::Session &session, const QString &sql, const QVariant &
     db::Params params;
     params.parse(sql);
     params[0].setValue(key.toLongLong());
-    auto st = session.prepare(sql);
-    params.bindAll(*st);
+    // Called for every row of a list: prepared once per session.
+    db::backend::Statement &st = session.cachedStatement(sql);
+    params.bindAll(st);
     QStringList values;
-    while (st->step())
-        values << st->columnText(0);
+    while (st.step())
+        values << st.columnText(0);
     if (values.isEmpty())
         return {};
     return values.join(QStringLiteral(", "));

@@ -1,8 +1,27 @@
 #include "exportorders/ContextoOrdemVenda.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 namespace kolva::exportorders {
+
+namespace {
+
+db::Database &baseDoHost()
+{
+    db::Database *base = db::Database::find(QStringLiteral("Data_Base"));
+    if (!base)
+        throw db::DbError(QStringLiteral("Banco de dados \"Data_Base\" não conectado"));
+    return *base;
+}
+
+} // namespace
+
+ContextoOrdemVenda::ContextoOrdemVenda() : WorkspaceContext(baseDoHost())
+{
+    Q_Empresa = &query(QStringLiteral("Q_Empresa"));
+}
 
 QVariant ContextoOrdemVenda::empresa(const char *coluna) const
 {

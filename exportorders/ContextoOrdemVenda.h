@@ -1,15 +1,23 @@
 #pragma once
 // The data the export-order screens share, apart from their widgets: the
-// list's order record and its chosen company. The order editor and its
-// dialogs read the order through it; a test can fill it without the list.
+// list's order record, the companies with the chosen one, and the datasets of
+// the order editor (Q_Invoice, Q_Produto, ...), owned here by their names so a
+// dialog reads another screen's data through the context. Every query runs on
+// the host's session ("Data_Base").
+#include "platform/db/WorkspaceContext.h"
+
 #include <QVariant>
 
 namespace kolva::db { class DataSource; class Query; }
 
 namespace kolva::exportorders {
 
-struct ContextoOrdemVenda {
-    db::Query *MainTable = nullptr;       // the order record (cached updates)
+class ContextoOrdemVenda : public db::WorkspaceContext {
+public:
+    // On the host's database "Data_Base" (DbError when it is not attached).
+    ContextoOrdemVenda();
+
+    db::Query *MainTable = nullptr;       // the order record (the list's, cached updates)
     db::DataSource *DS_MainTable = nullptr;
     db::Query *Q_Empresa = nullptr;       // the companies; its current row is the chosen one
 

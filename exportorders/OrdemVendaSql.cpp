@@ -1,7 +1,6 @@
 #include "exportorders/OrdemVendaSql.h"
 
 #include "platform/db/Query.h"
-#include "platform/db/UpdateSql.h"
 
 namespace kolva::exportorders {
 
@@ -134,21 +133,13 @@ void preparaConsultaOrdens(db::Query &query)
         << QStringLiteral("/* Clausula ORDER BY */");
 }
 
-void preparaAtualizacaoOrdens(db::UpdateSql &update)
+void preparaGravacaoOrdens(db::Query &query)
 {
-    const QStringList &colunas = colunasGravadasOrdemVenda();
-    QStringList valores, atribuicoes;
-    for (const QString &c : colunas) {
-        valores << u':' + c;
-        atribuicoes << c + QStringLiteral(" = :") + c;
-    }
-    update.insertSql().setText(QStringLiteral("/*PRG #7314*/ INSERT INTO KOLVA_VEN.ORDEM_VENDA (%1) VALUES (%2)")
-                                   .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
-    update.modifySql().setText(QStringLiteral("/*PRG #7314*/ UPDATE KOLVA_VEN.ORDEM_VENDA SET %1 "
-                                              "WHERE ID_ORDEM_VENDA = :OLD_ID_ORDEM_VENDA")
-                                   .arg(atribuicoes.join(QStringLiteral(", "))));
-    update.deleteSql().setText(
-        QStringLiteral("/*PRG #7314*/ DELETE FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = :OLD_ID_ORDEM_VENDA"));
+    // Statements generated from the table: only the changed columns of
+    // KOLVA_VEN.ORDEM_VENDA, by the order's key; joined descriptions never.
+    query.setUpdateObject(nullptr);
+    query.setUpdateTableName(QStringLiteral("KOLVA_VEN.ORDEM_VENDA"));
+    query.setKeyFields({QStringLiteral("ID_ORDEM_VENDA")});
 }
 
 void preparaConsultaEmpresas(db::Query &query)

@@ -1,13 +1,13 @@
 #pragma once
 // The SQL of the export order list: the order record with its derived
-// columns, the companies the user may see, and the update object's texts.
+// columns, how the record is written, and the companies the user may see.
 #include <QStringList>
 
-namespace kolva::db { class Query; class UpdateSql; }
+namespace kolva::db { class Query; }
 
 namespace kolva::exportorders {
 
-// The columns of KOLVA_VEN.ORDEM_VENDA the list writes.
+// The columns of KOLVA_VEN.ORDEM_VENDA the screens edit (the list reads them).
 const QStringList &colunasGravadasOrdemVenda();
 
 // Sets the list query's SQL (an outer SELECT * around the filtered, newest-
@@ -15,8 +15,8 @@ const QStringList &colunasGravadasOrdemVenda();
 // codigo_empresa, CHAVE, CATEGORIA, DATA_INI, DATA_FIM and Situacao.
 void preparaConsultaOrdens(db::Query &query);
 
-// Insert, modify and delete of the order row, by the old key.
-void preparaAtualizacaoOrdens(db::UpdateSql &update);
+// The order row is written by statements generated from its table.
+void preparaGravacaoOrdens(db::Query &query);
 
 // The companies the user may see, with the text the company selector shows.
 void preparaConsultaEmpresas(db::Query &query);

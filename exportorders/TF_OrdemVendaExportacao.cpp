@@ -35,12 +35,10 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid
                    | Qt::WindowCloseButtonHint);
 
     preparaConsultaOrdens(*MainTable);
-    preparaAtualizacaoOrdens(*UPD_MainTable);
+    preparaGravacaoOrdens(*MainTable);
     MainTable->afterInsert = [this](db::DataSet &) { MainTableAfterInsert(); };
 
-    m_empresa = std::make_unique<db::Query>();
-    Q_Empresa = m_empresa.get();
-    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa = m_contexto.Q_Empresa;
     preparaConsultaEmpresas(*Q_Empresa);
     DS_Empresa = new db::DataSource(Q_Empresa, this);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
@@ -53,7 +51,6 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid
 
     m_contexto.MainTable = MainTable;
     m_contexto.DS_MainTable = DS_MainTable;
-    m_contexto.Q_Empresa = Q_Empresa;
 
     // ---- tool bar: printing hidden; the advanced search, copy and move.
     B_Print->hide();

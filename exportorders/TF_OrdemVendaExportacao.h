@@ -71,7 +71,6 @@ private:
     void preencheEmpresas();
 
     ContextoOrdemVenda m_contexto;
-    std::unique_ptr<db::Query> m_empresa;
     std::unique_ptr<db::MemTable> m_semanas;
     TF_OrdemVendaExportacaoDetalhe *m_editor = nullptr;
     std::unique_ptr<RegrasOrdemVenda> m_regras;

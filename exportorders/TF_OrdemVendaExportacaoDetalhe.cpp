@@ -66,11 +66,10 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     setObjectName(QStringLiteral("F_OrdemVendaExportacaoDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Ordem Venda de Exportação"));
 
+    // The editor's datasets live in the workspace context, by name.
     auto query = [this](const char *nome) {
-        m_queries.push_back(std::make_unique<db::Query>());
-        db::Query *q = m_queries.back().get();
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        Q_UNUSED(nome);
+        db::Query *q = &m_contexto.query(QLatin1String(nome));
+        m_queries.push_back(q);
         return q;
     };
     Q_ParametroExportacao = query("Q_ParametroExportacao");

@@ -139,7 +139,7 @@ private:
     void criaAcoes();
 
     ContextoOrdemVenda &m_contexto;
-    std::vector<std::unique_ptr<db::Query>> m_queries;
+    std::vector<db::Query *> m_queries; // the context's queries the editor made
     std::unique_ptr<db::UpdateSql> m_updFila;
     std::unique_ptr<db::UpdateSql> m_updEtqOv; // holds no statements: marks never reach the database
     std::unique_ptr<db::UpdateSql> m_updLinhaOP; // writes nothing: the release is written before the post

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <mutex>
 #include <new>
 
@@ -33,7 +34,10 @@ void eraseValue(std::vector<T> &v, const T &value)
 
 namespace {
 // Free blocks of the bulk store, shared by every dataset. Bounded: beyond
-// MaxKept blocks (32 MB) they go back to the system.
+// MaxKept blocks (64 MB) they go back to the system. The bound holds the
+// blocks of the largest list (the export orders of a company over a few
+// years), so reading it again writes into pages the process already has
+// instead of faulting on fresh ones.
 class BlockPool {
 public:
     static BlockPool &instance()
@@ -66,7 +70,7 @@ public:
     }
 
 private:
-    static constexpr size_t MaxKept = 512;
+    static constexpr size_t MaxKept = 1024;
     std::mutex m_mutex;
     std::vector<std::byte *> m_free;
 };
@@ -254,16 +258,41 @@ void DataSet::endLoad()
     }
 }
 
+namespace {
+// The length in UTF-16 units (QString::size) of UTF-8 text.
+int utf16Length(const char *utf8, int bytes)
+{
+    int n = 0;
+    for (int i = 0; i < bytes; ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) != 0x80)
+            n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+} // namespace
+
 void DataSet::setInferredType(int index, FieldType type)
 {
     Field &f = *m_fields.at(size_t(index));
     if (!f.m_declared)
         f.m_type = type;
     int width = 0;
+    const bool integerField = isIntegerType(f.m_type);
     for (Row *row : m_rows) {
         QVariant converted;
         if (row->cells) {
             StoredCell &cell = row->cells[index];
+            // Null cells and values already in the field's own form stay as
+            // they were read (the common case, read in bulk).
+            if (cell.kind == StoredCell::Null || (cell.kind == StoredCell::Integer && integerField)
+                || (cell.kind == StoredCell::Real && f.m_type == FieldType::Float))
+                continue;
+            if (cell.kind == StoredCell::Text && cell.size > 0 && isTextType(f.m_type)) {
+                if (f.m_type == FieldType::String)
+                    width = std::max(width, utf16Length(cell.data, cell.size));
+                continue;
+            }
             // The cell still holds the value as read; it takes the field's
             // type now.
             const StoredCell::Kind kind = cell.kind;
@@ -312,6 +341,9 @@ void DataSet::addRow(Values &&values)
     m_rows.push_back(row);
 }
 
+static_assert(std::is_trivially_copyable_v<StoredCell> && StoredCell::Null == 0,
+              "a zeroed StoredCell is a null cell");
+
 StoredCell *DataSet::addStoredRow()
 {
     if (m_store.cellCount < 0)
@@ -319,7 +351,8 @@ StoredCell *DataSet::addStoredRow()
     const size_t n = size_t(m_store.cellCount);
     auto *cells = static_cast<StoredCell *>(
         m_store.arena.allocate(std::max<size_t>(n, 1) * sizeof(StoredCell), alignof(StoredCell)));
-    std::uninitialized_default_construct_n(cells, n);
+    // All null: the cells' zero state, written in one pass.
+    std::memset(static_cast<void *>(cells), 0, n * sizeof(StoredCell));
     Row *row = m_store.allocate();
     row->cells = cells;
     row->id = m_nextRowId++;

@@ -166,6 +166,16 @@ std::unique_ptr<backend::Statement> Session::prepare(const QString &sql)
     return m_connection->prepare(sql);
 }
 
+backend::Statement &Session::cachedStatement(const QString &sql)
+{
+    syncFunctions();
+    auto it = m_cachedStatements.find(sql);
+    if (it == m_cachedStatements.end())
+        it = m_cachedStatements.insert(sql, std::shared_ptr<backend::Statement>(m_connection->prepare(sql)));
+    it.value()->reset();
+    return *it.value();
+}
+
 int64_t Session::execute(const QString &sql, const Params &params)
 {
     auto st = prepare(sql);

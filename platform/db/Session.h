@@ -78,6 +78,11 @@ public:
 
     // ---- statements
     std::unique_ptr<backend::Statement> prepare(const QString &sql);
+    // A statement prepared once per session and kept for the next call, reset
+    // (the caller binds every parameter again): for SQL functions that run a
+    // small select for each row of a list. Step it to the end or reset it;
+    // never use one while the same text is still being stepped.
+    backend::Statement &cachedStatement(const QString &sql);
     // Runs a statement with parameters; returns the rows affected.
     int64_t execute(const QString &sql, const Params &params = Params());
     // The first column of the first row, null when there is none.
@@ -119,6 +124,8 @@ private:
     int m_ownRevision = -1;
     int m_savepoints = 0;
     QHash<QString, QVariant> m_values;
+    // Declared after the connection: freed before it.
+    QHash<QString, std::shared_ptr<backend::Statement>> m_cachedStatements;
 };
 
 } // namespace kolva::db

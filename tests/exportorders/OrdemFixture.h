@@ -6,7 +6,6 @@
 #include "exportorders/OrdemVendaSql.h"
 #include "exportorders/RegrasOrdemVenda.h"
 #include "platform/db/Query.h"
-#include "platform/db/UpdateSql.h"
 
 #include <QDate>
 #include <vector>
@@ -36,9 +35,8 @@ protected:
     {
         FrameworkDbTest::SetUp();
         kolva::exportorders::preparaConsultaOrdens(ordens);
-        kolva::exportorders::preparaAtualizacaoOrdens(upd);
+        kolva::exportorders::preparaGravacaoOrdens(ordens);
         ordens.setDatabaseName(QStringLiteral("Data_Base"));
-        ordens.setUpdateObject(&upd);
         ordens.setCachedUpdates(true);
         ordens.beforePost = [this](kolva::db::DataSet &d) { regras.antesDeGravar(d, *session, empresa); };
         ordens.afterPost = [this](kolva::db::DataSet &) { regras.depoisDeGravar(ordens, *session); };
@@ -66,7 +64,6 @@ protected:
     QVariant banco(const QString &sql) { return session->scalar(sql); }
 
     kolva::db::Query ordens;
-    kolva::db::UpdateSql upd;
     EditorFalso editor;
     kolva::exportorders::RegrasOrdemVenda regras{editor};
     QVariant empresa;

@@ -391,3 +391,26 @@ TEST_F(TelaVendaTest, ShippingCloseAndItsUndoFromTheInvoicesTab)
     });
     EXPECT_EQ(situacao(), 1);
 }
+
+// The order row is written by statements generated from its table: a save
+// writes what the person changed and leaves a column changed meanwhile by
+// another workstation as it is. The editor's datasets are the workspace
+// context's, by name.
+TEST_F(TelaVendaTest, ASaveWritesOnlyWhatChangedAndTheEditorsDataIsInTheContext)
+{
+    EXPECT_EQ(lista->contexto().findQuery(QStringLiteral("Q_Invoice")), editor->Q_Invoice);
+    EXPECT_EQ(lista->contexto().findQuery(QStringLiteral("Q_Produto")), editor->Q_Produto);
+    abre(104, [&](QDialog &d) {
+        editor->edtDescricao->setFocus();
+        editor->edtDescricao->selectAll();
+        QTest::keyClicks(editor->edtDescricao, QStringLiteral("Miudos congelados - Hong Kong"));
+        session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET OBSERVACAO = 'Outra estacao' "
+                                        "WHERE ID_ORDEM_VENDA = 104"));
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).toString(),
+              QStringLiteral("Miudos congelados - Hong Kong"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT OBSERVACAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).toString(),
+              QStringLiteral("Outra estacao"));
+}

@@ -284,3 +284,29 @@ TEST_F(SessionTest, DatabaseIsFoundByNameAndConnectsOrAttaches)
 }
 
 } // namespace
+
+// A cached statement is prepared once and comes back reset: a run stopped
+// half-way does not leak into the next, and new bindings take effect.
+TEST_F(SessionTest, CachedStatementsComeBackResetForTheNextCall)
+{
+    s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID) VALUES (1), (2), (3)");
+    const QString sql = QStringLiteral("SELECT ID FROM KOLVA_VEN.PEDIDO WHERE ID >= ?1 ORDER BY ID");
+    backend::Statement &a = s->cachedStatement(sql);
+    a.bindInteger(0, 1);
+    ASSERT_TRUE(a.step());
+    EXPECT_EQ(a.columnInteger(0), 1); // left half-way
+    backend::Statement &b = s->cachedStatement(sql);
+    EXPECT_EQ(&a, &b);
+    b.bindInteger(0, 2);
+    QList<qint64> read;
+    while (b.step())
+        read << b.columnInteger(0);
+    EXPECT_EQ(read, (QList<qint64>{2, 3}));
+    // Writes between calls are seen.
+    s->execute("INSERT INTO KOLVA_VEN.PEDIDO (ID) VALUES (4)");
+    backend::Statement &c = s->cachedStatement(sql);
+    c.bindInteger(0, 4);
+    ASSERT_TRUE(c.step());
+    EXPECT_EQ(c.columnInteger(0), 4);
+    EXPECT_FALSE(c.step());
+}

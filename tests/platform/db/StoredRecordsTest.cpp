@@ -202,6 +202,26 @@ TEST_F(StoredRecordsTest, ExpressionColumnsOfMixedKindsTakeOneType)
     EXPECT_EQ(i, 4);
 }
 
+// A text expression column is as wide as its longest value in characters
+// (UTF-16 units, as QString counts them), not in the bytes it is stored in.
+TEST_F(StoredRecordsTest, TextExpressionColumnsAreAsWideAsTheirLongestValue)
+{
+    q.sql().setText(QString::fromUtf8("SELECT X || '' AS X, N + 0 AS N FROM (SELECT 'coração' AS X, 7 AS N\n"
+                                      "  UNION ALL SELECT '😀😀😀😀', 8 UNION ALL SELECT NULL, NULL)"));
+    q.open();
+    Field &x = q.fieldByName("X");
+    EXPECT_EQ(x.dataType(), FieldType::String);
+    EXPECT_EQ(x.size(), 8);
+    q.first();
+    EXPECT_EQ(x.asString(), QString::fromUtf8("coração"));
+    EXPECT_EQ(q.fieldByName("N").value(), QVariant(qlonglong(7)));
+    q.next();
+    EXPECT_EQ(x.asString(), QString::fromUtf8("😀😀😀😀"));
+    q.next();
+    EXPECT_TRUE(x.isNull());
+    EXPECT_TRUE(q.fieldByName("N").isNull());
+}
+
 TEST_F(StoredRecordsTest, DatesAreReadByTheCalendar)
 {
     session->executeScript(QStringLiteral("CREATE TABLE KOLVA_VEN.DIAS (N INTEGER, TEXTO VARCHAR2(30), DIA DATE);"));
