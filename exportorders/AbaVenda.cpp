@@ -1,5 +1,6 @@
 #include "exportorders/AbaVenda.h"
 
+#include "exportorders/ContextoOrdemVenda.h"
 #include "exportorders/ParametrosSql.h"
 #include "exportorders/TF_OrdemVendaExportacaoComplemento.h"
 #include "exportorders/VinculoProforma.h"
@@ -309,15 +310,13 @@ void AbaVenda::ligaPesquisas()
     framework::PesquisaGlobalDialog *dialogo = framework::F_PesquisaGlobal5;
     if (!dialogo || dialogo == m_pesquisaLigada)
         return;
-    db::Database *base = db::Database::find(QStringLiteral("Data_Base"));
-    if (!base)
-        throw db::DbError(QStringLiteral("Banco de dados \"Data_Base\" não conectado"));
+    db::Database &base = baseDoHost();
     for (auto &[p, l] : m_linhas) {
         delete l.binding;
         const DefPesquisa def = defPesquisa(p);
         // Each exit check is the tab's own (ChecagensVenda): it fills the
         // descriptions, clears or locks fields and shows its own messages.
-        l.binding = new framework::LookupBinding(*l.edit, l.botao, *dialogo, m_ordem, *base,
+        l.binding = new framework::LookupBinding(*l.edit, l.botao, *dialogo, m_ordem, base,
                                                  framework::LookupSetup{.field = l.campo,
                                                                         .searchSql = QString::fromUtf8(def.sql),
                                                                         .resultColumn = def.resultado,

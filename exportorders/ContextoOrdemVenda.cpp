@@ -6,8 +6,6 @@
 
 namespace kolva::exportorders {
 
-namespace {
-
 db::Database &baseDoHost()
 {
     db::Database *base = db::Database::find(QStringLiteral("Data_Base"));
@@ -15,8 +13,6 @@ db::Database &baseDoHost()
         throw db::DbError(QStringLiteral("Banco de dados \"Data_Base\" não conectado"));
     return *base;
 }
-
-} // namespace
 
 ContextoOrdemVenda::ContextoOrdemVenda() : WorkspaceContext(baseDoHost())
 {

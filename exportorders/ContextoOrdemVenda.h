@@ -8,9 +8,12 @@
 
 #include <QVariant>
 
-namespace kolva::db { class DataSource; class Query; }
+namespace kolva::db { class Database; class DataSource; class Query; }
 
 namespace kolva::exportorders {
+
+// The host's database "Data_Base" (DbError when it is not attached).
+db::Database &baseDoHost();
 
 class ContextoOrdemVenda : public db::WorkspaceContext {
 public:

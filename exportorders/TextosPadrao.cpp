@@ -1,6 +1,7 @@
 #include "exportorders/TextosPadrao.h"
 
 #include "core/Kolva.h"
+#include "exportorders/ContextoOrdemVenda.h"
 #include "framework/search/LookupBinding.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
@@ -23,14 +24,6 @@
 namespace kolva::exportorders {
 
 namespace {
-
-db::Database &baseDoHost()
-{
-    db::Database *base = db::Database::find(QStringLiteral("Data_Base"));
-    if (!base)
-        throw db::DbError(QStringLiteral("Banco de dados \"Data_Base\" não conectado"));
-    return *base;
-}
 
 // The list's grid over its main table; a double click changes the row.
 ui::DbGrid *gradeDaLista(framework::TF_EntryGrid5 &lista, const char *nome, std::vector<ui::GridColumn> colunas)
