@@ -237,17 +237,42 @@ int posicaoEnum(const Valor &v, const char *const (&nomes)[N], const Caminho &c)
     erro(c, QStringLiteral("'%1' não é um valor aceito").arg(v.mostrado()));
 }
 
+// The last text set into one member. A value repeated from slip to slip (the
+// issuer's data, the place of payment) is decoded once and every slip shares
+// it, so a large batch holds it once and allocates nothing for it again.
+class TextoRepetido {
+public:
+    QString de(const Valor &v, const Caminho &c)
+    {
+        if (v.tipo != Valor::Texto)
+            return texto(v, c);
+        if (!m_definido || v.bruto != m_bruto) {
+            m_texto = v.textoUtf8();
+            m_bruto.assign(v.bruto);
+            m_definido = true;
+        }
+        return m_texto;
+    }
+
+private:
+    bool m_definido = false;
+    std::string m_bruto;
+    QString m_texto;
+};
+
 // Setters of one member, by type.
 template <class T, auto M>
 void setTexto(void *a, const Valor &v, const Caminho &c)
 {
-    static_cast<T *>(a)->*M = texto(v, c);
+    thread_local TextoRepetido anterior;
+    static_cast<T *>(a)->*M = anterior.de(v, c);
 }
 
 template <class T, auto M, int N>
 void setCurto(void *a, const Valor &v, const Caminho &c)
 {
-    const QString t = texto(v, c);
+    thread_local TextoRepetido anterior;
+    const QString t = anterior.de(v, c);
     if (t.size() > N)
         erro(c, QStringLiteral("no máximo %1 caracteres").arg(N));
     static_cast<T *>(a)->*M = t;
@@ -650,8 +675,12 @@ public:
     void fimLista() override
     {
         Quadro &lista = m_pilha.back();
-        if (lista.tipo == Quadro::Textos)
-            *lista.lista->textos(lista.alvo) = std::move(lista.linhas);
+        if (lista.tipo == Quadro::Textos) {
+            // The same instructions on every slip are kept once.
+            if (lista.linhas != m_textosAnteriores)
+                m_textosAnteriores = std::move(lista.linhas);
+            *lista.lista->textos(lista.alvo) = m_textosAnteriores;
+        }
         m_pilha.pop_back();
     }
 
@@ -684,6 +713,7 @@ private:
     TslCobranca &m_cobranca;
     const TituloLido &m_aoTitulo;
     std::vector<Quadro> m_pilha;
+    QStringList m_textosAnteriores;
 
 };
 

@@ -1,6 +1,7 @@
 // The slips verb end to end, on files in a temporary folder.
 #include "tests/banking/cnab/FixturesCnab.h"
 
+#include "banking/cli/LoteJson.h"
 #include "banking/cli/SlipsVerb.h"
 #include "banking/cnab/Cnab.h"
 
@@ -222,6 +223,37 @@ TEST(SlipsVerb, BadDetailAfterGoodOnesPrintsNothing)
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.erro, QStringLiteral("slips: %1: Linha 4: '00000000123X5' não é um valor inteiro válido\n").arg(ret));
     EXPECT_EQ(e.saida, QString());
+}
+
+TEST(LoteJson, ValuesRepeatedFromSlipToSlipAreSharedAndEveryChangeIsKept)
+{
+    // A value equal to the previous slip's is kept once (a large batch holds
+    // the issuer's data once); a new value, and a return to an older one, must
+    // still land on the right slip.
+    const QByteArray json = lote(R"({"Cedente": {"Nome": "Frigorífico A"}, "Instrucoes": ["x", "y"],
+                                     "Sacado": {"Endereco": {"Estado": "SP"}}},
+                                    {"Cedente": {"Nome": "Frigorífico A"}, "Instrucoes": ["x", "y"],
+                                     "Sacado": {"Endereco": {"Estado": "SP"}}},
+                                    {"Cedente": {"Nome": "Frigorífico B"}, "Instrucoes": ["z"],
+                                     "Sacado": {"Endereco": {"Estado": "RJ"}}},
+                                    {"Cedente": {"Nome": "Frigor\u00edfico A"}, "Instrucoes": [],
+                                     "Sacado": {"Endereco": {"Estado": "SP"}}})");
+    TslCobranca c;
+    cli::lerLoteJson(json, c);
+    ASSERT_EQ(c.Titulos.Count(), 4);
+    const QString a = QStringLiteral("Frigorífico A");
+    EXPECT_EQ(c.Titulos[0].Cedente.Nome, a);
+    EXPECT_EQ(c.Titulos[1].Cedente.Nome, a);
+    EXPECT_EQ(c.Titulos[2].Cedente.Nome, QStringLiteral("Frigorífico B"));
+    EXPECT_EQ(c.Titulos[3].Cedente.Nome, a);
+    EXPECT_EQ(c.Titulos[0].Cedente.Nome.constData(), c.Titulos[1].Cedente.Nome.constData());
+    EXPECT_EQ(c.Titulos[1].Instrucoes, (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(c.Titulos[0].Instrucoes.constData(), c.Titulos[1].Instrucoes.constData());
+    EXPECT_EQ(c.Titulos[2].Instrucoes, QStringList{QStringLiteral("z")});
+    EXPECT_TRUE(c.Titulos[3].Instrucoes.isEmpty());
+    EXPECT_EQ(c.Titulos[1].Sacado.Endereco.Estado.texto(), QStringLiteral("SP"));
+    EXPECT_EQ(c.Titulos[2].Sacado.Endereco.Estado.texto(), QStringLiteral("RJ"));
+    EXPECT_EQ(c.Titulos[3].Sacado.Endereco.Estado.texto(), QStringLiteral("SP"));
 }
 
 TEST(SlipsVerb, ReportOfTheJsonBatch)
