@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Param.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Currency.h"
 
 #include <QDate>
 #include <QLocale>
@@ -111,6 +112,75 @@ QVariant validaPrePagtoFaturamento(db::Session &session, const QVariantList &arg
     return v.toInt() == 1 ? 1 : 0;
 }
 
+// 1 when the ledger account has child accounts (it only sums them), else 0.
+QVariant possuiFilhos(db::Session &session, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS"), args, 1);
+    if (isNull(args.at(0)))
+        return 0;
+    const QVariant n = firstValue(session,
+                                QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIS.CONTA_CONTABIL "
+                                               "WHERE CODIGO_CONTA_CONTABIL_PAI = :CONTA"),
+                                {args.at(0)});
+    return n.toInt() > 0 ? 1 : 0;
+}
+
+// Replaces the purchase item's cost rows by one per line of the distribution
+// table: the item's total x the line's percentage / 100, rounded to the cent
+// (half away from zero); the last line takes what the others left, so the
+// rows always add up to the item's total.
+QVariant incluirDistribuicaoCompra(db::Session &session, const QVariantList &args)
+{
+    const QString name = QStringLiteral("KOLVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA");
+    expectArgs(name, args, 2);
+    if (isNull(args.at(0)) || isNull(args.at(1)))
+        throw db::DbError(name + QStringLiteral(": tabela e item são obrigatórios"));
+    const QVariant total = firstValue(session,
+                                    QStringLiteral("SELECT VALOR_TOTAL FROM KOLVA_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = :ITEM"),
+                                    {args.at(1)});
+    if (!total.isValid())
+        throw db::DbError(name + QStringLiteral(": item de compra %1 não existe").arg(args.at(1).toString()));
+    db::Query linhas;
+    linhas.setSession(std::shared_ptr<db::Session>(&session, [](db::Session *) {})); // the caller owns it
+    linhas.sql() << QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL FROM KOLVA_GER.TABELA_RATEIO_ITEM")
+                 << QStringLiteral("WHERE ID_TABELA_RATEIO = :TABELA ORDER BY ID_TABELA_RATEIO_ITEM");
+    linhas.paramByName(QStringLiteral("TABELA")).setValue(args.at(0));
+    linhas.open();
+    if (linhas.isEmpty())
+        throw db::DbError(name + QStringLiteral(": a tabela de rateio %1 não tem itens").arg(args.at(0).toString()));
+    const rtl::Currency valorTotal = rtl::Currency::fromDouble(total.toDouble()).rounded(2);
+    const QString apaga = QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = :ITEM");
+    db::Params p;
+    p.parse(apaga);
+    p[0].setValue(args.at(1));
+    session.execute(apaga, p);
+    const QString insere = QStringLiteral(
+        "INSERT INTO KOLVA_MAT.ITEM_COMPRA_CUSTO (ID_ITEM_COMPRA_CUSTO, ID_ITEM_COMPRA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) "
+        "VALUES (:ID, :ITEM, :EMPENHO, :OBJETO, :VALOR)");
+    const int n = linhas.recordCount();
+    rtl::Currency dado;
+    int i = 0;
+    for (linhas.first(); !linhas.eof(); linhas.next(), ++i) {
+        rtl::Currency valor;
+        if (i == n - 1)
+            valor = valorTotal - dado;
+        else
+            valor = rtl::Currency::fromDouble(valorTotal.toDouble() * linhas.fieldByName(QStringLiteral("PERCENTUAL")).asFloat()
+                                              / 100.0)
+                        .rounded(2);
+        dado = dado + valor;
+        db::Params v;
+        v.parse(insere);
+        v.byName(QStringLiteral("ID")).setValue(session.nextValue(QStringLiteral("KOLVA_MAT.SQ_ITEM_COMPRA_CUSTO")));
+        v.byName(QStringLiteral("ITEM")).setValue(args.at(1));
+        v.byName(QStringLiteral("EMPENHO")).setValue(linhas.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value());
+        v.byName(QStringLiteral("OBJETO")).setValue(linhas.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());
+        v.byName(QStringLiteral("VALOR")).setValue(valor.toDouble());
+        session.execute(insere, v);
+    }
+    return {};
+}
+
 } // namespace
 
 void registerPurchaseRoutines(db::RoutineRegistry &r)
@@ -124,6 +194,8 @@ void registerPurchaseRoutines(db::RoutineRegistry &r)
     both(QStringLiteral("KOLVA_MAT.F_CONDICAO_PAGAMENTO"), 2, condicaoPagamento);
     both(QStringLiteral("KOLVA.FORMATA_CNPJ"), 1, formataCnpj);
     both(QStringLiteral("KOLVA_VEN.PKG_ORDEM_VENDA.VALIDA_PRE_PAGTO_FATURAMENTO"), 1, validaPrePagtoFaturamento);
+    both(QStringLiteral("KOLVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS"), 1, possuiFilhos);
+    r.addRoutine(QStringLiteral("KOLVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA"), incluirDistribuicaoCompra);
 }
 
 } // namespace kolva::enterprise

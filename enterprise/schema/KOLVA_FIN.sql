@@ -100,3 +100,43 @@ CREATE TABLE KOLVA_FIN.TITULO_PAGAR (
   DATA_BAIXA                   DATE,
   VALOR_PAGO                   NUMBER(14,2)
 );
+
+-- A supplier's payment preferences (the entity register): FORMA_LANCAMENTO
+-- 'B' a bank slip; TIPO_CONTA 3 a PIX key of kind TIPO_CHAVE; otherwise a
+-- bank account.
+CREATE TABLE KOLVA_FIN.FORNECEDOR_DADOS_PAGAMENTO (
+  CODIGO_FORNECEDOR            NUMBER(10) NOT NULL,
+  SEQUENCIAL                   NUMBER(10) NOT NULL,
+  FORMA_PAGAMENTO              VARCHAR2(60),
+  FORMA_LANCAMENTO             VARCHAR2(2),
+  CODIGO_BANCO                 VARCHAR2(5),
+  AGENCIA                      VARCHAR2(10),
+  DIGITO_AGENCIA               VARCHAR2(2),
+  CONTA                        VARCHAR2(20),
+  DIGITO_CONTA                 VARCHAR2(2),
+  TIPO_CONTA                   NUMBER(1),
+  TIPO_CHAVE                   VARCHAR2(2),
+  CHAVE_PIX                    VARCHAR2(100),
+  NOME_FAVORECIDO              VARCHAR2(100),
+  CPF_CNPJ_FAVORECIDO          VARCHAR2(20),
+  TIPO_PESSOA                  VARCHAR2(1),
+  PRIMARY KEY (CODIGO_FORNECEDOR, SEQUENCIAL)
+);
+
+-- The payment data as the purchase screens choose it, with the key kind's
+-- name and the text an instalment keeps (DADOS_PAGAMENTOS).
+CREATE VIEW KOLVA_FIN.V_DADOS_FORMA_PAGAMENTO AS
+  SELECT CODIGO_FORNECEDOR, SEQUENCIAL, FORMA_PAGAMENTO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA,
+         DIGITO_CONTA, TIPO_CONTA,
+         CASE TIPO_CHAVE WHEN '01' THEN 'CPF' WHEN '02' THEN 'CNPJ' WHEN '03' THEN 'E-mail'
+                         WHEN '04' THEN 'Telefone' WHEN '05' THEN 'Dados bancários' WHEN '06' THEN 'Aleatória'
+         END AS DESCRICAO_TIPO_CHAVE,
+         TIPO_CHAVE, CHAVE_PIX, NOME_FAVORECIDO, CPF_CNPJ_FAVORECIDO, TIPO_PESSOA, FORMA_LANCAMENTO,
+         CASE
+           WHEN FORMA_LANCAMENTO = 'B' THEN 'Boleto bancário'
+           WHEN TIPO_CONTA = 3 AND COALESCE(TIPO_CHAVE, '') <> '05' THEN 'PIX ' || COALESCE(CHAVE_PIX, '')
+           ELSE 'Banco ' || COALESCE(CODIGO_BANCO, '') || ' Ag. ' || COALESCE(AGENCIA, '')
+                || CASE WHEN COALESCE(DIGITO_AGENCIA, '') <> '' THEN '-' || DIGITO_AGENCIA ELSE '' END
+                || ' Conta ' || COALESCE(CONTA, '') || '-' || COALESCE(DIGITO_CONTA, '')
+         END AS DADOS_PAGAMENTOS
+  FROM FORNECEDOR_DADOS_PAGAMENTO;

@@ -63,8 +63,51 @@ CREATE TABLE KOLVA_GER.OBJETO_CUSTO (
   ATIVO                        NUMBER(1) DEFAULT 1
 );
 
+-- A commitment: TIPO_EMPENHO_FINANCEIRO 1 when the finance module uses it; its
+-- group's TIPO 'D' (expense) or 'I' (investment) lets purchases use it. With
+-- the unified chart of accounts the code is a ledger account's CONTA.
 CREATE TABLE KOLVA_GER.EMPENHO (
   CODIGO_EMPENHO               NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO                    VARCHAR2(200) NOT NULL,
+  ATIVO                        NUMBER(1) DEFAULT 1,
+  TIPO_EMPENHO_FINANCEIRO      NUMBER(1) DEFAULT 1,
+  CODIGO_GRUPO_EMPENHO         NUMBER(10)
+);
+
+CREATE TABLE KOLVA_GER.GRUPO_EMPENHO (
+  CODIGO_GRUPO_EMPENHO         NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100) NOT NULL,
+  TIPO                         VARCHAR2(1)
+);
+
+-- The companies a commitment may be used in, each through a cost object.
+CREATE TABLE KOLVA_GER.EMPENHO_CONTA (
+  CODIGO_EMPENHO               NUMBER(10) NOT NULL,
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL,
+  CODIGO_OBJETO_CUSTO          NUMBER(10) NOT NULL,
+  PRIMARY KEY (CODIGO_EMPENHO, CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO)
+);
+
+-- The employees responsible for a cost object.
+CREATE TABLE KOLVA_GER.OBJETO_CUSTO_FUNCIONARIO (
+  CODIGO_OBJETO_CUSTO          NUMBER(10) NOT NULL,
+  CODIGO_FUNCIONARIO           NUMBER(10) NOT NULL,
+  PRIMARY KEY (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO)
+);
+
+-- Distribution tables: how a purchase's cost is split by percentage over
+-- commitments (or ledger accounts) and cost objects.
+CREATE TABLE KOLVA_GER.TABELA_RATEIO (
+  ID_TABELA_RATEIO             NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100) NOT NULL,
   ATIVO                        NUMBER(1) DEFAULT 1
 );
+
+CREATE TABLE KOLVA_GER.TABELA_RATEIO_ITEM (
+  ID_TABELA_RATEIO_ITEM        NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_TABELA_RATEIO             NUMBER(10) NOT NULL,
+  CODIGO_EMPENHO               NUMBER(10),
+  CODIGO_OBJETO_CUSTO          NUMBER(10),
+  PERCENTUAL                   NUMBER(8,4) NOT NULL
+);
+CREATE INDEX KOLVA_GER.IX_TABELA_RATEIO_ITEM_TABELA ON TABELA_RATEIO_ITEM (ID_TABELA_RATEIO);
