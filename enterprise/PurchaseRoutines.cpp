@@ -171,7 +171,7 @@ QVariant incluirDistribuicaoCompra(db::Session &session, const QVariantList &arg
         dado = dado + valor;
         db::Params v;
         v.parse(insere);
-        v.byName(QStringLiteral("ID")).setValue(session.nextValue(QStringLiteral("KOLVA_MAT.SQ_ITEM_COMPRA_CUSTO")));
+        v.byName(QStringLiteral("ID")).setValue(qlonglong(session.nextValue(QStringLiteral("KOLVA_MAT.SQ_ITEM_COMPRA_CUSTO"))));
         v.byName(QStringLiteral("ITEM")).setValue(args.at(1));
         v.byName(QStringLiteral("EMPENHO")).setValue(linhas.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value());
         v.byName(QStringLiteral("OBJETO")).setValue(linhas.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());

@@ -356,21 +356,10 @@ QWidget *TF_OrdemCompraDiretaDetalhe::montaAbaCondicoes()
     auto *pl = new QVBoxLayout(parcelas);
     cxGridParcelas = new ui::DbGrid(parcelas, ui::DbGrid::Kind::Library);
     cxGridParcelas->setObjectName(QStringLiteral("cxGridParcelas"));
-    cxGridParcelas->setReadOnly(true);
-    ui::GridColumn vencimento;
-    vencimento.fieldName = QStringLiteral("DATA_VENCIMENTO");
-    vencimento.caption = QStringLiteral("Data Pagamento");
-    vencimento.readOnly = true;
-    ui::GridColumn valor;
-    valor.fieldName = QStringLiteral("VALOR_PARCELA");
-    valor.caption = QStringLiteral("Valor Parcela");
-    valor.displayFormat = QStringLiteral("###,###,##0.00");
-    valor.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    valor.footer = ui::GridColumn::Footer::Sum;
-    valor.footerFormat = QStringLiteral("###,###,##0.00");
-    cxGridParcelas->setDataSource(DS_CondicaoPagamento, {vencimento, valor});
-    cxGridParcelas->setColumnWidth(0, 130);
-    cxGridParcelas->setColumnWidth(1, 130);
+    cxGridParcelas->setDataSource(DS_CondicaoPagamento, colunasParcelas());
+    int coluna = 0;
+    for (int largura : {110, 160, 360, 120})
+        cxGridParcelas->setColumnWidth(coluna++, largura);
     pl->addWidget(cxGridParcelas);
     montaParcelas(parcelas);
     layout->addWidget(parcelas, 1);
@@ -534,6 +523,8 @@ void TF_OrdemCompraDiretaDetalhe::FormShow()
     const bool divergencias = parametros.active() && !parametros.isEmpty()
                               && parametros.fieldByName(QStringLiteral("UTILIZA_CONSOLE_DIVERGENCIA")).asInteger() == 1;
     PageControl1->setTabVisible(PageControl1->indexOf(tabOcorrenciasDivergencias), divergencias);
+    mostraColunasPagamento(parametros.active() && !parametros.isEmpty()
+                           && parametros.fieldByName(QStringLiteral("ATIVA_VALIDACAO_PAGAMENTO_OC")).asInteger() == 1);
 }
 
 bool TF_OrdemCompraDiretaDetalhe::FormClose()

@@ -7,8 +7,11 @@
 // order list's MainTable.
 #include "framework/DetailGrid.h"
 
+#include "platform/ui/GridColumn.h"
+
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -164,6 +167,8 @@ public:
     void btnGeraParcelasClick();
     void btnAlteraParcelaClick();
     void Q_CondicaoPagamentoAfterPost();
+    // The supplier's payment data chosen for the current instalment.
+    void cxGridParcelasDBTVFORMA_PAGAMENTOPropertiesButtonClick();
 
     TF_OrdemCompraDireta &lista() const { return *m_lista; }
 
@@ -175,6 +180,8 @@ private:
     QWidget *montaAbaItens();
     QWidget *montaAbaCondicoes();
     void montaParcelas(QGroupBox *grupo);
+    std::vector<ui::GridColumn> colunasParcelas();
+    void mostraColunasPagamento(bool visiveis);
     QWidget *montaAbaEntrega();
     QWidget *montaAbaObservacao();
     QWidget *montaAbaOcorrencias();

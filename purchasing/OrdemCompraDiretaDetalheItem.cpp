@@ -1,7 +1,11 @@
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 
+#include "framework/search/LookupBinding.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/SilentAbort.h"
@@ -13,6 +17,7 @@
 #include "purchasing/OrdemCompraDireta.h"
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
 #include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
+#include "purchasing/TeclaF3.h"
 #include "purchasing/TotalItemCompra.h"
 
 #include <QApplication>
@@ -28,6 +33,14 @@ namespace kolva::purchasing {
 namespace {
 
 QString dinheiro(double v) { return rtl::FormatFloat(QStringLiteral("###,###,##0.00"), v); }
+
+// The materials a direct purchase may buy: available, bought directly
+// ('DI'/'AM') and of a family and group granted to the database user for
+// direct purchases. A stock item may take any available material.
+const char *const kCondicaoMaterial =
+    "M.SITUACAO = 'D' AND (COALESCE(%1, 'E') <> 'A' OR (M.FORMA_COMPRA IN ('DI', 'AM') AND EXISTS ("
+    "SELECT 1 FROM KOLVA_MAT.GRUPO_USUARIO U WHERE U.USUARIO = :USUARIO_BANCO AND U.CODIGO_FAMILIA = M.CODIGO_FAMILIA "
+    "AND U.CODIGO_GRUPO = M.CODIGO_GRUPO AND U.PERMITE_COMPRA_DIRETA = 1)))";
 
 } // namespace
 
@@ -63,6 +76,7 @@ TF_OrdemCompraDiretaDetalheItem::TF_OrdemCompraDiretaDetalheItem(TF_OrdemCompraD
                           << QStringLiteral("FROM KOLVA_MAT.ITEM_COMPRA_CUSTO C WHERE C.ID_ITEM_COMPRA = :ID_ITEM_COMPRA");
     DS_TotalDistrib = new db::DataSource(Q_TotalDistrib, this);
     montaTela();
+    montaPesquisaMaterial();
     tamanhoOriginalTela = height();
     tamanhoOriginalGrupoDistribuicao = gbDistribuicao->sizeHint().height();
 }
@@ -110,7 +124,6 @@ void TF_OrdemCompraDiretaDetalheItem::montaTela()
     edtMaterial->setObjectName(QStringLiteral("edtMaterial"));
     edtMaterial->setMaximumWidth(90);
     ui::bindField(edtMaterial, ds, QStringLiteral("CODIGO_MATERIAL"));
-    edtMaterial->onExit = [this](QWidget &) { edtMaterialExit(); };
     auto texto = [&](ui::DbLineEdit *&t, const char *nome, const char *campo) {
         t = new ui::DbLineEdit(clientArea());
         t->setObjectName(QString::fromLatin1(nome));
@@ -122,6 +135,9 @@ void TF_OrdemCompraDiretaDetalheItem::montaTela()
     grade->addWidget(new QLabel(QStringLiteral("Material"), clientArea()), 0, 0);
     auto *material = new QHBoxLayout;
     material->addWidget(edtMaterial);
+    btnMaterial = ui::makeSpeedButton(clientArea(), QStringLiteral("btnMaterial"), QStringLiteral("..."),
+                                      QStringLiteral("Pesquisa Material"));
+    material->addWidget(btnMaterial);
     material->addWidget(texto(txtMaterial, "txtMaterial", "DESCRICAO_MATERIAL"), 1);
     material->addWidget(texto(txtUnidade, "txtUnidade", "CODIGO_UNIDADE_MEDIDA"));
     grade->addLayout(material, 0, 1, 1, 5);
@@ -187,6 +203,26 @@ void TF_OrdemCompraDiretaDetalheItem::montaTela()
     botoes->addWidget(txtDistribuido);
     botoes->addWidget(new QLabel(QStringLiteral("A Distribuir"), gbDistribuicao));
     botoes->addWidget(txtADistribuir);
+    auto *tabela = new QHBoxLayout;
+    edtTabelaDistribuicao = new ui::DbLineEdit(gbDistribuicao);
+    edtTabelaDistribuicao->setObjectName(QStringLiteral("edtTabelaDistribuicao"));
+    edtTabelaDistribuicao->setMaximumWidth(90);
+    edtTabelaDistribuicao->onExit = [this](QWidget &) { edtTabelaDistribuicaoExit(); };
+    btnTabelaDistribuicao = ui::makeSpeedButton(gbDistribuicao, QStringLiteral("btnTabelaDistribuicao"), QStringLiteral("..."),
+                                                QStringLiteral("Pesquisa Tabela Distribuição"));
+    new TeclaF3(edtTabelaDistribuicao, btnTabelaDistribuicao);
+    connect(btnTabelaDistribuicao, &QToolButton::clicked, this, [this] { ui::guard([&] { btnTabelaDistribuicaoClick(); }); });
+    txtTabelaDistribuicao = new QLabel(gbDistribuicao);
+    txtTabelaDistribuicao->setObjectName(QStringLiteral("txtTabelaDistribuicao"));
+    btnGerarDistribuicao = ui::makeSpeedButton(gbDistribuicao, QStringLiteral("btnGerarDistribuicao"), QStringLiteral("Gerar"),
+                                               QStringLiteral("Gerar Distribuição pela Tabela"));
+    connect(btnGerarDistribuicao, &QToolButton::clicked, this, [this] { ui::guard([&] { btnGerarDistribuicaoClick(); }); });
+    tabela->addWidget(new QLabel(QStringLiteral("Tabela Distribuição"), gbDistribuicao));
+    tabela->addWidget(edtTabelaDistribuicao);
+    tabela->addWidget(btnTabelaDistribuicao);
+    tabela->addWidget(txtTabelaDistribuicao, 1);
+    tabela->addWidget(btnGerarDistribuicao);
+    dl->addLayout(tabela);
     dl->addLayout(botoes);
     cxGridDistribuicao = new ui::DbGrid(gbDistribuicao, ui::DbGrid::Kind::Library);
     cxGridDistribuicao->setObjectName(QStringLiteral("cxGridDistribuicao"));
@@ -229,8 +265,44 @@ void TF_OrdemCompraDiretaDetalheItem::FormShow()
     HabilitaEdicaoItem();
 }
 
+void TF_OrdemCompraDiretaDetalheItem::montaPesquisaMaterial()
+{
+    if (!framework::F_PesquisaGlobalXE)
+        throw db::DbError(QStringLiteral("Diálogo de pesquisa não criado"));
+    const QString usuario = conexao()->session()->user();
+    framework::LookupSetup s;
+    s.field = QStringLiteral("CODIGO_MATERIAL");
+    s.searchSql = QStringLiteral("SELECT M.CODIGO_MATERIAL AS \"Código\", M.NOME AS \"Descrição\", "
+                                 "M.CODIGO_UNIDADE_MEDIDA AS \"Unidade Medida\" FROM KOLVA_MAT.MATERIAL M "
+                                 "JOIN KOLVA_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA "
+                                 "JOIN KOLVA_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO "
+                                 "WHERE ")
+                  + QString::fromLatin1(kCondicaoMaterial).arg(QStringLiteral(":APLICACAO"));
+    s.searchParams = {{QStringLiteral("USUARIO_BANCO"), usuario}, {QStringLiteral("APLICACAO"), QStringLiteral("E")}};
+    s.orderBy = QStringLiteral("Descrição");
+    s.lookupSql = QStringLiteral("SELECT M.NOME, M.CODIGO_UNIDADE_MEDIDA, COALESCE(M.ID_TIPO_MATERIAL_BRC, 0) AS ID_TIPO, "
+                                 "COALESCE(B.DESCRICAO, '-') AS DESCRICAO_TIPO FROM KOLVA_MAT.MATERIAL M "
+                                 "JOIN KOLVA_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA "
+                                 "JOIN KOLVA_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO "
+                                 "LEFT JOIN KOLVA_MAT.BRC_TIPO_MATERIAL B ON B.ID_TIPO_MATERIAL_BRC = M.ID_TIPO_MATERIAL_BRC "
+                                 "WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND ")
+                  + QString::fromLatin1(kCondicaoMaterial).arg(QStringLiteral(":TIPO_APLICACAO"));
+    s.lookupParams = {{QStringLiteral("USUARIO_BANCO"), usuario}};
+    s.fills = {{QStringLiteral("NOME"), QStringLiteral("DESCRICAO_MATERIAL")},
+               {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")},
+               {QStringLiteral("ID_TIPO"), QStringLiteral("ID_TIPO_MATERIAL_BRC")},
+               {QStringLiteral("DESCRICAO_TIPO"), QStringLiteral("DESCRICAO_TIPO_MATERIAL_BRC")}};
+    s.notFound = QStringLiteral("ATENÇÃO! Material não localizada. Por favor verifique.");
+    m_material = std::make_unique<framework::LookupBinding>(*edtMaterial, btnMaterial, *framework::F_PesquisaGlobalXE,
+                                                            *m_editor->Q_ItemCompra, *conexao(), std::move(s));
+    // The lookup runs only while the item is being inserted or edited.
+    edtMaterial->onExit = [this](QWidget &) { edtMaterialExit(); };
+}
+
 void TF_OrdemCompraDiretaDetalheItem::ConfiguraDistribuicao()
 {
+    // The material search follows the item's application.
+    m_material->setup().searchParams[QStringLiteral("APLICACAO")] = aplicacaoDireta() ? QStringLiteral("A") : QStringLiteral("E");
     if (aplicacaoDireta()) {
         Q_Distrib->close();
         Q_Distrib->paramByName(QStringLiteral("ID_ITEM_COMPRA")).setValue(item("ID_ITEM_COMPRA").value());
@@ -287,14 +359,15 @@ void TF_OrdemCompraDiretaDetalheItem::HabilitaEdicaoItem()
     if (!pode)
         rgAplicacao->setEnabled(false);
     for (ui::DbLineEdit *e : std::initializer_list<ui::DbLineEdit *>{edtMaterial, edtQuantidade, edtValorUnitario, edtIPI,
-                                                                     edtST, edtAcrescimo, edtDesconto}) {
+                                                                     edtST, edtAcrescimo, edtDesconto, edtTabelaDistribuicao}) {
         e->setReadOnly(!pode);
         QPalette cores = e->palette();
         cores.setColor(QPalette::Base, palette().color(pode ? QPalette::Base : QPalette::Button));
         e->setPalette(cores);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{cmbTipo, B_AdicionaDistribuicao, B_AlteraDistribuicao,
-                                                       B_ExcluiDistribuicao, B_Novo, B_Grava})
+    for (QWidget *w : std::initializer_list<QWidget *>{cmbTipo, btnMaterial, btnTabelaDistribuicao, btnGerarDistribuicao,
+                                                       B_AdicionaDistribuicao, B_AlteraDistribuicao, B_ExcluiDistribuicao,
+                                                       B_Novo, B_Grava})
         w->setEnabled(pode);
 }
 
@@ -319,35 +392,73 @@ void TF_OrdemCompraDiretaDetalheItem::CalculaTotalItem()
 
 void TF_OrdemCompraDiretaDetalheItem::edtMaterialExit()
 {
-    if (!itemEditando())
+    if (itemEditando())
+        m_material->lookup();
+}
+
+// ---- distribution table -------------------------------------------------------
+
+void TF_OrdemCompraDiretaDetalheItem::btnTabelaDistribuicaoClick()
+{
+    edtTabelaDistribuicao->setFocus();
+    const QVariant id = framework::F_PesquisaGlobalXE->Open(
+        QStringLiteral("SELECT ID_TABELA_RATEIO AS \"Tabela\", DESCRICAO AS \"Descrição\" FROM KOLVA_GER.TABELA_RATEIO"), {}, 1, 2,
+        1, framework::pgWordSearch, QString());
+    if (id.isNull())
         return;
-    auto limpa = [this] {
-        for (const char *c : {"DESCRICAO_MATERIAL", "CODIGO_UNIDADE_MEDIDA", "ID_TIPO_MATERIAL_BRC", "DESCRICAO_TIPO_MATERIAL_BRC"})
-            item(c).clear();
-    };
-    const db::Field &codigo = item("CODIGO_MATERIAL");
-    if (codigo.isNull() || codigo.asFloat() == 0) {
-        limpa();
+    edtTabelaDistribuicao->setText(id.toString());
+    edtTabelaDistribuicaoExit();
+}
+
+void TF_OrdemCompraDiretaDetalheItem::edtTabelaDistribuicaoExit()
+{
+    if (!btnTabelaDistribuicao->isEnabled())
         return;
-    }
-    db::Query q(*m_editor->lista().connection());
-    q.sql() << QStringLiteral("SELECT M.NOME, M.CODIGO_UNIDADE_MEDIDA, COALESCE(M.ID_TIPO_MATERIAL_BRC, 0) AS ID_TIPO,")
-            << QStringLiteral("       COALESCE(B.DESCRICAO, '-') AS DESCRICAO_TIPO")
-            << QStringLiteral("FROM KOLVA_MAT.MATERIAL M")
-            << QStringLiteral("LEFT JOIN KOLVA_MAT.BRC_TIPO_MATERIAL B ON B.ID_TIPO_MATERIAL_BRC = M.ID_TIPO_MATERIAL_BRC")
-            << QStringLiteral("WHERE M.CODIGO_MATERIAL = :MATERIAL AND M.SITUACAO = 'D'")
-            << (aplicacaoDireta() ? QStringLiteral("  AND M.FORMA_COMPRA IN ('DI', 'AM')") : QString());
-    q.paramByName(QStringLiteral("MATERIAL")).setValue(codigo.value());
+    txtTabelaDistribuicao->clear();
+    const QString texto = edtTabelaDistribuicao->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    bool numero = false;
+    const qlonglong id = texto.toLongLong(&numero);
+    if (!numero)
+        return; // not a table number: the description stays empty
+    db::Query q(*conexao());
+    q.sql() << QStringLiteral("SELECT DESCRICAO FROM KOLVA_GER.TABELA_RATEIO WHERE ID_TABELA_RATEIO = :ID");
+    q.paramByName(QStringLiteral("ID")).setValue(id);
     q.open();
     if (q.isEmpty()) {
-        limpa();
-        ui::showError(QStringLiteral("ATENÇÃO! Material não localizada. Por favor verifique."));
-        throw rtl::SilentAbort();
+        ui::showError(QStringLiteral("ATENÇÃO! Tabela Distribuição não localizada. Por favor verifique."));
+        return;
     }
-    item("DESCRICAO_MATERIAL").setValue(q.fieldByName(QStringLiteral("NOME")).value());
-    item("CODIGO_UNIDADE_MEDIDA").setValue(q.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value());
-    item("ID_TIPO_MATERIAL_BRC").setValue(q.fieldByName(QStringLiteral("ID_TIPO")).value());
-    item("DESCRICAO_TIPO_MATERIAL_BRC").setValue(q.fieldByName(QStringLiteral("DESCRICAO_TIPO")).value());
+    txtTabelaDistribuicao->setText(q.fieldByName(QStringLiteral("DESCRICAO")).asString());
+}
+
+// The cost rows written by the database from the table's percentages; the
+// item is stored first.
+void TF_OrdemCompraDiretaDetalheItem::btnGerarDistribuicaoClick()
+{
+    if (itemEditando()) {
+        Grava();
+        Altera();
+    }
+    const QString texto = edtTabelaDistribuicao->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    if (ui::ask(QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ") + txtTabelaDistribuicao->text()
+                + QStringLiteral("?"))
+        != ui::Result::Yes)
+        return;
+    bool numero = false;
+    const qlonglong tabela = texto.toLongLong(&numero);
+    if (!numero)
+        throw db::DbError(QStringLiteral("'%1' não é um número de tabela válido.").arg(texto));
+    db::Session &s = *conexao()->session();
+    s.call(QStringLiteral("KOLVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA"), {tabela, item("ID_ITEM_COMPRA").value()});
+    if (s.inTransaction())
+        s.commit();
+    Q_Distrib->close();
+    Q_Distrib->open();
+    AbreTotalDistribuicao();
 }
 
 bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicaoItem()

@@ -13,6 +13,7 @@ class QLabel;
 class QToolButton;
 
 namespace kolva::db { class Connection; class DataSource; class Query; }
+namespace kolva::framework { class LookupBinding; }
 namespace kolva::ui {
 class DbEdit;
 class DbGrid;
@@ -49,6 +50,7 @@ public:
 
     ui::DbRadioGroup *rgAplicacao;
     ui::DbEdit *edtMaterial;
+    QToolButton *btnMaterial;
     ui::DbLineEdit *txtMaterial;
     ui::DbLineEdit *txtUnidade;
     ui::DbNumericEdit *edtQuantidade;
@@ -60,6 +62,10 @@ public:
     ui::DbNumericEdit *edtDesconto;
     ui::DbEdit *txtValorTotal;
     QGroupBox *gbDistribuicao;
+    ui::DbLineEdit *edtTabelaDistribuicao;
+    QToolButton *btnTabelaDistribuicao;
+    QLabel *txtTabelaDistribuicao;
+    QToolButton *btnGerarDistribuicao;
     ui::DbGrid *cxGridDistribuicao;
     QLabel *txtDistribuido;
     QLabel *txtADistribuir;
@@ -78,6 +84,9 @@ public:
     void B_NovoClick() override;
     void B_GravaClick() override;
     void edtMaterialExit();
+    void btnTabelaDistribuicaoClick();
+    void edtTabelaDistribuicaoExit();
+    void btnGerarDistribuicaoClick();
     db::Connection *conexao() const;
     TF_OrdemCompraDiretaDetalhe &editor() const { return *m_editor; }
 
@@ -88,9 +97,11 @@ private:
     db::Field &item(const char *nome) const;
     void mostraTotais();
     void abreLinhaCusto(bool nova);
+    void montaPesquisaMaterial();
 
     TF_OrdemCompraDiretaDetalhe *m_editor;
     std::unique_ptr<db::Query> m_distrib, m_totalDistrib;
+    std::unique_ptr<framework::LookupBinding> m_material;
 };
 
 } // namespace kolva::purchasing

@@ -6,9 +6,12 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -45,6 +48,43 @@ private:
 
 } // namespace
 
+// "Data Pagamento", "Forma Pagamento" (chosen through its button only),
+// "Dados Pagamento" and "Valor Parcela" (typed only after "Altera Parcela").
+std::vector<ui::GridColumn> TF_OrdemCompraDiretaDetalhe::colunasParcelas()
+{
+    ui::GridColumn vencimento;
+    vencimento.fieldName = QStringLiteral("DATA_VENCIMENTO");
+    vencimento.caption = QStringLiteral("Data Pagamento");
+    vencimento.readOnly = true;
+    ui::GridColumn forma;
+    forma.fieldName = QStringLiteral("FORMA_PAGAMENTO");
+    forma.caption = QStringLiteral("Forma Pagamento");
+    forma.editor = ui::GridColumn::Editor::Button;
+    forma.buttonOnly = true;
+    forma.onButton = [this] { cxGridParcelasDBTVFORMA_PAGAMENTOPropertiesButtonClick(); };
+    ui::GridColumn dados;
+    dados.fieldName = QStringLiteral("DADOS_PAGAMENTO");
+    dados.caption = QStringLiteral("Dados Pagamento");
+    dados.readOnly = true;
+    ui::GridColumn valor;
+    valor.fieldName = QStringLiteral("VALOR_PARCELA");
+    valor.caption = QStringLiteral("Valor Parcela");
+    valor.displayFormat = QStringLiteral("###,###,##0.00");
+    valor.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    valor.footer = ui::GridColumn::Footer::Sum;
+    valor.footerFormat = QStringLiteral("###,###,##0.00");
+    valor.readOnly = true;
+    return {vencimento, forma, dados, valor};
+}
+
+// The payment columns only for companies that choose each instalment's payment data.
+void TF_OrdemCompraDiretaDetalhe::mostraColunasPagamento(bool visiveis)
+{
+    ui::DataSetModel &m = *cxGridParcelas->dataModel();
+    cxGridParcelas->setColumnVisible(m.columnOf(QStringLiteral("FORMA_PAGAMENTO")), visiveis);
+    cxGridParcelas->setColumnVisible(m.columnOf(QStringLiteral("DADOS_PAGAMENTO")), visiveis);
+}
+
 void TF_OrdemCompraDiretaDetalhe::montaParcelas(QGroupBox *grupo)
 {
     auto *botoes = new QHBoxLayout;
@@ -65,6 +105,18 @@ void TF_OrdemCompraDiretaDetalhe::montaParcelas(QGroupBox *grupo)
     cxGridParcelas->addAction(adiciona);
     cxGridParcelas->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(adiciona, &QAction::triggered, this, [this] { ui::guard([&] { btnGeraParcelasClick(); }); });
+    // "Modifica" and "Exclui" of this menu act on the items, as the items'
+    // buttons do.
+    auto *modifica = new QAction(QStringLiteral("&Modifica"), cxGridParcelas);
+    modifica->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    modifica->setShortcutContext(Qt::WidgetShortcut);
+    cxGridParcelas->addAction(modifica);
+    connect(modifica, &QAction::triggered, B_Altera, &QToolButton::click);
+    auto *exclui = new QAction(QStringLiteral("&Exclui"), cxGridParcelas);
+    exclui->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    exclui->setShortcutContext(Qt::WidgetShortcut);
+    cxGridParcelas->addAction(exclui);
+    connect(exclui, &QAction::triggered, B_Exclui, &QToolButton::click);
 
     cmbPrazoPagamento->installEventFilter(new EntradaCondicao(this, [this] { cmbPrazoPagamentoEnter(); }));
     // Runs after the box has written the chosen condition into the order.
@@ -157,7 +209,8 @@ void TF_OrdemCompraDiretaDetalhe::btnAlteraParcelaClick()
     if (!Q_CondicaoPagamento->active() || Q_CondicaoPagamento->isEmpty()
         || Q_CondicaoPagamento->state() == db::DataSetState::Edit)
         return;
-    cxGridParcelas->setReadOnly(false);
+    ui::DataSetModel &m = *cxGridParcelas->dataModel();
+    m.setColumnReadOnly(m.columnOf(QStringLiteral("VALOR_PARCELA")), false);
     Q_CondicaoPagamento->edit();
 }
 
@@ -165,7 +218,57 @@ void TF_OrdemCompraDiretaDetalhe::Q_CondicaoPagamentoAfterPost()
 {
     Q_CondicaoPagamento->applyUpdates();
     Q_CondicaoPagamento->commitUpdates();
-    cxGridParcelas->setReadOnly(true);
+    ui::DataSetModel &m = *cxGridParcelas->dataModel();
+    m.setColumnReadOnly(m.columnOf(QStringLiteral("VALOR_PARCELA")), true);
+}
+
+void TF_OrdemCompraDiretaDetalhe::cxGridParcelasDBTVFORMA_PAGAMENTOPropertiesButtonClick()
+{
+    const QVariantMap fornecedor{{QStringLiteral("FORNECEDOR"), campo("CODIGO_FORNECEDOR").value()}};
+    const QVariant sequencial = framework::F_PesquisaGlobalXE->Open(
+        QStringLiteral("SELECT FORMA_PAGAMENTO AS \"Forma Pagamento\", CODIGO_BANCO AS \"Banco\", AGENCIA AS \"Agência\", "
+                       "DIGITO_AGENCIA AS \"Dígito Agência\", CONTA AS \"Conta\", DIGITO_CONTA AS \"Dígito Conta\", "
+                       "DESCRICAO_TIPO_CHAVE AS \"Tipo Chave Pix\", CHAVE_PIX AS \"Chave Pix\", "
+                       "NOME_FAVORECIDO AS \"Favorecido\", CPF_CNPJ_FAVORECIDO AS \"CPF/CNPJ\", TIPO_PESSOA AS \"Tipo Pessoa\", "
+                       "TIPO_CONTA AS \"Tipo\", FORMA_LANCAMENTO AS \"Forma\", DADOS_PAGAMENTOS AS \"Pagamento\", "
+                       "SEQUENCIAL AS \"Seq.\" FROM KOLVA_FIN.V_DADOS_FORMA_PAGAMENTO WHERE CODIGO_FORNECEDOR = :FORNECEDOR"),
+        fornecedor, 15, 1, 3, framework::pgWordSearch, QString());
+    if (sequencial.isNull())
+        return;
+    db::Query q(conexao());
+    q.sql() << QStringLiteral("SELECT CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, TIPO_CONTA, TIPO_CHAVE,")
+            << QStringLiteral("       CHAVE_PIX, FORMA_LANCAMENTO, FORMA_PAGAMENTO, DADOS_PAGAMENTOS")
+            << QStringLiteral("FROM KOLVA_FIN.V_DADOS_FORMA_PAGAMENTO WHERE CODIGO_FORNECEDOR = :FORNECEDOR AND SEQUENCIAL = :SEQUENCIAL");
+    q.paramByName(QStringLiteral("FORNECEDOR")).setValue(campo("CODIGO_FORNECEDOR").value());
+    q.paramByName(QStringLiteral("SEQUENCIAL")).setValue(sequencial);
+    q.open();
+    if (q.isEmpty())
+        return;
+    auto texto = [&q](const char *c) { return q.fieldByName(QString::fromLatin1(c)).asString(); };
+    DadosPagamento dados;
+    dados.formaLancamento = texto("FORMA_LANCAMENTO");
+    dados.tipoConta = texto("TIPO_CONTA");
+    dados.tipoChave = texto("TIPO_CHAVE");
+    dados.chavePix = texto("CHAVE_PIX");
+    dados.codigoBanco = texto("CODIGO_BANCO");
+    dados.agencia = texto("AGENCIA");
+    dados.digitoAgencia = texto("DIGITO_AGENCIA");
+    dados.conta = texto("CONTA");
+    dados.digitoConta = texto("DIGITO_CONTA");
+    if (DadosPagamentoIncompletos(dados)) {
+        ui::showWarning(QStringLiteral("Não é possível utilizar essa Forma de Pagamento porque o Fornecedor %1 está com a "
+                                       "Preferência de Pagamento e Dados Bancários incompletos! Por favor, preencha essas "
+                                       "informações no Cadastro da Entidade / Fornecedor para prosseguir!")
+                            .arg(campo("CODIGO_FORNECEDOR").asString() + QStringLiteral("-")
+                                 + campo("RAZAO_SOCIAL_FORNECEDOR").asString()),
+                        QStringLiteral("Atenção"));
+        throw rtl::SilentAbort();
+    }
+    if (Q_CondicaoPagamento->state() == db::DataSetState::Browse)
+        Q_CondicaoPagamento->edit();
+    Q_CondicaoPagamento->fieldByName(QStringLiteral("FORMA_PAGAMENTO")).setValue(q.fieldByName(QStringLiteral("FORMA_PAGAMENTO")).value());
+    Q_CondicaoPagamento->fieldByName(QStringLiteral("DADOS_PAGAMENTO")).setValue(q.fieldByName(QStringLiteral("DADOS_PAGAMENTOS")).value());
+    Q_CondicaoPagamento->post();
 }
 
 } // namespace kolva::purchasing

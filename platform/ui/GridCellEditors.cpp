@@ -113,6 +113,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     }
     case GridColumn::Editor::Button: {
         auto *editor = new ButtonCellEditor(parent);
+        editor->edit->setReadOnly(col->buttonOnly);
         QPersistentModelIndex at(index);
         connect(editor->button, &QToolButton::clicked, this, [this, editor, at] {
             // The search writes the field itself; the typed text is dropped

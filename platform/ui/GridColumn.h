@@ -71,6 +71,8 @@ struct GridColumn {
     // of its dataset. It writes the chosen value itself (putting the record
     // into edit) and may SilentAbort.
     std::function<void()> onButton;
+    // Button: the cell's text cannot be typed; only the button (or F3) fills it.
+    bool buttonOnly = false;
     // Checks a typed value before it is written. To refuse it, show the
     // message and throw SilentAbort (or throw an error with the message): the
     // value is not written and the cell stays in edit with the typed text.

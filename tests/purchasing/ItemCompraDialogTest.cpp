@@ -24,6 +24,8 @@ protected:
     {
         CompraTest::SetUp();
         ordemUmDeMil();
+        // The classic chart of accounts: the rows here name no account.
+        executa(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET PLANO_CONTAS_UNIFICADO = 0"));
     }
     // Opens order 1's first item in the item dialog and runs `acao` there.
     void abreItem(const std::function<void(TF_OrdemCompraDiretaDetalheItem &)> &acao)

@@ -3,10 +3,13 @@
 // forecast and an instalment's amount changed by hand.
 #include "CompraFixture.h"
 
+#include "framework/search/SearchGlobals.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/support/GridDriver.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -99,7 +102,7 @@ TEST_F(ParcelasEditorTest, ChoosingAConditionRegeneratesTheInstalments)
         // "30/60/90 dias": three times 33.33 % from the delivery forecast (today + 10).
         proximaCondicao(ui::Result::Yes);
         EXPECT_EQ(editor->cmbPrazoPagamento->currentText(), QStringLiteral("30/60/90 dias"));
-        EXPECT_EQ(editor->cxGridParcelas->footerText(1), QStringLiteral("1.000,00"));
+        EXPECT_EQ(test::GridDriver(*editor->cxGridParcelas).footerText(QStringLiteral("VALOR_PARCELA")), QStringLiteral("1.000,00"));
         EXPECT_EQ(editor->condicaoPagamentoCompraOld, 2);
 
         // Answering No puts the condition back and leaves the instalments.
@@ -171,13 +174,15 @@ TEST_F(ParcelasEditorTest, AMissingDeliveryForecastDeletesNothing)
 TEST_F(ParcelasEditorTest, AnAmountChangedByHandIsWrittenAtOnce)
 {
     abre([&] {
-        EXPECT_TRUE(editor->cxGridParcelas->isReadOnly());
-        editor->btnAlteraParcela->click();
-        EXPECT_FALSE(editor->cxGridParcelas->isReadOnly());
         test::GridDriver grade(*editor->cxGridParcelas);
+        auto editavel = [&] { return bool(grade.cell(0, QStringLiteral("VALOR_PARCELA")).flags() & Qt::ItemIsEditable); };
+        EXPECT_FALSE(editavel());
+        EXPECT_FALSE(grade.type(grade.cell(0, QStringLiteral("VALOR_PARCELA")), QStringLiteral("700,00")));
+        editor->btnAlteraParcela->click();
+        EXPECT_TRUE(editavel());
         EXPECT_TRUE(grade.type(grade.cell(0, QStringLiteral("VALOR_PARCELA")), QStringLiteral("600,00")));
         editor->Q_CondicaoPagamento->post(); // leaving the row
-        EXPECT_TRUE(editor->cxGridParcelas->isReadOnly());
+        EXPECT_FALSE(editavel());
         EXPECT_EQ(parcelas().at(0).centavos, 60000);
         // The order cannot be saved while the instalments differ from its total.
         editor->B_Grava->click();
@@ -186,4 +191,87 @@ TEST_F(ParcelasEditorTest, AnAmountChangedByHandIsWrittenAtOnce)
         lista->MainTable->cancel();
         editor->B_Sair->click();
     });
+}
+
+TEST_F(ParcelasEditorTest, ThePaymentDataOfAnInstalmentIsChosenFromTheSuppliers)
+{
+    auto &pesquisa = *framework::F_PesquisaGlobalXE;
+    // Picks the supplier's payment data with that sequence in the search (0: cancels).
+    auto escolhe = [&](int sequencial) {
+        script.onModal([&, sequencial](QDialog &) {
+            test::GridDriver lista(*pesquisa.DBGrid1);
+            EXPECT_EQ(pesquisa.DBGrid1->model()->rowCount(), 4); // supplier 501's rows only
+            if (sequencial == 0) {
+                pesquisa.B_Cancela->click();
+                return;
+            }
+            lista.click(lista.cell(lista.findRow(QStringLiteral("Seq."), sequencial), QStringLiteral("Seq.")));
+            pesquisa.B_OK->click();
+        });
+        test::GridDriver grade(*editor->cxGridParcelas);
+        grade.search(grade.cell(0, QStringLiteral("FORMA_PAGAMENTO")));
+    };
+    auto armazenado = [&](const char *coluna) {
+        return valor(QStringLiteral("SELECT %1 FROM KOLVA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = 1").arg(QLatin1String(coluna)));
+    };
+    abre([&] {
+        ui::DataSetModel &m = *editor->cxGridParcelas->dataModel();
+        EXPECT_FALSE(editor->cxGridParcelas->isColumnHidden(m.columnOf(QStringLiteral("FORMA_PAGAMENTO"))));
+        EXPECT_FALSE(editor->cxGridParcelas->isColumnHidden(m.columnOf(QStringLiteral("DADOS_PAGAMENTO"))));
+        // Without its account digit the bank account is refused; nothing changes.
+        escolhe(4);
+        EXPECT_TRUE(armazenado("FORMA_PAGAMENTO").isNull());
+        // A PIX key needs no bank data.
+        escolhe(2);
+        EXPECT_EQ(armazenado("FORMA_PAGAMENTO").toString(), QStringLiteral("PIX"));
+        EXPECT_EQ(armazenado("DADOS_PAGAMENTO").toString(), QStringLiteral("PIX 07654321000198"));
+        // Cancelling the search leaves the instalment as it is.
+        escolhe(0);
+        EXPECT_EQ(armazenado("FORMA_PAGAMENTO").toString(), QStringLiteral("PIX"));
+        // A full bank account.
+        escolhe(3);
+        EXPECT_EQ(armazenado("DADOS_PAGAMENTO").toString(), QStringLiteral("Banco 341 Ag. 1234 Conta 56789-0"));
+        test::GridDriver grade(*editor->cxGridParcelas);
+        EXPECT_EQ(grade.text(grade.cell(0, QStringLiteral("FORMA_PAGAMENTO"))), QStringLiteral("Crédito em conta"));
+        // The text cannot be typed over.
+        grade.type(grade.cell(0, QStringLiteral("FORMA_PAGAMENTO")), QStringLiteral("Dinheiro"));
+        EXPECT_EQ(armazenado("FORMA_PAGAMENTO").toString(), QStringLiteral("Crédito em conta"));
+        lista->MainTable->cancel();
+        editor->B_Sair->click();
+    });
+    EXPECT_EQ(textos(), QStringList{QStringLiteral(
+                            "Não é possível utilizar essa Forma de Pagamento porque o Fornecedor 501-Embalagens Sul Ltda está "
+                            "com a Preferência de Pagamento e Dados Bancários incompletos! Por favor, preencha essas "
+                            "informações no Cadastro da Entidade / Fornecedor para prosseguir!")});
+    ASSERT_FALSE(script.messages().empty());
+    EXPECT_EQ(script.messages().front().caption, QStringLiteral("Atenção"));
+
+    // A company that does not choose them sees no payment columns.
+    executa(QStringLiteral("UPDATE KOLVA_MAT.NOTA_ENTRADA_PARAMETROS SET ATIVA_VALIDACAO_PAGAMENTO_OC = 0"));
+    abre([&] {
+        ui::DataSetModel &m = *editor->cxGridParcelas->dataModel();
+        EXPECT_TRUE(editor->cxGridParcelas->isColumnHidden(m.columnOf(QStringLiteral("FORMA_PAGAMENTO"))));
+        EXPECT_TRUE(editor->cxGridParcelas->isColumnHidden(m.columnOf(QStringLiteral("DADOS_PAGAMENTO"))));
+        EXPECT_FALSE(editor->cxGridParcelas->isColumnHidden(m.columnOf(QStringLiteral("VALOR_PARCELA"))));
+        lista->MainTable->cancel();
+        editor->B_Sair->click();
+    });
+}
+
+TEST_F(ParcelasEditorTest, TheInstalmentMenusModifyAndDeleteActOnTheItems)
+{
+    QString acoes;
+    editor->abreItem = [&](TF_OrdemCompraDiretaDetalhe &, char acao) { acoes += QLatin1Char(acao); };
+    abre([&] {
+        editor->cxGridParcelas->setFocus();
+        QTest::keyClick(editor->cxGridParcelas, Qt::Key_Return);
+        QTest::keyClick(editor->cxGridParcelas, Qt::Key_Delete, Qt::ControlModifier);
+        QStringList menu;
+        for (QAction *a : editor->cxGridParcelas->actions())
+            menu << a->text();
+        EXPECT_EQ(menu, (QStringList{QStringLiteral("&Adiciona"), QStringLiteral("&Modifica"), QStringLiteral("&Exclui")}));
+        lista->MainTable->cancel();
+        editor->B_Sair->click();
+    });
+    EXPECT_EQ(acoes, QStringLiteral("AE"));
 }
