@@ -17,7 +17,7 @@
 #include "purchasing/OrdemCompraDireta.h"
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
 #include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
-#include "purchasing/TeclaF3.h"
+#include "purchasing/EventosEdit.h"
 #include "purchasing/TotalItemCompra.h"
 
 #include <QApplication>
@@ -204,10 +204,10 @@ void TF_OrdemCompraDiretaDetalheItem::montaTela()
     botoes->addWidget(new QLabel(QStringLiteral("A Distribuir"), gbDistribuicao));
     botoes->addWidget(txtADistribuir);
     auto *tabela = new QHBoxLayout;
-    edtTabelaDistribuicao = new ui::DbLineEdit(gbDistribuicao);
+    edtTabelaDistribuicao = new QLineEdit(gbDistribuicao);
     edtTabelaDistribuicao->setObjectName(QStringLiteral("edtTabelaDistribuicao"));
     edtTabelaDistribuicao->setMaximumWidth(90);
-    edtTabelaDistribuicao->onExit = [this](QWidget &) { edtTabelaDistribuicaoExit(); };
+    new AoSair(edtTabelaDistribuicao, [this] { edtTabelaDistribuicaoExit(); });
     btnTabelaDistribuicao = ui::makeSpeedButton(gbDistribuicao, QStringLiteral("btnTabelaDistribuicao"), QStringLiteral("..."),
                                                 QStringLiteral("Pesquisa Tabela Distribuição"));
     new TeclaF3(edtTabelaDistribuicao, btnTabelaDistribuicao);
@@ -358,8 +358,8 @@ void TF_OrdemCompraDiretaDetalheItem::HabilitaEdicaoItem()
     const bool pode = m_editor->permiteAlteracao;
     if (!pode)
         rgAplicacao->setEnabled(false);
-    for (ui::DbLineEdit *e : std::initializer_list<ui::DbLineEdit *>{edtMaterial, edtQuantidade, edtValorUnitario, edtIPI,
-                                                                     edtST, edtAcrescimo, edtDesconto, edtTabelaDistribuicao}) {
+    for (QLineEdit *e : std::initializer_list<QLineEdit *>{edtMaterial, edtQuantidade, edtValorUnitario, edtIPI, edtST,
+                                                           edtAcrescimo, edtDesconto, edtTabelaDistribuicao}) {
         e->setReadOnly(!pode);
         QPalette cores = e->palette();
         cores.setColor(QPalette::Base, palette().color(pode ? QPalette::Base : QPalette::Button));

@@ -10,6 +10,7 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 namespace kolva::db { class Connection; class DataSource; class Query; }
@@ -62,7 +63,7 @@ public:
     ui::DbNumericEdit *edtDesconto;
     ui::DbEdit *txtValorTotal;
     QGroupBox *gbDistribuicao;
-    ui::DbLineEdit *edtTabelaDistribuicao;
+    QLineEdit *edtTabelaDistribuicao;
     QToolButton *btnTabelaDistribuicao;
     QLabel *txtTabelaDistribuicao;
     QToolButton *btnGerarDistribuicao;

@@ -16,7 +16,7 @@
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/ContaContabilSql.h"
-#include "purchasing/TeclaF3.h"
+#include "purchasing/EventosEdit.h"
 #include "purchasing/TotalItemCompra.h"
 
 #include <QFormLayout>

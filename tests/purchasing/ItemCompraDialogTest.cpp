@@ -7,6 +7,7 @@
 #include "platform/ui/DbGrid.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
+#include "tests/support/GridDriver.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -212,4 +213,252 @@ TEST_F(ItemCompraDialogTest, CostObjectsMustShareTheFirstRowsApprovalRule)
     EXPECT_EQ(textos().value(1), regra + QStringLiteral("20 - Desossa diverge da regra dos ítens já incluídos!"));
     EXPECT_FALSE(textos().join(u'\n').contains(QStringLiteral("divergente"))) << textos().join(u'\n').toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1")).toInt(), 1);
+}
+
+namespace {
+
+// The item of direct application, in a category that allows both.
+class ItemAplicacaoDiretaTest : public ItemCompraDialogTest {
+protected:
+    void SetUp() override
+    {
+        ItemCompraDialogTest::SetUp();
+        executa(QStringLiteral("UPDATE KOLVA_MAT.CATEGORIA_COMPRA_DIRETA SET APLICACAO = 'Ambos' WHERE ID_CATEGORIA_COMPRA_DIRETA = 2"));
+        executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET TIPO_APLICACAO = 'A' WHERE ID_ITEM_COMPRA = 1"));
+    }
+    // The values of the item's cost rows, in order.
+    QString valoresCusto()
+    {
+        return valor(QStringLiteral("SELECT GROUP_CONCAT(VALOR, '/') FROM (SELECT VALOR FROM KOLVA_MAT.ITEM_COMPRA_CUSTO "
+                                    "WHERE ID_ITEM_COMPRA = 1 ORDER BY ID_ITEM_COMPRA_CUSTO)"))
+            .toString();
+    }
+    // Chooses in the open search dialog the row whose column holds the value.
+    static void escolhe(const QString &coluna, const QVariant &v)
+    {
+        auto &pesquisa = *framework::F_PesquisaGlobalXE;
+        test::GridDriver lista(*pesquisa.DBGrid1);
+        const int linha = lista.findRow(coluna, v);
+        ASSERT_GE(linha, 0) << coluna.toStdString() << " " << v.toString().toStdString();
+        lista.click(lista.cell(linha, coluna));
+        pesquisa.B_OK->click();
+    }
+    static QStringList coluna(const QString &campo)
+    {
+        QStringList out;
+        test::GridDriver lista(*framework::F_PesquisaGlobalXE->DBGrid1);
+        for (int r = 0; r < framework::F_PesquisaGlobalXE->DBGrid1->model()->rowCount(); ++r)
+            out << lista.text(lista.cell(r, campo));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ItemAplicacaoDiretaTest, TheMaterialSearchOffersTheUsersGroupsForDirectPurchases)
+{
+    QStringList listadas;
+    abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        // Spare parts (family 30, group 1) are not granted to KOLVA for direct purchases.
+        script.onModal([&](QDialog &) {
+            listadas = coluna(QStringLiteral("Código"));
+            escolhe(QStringLiteral("Código"), 2001);
+        });
+        d.edtMaterial->setFocus();
+        QTest::keyClick(d.edtMaterial, Qt::Key_F3);
+        ativa(d);
+        EXPECT_EQ(d.txtMaterial->text(), QStringLiteral("Detergente alcalino clorado 50 L"));
+        EXPECT_EQ(d.txtUnidade->text(), QStringLiteral("BB"));
+        // Typed, it is refused and the item's material columns are cleared.
+        digita(d.edtMaterial, QStringLiteral("3001"));
+        d.edtQuantidade->setFocus();
+        EXPECT_TRUE(d.txtMaterial->text().isEmpty());
+        d.B_Sair->click();
+    });
+    listadas.sort();
+    EXPECT_EQ(listadas, (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("2001")}));
+    EXPECT_EQ(textos().value(0), QStringLiteral("ATENÇÃO! Material não localizada. Por favor verifique."));
+}
+
+TEST_F(ItemAplicacaoDiretaTest, ADistributionTableSplitsTheItemByItsPercentages)
+{
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (2, 'Três áreas')"));
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, CODIGO_EMPENHO, "
+                           "CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (3, 2, 3201, 110, 33.33), (4, 2, 3201, 120, 33.33), "
+                           "(5, 2, 3105, 110, 33.34)"));
+    const QString pergunta = QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ");
+    abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        ASSERT_TRUE(d.gbDistribuicao->isVisible());
+        // An unknown table: message, no description; a text that is no number: no description.
+        digita(d.edtTabelaDistribuicao, QStringLiteral("9"));
+        d.edtQuantidade->setFocus();
+        EXPECT_TRUE(d.txtTabelaDistribuicao->text().isEmpty());
+        digita(d.edtTabelaDistribuicao, QStringLiteral("x"));
+        d.edtQuantidade->setFocus();
+        EXPECT_TRUE(d.txtTabelaDistribuicao->text().isEmpty());
+        // Chosen in its search.
+        script.onModal([&](QDialog &) { escolhe(QStringLiteral("Tabela"), 2); });
+        d.edtTabelaDistribuicao->setFocus();
+        QTest::keyClick(d.edtTabelaDistribuicao, Qt::Key_F3);
+        ativa(d);
+        EXPECT_EQ(d.txtTabelaDistribuicao->text(), QStringLiteral("Três áreas"));
+        // No keeps the (empty) distribution; Yes writes the split.
+        script.answer(ui::Result::No);
+        d.btnGerarDistribuicao->click();
+        EXPECT_EQ(linhasCusto(), 0);
+        script.answer(ui::Result::Yes);
+        d.btnGerarDistribuicao->click();
+        EXPECT_EQ(valoresCusto(), QStringLiteral("333.3/333.3/333.4"));
+        EXPECT_EQ(d.cxGridDistribuicao->model()->rowCount(), 3);
+        EXPECT_EQ(d.txtADistribuir->text(), QStringLiteral("0,00"));
+        // Generating again replaces the rows: table 1 gives 60 % and 40 %.
+        digita(d.edtTabelaDistribuicao, QStringLiteral("1"));
+        d.edtQuantidade->setFocus();
+        script.answer(ui::Result::Yes);
+        d.btnGerarDistribuicao->click();
+        EXPECT_EQ(valoresCusto(), QStringLiteral("600/400"));
+        d.B_Grava->click(); // the rows add up: saved without a message
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("ATENÇÃO! Tabela Distribuição não localizada. Por favor verifique."),
+                                     pergunta + QStringLiteral("Três áreas?"), pergunta + QStringLiteral("Três áreas?"),
+                                     pergunta + QStringLiteral("Embalagem: Desossa 60% / Expedição 40%?")}));
+}
+
+TEST_F(ItemAplicacaoDiretaTest, NewInTheCostLineSavesAndStartsTheNextRowAndExcluiDeletesOne)
+{
+    executa(QStringLiteral("UPDATE KOLVA_MAT.PARAMETRO_MATERIAIS SET ATIVAR_ALCADAS_COMPRAS = 0"));
+    abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        script.onModal([&](QDialog &f) {
+            ativa(f);
+            auto &l = *d.F_OrdemCompraDiretaDetalheItemDistribuicao;
+            digita(l.dbObjCusto, QStringLiteral("110"));
+            digita(l.dbValor, QStringLiteral("600"));
+            l.B_Novo->click();
+            // The first row is stored; the next starts with what is left.
+            EXPECT_EQ(valoresCusto(), QStringLiteral("600"));
+            EXPECT_EQ(d.Q_Distrib->state(), db::DataSetState::Insert);
+            EXPECT_EQ(l.txtADistribuir->text(), QStringLiteral("400,00"));
+            EXPECT_TRUE(l.dbObjCusto->text().isEmpty());
+            digita(l.dbObjCusto, QStringLiteral("120"));
+            digita(l.dbValor, QStringLiteral("400"));
+            l.B_Grava->click();
+            l.B_Sair->click();
+        });
+        d.B_AdicionaDistribuicao->click();
+        EXPECT_EQ(valoresCusto(), QStringLiteral("600/400"));
+        EXPECT_EQ(d.txtADistribuir->text(), QStringLiteral("0,00"));
+
+        // "Excluir" on the row of 400 asks first; No keeps it, Yes deletes it.
+        ativa(d);
+        test::GridDriver grade(*d.cxGridDistribuicao);
+        const int linha = grade.findRow(QStringLiteral("VALOR"), 400);
+        ASSERT_GE(linha, 0);
+        grade.click(grade.cell(linha, QStringLiteral("VALOR")));
+        script.answer(ui::Result::No);
+        d.B_ExcluiDistribuicao->click();
+        EXPECT_EQ(valoresCusto(), QStringLiteral("600/400"));
+        grade.click(grade.cell(linha, QStringLiteral("VALOR")));
+        script.answer(ui::Result::Yes);
+        d.B_ExcluiDistribuicao->click();
+        EXPECT_EQ(valoresCusto(), QStringLiteral("600"));
+        EXPECT_EQ(d.cxGridDistribuicao->model()->rowCount(), 1);
+        EXPECT_EQ(d.txtADistribuir->text(), QStringLiteral("400,00"));
+        d.vNaoValidarDistribuicao = true;
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(script.callsOf(ui::ScriptedInteraction::CallType::Message).size(), 2u) << textos().join(u'\n').toStdString();
+}
+
+TEST_F(ItemAplicacaoDiretaTest, TheUnifiedChartDecidesTheCostObjectOfEachAccount)
+{
+    executa(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET PLANO_CONTAS_UNIFICADO = 1"));
+    executa(QStringLiteral("UPDATE KOLVA_MAT.PARAMETRO_MATERIAIS SET ATIVAR_ALCADAS_COMPRAS = 0"));
+    // Boxes may be charged to any commitment.
+    executa(QStringLiteral("UPDATE KOLVA_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 1 WHERE CODIGO_FAMILIA = 10 AND CODIGO_GRUPO = 1"));
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (130, 'Caldeira', 1)"));
+    // 3300: no cost centre, no objects; 3000: the parent of 3105 and 3201.
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO, "
+                           "CODIGO_GRUPO_EMPENHO) VALUES (3300, 'Fretes', 1, 1, 1), (3000, 'Custos e despesas', 1, 1, 1)"));
+    executa(QStringLiteral("INSERT INTO KOLVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+                           "POSSUI_CENTRO_CUSTO) VALUES (903, 3300, 'Fretes', 1, 0)"));
+    QStringList contas, objetos;
+    abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        auto linha = [&](const std::function<void(purchasing::TF_OrdemCompraDiretaDetalheItemDistribuicao &)> &acao) {
+            script.onModal([&, acao](QDialog &f) {
+                ativa(f);
+                acao(*d.F_OrdemCompraDiretaDetalheItemDistribuicao);
+            });
+            d.B_AdicionaDistribuicao->click();
+        };
+        // An unknown commitment is refused; 3105 (chosen in the search) fixes its only object.
+        linha([&](auto &l) {
+            EXPECT_EQ(l.Label4->text(), QStringLiteral("Conta Contábil"));
+            digita(l.dbEmpenho, QStringLiteral("9999"));
+            l.dbObjCusto->setFocus();
+            EXPECT_TRUE(l.dbEmpenho->hasFocus());
+            script.onModal([&](QDialog &) {
+                contas = coluna(QStringLiteral("Conta Contábil"));
+                escolhe(QStringLiteral("Conta Contábil"), 3105);
+            });
+            QTest::keyClick(l.dbEmpenho, Qt::Key_F3);
+            EXPECT_EQ(l.txtEmpenho->text(), QStringLiteral("Manutenção de máquinas e equipamentos"));
+            EXPECT_EQ(l.txtObjCusto->text(), QStringLiteral("Desossa"));
+            EXPECT_FALSE(l.b_ObjCusto->isEnabled());
+            EXPECT_TRUE(l.dbObjCusto->isReadOnly());
+            digita(l.dbValor, QStringLiteral("300"));
+            l.B_Grava->click();
+        });
+        // 3201 allows two objects: one of them, not any other.
+        linha([&](auto &l) {
+            digita(l.dbEmpenho, QStringLiteral("3201"));
+            l.dbValor->setFocus();
+            EXPECT_TRUE(l.b_ObjCusto->isEnabled());
+            EXPECT_FALSE(l.dbObjCusto->isReadOnly());
+            script.onModal([&](QDialog &) {
+                objetos = coluna(QStringLiteral("Objeto Custo"));
+                framework::F_PesquisaGlobalXE->B_Cancela->click();
+            });
+            l.b_ObjCusto->click();
+            digita(l.dbObjCusto, QStringLiteral("130"));
+            digita(l.dbValor, QStringLiteral("300"));
+            l.B_Grava->click(); // refused: not one of the account's objects
+            digita(l.dbObjCusto, QStringLiteral("120"));
+            l.dbValor->setFocus();
+            l.B_Grava->click();
+        });
+        // 3300 has no cost centre: the object typed first is cleared.
+        linha([&](auto &l) {
+            digita(l.dbObjCusto, QStringLiteral("120"));
+            digita(l.dbEmpenho, QStringLiteral("3300"));
+            digita(l.dbValor, QStringLiteral("200"));
+            l.B_Grava->click();
+        });
+        // 3000 only sums its children: not an account to charge.
+        linha([&](auto &l) {
+            digita(l.dbEmpenho, QStringLiteral("3000"));
+            digita(l.dbValor, QStringLiteral("200"));
+            l.B_Grava->click();
+            script.answer(ui::Result::No);
+            l.B_Sair->click();
+        });
+        d.vNaoValidarDistribuicao = true;
+        d.B_Sair->click();
+    });
+    contas.sort();
+    EXPECT_EQ(contas, (QStringList{QStringLiteral("3000"), QStringLiteral("3105"), QStringLiteral("3201"), QStringLiteral("3300")}));
+    objetos.sort();
+    EXPECT_EQ(objetos, (QStringList{QStringLiteral("110"), QStringLiteral("120")}));
+    EXPECT_EQ(textos(),
+              (QStringList{QStringLiteral("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não estar no "
+                                          "grupo famila deste material! Verifique o cadastro de Conta Contábil!"),
+                           QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
+                           QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
+                                          "É necessário configurá-la no cadastro de Plano de Contas! "),
+                           QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CODIGO_EMPENHO || ':' || COALESCE(CODIGO_OBJETO_CUSTO, '-') || ':' || VALOR, ' ') "
+                                   "FROM (SELECT * FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1 "
+                                   "ORDER BY ID_ITEM_COMPRA_CUSTO)"))
+                  .toString(),
+              QStringLiteral("3105:110:300 3201:120:300 3300:-:200"));
 }
