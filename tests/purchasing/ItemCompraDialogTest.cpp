@@ -53,6 +53,16 @@ protected:
     {
         return valor(QStringLiteral("SELECT %1 FROM KOLVA_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = 1").arg(QLatin1String(coluna)));
     }
+    using LinhaCusto = std::function<void(purchasing::TF_OrdemCompraDiretaDetalheItemDistribuicao &)>;
+    // "Incluir" of a cost row; `acao` runs in the cost-line dialog.
+    void novaLinhaCusto(TF_OrdemCompraDiretaDetalheItem &d, const LinhaCusto &acao)
+    {
+        script.onModal([&d, acao](QDialog &f) {
+            ativa(f);
+            acao(*d.F_OrdemCompraDiretaDetalheItemDistribuicao);
+        });
+        d.B_AdicionaDistribuicao->click();
+    }
     int linhasCusto() { return valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1")).toInt(); }
 };
 
@@ -181,13 +191,7 @@ TEST_F(ItemCompraDialogTest, CostObjectsMustShareTheFirstRowsApprovalRule)
     const QString regra = QStringLiteral("Essa solicitação não pode ser incluída no processo de compras porque a Regra de "
                                          "Alçada para o Objeto de Custo ");
     abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
-        auto linha = [&](const std::function<void(purchasing::TF_OrdemCompraDiretaDetalheItemDistribuicao &)> &acao) {
-            script.onModal([&, acao](QDialog &f) {
-                ativa(f);
-                acao(*d.F_OrdemCompraDiretaDetalheItemDistribuicao);
-            });
-            d.B_AdicionaDistribuicao->click();
-        };
+        auto linha = [&](const LinhaCusto &acao) { novaLinhaCusto(d, acao); };
         linha([&](auto &l) {
             digita(l.dbObjCusto, QStringLiteral("10"));
             digita(l.dbValor, QStringLiteral("600"));
@@ -384,13 +388,7 @@ TEST_F(ItemAplicacaoDiretaTest, TheUnifiedChartDecidesTheCostObjectOfEachAccount
                            "POSSUI_CENTRO_CUSTO) VALUES (903, 3300, 'Fretes', 1, 0)"));
     QStringList contas, objetos;
     abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
-        auto linha = [&](const std::function<void(purchasing::TF_OrdemCompraDiretaDetalheItemDistribuicao &)> &acao) {
-            script.onModal([&, acao](QDialog &f) {
-                ativa(f);
-                acao(*d.F_OrdemCompraDiretaDetalheItemDistribuicao);
-            });
-            d.B_AdicionaDistribuicao->click();
-        };
+        auto linha = [&](const LinhaCusto &acao) { novaLinhaCusto(d, acao); };
         // An unknown commitment is refused; 3105 (chosen in the search) fixes its only object.
         linha([&](auto &l) {
             EXPECT_EQ(l.Label4->text(), QStringLiteral("Conta Contábil"));
