@@ -88,7 +88,14 @@ bool listContains(const QString &list, const QString &text)
 
 DbLineEdit::DbLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (m_upperCase && typed != typed.toUpper()) {
+            const int cursor = cursorPosition();
+            setText(typed.toUpper());
+            setCursorPosition(cursor);
+        }
+        userEdited();
+    });
 }
 
 void DbLineEdit::setFieldLink(FieldLink *link)

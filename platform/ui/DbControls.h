@@ -33,6 +33,10 @@ public:
 
     ExitHandler onExit;
 
+    // Typed text turns into upper case as it is typed (the classic CharCase).
+    void setUpperCase(bool upper) { m_upperCase = upper; }
+    bool upperCase() const { return m_upperCase; }
+
     // Typed text not yet written into the field.
     bool isModified() const { return m_modified; }
     // Writes a pending text now; throws when the field refuses it (the text
@@ -58,6 +62,7 @@ private:
     QPointer<FieldLink> m_link;
     bool m_modified = false;
     bool m_writing = false;
+    bool m_upperCase = false;
 };
 
 // The data-aware edit, with an edit mask and a display format. Both fall back

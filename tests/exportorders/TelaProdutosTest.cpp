@@ -424,3 +424,43 @@ TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLay
     });
     EXPECT_EQ(paginas, 0);
 }
+
+TEST_F(TelaProdutosTest, TheSpecificationTextsAreTypedInUpperCase)
+{
+    baseFob(false);
+    nosProdutos(107, [&] {
+        itemDoProduto(1001);
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            digita(dlg.edtEmbalagemPrimaria, QStringLiteral("saco a vacuo"), dlg.edtEmbalagemSecundaria);
+            digita(dlg.edtEmbalagemSecundaria, QStringLiteral("caixa 20 kg"), dlg.edtTesteira);
+            digita(dlg.edtSifDipoa, QStringLiteral("sif 1234"), dlg.edtTesteira);
+            EXPECT_EQ(dlg.edtEmbalagemPrimaria->text(), QStringLiteral("SACO A VACUO"));
+            // Typing in the middle keeps the cursor where it was.
+            dlg.edtDescricaoProduto->setFocus();
+            dlg.edtDescricaoProduto->setText(QStringLiteral("FROZEN BEEF"));
+            dlg.edtDescricaoProduto->setCursorPosition(7);
+            QTest::keyClicks(dlg.edtDescricaoProduto, QStringLiteral("boneless "));
+            EXPECT_EQ(dlg.edtDescricaoProduto->text(), QStringLiteral("FROZEN BONELESS BEEF"));
+            EXPECT_EQ(dlg.edtDescricaoProduto->cursorPosition(), 16);
+            // Other texts keep what was typed.
+            EXPECT_FALSE(dlg.edtQuantidade->upperCase());
+            dlg.B_Grava->click();
+            dlg.B_Sair->click();
+        });
+        aba().SpeedButton8->click();
+    });
+    auto coluna = [&](const char *nome) {
+        return session
+            ->scalar(QStringLiteral("SELECT %1 FROM KOLVA_VEN.ORDEM_VENDA_ITEM I JOIN KOLVA_VEN.PRODUTO P "
+                                    "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.ID_ORDEM_VENDA = 107 "
+                                    "AND P.CODIGO_PRODUTO = 1001")
+                         .arg(QLatin1String(nome)))
+            .toString();
+    };
+    EXPECT_EQ(coluna("I.EMBALAGEM_PRIMARIA"), QStringLiteral("SACO A VACUO"));
+    EXPECT_EQ(coluna("I.EMBALAGEM_SECUNDARIA"), QStringLiteral("CAIXA 20 KG"));
+    EXPECT_EQ(coluna("I.SIF_DIPOA"), QStringLiteral("SIF 1234"));
+    EXPECT_EQ(coluna("I.DESCRICAO_PRODUTO"), QStringLiteral("FROZEN BONELESS BEEF"));
+}
