@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/LevelGrid.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -104,7 +105,7 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
         botoes->addWidget(b);
     colunaEtiquetas->addWidget(pnlEtqOV);
 
-    DbtvEtiquetas = new ui::DbGrid(painelEtiquetas, ui::DbGrid::Kind::Library);
+    DbtvEtiquetas = new ui::LevelGrid(painelEtiquetas);
     DbtvEtiquetas->setObjectName(QStringLiteral("DbtvEtiquetas"));
     auto *dsEtq = new db::DataSource(&m_etiquetas, this);
     dsEtq->setObjectName(QStringLiteral("DS_EtqOv"));
@@ -114,6 +115,7 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
         ui::GridColumn c{QLatin1String(campo), QString::fromUtf8(titulo), QLatin1String(formato), true};
         return c;
     };
+    // Group rows show the box count; group and grid footers the sums.
     ui::GridColumn caixas = somente("NUMERO_CAIXA", "N° Etiqueta");
     caixas.footer = ui::GridColumn::Footer::Count;
     caixas.footerFormat = QStringLiteral("Etiquetas -> ,0");
@@ -124,19 +126,18 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         return c;
     };
-    // Without grouped views in the grid yet, the line and the production date
-    // stay visible as the first columns (the rows come in that order).
-    DbtvEtiquetas->setDataSource(dsEtq, {colunaMarca, somente("LINHA_PRODUCAO", "Linha Produção"),
-                                         somente("DATA_PRODUCAO", "Data Produção"),
-                                         somente("CODIGO_PRODUTO", "Cód. Produto"),
-                                         somente("DESCRICAO_PRODUTO", "Descrição Produto"), caixas,
-                                         soma("PECAS", "Peças", ",0"), soma("PESO_LIQUIDO", "Peso Líq.", ",0.000"),
-                                         soma("PESO_BRUTO", "Peso Bruto", ",0.000"),
-                                         somente("DATA_ETIQUETA", "Data Criação"),
-                                         somente("USUARIO_CRIACAO", "Usuário Criação")});
-    DbtvEtiquetas->setColumnWidth(0, 32);
-    DbtvEtiquetas->setColumnWidth(1, 170);
-    DbtvEtiquetas->setColumnWidth(4, 240);
+    DbtvEtiquetas->setLevels({{.source = dsEtq,
+                               .columns = {colunaMarca, somente("CODIGO_PRODUTO", "Cód. Produto"),
+                                           somente("DESCRICAO_PRODUTO", "Descrição Produto"), caixas,
+                                           soma("PECAS", "Peças", ",0"), soma("PESO_LIQUIDO", "Peso Líq.", ",0.000"),
+                                           soma("PESO_BRUTO", "Peso Bruto", ",0.000"),
+                                           somente("DATA_ETIQUETA", "Data Criação"),
+                                           somente("USUARIO_CRIACAO", "Usuário Criação")},
+                               .keyField = QStringLiteral("ID_LOTE_ENTRADA")}});
+    DbtvEtiquetas->setGroupBy({QStringLiteral("LINHA_PRODUCAO"), QStringLiteral("DATA_PRODUCAO")},
+                              {QStringLiteral("Linha Produção"), QStringLiteral("Data Produção")});
+    DbtvEtiquetas->setColumnWidth(QStringLiteral("SELECIONADO"), 70);
+    DbtvEtiquetas->setColumnWidth(QStringLiteral("DESCRICAO_PRODUTO"), 240);
     colunaEtiquetas->addWidget(DbtvEtiquetas, 1);
     divisor->addWidget(painelEtiquetas);
     divisor->setStretchFactor(0, 1);
@@ -150,7 +151,7 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
     connect(btnTransfEtqOV, &QToolButton::clicked, this, [this] { ui::guard([this] { transfereEtiquetas(); }); });
     connect(grdLinhaProducao, &QAbstractItemView::doubleClicked, this, [this] { ui::guard([this] { alteraItem(); }); });
     grdLinhaProducao->installEventFilter(this);
-    DbtvEtiquetas->installEventFilter(this);
+    DbtvEtiquetas->view()->installEventFilter(this);
 
     m_linhas.beforeInsert = [](db::DataSet &) { throw rtl::SilentAbort(); }; // companies are listed, never added
     m_linhas.afterOpen = [this](db::DataSet &) { linhasAbertas(); };
@@ -264,7 +265,7 @@ void AbaProducao::saiDaGrade()
 
 bool AbaProducao::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == grdLinhaProducao || watched == DbtvEtiquetas))
+    if (event->type() == QEvent::FocusOut && (watched == grdLinhaProducao || watched == DbtvEtiquetas->view()))
         ui::guard([this] { saiDaGrade(); });
     return QObject::eventFilter(watched, event);
 }

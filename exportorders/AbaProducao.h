@@ -16,7 +16,7 @@ class QToolButton;
 class QWidget;
 
 namespace kolva::db { class DataSet; class Query; class Session; class UpdateSql; }
-namespace kolva::ui { class DbGrid; }
+namespace kolva::ui { class DbGrid; class LevelGrid; }
 
 namespace kolva::exportorders {
 
@@ -33,7 +33,8 @@ public:
                 std::function<QVariant()> idOrdem);
 
     ui::DbGrid *grdLinhaProducao = nullptr; // "Empresa", "Razão Social", "SIF", "Liberado"
-    ui::DbGrid *DbtvEtiquetas = nullptr;
+    // Grouped by production line, then production date.
+    ui::LevelGrid *DbtvEtiquetas = nullptr;
     QWidget *pnlEtqOV = nullptr;
     QToolButton *b_SelecionarTodosEtqOV = nullptr;
     QToolButton *b_DesmarcarTodosEtqOv = nullptr;

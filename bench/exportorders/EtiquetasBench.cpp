@@ -8,7 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/UpdateSql.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
 #include "platform/ui/ScriptedInteraction.h"
 
 #include "AplicacaoOffscreen.h"

@@ -583,7 +583,14 @@ QVariant LevelGridModel::data(const QModelIndex &index, int role) const
         if ((role == Qt::DisplayRole || role == GridSpanTextRole) && index.column() == 0) {
             const int g = int(node->group.size()) - 1;
             const QString caption = m_groupCaptions.value(g, m_groupBy.value(g));
-            return caption + QStringLiteral(": ") + keyText(node->group.value(g));
+            // The value as its field shows it (a date as dd/mm/yyyy), read
+            // from the group's first record.
+            int first = int(index.internalId());
+            while (first >= 0 && m_nodes[size_t(first)].kind == Node::Group)
+                first = m_nodes[size_t(first)].children.empty() ? -1 : m_nodes[size_t(first)].children.front();
+            const QString valor = first >= 0 ? fieldText(0, m_nodes[size_t(first)].record, m_groupBy.value(g))
+                                             : keyText(node->group.value(g));
+            return caption + QStringLiteral(": ") + valor;
         }
         if (role == Qt::TextAlignmentRole) {
             const GridColumn *col = levelColumn(0, index.column());

@@ -8,12 +8,16 @@
 #include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
+#include "tests/support/GridDriver.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
 using namespace kolva;
 using namespace kolva::exportorders;
@@ -36,17 +40,24 @@ protected:
         g->model()->setData(g->model()->index(linha, coluna), marcado ? Qt::Checked : Qt::Unchecked,
                             Qt::CheckStateRole);
     }
-    int linhaDoLote(int lote)
-    {
-        db::Query &etq = *editor->Q_EtqOv;
-        for (int i = 0; i < etq.recordCount(); ++i)
-            if (etq.valueAt(i, etq.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).index()).toInt() == lote)
-                return i;
-        return -1;
-    }
     bool marcado(ui::DbGrid *g, int linha, int coluna = 0)
     {
         return g->model()->index(linha, coluna).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    // ---- the label grid, grouped by line and date; a label's row by its lot
+    test::GridDriver etiquetas() const { return test::GridDriver(*editor->abaProducao->DbtvEtiquetas); }
+    void clicaLote(int lote) { etiquetas().click(etiquetas().row(0, lote, QStringLiteral("CODIGO_PRODUTO"))); }
+    void marcaLote(int lote) { etiquetas().tick(etiquetas().row(0, lote, QStringLiteral("SELECIONADO"))); }
+    bool loteMarcado(int lote) const { return etiquetas().isChecked(etiquetas().row(0, lote, QStringLiteral("SELECIONADO"))); }
+    // The lots listed, and the line of each, in the dataset's order.
+    std::vector<std::pair<int, int>> lotesELinhas() const
+    {
+        std::vector<std::pair<int, int>> out;
+        db::Query &etq = *editor->Q_EtqOv;
+        for (int i = 0; i < etq.recordCount(); ++i)
+            out.emplace_back(etq.valueAt(i, etq.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).index()).toInt(),
+                             etq.valueAt(i, etq.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).index()).toInt());
+        return out;
     }
     int empresaNaLinha(int linha)
     {
@@ -63,14 +74,36 @@ protected:
 
 } // namespace
 
-TEST_F(TelaProducaoTest, LabelGridListsTheOrdersBoxesWithTotals)
+TEST_F(TelaProducaoTest, LabelGridGroupsTheOrdersBoxesByLineAndDateWithTotals)
 {
     naProducao(107, [&] {
         AbaProducao &aba = *editor->abaProducao;
-        EXPECT_EQ(aba.DbtvEtiquetas->model()->rowCount(), 21);
-        // Footers: box count and the sums of pieces and weights.
-        EXPECT_EQ(aba.DbtvEtiquetas->footerText(5), QStringLiteral("Etiquetas -> 21"));
-        EXPECT_FALSE(aba.DbtvEtiquetas->footerText(7).isEmpty());
+        ui::LevelGrid &g = *aba.DbtvEtiquetas;
+        EXPECT_EQ(editor->Q_EtqOv->recordCount(), 21);
+        // One group per line, in the list's order, the boxes without line first.
+        QStringList grupos;
+        for (int r = 0; r < g.model()->rowCount(); ++r)
+            grupos << g.model()->index(r, 0).data().toString();
+        EXPECT_EQ(grupos, (QStringList{QStringLiteral("Linha Produção: 0 - SEM LINHA PRODUCAO"),
+                                       QStringLiteral("Linha Produção: 1 - DESOSSA 1"),
+                                       QStringLiteral("Linha Produção: 2 - DESOSSA 2"),
+                                       QStringLiteral("Linha Produção: 3 - CORTES ESPECIAIS")}));
+        // Each line's row counts its boxes; under it, its production dates.
+        std::map<int, int> porLinha;
+        for (const auto &[lote, linha] : lotesELinhas())
+            ++porLinha[linha];
+        const QString linha1 = QStringLiteral("1 - DESOSSA 1");
+        EXPECT_EQ(g.groupFooterValue({linha1}, QStringLiteral("NUMERO_CAIXA")).toInt(), porLinha[1]);
+        const QModelIndex grupo1 = g.model()->index(1, 0);
+        EXPECT_EQ(g.model()->index(1, g.model()->viewColumnOf(0, QStringLiteral("NUMERO_CAIXA"))).data().toString(),
+                  QStringLiteral("Etiquetas -> %1").arg(porLinha[1]));
+        ASSERT_GT(g.model()->rowCount(grupo1), 0);
+        EXPECT_TRUE(g.model()->index(0, 0, grupo1).data().toString().contains(
+            QRegularExpression(QStringLiteral("^Data Produção: \\d\\d/\\d\\d/\\d{4}$"))))
+            << g.model()->index(0, 0, grupo1).data().toString().toStdString();
+        // The grid's footer: box count and the sums of pieces and weights.
+        EXPECT_EQ(g.footerText(QStringLiteral("NUMERO_CAIXA")), QStringLiteral("Etiquetas -> 21"));
+        EXPECT_FALSE(g.footerText(QStringLiteral("PESO_LIQUIDO")).isEmpty());
         EXPECT_TRUE(aba.btnTransfEtqOV->isEnabled());
         EXPECT_TRUE(aba.b_InverterSelecaoEtqOV->isEnabled());
     });
@@ -80,33 +113,32 @@ TEST_F(TelaProducaoTest, ButtonsMarkTheCurrentLabelsLineAndInvertingTwiceIsAnIde
 {
     naProducao(107, [&] {
         AbaProducao &aba = *editor->abaProducao;
-        ui::DbGrid *g = aba.DbtvEtiquetas;
         // A person ticks two boxes of line 1 by hand and one of line 3.
         for (int lote : {1002, 1006, 1018})
-            marcaCelula(g, linhaDoLote(lote), 0, true);
-        std::vector<bool> antes;
-        for (int i = 0; i < g->model()->rowCount(); ++i)
-            antes.push_back(marcado(g, i));
+            marcaLote(lote);
+        const auto lotes = lotesELinhas();
+        std::map<int, bool> antes;
+        for (const auto &[lote, linha] : lotes)
+            antes[lote] = loteMarcado(lote);
+        EXPECT_TRUE(antes[1002] && antes[1006] && antes[1018]);
 
-        clica(g, linhaDoLote(1005));
+        clicaLote(1005);
         aba.b_InverterSelecaoEtqOV->click();
         EXPECT_EQ(editor->Q_EtqOv->fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asInteger(), 1005);
-        for (int i = 0; i < g->model()->rowCount(); ++i) {
-            const bool linha1 = editor->Q_EtqOv->valueAt(i, editor->Q_EtqOv->fieldByName("ID_LINHA_PRODUCAO").index()).toInt() == 1;
-            EXPECT_EQ(marcado(g, i), linha1 ? !antes[size_t(i)] : bool(antes[size_t(i)])) << i;
-        }
+        for (const auto &[lote, linha] : lotes)
+            EXPECT_EQ(loteMarcado(lote), linha == 1 ? !antes[lote] : antes[lote]) << lote;
         aba.b_InverterSelecaoEtqOV->click();
-        for (int i = 0; i < g->model()->rowCount(); ++i)
-            EXPECT_EQ(marcado(g, i), bool(antes[size_t(i)])) << i;
+        for (const auto &[lote, linha] : lotes)
+            EXPECT_EQ(loteMarcado(lote), antes[lote]) << lote;
 
-        clica(g, linhaDoLote(1017));
+        clicaLote(1017);
         aba.b_SelecionarTodosEtqOV->click();
         for (int lote : {1017, 1018, 1019})
-            EXPECT_TRUE(marcado(g, linhaDoLote(lote))) << lote;
+            EXPECT_TRUE(loteMarcado(lote)) << lote;
         aba.b_DesmarcarTodosEtqOv->click();
         for (int lote : {1017, 1018, 1019})
-            EXPECT_FALSE(marcado(g, linhaDoLote(lote))) << lote;
-        EXPECT_TRUE(marcado(g, linhaDoLote(1002))); // another line keeps its marks
+            EXPECT_FALSE(loteMarcado(lote)) << lote;
+        EXPECT_TRUE(loteMarcado(1002)); // another line keeps its marks
         EXPECT_TRUE(script.messages().empty());
     });
 }
@@ -118,10 +150,9 @@ TEST_F(TelaProducaoTest, TransferMovesTheTickedLabelsAndTheGridListsTheRest)
                                     "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (9111, 111, 1, 1000, 5)"));
     naProducao(107, [&] {
         AbaProducao &aba = *editor->abaProducao;
-        ui::DbGrid *g = aba.DbtvEtiquetas;
         for (int lote : {1002, 1006})
-            marcaCelula(g, linhaDoLote(lote), 0, true);
-        clica(g, linhaDoLote(1003));
+            marcaLote(lote);
+        clicaLote(1003);
         QString janela;
         double origem = 0;
         script.onModal([&](QDialog &d) {
@@ -140,11 +171,12 @@ TEST_F(TelaProducaoTest, TransferMovesTheTickedLabelsAndTheGridListsTheRest)
                                        "AND ID_LOTE_ENTRADA IN (1002, 1006)")),
                   2);
         // The grid lists the labels left, none ticked, on the label it was on.
-        EXPECT_EQ(g->model()->rowCount(), 19);
-        EXPECT_EQ(linhaDoLote(1002), -1);
+        const auto restantes = lotesELinhas();
+        EXPECT_EQ(restantes.size(), 19u);
+        EXPECT_EQ(aba.DbtvEtiquetas->model()->recordOfKey(0, 1002), -1);
         EXPECT_EQ(editor->Q_EtqOv->fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asInteger(), 1003);
-        for (int i = 0; i < g->model()->rowCount(); ++i)
-            EXPECT_FALSE(marcado(g, i)) << i;
+        for (const auto &[lote, linha] : restantes)
+            EXPECT_FALSE(loteMarcado(lote)) << lote;
     });
 }
 
