@@ -22,16 +22,6 @@ double toNumber(const QVariant &v)
 
 QString keyText(const QVariant &v) { return isNull(v) ? QString() : v.toString(); }
 
-// Group values sort as numbers when both are numbers, else as texts.
-bool lessValue(const QVariant &a, const QVariant &b)
-{
-    if (isNull(a) || isNull(b))
-        return isNull(a) && !isNull(b);
-    if (isNumberValue(a) && isNumberValue(b))
-        return toNumber(a) < toNumber(b);
-    return a.toString() < b.toString();
-}
-
 bool editing(const db::DataSet *ds)
 {
     return ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
@@ -139,42 +129,64 @@ void LevelGridModel::rebuild()
         std::vector<int> order(size_t(top->recordCount()));
         for (int r = 0; r < int(order.size()); ++r)
             order[size_t(r)] = r;
-        auto values = [&](int r) {
-            QVariantList v;
-            for (db::Field *f : groupFields)
-                v << top->valueAt(r, f->index());
-            return v;
+        // Each record's grouping values, their texts and sort keys, read once.
+        struct Chave {
+            bool nulo = true;
+            bool numero = false;
+            double n = 0;
         };
-        // Groups in value order; records keep their order inside a group.
+        const size_t n = order.size();
+        std::vector<QVariantList> valores(groupFields.empty() ? 0 : n);
+        std::vector<QStringList> textos(groupFields.empty() ? 0 : n);
+        std::vector<std::vector<Chave>> chaves(groupFields.empty() ? 0 : n);
+        for (size_t r = 0; r < valores.size(); ++r)
+            for (db::Field *f : groupFields) {
+                const QVariant v = top->valueAt(int(r), f->index());
+                valores[r] << v;
+                textos[r] << keyText(v);
+                chaves[r].push_back({isNull(v), !isNull(v) && isNumberValue(v), isNull(v) ? 0 : toNumber(v)});
+            }
+        // Groups in value order (numbers as numbers, else as texts); records
+        // keep their order inside a group.
+        auto menor = [&](int a, int b, int i) {
+            const Chave &ca = chaves[size_t(a)][size_t(i)], &cb = chaves[size_t(b)][size_t(i)];
+            if (ca.nulo || cb.nulo)
+                return ca.nulo && !cb.nulo;
+            if (ca.numero && cb.numero)
+                return ca.n < cb.n;
+            return textos[size_t(a)][i] < textos[size_t(b)][i];
+        };
         if (!groupFields.empty())
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                const QVariantList va = values(a), vb = values(b);
-                for (int i = 0; i < va.size(); ++i) {
-                    if (lessValue(va[i], vb[i]))
+                for (int i = 0; i < int(groupFields.size()); ++i) {
+                    if (textos[size_t(a)][i] == textos[size_t(b)][i])
+                        continue;
+                    if (menor(a, b, i))
                         return true;
-                    if (lessValue(vb[i], va[i]))
+                    if (menor(b, a, i))
                         return false;
                 }
                 return false;
             });
         std::vector<int> openGroups(groupFields.size(), -1);
+        std::vector<QString> openTexts(groupFields.size());
         for (int r : order) {
-            const QVariantList v = values(r);
             int parent = -1;
             for (size_t g = 0; g < groupFields.size(); ++g) {
-                const bool same = openGroups[g] >= 0
-                    && keyText(m_nodes[size_t(openGroups[g])].group.value(int(g))) == keyText(v[int(g)]);
+                const QString &texto = textos[size_t(r)][int(g)];
+                const bool same = openGroups[g] >= 0 && openTexts[g] == texto;
                 if (!same) {
                     Node group;
                     group.kind = Node::Group;
                     group.parent = parent;
-                    group.group = v.mid(0, int(g) + 1);
+                    group.group = valores[size_t(r)].mid(0, int(g) + 1);
                     const int index = int(m_nodes.size());
                     std::vector<int> &siblings = parent < 0 ? m_top : m_nodes[size_t(parent)].children;
                     group.row = int(siblings.size());
                     siblings.push_back(index);
                     m_nodes.push_back(group);
                     openGroups[g] = index;
+                    openTexts[g] = texto;
                     for (size_t inner = g + 1; inner < openGroups.size(); ++inner)
                         openGroups[inner] = -1;
                 }
@@ -442,8 +454,15 @@ QVariant LevelGridModel::summary(int node, int level, const GridColumn &col) con
     rtl::Currency sum;
     double low = 0, high = 0;
     bool any = false;
+    // The field is found once; display values, when any, go record by record.
+    db::DataSet *ds = dataSetOf(level);
+    db::Field *field = ds ? ds->findField(col.fieldName) : nullptr;
+    const int editado = ds && ds->state() == db::DataSetState::Edit ? ds->recNo() - 1 : -1;
     for (int r : records) {
-        const QVariant v = recordValue(level, r, col.fieldName);
+        const QVariant v = !m_overrides.isEmpty() ? recordValue(level, r, col.fieldName)
+                           : !field || r < 0 || r >= ds->recordCount() ? QVariant()
+                           : r == editado                              ? field->value()
+                                                                       : ds->valueAt(r, field->index());
         if (!isNumberValue(v))
             continue;
         const double d = toNumber(v);
