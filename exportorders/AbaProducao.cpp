@@ -138,6 +138,7 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
                               {QStringLiteral("Linha Produção"), QStringLiteral("Data Produção")});
     DbtvEtiquetas->setColumnWidth(QStringLiteral("SELECIONADO"), 70);
     DbtvEtiquetas->setColumnWidth(QStringLiteral("DESCRICAO_PRODUTO"), 240);
+    DbtvEtiquetas->setColumnWidth(QStringLiteral("NUMERO_CAIXA"), 130);
     colunaEtiquetas->addWidget(DbtvEtiquetas, 1);
     divisor->addWidget(painelEtiquetas);
     divisor->setStretchFactor(0, 1);
