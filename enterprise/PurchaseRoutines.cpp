@@ -120,7 +120,7 @@ QVariant possuiFilhos(db::Session &session, const QVariantList &args)
         return 0;
     const QVariant n = firstValue(session,
                                 QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIS.CONTA_CONTABIL "
-                                               "WHERE CODIGO_CONTA_CONTABIL_PAI = :CONTA"),
+                                               "WHERE CODIGO_CONTA_PAI = :CONTA"),
                                 {args.at(0)});
     return n.toInt() > 0 ? 1 : 0;
 }

@@ -28,7 +28,7 @@ INSERT INTO KOLVA_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_OBJETO_CUSTO, CODIGO_FUNC
 -- upkeep account fixes the deboning cost object; packing material lets
 -- deboning or shipping be chosen.
 INSERT INTO KOLVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_EMPRESA, ATIVA,
-    POSSUI_CENTRO_CUSTO, CODIGO_CONTA_CONTABIL_PAI) VALUES
+    POSSUI_CENTRO_CUSTO, CODIGO_CONTA_PAI) VALUES
   (900, 3000, '3', 'Custos e despesas', 1, 1, 0, NULL),
   (901, 3105, '3.1.05', 'Manutenção de máquinas e equipamentos', 1, 1, 1, 900),
   (902, 3201, '3.2.01', 'Material de embalagem', 1, 1, 1, 900);
