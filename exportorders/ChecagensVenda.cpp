@@ -380,7 +380,7 @@ QStringList sugestoes(db::Session &s, const QString &coluna, const QVariant &emp
     const auto usados = linhas(
         s,
         QStringLiteral("SELECT TRIM(%1) AS V FROM KOLVA_VEN.ORDEM_VENDA WHERE CODIGO_EMPRESA = :1 "
-                       "AND TRIM(%1) IS NOT NULL AND TRIM(%1) <> '' AND TRIM(%1) <> COALESCE(:2, '') "
+                       "AND %1 IS NOT NULL AND TRIM(%1) IS NOT NULL AND TRIM(%1) <> '' AND TRIM(%1) <> COALESCE(:2, '') "
                        "GROUP BY TRIM(%1) ORDER BY MAX(DATA_CRIACAO) DESC, MAX(ID_ORDEM_VENDA) DESC LIMIT 30")
             .arg(c),
         {empresa, padrao.trimmed()});
