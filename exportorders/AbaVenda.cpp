@@ -232,6 +232,87 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
     cbxValidity = combo("cbxValidity", "Validity", "VALIDITY");
     cbxTemperature = combo("cbxTemperature", "Temperature", "TEMPERATURE");
     cbxPacking = combo("cbxPacking", "Packing", "PACKING");
+    criaCamposSimples(negociacao, condicoes);
+}
+
+void AbaVenda::criaCamposSimples(QWidget *negociacao, QWidget *condicoes)
+{
+    auto texto = [&](QWidget *pagina, const char *nome, const char *rotulo, const char *campo) {
+        auto *e = new ui::DbEdit(pagina);
+        e->setObjectName(QLatin1String(nome));
+        ui::bindField(e, m_ds, QLatin1String(campo));
+        adiciona(pagina, QString::fromUtf8(rotulo), e);
+        return e;
+    };
+    auto memo = [&](QWidget *pagina, const char *nome, const char *campo) {
+        auto *m = new ui::DbMemo(pagina);
+        m->setObjectName(QLatin1String(nome));
+        m->setMaximumHeight(64);
+        ui::bindField(m, m_ds, QLatin1String(campo));
+        return m;
+    };
+    auto data = [&](QWidget *pagina, const char *nome, const char *rotulo, const char *campo) {
+        auto *e = new ui::DbDateEdit(pagina);
+        e->setObjectName(QLatin1String(nome));
+        ui::bindField(e, m_ds, QLatin1String(campo));
+        adiciona(pagina, QString::fromUtf8(rotulo), e);
+        return e;
+    };
+
+    // "Negociação": the consignee's type, the brand, the shipper, and the
+    // agent's bank data in the commission box.
+    AdrockDBRadioGroup1 = new ui::DbRadioGroup(QString(), negociacao);
+    AdrockDBRadioGroup1->setObjectName(QStringLiteral("AdrockDBRadioGroup1"));
+    AdrockDBRadioGroup1->setItems({QStringLiteral("Normal"), QStringLiteral("Ao Portador"), QStringLiteral("A Ordem de")});
+    AdrockDBRadioGroup1->setValues({QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("O")});
+    ui::bindField(AdrockDBRadioGroup1, m_ds, QStringLiteral("TIPO_CONSIGNATARIO"));
+    adiciona(negociacao, QStringLiteral("Tipo Consignatário"), AdrockDBRadioGroup1);
+    edtMarca = texto(negociacao, "edtMarca", "Marca", "MARCA");
+    mmoShipper = memo(negociacao, "mmoShipper", "SHIPPER_BL");
+    adiciona(negociacao, QStringLiteral("Shipper"), mmoShipper);
+    mmoDadosBanco = memo(GroupBoxComissao, "mmoDadosBanco", "DADOS_BANCO");
+    auto *comissao = static_cast<QGridLayout *>(GroupBoxComissao->layout());
+    comissao->addWidget(new QLabel(QStringLiteral("Dados Bancários"), GroupBoxComissao), 4, 0);
+    comissao->addWidget(mmoDadosBanco, 4, 1, 1, 3);
+
+    // "Condições".
+    mmoShippingMarks = memo(condicoes, "mmoShippingMarks", "SHIPPING_MARKS");
+    adiciona(condicoes, QStringLiteral("Shiping Marks"), mmoShippingMarks);
+    mmoObservacaoIncoterms = memo(condicoes, "mmoObservacaoIncoterms", "OBSERVACAO_INCOTERMS");
+    adiciona(condicoes, QStringLiteral("Observações Incoterms"), mmoObservacaoIncoterms);
+    edtInsurance = texto(condicoes, "edtInsurance", "Insurance", "INSURANCE");
+    mmoObservacaoCondicao = memo(condicoes, "mmoObservacaoCondicao", "OBSERVACAO_CONDICAO");
+    adiciona(condicoes, QStringLiteral("Observação"), mmoObservacaoCondicao);
+    edtDataAssinatura = data(condicoes, "edtDataAssinatura", "Data Assinatura", "DATA_ASSINATURA");
+    edtVigenciaInicial = data(condicoes, "edtVigenciaInicial", "Vigência Inicial", "DATA_VIGENCIA_INICIAL");
+    edtVigenciaFinal = data(condicoes, "edtVigenciaFinal", "Vigência Final", "DATA_VIGENCIA_FINAL");
+    edtBrand = texto(condicoes, "edtBrand", "Brand", "NOME_FANTASIA");
+    edtBrand->setReadOnly(true);
+    edtBrand->setFocusPolicy(Qt::NoFocus);
+
+    // "Exigências" (the observation and its texts are placed by the texts'
+    // screen on the first row).
+    auto *exigencias = static_cast<QGridLayout *>(TabExigencias->layout());
+    chkExigencia = new ui::DbCheckBox(QStringLiteral("Possui Exigências"), TabExigencias);
+    chkExigencia->setObjectName(QStringLiteral("chkExigencia"));
+    chkExigencia->setValueChecked(QStringLiteral("1"));
+    chkExigencia->setValueUnchecked(QStringLiteral("0"));
+    ui::bindField(chkExigencia, m_ds, QStringLiteral("EXIGENCIA"));
+    exigencias->addWidget(chkExigencia, 1, 1, 1, 3);
+    int linha = 2;
+    auto exigencia = [&](const char *nome, const char *rotulo, const char *campo) {
+        auto *e = new ui::DbEdit(TabExigencias);
+        e->setObjectName(QLatin1String(nome));
+        ui::bindField(e, m_ds, QLatin1String(campo));
+        exigencias->addWidget(new QLabel(QString::fromUtf8(rotulo), TabExigencias), linha, 0);
+        exigencias->addWidget(e, linha++, 1, 1, 3);
+        return e;
+    };
+    edtRequerInspecao = exigencia("edtRequerInspecao", "Requer Inspeção", "REQUER_INSPECAO");
+    edtInspetor = exigencia("edtInspetor", "Inspetor", "INSPETOR");
+    edtLicencaImportacao = exigencia("edtLicencaImportacao", "Licença Importação", "LICENCA_IMPORTACAO");
+    edtOutrasInstrucoes = exigencia("edtOutrasInstrucoes", "Outras Instruções", "OUTRAS_INSTRUCOES");
+    exigencias->setRowStretch(linha, 1);
 }
 
 QToolButton *AbaVenda::botaoEndereco(QWidget *pai, Pesquisa p, const char *nome, const char *dica, QGroupBox *grupo)
@@ -493,6 +574,8 @@ void AbaVenda::ConfiguraCamposComissao(bool onOff)
         e->setReadOnly(!onOff);
         corDeFundo(e, !onOff);
     }
+    mmoDadosBanco->setReadOnly(!onOff);
+    corDeFundo(mmoDadosBanco, !onOff);
     rgTipoComissao->setEnabled(onOff);
     botao(Pesquisa::Agente)->setEnabled(onOff);
 }

@@ -26,7 +26,7 @@ class QWidget;
 
 namespace kolva::db { class DataSource; class Query; class Session; }
 namespace kolva::framework { class LookupBinding; class PesquisaGlobalDialog; }
-namespace kolva::ui { class DbComboBox; class DbEdit; class DbRadioGroup; }
+namespace kolva::ui { class DbCheckBox; class DbComboBox; class DbDateEdit; class DbEdit; class DbMemo; class DbRadioGroup; }
 
 namespace kolva::exportorders {
 
@@ -58,6 +58,15 @@ public:
     QGroupBox *GroupBoxComissao = nullptr;
     ui::DbEdit *edtPercentualComissao = nullptr;
     ui::DbRadioGroup *rgTipoComissao = nullptr;
+    ui::DbMemo *mmoDadosBanco = nullptr; // the agent's bank data, locked with the commission
+    // Plain fields of the inner tabs.
+    ui::DbRadioGroup *AdrockDBRadioGroup1 = nullptr; // the consignee's type
+    ui::DbEdit *edtMarca = nullptr, *edtInsurance = nullptr, *edtBrand = nullptr, *edtRequerInspecao = nullptr,
+               *edtInspetor = nullptr, *edtLicencaImportacao = nullptr, *edtOutrasInstrucoes = nullptr;
+    ui::DbMemo *mmoShipper = nullptr, *mmoShippingMarks = nullptr, *mmoObservacaoIncoterms = nullptr,
+               *mmoObservacaoCondicao = nullptr;
+    ui::DbDateEdit *edtDataAssinatura = nullptr, *edtVigenciaInicial = nullptr, *edtVigenciaFinal = nullptr;
+    ui::DbCheckBox *chkExigencia = nullptr;
     // Address buttons of the notify party, the importer and the consignee,
     // and their dialog.
     QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr;
@@ -121,6 +130,7 @@ private:
     void ligaPesquisas();
     QToolButton *botaoEndereco(QWidget *pai, Pesquisa p, const char *nome, const char *dica, QGroupBox *grupo);
     void carregaSugestoes(ui::DbComboBox *combo, const char *coluna);
+    void criaCamposSimples(QWidget *negociacao, QWidget *condicoes);
     void mostraEncerramento();
     void saiProforma();
     void aplicaDadosProforma(const QString &numeroNovo, const QString &numeroAntigo);

@@ -414,3 +414,40 @@ TEST_F(TelaVendaTest, ASaveWritesOnlyWhatChangedAndTheEditorsDataIsInTheContext)
     EXPECT_EQ(banco(QStringLiteral("SELECT OBSERVACAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).toString(),
               QStringLiteral("Outra estacao"));
 }
+
+// The plain fields of the inner tabs are typed, ticked and chosen as a
+// person does and saved with the order; the agent's bank data is locked
+// with the commission once the order has invoices.
+TEST_F(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
+{
+    AbaVenda *aba = nullptr;
+    auto digita = [](QWidget *w, const QString &texto) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, texto);
+    };
+    abre(104, [&](QDialog &d) {
+        aba = editor->abaVenda;
+        EXPECT_TRUE(aba->mmoDadosBanco->isReadOnly()) << "order 104 has an invoice";
+        EXPECT_EQ(aba->edtBrand->text(), QStringLiteral("Boa Vista"));
+        EXPECT_TRUE(aba->edtBrand->isReadOnly());
+        digita(aba->edtMarca, QStringLiteral("Boa Vista Premium"));
+        digita(aba->mmoShipper, QStringLiteral("Frigorifico Boa Vista"));
+        aba->AdrockDBRadioGroup1->button(2)->click();
+        digita(aba->edtInsurance, QStringLiteral("110% CIF"));
+        digita(aba->edtDataAssinatura, QStringLiteral("05/03/2026"));
+        aba->chkExigencia->click();
+        digita(aba->edtInspetor, QStringLiteral("SGS"));
+        editor->edtDescricao->setFocus();
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    const QString onde = QStringLiteral(" FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
+    EXPECT_EQ(banco(QStringLiteral("SELECT MARCA") + onde).toString(), QStringLiteral("Boa Vista Premium"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT SHIPPER_BL") + onde).toString(), QStringLiteral("Frigorifico Boa Vista"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT TIPO_CONSIGNATARIO") + onde).toString(), QStringLiteral("O"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT INSURANCE") + onde).toString(), QStringLiteral("110% CIF"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT DATA_ASSINATURA") + onde).toString().left(10), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT EXIGENCIA") + onde).toInt(), 1);
+    EXPECT_EQ(banco(QStringLiteral("SELECT INSPETOR") + onde).toString(), QStringLiteral("SGS"));
+}
