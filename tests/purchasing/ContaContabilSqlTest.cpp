@@ -7,6 +7,7 @@
 #include "platform/db/Session.h"
 
 #include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace kolva;
@@ -21,18 +22,24 @@ protected:
         ASSERT_TRUE(dir.isValid());
         session = enterprise::createDatabase(dir.path());
     }
+    // A case's statement (search or check) run with the values by parameter name.
+    std::unique_ptr<db::Query> abre(CasoEmpenho caso, bool pesquisa, const QVariantMap &valores)
+    {
+        auto q = std::make_unique<db::Query>();
+        q->setSession(session);
+        q->sql() << purchasing::sql::empenhosPermitidos(caso, pesquisa);
+        for (db::Param &p : q->params())
+            p.setValue(valores.value(p.name().toUpper()));
+        q->open();
+        return q;
+    }
     // The codes a case's search lists (second column), sorted.
     QStringList lista(CasoEmpenho caso, const QVariantMap &valores)
     {
-        db::Query q;
-        q.setSession(session);
-        q.sql() << purchasing::sql::empenhosPermitidos(caso, true);
-        for (db::Param &p : q.params())
-            p.setValue(valores.value(p.name().toUpper()));
-        q.open();
+        auto q = abre(caso, true, valores);
         QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.field(1).asString();
+        for (q->first(); !q->eof(); q->next())
+            out << q->field(1).asString();
         out.sort();
         return out;
     }
@@ -40,13 +47,7 @@ protected:
     bool aceita(CasoEmpenho caso, QVariantMap valores, int empenho)
     {
         valores[QStringLiteral("EMPENHO")] = empenho;
-        db::Query q;
-        q.setSession(session);
-        q.sql() << purchasing::sql::empenhosPermitidos(caso, false);
-        for (db::Param &p : q.params())
-            p.setValue(valores.value(p.name().toUpper()));
-        q.open();
-        return !q.isEmpty();
+        return !abre(caso, false, valores)->isEmpty();
     }
     void executa(const QString &sql) { session->execute(sql); }
 
