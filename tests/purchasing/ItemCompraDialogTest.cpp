@@ -404,6 +404,10 @@ TEST_F(ItemAplicacaoDiretaTest, TheUnifiedChartDecidesTheCostObjectOfEachAccount
             EXPECT_EQ(l.txtObjCusto->text(), QStringLiteral("Desossa"));
             EXPECT_FALSE(l.b_ObjCusto->isEnabled());
             EXPECT_TRUE(l.dbObjCusto->isReadOnly());
+            // F3 in the locked object opens no search.
+            const size_t modais = script.callsOf(ui::ScriptedInteraction::CallType::Modal).size();
+            QTest::keyClick(l.dbObjCusto, Qt::Key_F3);
+            EXPECT_EQ(script.callsOf(ui::ScriptedInteraction::CallType::Modal).size(), modais);
             digita(l.dbValor, QStringLiteral("300"));
             l.B_Grava->click();
         });
@@ -417,7 +421,8 @@ TEST_F(ItemAplicacaoDiretaTest, TheUnifiedChartDecidesTheCostObjectOfEachAccount
                 objetos = coluna(QStringLiteral("Objeto Custo"));
                 framework::F_PesquisaGlobalXE->B_Cancela->click();
             });
-            l.b_ObjCusto->click();
+            l.dbObjCusto->setFocus();
+            QTest::keyClick(l.dbObjCusto, Qt::Key_F3);
             digita(l.dbObjCusto, QStringLiteral("130"));
             digita(l.dbValor, QStringLiteral("300"));
             l.B_Grava->click(); // refused: not one of the account's objects
