@@ -488,7 +488,25 @@ void AbaVenda::mostra()
         CarregaComboTemperature();
         CarregaComboPacking();
     }
+    if (semanas && semanas->active() && !m_semanas.empty() && m_semanas.front()->rows().empty()) {
+        std::vector<ui::DbLookupComboBox::Row> linhas;
+        semanas->first();
+        for (; !semanas->eof(); semanas->next())
+            linhas.push_back({semanas->fieldByName(QStringLiteral("NUMERO_SEMANA")).value(),
+                              semanas->fieldByName(QStringLiteral("SEMANA")).asString()});
+        for (ui::DbLookupComboBox *c : m_semanas)
+            c->setRows(linhas);
+    }
     BloqueiaCamposProforma();
+}
+
+ui::DbLookupComboBox *AbaVenda::seletorSemana(QWidget *pai, const char *nome, const char *campo)
+{
+    auto *c = new ui::DbLookupComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    ui::bindField(c, m_ds, QLatin1String(campo));
+    m_semanas.push_back(c);
+    return c;
 }
 
 void AbaVenda::carregaSugestoes(ui::DbComboBox *combo, const char *coluna)

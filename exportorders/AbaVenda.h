@@ -18,15 +18,16 @@
 #include <QVariantMap>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QGroupBox;
 class QTabWidget;
 class QToolButton;
 class QWidget;
 
-namespace kolva::db { class DataSource; class Query; class Session; }
+namespace kolva::db { class DataSet; class DataSource; class Query; class Session; }
 namespace kolva::framework { class LookupBinding; class PesquisaGlobalDialog; }
-namespace kolva::ui { class DbCheckBox; class DbComboBox; class DbDateEdit; class DbEdit; class DbMemo; class DbRadioGroup; }
+namespace kolva::ui { class DbCheckBox; class DbComboBox; class DbDateEdit; class DbEdit; class DbLookupComboBox; class DbMemo; class DbRadioGroup; }
 
 namespace kolva::exportorders {
 
@@ -77,6 +78,10 @@ public:
     // criaBotaoEncerramento on the page the editor gives.
     QToolButton *SpeedButton15 = nullptr;
     QToolButton *criaBotaoEncerramento(QWidget *pai);
+    // A week of the year chosen by its text ("Week 07"), stored as its number;
+    // the weeks come from `semanas` when the editor shows.
+    ui::DbLookupComboBox *seletorSemana(QWidget *pai, const char *nome, const char *campo);
+    db::DataSet *semanas = nullptr;
     // Saves the order (post rules included) and puts it back into edit.
     std::function<void()> grava = [] {};
 
@@ -124,6 +129,7 @@ private:
         QString campo;
         QPointer<framework::LookupBinding> binding;
     };
+    std::vector<ui::DbLookupComboBox *> m_semanas;
     void linha(Pesquisa p, QWidget *pai, const char *rotulo, const char *nomeEdit, const char *campo,
                const char *nomeBotao, const char *campoDescricao);
     // Ties each edit to the global search dialog (again when it was replaced).

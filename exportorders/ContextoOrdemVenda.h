@@ -8,7 +8,7 @@
 
 #include <QVariant>
 
-namespace kolva::db { class Database; class DataSource; class Query; }
+namespace kolva::db { class Database; class DataSet; class DataSource; class Query; }
 
 namespace kolva::exportorders {
 
@@ -23,6 +23,7 @@ public:
     db::Query *MainTable = nullptr;       // the order record (the list's, cached updates)
     db::DataSource *DS_MainTable = nullptr;
     db::Query *Q_Empresa = nullptr;       // the companies; its current row is the chosen one
+    db::DataSet *cdsSemanas = nullptr;    // the weeks of a year (NUMERO_SEMANA, SEMANA), the list's
 
     // The chosen company's code (null when none) and a column of its row.
     QVariant empresaEscolhida() const;

@@ -47,6 +47,7 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid
     cdsSemanas->addField(QStringLiteral("NUMERO_SEMANA"), db::FieldType::Int32);
     cdsSemanas->addField(QStringLiteral("SEMANA"), db::FieldType::String, 10);
     dsSemanas = new db::DataSource(cdsSemanas, this);
+    m_contexto.cdsSemanas = cdsSemanas;
     dsSemanas->setObjectName(QStringLiteral("dsSemanas"));
 
     m_contexto.MainTable = MainTable;

@@ -260,9 +260,12 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     edtContrato = linha(abaVenda->TabDadosBancarios, "Contrato Câmbio Preferencial",
                         edit("edtContrato", "NUMERO_CONTRATO_PREFERENCIA"));
     linha(condicoes, "Shipments Date (ano)", edit("edtShipAnoInicio", "SHIP_ANO_INICIO"));
-    linha(condicoes, "Shipments Date (semana)", edit("edtShipSemanaInicio", "SHIP_SEMANA_INICIO"));
+    abaVenda->semanas = m_contexto.cdsSemanas;
+    abaVenda->adiciona(condicoes, QStringLiteral("Shipments Date (semana)"),
+                       abaVenda->seletorSemana(condicoes, "cbxShipSemanaInicio", "SHIP_SEMANA_INICIO"));
     linha(condicoes, "Shipments Date Finish (ano)", edit("edtShipAnoFinal", "SHIP_ANO_FINAL"));
-    linha(condicoes, "Shipments Date Finish (semana)", edit("edtShipSemanaFinal", "SHIP_SEMANA_FINAL"));
+    abaVenda->adiciona(condicoes, QStringLiteral("Shipments Date Finish (semana)"),
+                       abaVenda->seletorSemana(condicoes, "cbxShipSemanaFinal", "SHIP_SEMANA_FINAL"));
 
     auto grade = [this](QWidget *pagina, const char *nome, db::Query *q, std::vector<ui::GridColumn> colunas) {
         auto *g = new ui::DbGrid(pagina);

@@ -438,6 +438,17 @@ TEST_F(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
         digita(aba->edtDataAssinatura, QStringLiteral("05/03/2026"));
         aba->chkExigencia->click();
         digita(aba->edtInspetor, QStringLiteral("SGS"));
+        // The first shipment week chosen in its list of week texts.
+        auto *semana = editor->findChild<ui::DbLookupComboBox *>(QStringLiteral("cbxShipSemanaInicio"));
+        ASSERT_NE(semana, nullptr);
+        ASSERT_EQ(semana->count(), 52);
+        EXPECT_EQ(semana->currentText(), QStringLiteral("Week %1").arg(campo("SHIP_SEMANA_INICIO").asInteger(), 2, 10,
+                                                                         QLatin1Char('0')));
+        semana->setFocus();
+        ASSERT_GT(campo("SHIP_SEMANA_INICIO").asInteger(), 1);
+        semana->setCurrentIndex(0); // never after the last shipment week
+        emit semana->activated(0);
+        EXPECT_EQ(campo("SHIP_SEMANA_INICIO").asInteger(), 1);
         editor->edtDescricao->setFocus();
         editor->B_Grava->click();
         EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
@@ -450,4 +461,5 @@ TEST_F(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
     EXPECT_EQ(banco(QStringLiteral("SELECT DATA_ASSINATURA") + onde).toString().left(10), QStringLiteral("2026-03-05"));
     EXPECT_EQ(banco(QStringLiteral("SELECT EXIGENCIA") + onde).toInt(), 1);
     EXPECT_EQ(banco(QStringLiteral("SELECT INSPETOR") + onde).toString(), QStringLiteral("SGS"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT SHIP_SEMANA_INICIO") + onde).toInt(), 1);
 }
