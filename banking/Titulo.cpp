@@ -2,6 +2,7 @@
 
 #include "banking/BankRegistry.h"
 #include "banking/Formatacao.h"
+#include "banking/MemoriaTitulos.h"
 #include "banking/SlipErrors.h"
 
 namespace kolva::banking {
@@ -97,6 +98,16 @@ void TslCedente::Assign(const TslCedente &o)
     DigitoCodigoCedente = o.DigitoCodigoCedente;
     LinhaDigitavelRecibPagador = o.LinhaDigitavelRecibPagador;
     Cedente7posicoes = o.Cedente7posicoes;
+}
+
+void *TslTitulo::operator new(std::size_t tamanho)
+{
+    return memoria_titulos::alocar(tamanho);
+}
+
+void TslTitulo::operator delete(void *p) noexcept
+{
+    memoria_titulos::liberar(p);
 }
 
 TslTitulo::TslTitulo(QObject *AOwner)

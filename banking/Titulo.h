@@ -127,6 +127,10 @@ public:
     TslTitulo(const TslTitulo &) = delete;
     TslTitulo &operator=(const TslTitulo &) = delete;
 
+    // From the slips' own memory blocks (MemoriaTitulos.h).
+    static void *operator new(std::size_t tamanho);
+    static void operator delete(void *p) noexcept;
+
     // Copies the slip's fields, issuer, payer and guarantor; not DataJuliana,
     // ChaveASBACE, the PIX members nor TipoImpressaoBoleto.
     void Assign(const TslTitulo &ATitulo);

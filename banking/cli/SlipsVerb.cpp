@@ -18,7 +18,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
+#include <vector>
 
 namespace kolva::banking::cli {
 namespace {
@@ -125,6 +125,34 @@ void imprimirRetorno(TslCobranca &retorno, const cnab::LinhasRetorno &linhas, QT
         imprimirLinhas(r, out);
     });
 }
+
+// Text printed only once every output is written: UTF-8 in blocks of about
+// 1 MB (half the memory of UTF-16, and what is kept is never copied again as
+// it grows).
+class TextoAdiado {
+public:
+    void append(const QString &texto)
+    {
+        if (m_blocos.empty() || m_blocos.back().size() + texto.size() * 3 > kBloco) {
+            m_blocos.emplace_back();
+            m_blocos.back().reserve(kBloco);
+        }
+        m_blocos.back().append(texto.toUtf8());
+    }
+    // Writes the text and frees it.
+    void escrever(QTextStream &out)
+    {
+        for (QByteArray &bloco : m_blocos) {
+            out << QString::fromUtf8(bloco);
+            bloco = QByteArray();
+        }
+        m_blocos.clear();
+    }
+
+private:
+    static constexpr qsizetype kBloco = qsizetype(1) << 20;
+    std::vector<QByteArray> m_blocos;
+};
 
 // Refused input: "slips: <file>: <message>" and status 1.
 int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
@@ -280,7 +308,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     // With a PIX API configured the slips are held as well, so that charges
     // are made at the bank only for a batch that was read whole and is good.
     TslCobranca lote;
-    std::u16string codigos;  // grows by doubling; QString copied itself on most appends
+    TextoAdiado codigos;
     if (!o.lote.isEmpty()) {
         const ConfiguracaoEstacaoPix estacao = ConfiguracaoEstacaoPix::Ler();
         const bool guardar =
@@ -293,7 +321,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                     out << executarPassoPix(*t, i, estacao) << linhas;
                     return;
                 }
-                codigos.append(reinterpret_cast<const char16_t *>(linhas.constData()), size_t(linhas.size()));
+                codigos.append(linhas);
                 lote.Titulos.Insert(lote.Titulos.Count(), std::move(t));
             });
             // The PIX charges before any output, so that the slip forms carry
@@ -350,8 +378,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     // Every output is whole: now the barcodes, then what was written.
-    out << QStringView(codigos);
-    codigos = std::u16string();
+    codigos.escrever(out);
     arquivos.flush();
     out << mensagensArquivos;
 
