@@ -185,10 +185,7 @@ QVariant incluirDistribuicaoCompra(db::Session &session, const QVariantList &arg
 
 void registerPurchaseRoutines(db::RoutineRegistry &r)
 {
-    auto both = [&r](const QString &name, int argCount, db::Routine fn) {
-        r.addRoutine(name, fn);
-        r.addFunction(name, argCount, fn);
-    };
+    auto both = [&r](const QString &name, int argCount, const db::Routine &fn) { addFunctionRoutine(r, name, argCount, fn); };
     both(QStringLiteral("KOLVA.DATA_SERVIDOR"), 0, dataServidor);
     both(QStringLiteral("KOLVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO"), 2, vencimentoProrrogado);
     both(QStringLiteral("KOLVA_MAT.F_CONDICAO_PAGAMENTO"), 2, condicaoPagamento);

@@ -46,4 +46,11 @@ inline QVariant firstValue(db::Session &session, const QString &sql, const QVari
     return session.scalar(sql, params);
 }
 
+// A database function: callable as a routine and usable inside SQL.
+inline void addFunctionRoutine(db::RoutineRegistry &r, const QString &name, int argCount, const db::Routine &fn)
+{
+    r.addRoutine(name, fn);
+    r.addFunction(name, argCount, fn);
+}
+
 } // namespace kolva::enterprise

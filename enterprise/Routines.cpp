@@ -1,6 +1,7 @@
 // The package routines of the enterprise database, run on the caller's session.
 #include "enterprise/Enterprise.h"
 #include "enterprise/ContainerRoutines.h"
+#include "enterprise/FinanceiroRoutines.h"
 #include "enterprise/ProductionRoutines.h"
 #include "enterprise/OrdemVendaRoutines.h"
 #include "enterprise/PurchaseRoutines.h"
@@ -212,10 +213,7 @@ void registerRoutines()
                      [](db::Session &, const QVariantList &) { return QVariant(); });
 
         // Functions: called, and usable inside SQL.
-        auto both = [&r](const QString &name, int argCount, db::Routine fn) {
-            r.addRoutine(name, fn);
-            r.addFunction(name, argCount, fn);
-        };
+        auto both = [&r](const QString &name, int argCount, const db::Routine &fn) { addFunctionRoutine(r, name, argCount, fn); };
         both(QStringLiteral("KOLVA.PKG_KOLVA.GET_EMPRESA"), 0, getEmpresa);
         both(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_INSERT"), 0, [](db::Session &s, const QVariantList &a) {
             expectArgs(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_INSERT"), a, 0);
@@ -240,6 +238,7 @@ void registerRoutines()
         registerProductionRoutines(r);
         registerOrdemVendaRoutines(r);
         registerContainerRoutines(r);
+        registerFinanceiroRoutines(r);
     });
 }
 

@@ -54,6 +54,16 @@ QStringList splitSqlScript(const QString &script)
             continue;
         }
         if (c == u';') {
+            // A trigger's body holds statements of its own: its ';'s belong
+            // to it until the closing END.
+            static const QRegularExpression trigger(QStringLiteral(R"(^\s*CREATE\s+TRIGGER\b)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression end(QStringLiteral(R"(\bEND\s*$)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+            if (trigger.match(cur).hasMatch() && !end.match(cur).hasMatch()) {
+                cur += c;
+                continue;
+            }
             flush();
             continue;
         }

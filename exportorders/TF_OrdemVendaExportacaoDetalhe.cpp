@@ -2,6 +2,8 @@
 #include "exportorders/impressao/TF_OrdemVendaImpressao.h"
 
 #include "core/Kolva.h"
+#include "exportorders/AbaFinanceiro.h"
+#include "exportorders/AbaOrdensPagamento.h"
 #include "exportorders/EtiquetasOrdem.h"
 #include "exportorders/FilaOsgt.h"
 #include "platform/rtl/PrivateFolder.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Guard.h"
 
 #include <QFormLayout>
@@ -321,6 +324,9 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     if (auto *caixa = qobject_cast<QBoxLayout *>(TabInvoices->layout()))
         caixa->insertWidget(0, abaVenda->criaBotaoEncerramento(TabInvoices), 0, Qt::AlignLeft);
 
+    abaFinanceiro = new AbaFinanceiro(TabFinanceiro, m_contexto, this, [this] { return valorInvoices(); });
+    abaOrdensPagamento = new AbaOrdensPagamento(tabOrdensPagamento, m_contexto, *abaFinanceiro->Q_ResumoFinanceiro);
+
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!m_mudandoAba)
             ui::guard([this] { PageControl1Change(); });
@@ -450,6 +456,11 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
     numeroProformaOld = abaVenda->numeroProformaOld;
     abaVenda->TabDadosShow();
     abaOrdemCompra->abre();
+    if (!inserindo) {
+        abaOrdensPagamento->mostra(vAtivaControleFinanceiroNaOrdemPagamento);
+        if (vAtivaControleFinanceiroNaOrdemPagamento)
+            abaFinanceiro->abreResumo();
+    }
     if (abaInicial && PageControl1->isTabVisible(PageControl1->indexOf(abaInicial)))
         PageControl1->setCurrentWidget(abaInicial);
 }
@@ -628,8 +639,10 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
         }
         abriuInvoice = true;
     } else if (aba == TabFinanceiro) {
-        if (!abriuFinanceiro)
+        if (!abriuFinanceiro) {
+            abaFinanceiro->abre();
             carregou(aba);
+        }
         abriuFinanceiro = true;
     } else if (aba == TabDocumento) {
         if (!abriuDocumentos)
@@ -640,6 +653,7 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
             carregou(aba);
         abriuDocsAnexos = true;
     } else if (aba == tabOrdensPagamento) {
+        abaOrdensPagamento->abre();
         carregou(aba); // every visit
     }
 }
@@ -709,6 +723,15 @@ void TF_OrdemVendaExportacaoDetalhe::B_Integrar_OSGTClick()
     }
     appendFila("I");
     B_Integrar_OSGT->setEnabled(false);
+}
+
+double TF_OrdemVendaExportacaoDetalhe::valorInvoices() const
+{
+    // The invoices' value as the invoice grid sums it; 0 while the grid has none.
+    const QVariant soma = grdInvoice && grdInvoice->dataModel() && grdInvoice->dataModel()->columnOf(QStringLiteral("VALOR_MOEDA_VENDA")) >= 0
+                              ? grdInvoice->footerValue(grdInvoice->dataModel()->columnOf(QStringLiteral("VALOR_MOEDA_VENDA")))
+                              : QVariant();
+    return soma.isNull() ? 0.0 : soma.toDouble();
 }
 
 bool TF_OrdemVendaExportacaoDetalhe::abaProducaoVisivel() const

@@ -25,6 +25,8 @@ namespace kolva::ui { class DbEdit; class DbGrid; class DbLookupComboBox; class 
 namespace kolva::exportorders {
 
 class AbaContraMarca;
+class AbaFinanceiro;
+class AbaOrdensPagamento;
 class TF_OrdemVendaExportacaoCopia;
 
 class TF_OrdemVendaExportacaoDetalhe : public framework::TF_DetailGrid5, public EditorDaOrdem {
@@ -80,6 +82,10 @@ public:
     AbaOrdemCompra *abaOrdemCompra = nullptr;
     // The bank and requirement memos of "Venda" with their standard texts.
     TextosDaOrdem *textosDaOrdem = nullptr;
+    // The tabs "Financeiro" (contracts, summary, interest titles, discounts)
+    // and "Ordens Pagamento".
+    AbaFinanceiro *abaFinanceiro = nullptr;
+    AbaOrdensPagamento *abaOrdensPagamento = nullptr;
 
     // ---- state
     bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,
@@ -127,6 +133,7 @@ private:
     db::Field &campo(const char *nome) const;
     bool editandoOuInserindo() const;
     int parametroExportacao(const char *nome) const; // 0 without the company's row
+    double valorInvoices() const; // the invoice grid's footer sum of the invoices' value
     void aplicaVisibilidade(const AbasVisiveis &abas);
     void categoriaClick();
     void tipoClick();

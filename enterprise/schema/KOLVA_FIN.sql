@@ -51,12 +51,18 @@ CREATE TABLE KOLVA_FIN.BANCO (
   NOME                         VARCHAR2(100)
 );
 
--- Exchange contracts of a company with a bank.
+-- Exchange contracts of a company with a bank: the amount VALOR in the
+-- contract's currency MOEDA (KOLVA_FIN.INDICE) at the rate VALOR_CAMBIO;
+-- OPERACAO 'P' ready ("Pronto"), 'C' ACC, 'E' ACE.
 CREATE TABLE KOLVA_FIN.CONTRATO_CAMBIO (
   ID_CONTRATO_CAMBIO           NUMBER(10) NOT NULL PRIMARY KEY,
   CODIGO_EMPRESA               NUMBER(10) NOT NULL,
   NUMERO_CONTRATO              VARCHAR2(30) NOT NULL,
-  CODIGO_BANCO                 NUMBER(10)
+  CODIGO_BANCO                 NUMBER(10),
+  OPERACAO                     VARCHAR2(1) DEFAULT 'C',
+  MOEDA                        NUMBER(10),
+  VALOR                        NUMBER(18,2) DEFAULT 0,
+  VALOR_CAMBIO                 NUMBER(14,6)
 );
 CREATE INDEX KOLVA_FIN.IX_CONTRATO_CAMBIO_NUMERO ON CONTRATO_CAMBIO (NUMERO_CONTRATO);
 
@@ -98,7 +104,147 @@ CREATE TABLE KOLVA_FIN.TITULO_PAGAR (
   NUMERO_TITULO                VARCHAR2(30),
   DATA_VENCIMENTO              DATE,
   DATA_BAIXA                   DATE,
-  VALOR_PAGO                   NUMBER(14,2)
+  VALOR_PAGO                   NUMBER(14,2),
+  -- The payable titles of an export order (the interest of its exchange
+  -- contracts among them), in the currency CODIGO_INDICE; the supplier's,
+  -- or the client's when CODIGO_CLIENTE is set.
+  CODIGO_EMPRESA               NUMBER(10),
+  CODIGO_ESPECIE_TITULO        NUMBER(10),
+  CODIGO_FORNECEDOR            NUMBER(10),
+  CODIGO_CLIENTE               NUMBER(10),
+  CODIGO_INDICE                NUMBER(10),
+  VALOR                        NUMBER(18,2),
+  ID_ORDEM_VENDA               NUMBER(10)
+);
+
+-- ---- Exchange-contract movements, receipts and payment orders --------------
+
+-- An amount of a contract bound to an export invoice: ADIANTAMENTO 1 an
+-- advance, 0 an application. A settled movement carries its settlement date,
+-- the quotation of that date and the outgoing fiscal note.
+CREATE TABLE KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO (
+  ID_MOVIMENTO_CONTRATO_CAMBIO NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_CONTRATO_CAMBIO           NUMBER(10) NOT NULL,
+  ID_INVOICE                   NUMBER(10),
+  CODIGO_EMPRESA               NUMBER(10),
+  DATA_CRIACAO                 DATE DEFAULT CURRENT_DATE,
+  USUARIO_CRIACAO              VARCHAR2(30),
+  DATA_MOVIMENTO               DATE,
+  VALOR                        NUMBER(18,2),
+  ADIANTAMENTO                 NUMBER(1) DEFAULT 0,
+  OBSERVACAO                   VARCHAR2(1000),
+  DATA_LIQUIDACAO              DATE,
+  TAXA_CONVERSAO               NUMBER(18,8),
+  SEQUENCIAL_NOTA_SAIDA        NUMBER(10),
+  TAXA_CONVERSAO_INVOICE       NUMBER(18,8),
+  VALOR_MOEDA_CONTRATO         NUMBER(18,2)
+);
+CREATE INDEX KOLVA_FIN.IX_MOV_CONTRATO_INVOICE ON MOVIMENTO_CONTRATO_CAMBIO (ID_INVOICE);
+CREATE INDEX KOLVA_FIN.IX_MOV_CONTRATO_CONTRATO ON MOVIMENTO_CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO);
+CREATE SEQUENCE KOLVA_FIN.SQ_MOVIMENTO_CONTRATO_CAMBIO;
+
+-- The receipt of a settled movement: VALOR received in the invoice's
+-- currency at the rate TAXA (KOLVA_FIN.PKG_RECEBIMENTO_FATURA.
+-- VALOR_RECEBIMENTO_MOEDA gives VALOR x TAXA in the national currency).
+CREATE TABLE KOLVA_FIN.RECEBIMENTO_FATURA (
+  ID_RECEBIMENTO_FATURA        NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_MOVIMENTO_CONTRATO_CAMBIO NUMBER(10),
+  DATA_RECEBIMENTO             DATE,
+  VALOR                        NUMBER(18,2),
+  TAXA                         NUMBER(14,6)
+);
+
+CREATE TABLE KOLVA_FIN.CONTA_CORRENTE (
+  ID_CONTA_CORRENTE            NUMBER(10) NOT NULL PRIMARY KEY,
+  NUMERO_CONTA                 VARCHAR2(20),
+  DIGITO                       VARCHAR2(2),
+  NOME                         VARCHAR2(100)
+);
+
+-- Payment orders (money received from abroad) and what the finance module
+-- linked them to: items (an order or one of its invoices), contracts of an
+-- item, and bank movements of the order.
+CREATE TABLE KOLVA_FIN.ORDEM_PAGAMENTO (
+  ID_ORDEM_PAGAMENTO           NUMBER(10) NOT NULL PRIMARY KEY,
+  NUMERO_ORDEM_PAGAMENTO       VARCHAR2(30),
+  DATA                         DATE,
+  CODIGO_BANCO                 NUMBER(10),
+  CODIGO_INDICE                NUMBER(10),
+  VALOR                        NUMBER(18,2),
+  ID_CONTA_CORRENTE            NUMBER(10)
+);
+
+CREATE TABLE KOLVA_FIN.ORDEM_PAGAMENTO_CONTRATO (
+  ID_ORDEM_PAGAMENTO_CONTRATO  NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_ORDEM_PAGAMENTO_ITEM      NUMBER(10) NOT NULL,
+  ID_CONTRATO_CAMBIO           NUMBER(10),
+  VALOR_VINCULADO              NUMBER(18,2)
+);
+
+-- Movement kinds: TIPO 'D' debit, 'C' credit.
+CREATE TABLE KOLVA_FIN.ESPECIE_MOVIMENTO (
+  CODIGO_ESPECIE_MOVIMENTO     NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(60),
+  TIPO                         VARCHAR2(1)
+);
+
+CREATE TABLE KOLVA_FIN.HISTORICO_BANCARIO (
+  CODIGO_HISTORICO             NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100),
+  CODIGO_ESPECIE_MOVIMENTO     NUMBER(10)
+);
+
+CREATE TABLE KOLVA_FIN.MOVIMENTO_BANCARIO (
+  ID_MOVIMENTO_BANCARIO        NUMBER(10) NOT NULL PRIMARY KEY,
+  DATA                         DATE,
+  VALOR                        NUMBER(18,2),
+  ID_CONTA_CORRENTE            NUMBER(10)
+);
+
+CREATE TABLE KOLVA_FIN.ORDEM_PAGAMENTO_MOVIMENTO (
+  ID_ORDEM_PAGAMENTO_MOVIMENTO NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_ORDEM_PAGAMENTO           NUMBER(10) NOT NULL,
+  ID_ORDEM_VENDA               NUMBER(10),
+  CODIGO_HISTORICO_BANCARIO    NUMBER(10),
+  ID_MOVIMENTO_BANCARIO        NUMBER(10),
+  VALOR                        NUMBER(18,2),
+  TIPO                         VARCHAR2(1)
+);
+CREATE INDEX KOLVA_FIN.IX_ORDEM_PAGAMENTO_MOV_OV ON ORDEM_PAGAMENTO_MOVIMENTO (ID_ORDEM_VENDA);
+
+-- ---- Titles ----------------------------------------------------------------
+
+CREATE TABLE KOLVA_FIN.ESPECIE_TITULO (
+  CODIGO_ESPECIE_TITULO        NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(60)
+);
+
+-- Payments and receipts; a payable title's part of one is its
+-- VALOR_LIQUIDO, in the national currency.
+CREATE TABLE KOLVA_FIN.TRANSACAO_RECEBER_PAGAR (
+  ID_TRANSACAO                 NUMBER(10) NOT NULL PRIMARY KEY,
+  DATA                         DATE
+);
+CREATE TABLE KOLVA_FIN.TRANSACAO_TITULO_PAGAR (
+  ID_TRANSACAO_TITULO_PAGAR    NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_TRANSACAO                 NUMBER(10) NOT NULL,
+  SEQUENCIAL_TITULO_PAGAR      NUMBER(10) NOT NULL,
+  VALOR_LIQUIDO                NUMBER(18,2)
+);
+
+-- Receivable titles and the shipment orders (KOLVA_VEN.PEDIDO) they bill.
+CREATE TABLE KOLVA_FIN.TITULO_RECEBER (
+  SEQUENCIAL_TITULO_RECEBER    NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA               NUMBER(10),
+  NUMERO_TITULO                VARCHAR2(30),
+  DATA_EMISSAO                 DATE,
+  DATA_VENCIMENTO              DATE,
+  VALOR                        NUMBER(18,2)
+);
+CREATE TABLE KOLVA_FIN.RELACIONAMENTO_TITULO_RECEBER (
+  SEQUENCIAL_TITULO_RECEBER    NUMBER(10) NOT NULL,
+  SEQUENCIAL_PEDIDO            NUMBER(10) NOT NULL,
+  PRIMARY KEY (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO)
 );
 
 -- A supplier's payment preferences (the entity register): FORMA_LANCAMENTO

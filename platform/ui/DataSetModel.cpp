@@ -442,6 +442,13 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(col.alignment);
     case Qt::BackgroundRole:
         return col.color.isValid() ? QVariant(col.color) : QVariant();
+    case Qt::ForegroundRole: {
+        if (!col.textColor)
+            return QVariant();
+        const QVariant *shown = overrideFor(index.row(), col.fieldName);
+        const QColor c = col.textColor(shown ? *shown : fieldValue(index.row(), m_fieldIndex[size_t(index.column())]));
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     default:
         return QVariant();
     }

@@ -53,6 +53,8 @@ struct GridColumn {
     bool visible = true;
     int width = 0;         // pixels; 0: the view's default
     QColor color;          // the cells' background (a read-only colour); invalid: the grid's
+    // The text colour of a cell from its value (e.g. negatives in red); none: the grid's.
+    std::function<QColor(const QVariant &value)> textColor;
     // The record is posted as soon as a value is chosen, ticked or typed in
     // this column (a pick list or check box "posted at once").
     bool postAtOnce = false;

@@ -698,6 +698,12 @@ QVariant LevelGridModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(col->alignment);
     case Qt::BackgroundRole:
         return col->color.isValid() ? QVariant(col->color) : QVariant();
+    case Qt::ForegroundRole: {
+        if (!col->textColor)
+            return QVariant();
+        const QColor c = col->textColor(recordValue(node->level, node->record, col->fieldName));
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     default:
         return QVariant();
     }

@@ -31,6 +31,21 @@ TEST(SqlScript, KeepsAccentsAndRejectsOpenQuote)
     EXPECT_THROW(splitSqlScript(QStringLiteral("INSERT INTO T VALUES ('open;")), std::runtime_error);
 }
 
+TEST(SqlScript, KeepsATriggerBodyInOneStatement)
+{
+    const QStringList s = splitSqlScript(QStringLiteral(
+        "CREATE TRIGGER S.T AFTER INSERT ON A BEGIN\n"
+        "  UPDATE B SET X = 1; -- first; of two\n"
+        "  UPDATE B SET Y = 'end;';\n"
+        "END;\n"
+        "INSERT INTO A VALUES (1);"));
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_TRUE(s[0].startsWith(QStringLiteral("CREATE TRIGGER")));
+    EXPECT_TRUE(s[0].contains(QStringLiteral("UPDATE B SET X = 1;")));
+    EXPECT_TRUE(s[0].endsWith(QStringLiteral("END")));
+    EXPECT_EQ(s[1], QStringLiteral("INSERT INTO A VALUES (1)"));
+}
+
 TEST(SqlScript, SequenceStatements)
 {
     struct Case { const char *sql; bool ok; SequenceStatement::Kind kind; const char *name; qint64 start; };

@@ -139,6 +139,19 @@ TEST_F(GridFixture, DisplayValuesStayWithTheirRecordAcrossAReload)
     EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("20,25"));
 }
 
+TEST_F(GridFixture, ACellsTextColourFollowsItsValueAndItsDisplayValue)
+{
+    GridColumn valor = column("VALOR");
+    valor.textColor = [](const QVariant &v) { return v.toDouble() > 10 ? QColor(Qt::red) : QColor(); };
+    DataSetModel *m = grid->setDataSource(&source, {column("ID"), valor});
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)); // 10.5
+    EXPECT_FALSE(m->data(m->index(2, 1), Qt::ForegroundRole).isValid());                     // 5
+    EXPECT_FALSE(m->data(m->index(0, 0), Qt::ForegroundRole).isValid());                     // no rule
+    m->setKeyFieldName(QStringLiteral("ID"));
+    m->setDisplayValue(2, QStringLiteral("VALOR"), 50.0);
+    EXPECT_EQ(m->data(m->index(2, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
 TEST_F(GridFixture, ColumnsSetUpFromTheResultSetAndChangedWithoutAReset)
 {
     const std::vector<GridColumn> columns = columnsOf(ds);

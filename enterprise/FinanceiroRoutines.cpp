@@ -1,0 +1,202 @@
+#include "enterprise/FinanceiroRoutines.h"
+#include "enterprise/RoutineArgs.h"
+
+#include "platform/rtl/Currency.h"
+
+#include <QDate>
+#include <optional>
+#include "platform/db/Backend.h"
+
+namespace kolva::enterprise {
+
+namespace {
+
+using rtl::Currency;
+
+const QString kMovimento = QStringLiteral("KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.");
+
+Currency dinheiro(const QVariant &v)
+{
+    return isNull(v) ? Currency() : Currency::fromDouble(v.toDouble());
+}
+
+QVariant centavos(Currency c)
+{
+    return double(c.cents()) / 100.0;
+}
+
+// The sum of one column over the rows of a statement, in fixed point.
+Currency soma(db::Session &s, const QString &sql, const QVariantList &valores)
+{
+    db::Params params;
+    params.parse(sql);
+    for (int i = 0; i < params.count() && i < valores.size(); ++i)
+        params[i].setValue(valores.at(i));
+    auto st = s.prepare(sql);
+    params.bindAll(*st);
+    Currency total;
+    while (st->step())
+        if (!(st->columnKind(0) == db::backend::ValueKind::Null))
+            total += Currency::fromDouble(st->columnDouble(0));
+    return total;
+}
+
+qint64 inteiro(const QVariant &v)
+{
+    return isNull(v) ? 0 : qint64(v.toDouble());
+}
+
+// The invoice's value in the order's currency: the order's items shared
+// equally among the order's invoices. Null for an unknown invoice.
+std::optional<Currency> valorInvoice(db::Session &s, const QVariant &idInvoice)
+{
+    const QVariant ordem = firstValue(s, QStringLiteral("SELECT ID_ORDEM_VENDA FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = :ID"),
+                                      {inteiro(idInvoice)});
+    if (isNull(ordem))
+        return std::nullopt;
+    const Currency itens = soma(s,
+                                QStringLiteral("SELECT QUANTIDADE * VALOR_UNITARIO FROM KOLVA_VEN.ORDEM_VENDA_ITEM "
+                                               "WHERE ID_ORDEM_VENDA = :OV"),
+                                {ordem});
+    const qint64 invoices =
+        firstValue(s, QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = :OV"), {ordem}).toLongLong();
+    return invoices > 1 ? Currency::fromRaw(itens.raw() / invoices) : itens;
+}
+
+QVariant valorInvoiceSql(db::Session &s, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), args, 1);
+    const auto v = valorInvoice(s, args.at(0));
+    return v ? centavos(v->rounded(2)) : QVariant();
+}
+
+QVariant saldoContrato(db::Session &s, const QVariantList &args)
+{
+    expectArgs(kMovimento + QStringLiteral("RETORNA_SALDO_CONTRATO"), args, 2);
+    const QVariant valor = firstValue(
+        s, QStringLiteral("SELECT COALESCE(VALOR, 0) FROM KOLVA_FIN.CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = :C"),
+        {inteiro(args.at(1))});
+    if (isNull(valor))
+        return {};
+    const Currency vinculado = soma(
+        s,
+        QStringLiteral("SELECT CASE WHEN COALESCE(VALOR_MOEDA_CONTRATO, 0) > 0 THEN VALOR_MOEDA_CONTRATO ELSE VALOR END "
+                       "FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = :C "
+                       "AND ID_MOVIMENTO_CONTRATO_CAMBIO <> :M"),
+        {inteiro(args.at(1)), inteiro(args.at(0))});
+    return centavos(dinheiro(valor) - vinculado);
+}
+
+QVariant saldoInvoiceFinanceiro(db::Session &s, const QVariantList &args)
+{
+    const QString nome = kMovimento + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC");
+    expectArgs(nome, args, 3);
+    const auto valor = valorInvoice(s, args.at(1));
+    if (!valor)
+        return {};
+    const QDate ate = isNull(args.at(2)) ? QDate(9999, 12, 31) : dateArg(nome, args.at(2));
+    const Currency vinculado = soma(
+        s,
+        QStringLiteral("SELECT VALOR FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_INVOICE = :I "
+                       "AND ID_MOVIMENTO_CONTRATO_CAMBIO <> :M AND COALESCE(DATA_MOVIMENTO, DATA_CRIACAO) < :DIA_SEGUINTE"),
+        {inteiro(args.at(1)), inteiro(args.at(0)), ate.addDays(1)});
+    return centavos(valor->rounded(2) - vinculado);
+}
+
+QVariant saldoAplicacao(db::Session &s, const QVariantList &args)
+{
+    expectArgs(kMovimento + QStringLiteral("RETORNA_SALDO_APLICACAO"), args, 2);
+    const auto valor = valorInvoice(s, args.at(0));
+    if (!valor)
+        return {};
+    const Currency vinculado = soma(s,
+                                    QStringLiteral("SELECT VALOR FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_INVOICE = :I "
+                                                   "AND ID_MOVIMENTO_CONTRATO_CAMBIO <> :M"),
+                                    {inteiro(args.at(0)), inteiro(args.at(1))});
+    return centavos(valor->rounded(2) - vinculado);
+}
+
+QVariant valorRecebimentoMoeda(db::Session &s, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA"), args, 1);
+    if (isNull(args.at(0)))
+        return {};
+    db::Params p;
+    p.add(QStringLiteral("R")).setValue(inteiro(args.at(0)));
+    auto st = s.prepare(QStringLiteral("SELECT VALOR, TAXA FROM KOLVA_FIN.RECEBIMENTO_FATURA WHERE ID_RECEBIMENTO_FATURA = :R"));
+    p.bindAll(*st);
+    if (!st->step() || (st->columnKind(0) == db::backend::ValueKind::Null))
+        return {};
+    const Currency taxa = (st->columnKind(1) == db::backend::ValueKind::Null) ? Currency::fromInt(1) : Currency::fromDouble(st->columnDouble(1));
+    return centavos((Currency::fromDouble(st->columnDouble(0)) * taxa).rounded(2));
+}
+
+Currency valorPago(db::Session &s, const QVariant &titulo)
+{
+    return soma(s, QStringLiteral("SELECT VALOR_LIQUIDO FROM KOLVA_FIN.TRANSACAO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T"),
+                {inteiro(titulo)});
+}
+
+QVariant valorPagoSql(db::Session &s, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO"), args, 1);
+    return isNull(args.at(0)) ? QVariant() : centavos(valorPago(s, args.at(0)));
+}
+
+QVariant valorAberto(db::Session &s, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO"), args, 1);
+    if (isNull(args.at(0)))
+        return {};
+    db::Params p;
+    p.add(QStringLiteral("T")).setValue(inteiro(args.at(0)));
+    auto st = s.prepare(QStringLiteral(
+        "SELECT T.VALOR, CASE WHEN T.CODIGO_INDICE IS NULL OR T.CODIGO_INDICE = (SELECT MOEDA_NACIONAL FROM KOLVA.CONFIG_KOLVA LIMIT 1) "
+        "THEN 1 ELSE KOLVA_FIN_VALOR_INDICE(T.CODIGO_INDICE, :HOJE) END "
+        "FROM KOLVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO = :T"));
+    p.add(QStringLiteral("HOJE")).setValue(s.serverNow().date());
+    p.bindAll(*st);
+    if (!st->step())
+        return {};
+    const Currency taxa = (st->columnKind(1) == db::backend::ValueKind::Null) ? Currency() : Currency::fromDouble(st->columnDouble(1));
+    const Currency nacional = (Currency::fromDouble(st->columnDouble(0)) * taxa).rounded(2);
+    return centavos(nacional - valorPago(s, args.at(0)));
+}
+
+QVariant rateioDespesas(db::Session &s, const QVariantList &args)
+{
+    expectArgs(QStringLiteral("KOLVA_VEN.PKG_INVOICE.RATEIO_DESPESAS_INVOICE"), args, 3);
+    const QVariant invoice = inteiro(args.at(0)), conta = inteiro(args.at(1)), nota = inteiro(args.at(2));
+    if (isNull(firstValue(s,
+                          QStringLiteral("SELECT 1 FROM KOLVA_MAT.NOTA_ENTRADA_INVOICE WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
+                                         "AND ID_INVOICE = :I"),
+                          {nota, invoice})))
+        return {};
+    const qint64 invoices = firstValue(s,
+                                       QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.NOTA_ENTRADA_INVOICE "
+                                                      "WHERE SEQUENCIAL_NOTA_ENTRADA = :N"),
+                                       {nota})
+                                .toLongLong();
+    const Currency custo = soma(s,
+                                QStringLiteral("SELECT VALOR FROM KOLVA_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
+                                               "AND CODIGO_CONTA_CONTABIL = :C"),
+                                {nota, conta});
+    return centavos(Currency::fromRaw(custo.raw() / std::max<qint64>(1, invoices)).rounded(2));
+}
+
+} // namespace
+
+void registerFinanceiroRoutines(db::RoutineRegistry &r)
+{
+    auto both = [&r](const QString &name, int argCount, const db::Routine &fn) { addFunctionRoutine(r, name, argCount, fn); };
+    both(kMovimento + QStringLiteral("RETORNA_SALDO_CONTRATO"), 2, saldoContrato);
+    both(kMovimento + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC"), 3, saldoInvoiceFinanceiro);
+    both(kMovimento + QStringLiteral("RETORNA_SALDO_APLICACAO"), 2, saldoAplicacao);
+    both(QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), 1, valorInvoiceSql);
+    both(QStringLiteral("KOLVA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA"), 1, valorRecebimentoMoeda);
+    both(QStringLiteral("KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO"), 1, valorPagoSql);
+    both(QStringLiteral("KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO"), 1, valorAberto);
+    both(QStringLiteral("KOLVA_VEN.PKG_INVOICE.RATEIO_DESPESAS_INVOICE"), 3, rateioDespesas);
+}
+
+} // namespace kolva::enterprise
