@@ -28,9 +28,10 @@ const char *const kVinculos =
     "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = M.ID_INVOICE\n"
     "WHERE I.ID_ORDEM_VENDA = :ID_ORDEM_VENDA";
 
-ui::GridColumn coluna(const char *campo, const char *titulo, const char *formato = nullptr, bool soma = false)
+ui::GridColumn coluna(const char *campo, const char *titulo, const char *formato = nullptr, bool soma = false, int largura = 0)
 {
     ui::GridColumn c{QLatin1String(campo), QString::fromUtf8(titulo)};
+    c.width = largura;
     if (formato) {
         c.displayFormat = QLatin1String(formato);
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -132,7 +133,7 @@ AbaFinanceiro::AbaFinanceiro(QWidget *pagina, ContextoOrdemVenda &contexto, QWid
     adiantamento.checkBox = true;
     grdContratoCambio->setDataSource(
         DS_ContratoCambio,
-        {coluna("NUMERO_INVOICE", "Invoice"), coluna("NOME_BANCO", "Banco"), coluna("NUMERO_CONTRATO", "Contrato Câmbio"),
+        {coluna("NUMERO_INVOICE", "Invoice"), coluna("NOME_BANCO", "Banco", nullptr, false, 170), coluna("NUMERO_CONTRATO", "Contrato Câmbio", nullptr, false, 120),
          coluna("DATA_MOVIMENTO", "Data Vinculação"), coluna("VALOR", "Valor", ",0.00", true), adiantamento,
          coluna("DATA_LIQUIDACAO", "Data Liquidação"), coluna("VALOR_LIQUIDACAO_MOV", "Valor Liquidação", ",0.00", true),
          coluna("VALOR_ORIGINAL", "Valor Original (R$)", ",0.00"), coluna("VALOR_LIQUIDACAO_MOEDA", "Valor Liquidação (R$)", ",0.00"),
@@ -186,9 +187,9 @@ AbaFinanceiro::AbaFinanceiro(QWidget *pagina, ContextoOrdemVenda &contexto, QWid
     grdTitulosPagar->setObjectName(QStringLiteral("grdTitulosPagar"));
     grdTitulosPagar->setReadOnly(true);
     grdTitulosPagar->setDataSource(DS_TitulosPagarJurosContrato,
-                                   {coluna("SEQUENCIAL_TITULO_PAGAR", "Chave"), coluna("DESCRICAO_ESPECIE_TITULO", "Espécie"),
+                                   {coluna("SEQUENCIAL_TITULO_PAGAR", "Chave"), coluna("DESCRICAO_ESPECIE_TITULO", "Espécie", nullptr, false, 220),
                                     coluna("NUMERO_TITULO", "Título"), coluna("CODIGO_FORNECEDOR", "Fornecedor"),
-                                    coluna("RAZAO_SOCIAL_FORNECEDOR", "Favorecido"), coluna("CODIGO_EMPRESA", "Empresa"),
+                                    coluna("RAZAO_SOCIAL_FORNECEDOR", "Favorecido", nullptr, false, 220), coluna("CODIGO_EMPRESA", "Empresa"),
                                     coluna("MOEDA", "Moeda"), coluna("VALOR", "Valor", ",0.00", true),
                                     coluna("VALOR_ABERTO", "Valor Aberto (R$)", ",0.00", true),
                                     coluna("VALOR_LIQUIDADO", "Valor Liquidado (R$)", ",0.00", true)});

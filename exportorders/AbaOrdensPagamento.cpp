@@ -21,9 +21,10 @@ namespace {
 const char *const kContaCorrente = "CASE WHEN CC.ID_CONTA_CORRENTE IS NULL THEN NULL ELSE CC.NUMERO_CONTA || '-' || COALESCE(CC.DIGITO, '0') END";
 const char *const kTipoEspecie = "CASE E.TIPO WHEN 'D' THEN 'DEB' WHEN 'C' THEN 'CRE' ELSE '' END";
 
-ui::GridColumn coluna(const char *campo, const char *titulo, bool valor = false, bool soma = false)
+ui::GridColumn coluna(const char *campo, const char *titulo, bool valor = false, bool soma = false, int largura = 0)
 {
     ui::GridColumn c{QLatin1String(campo), QString::fromUtf8(titulo)};
+    c.width = largura;
     if (valor) {
         c.displayFormat = QStringLiteral(",0.00");
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -125,7 +126,7 @@ AbaOrdensPagamento::AbaOrdensPagamento(QWidget *pagina, ContextoOrdemVenda &cont
     grdResumoHistorico->setObjectName(QStringLiteral("grdResumoHistorico"));
     grdResumoHistorico->setReadOnly(true);
     grdResumoHistorico->setDataSource(new db::DataSource(qryResumoFinanceiroHistorico, this),
-                                      {coluna("DESC_HISTORICO", "Histórico"), coluna("DESC_TIPO_ESPECIE", "Tipo"),
+                                      {coluna("DESC_HISTORICO", "Histórico", false, false, 220), coluna("DESC_TIPO_ESPECIE", "Tipo"),
                                        coluna("VALOR", "Valor", true)});
     gr->addWidget(grdResumoHistorico, 0, 2, 6, 1);
     gr->setColumnStretch(2, 1);
@@ -136,7 +137,7 @@ AbaOrdensPagamento::AbaOrdensPagamento(QWidget *pagina, ContextoOrdemVenda &cont
     grdOrdensPagamento->setReadOnly(true);
     grdOrdensPagamento->setDataSource(new db::DataSource(Q_OrdensPagamento, this),
                                       {coluna("DATA", "Data"), coluna("NUMERO_ORDEM_PAGAMENTO", "Número"),
-                                       coluna("CODIGO_BANCO", "Banco Recebedor"), coluna("DESCRICAO_BANCO", "Nome"),
+                                       coluna("CODIGO_BANCO", "Banco Recebedor"), coluna("DESCRICAO_BANCO", "Nome", false, false, 170),
                                        coluna("NUMERO_CONTA", "Conta Corrente"), coluna("DESCRICAO_MOEDA", "Moeda"),
                                        coluna("VALOR", "Valor", true, true)});
     (new QVBoxLayout(gOrdens))->addWidget(grdOrdensPagamento);
@@ -148,7 +149,7 @@ AbaOrdensPagamento::AbaOrdensPagamento(QWidget *pagina, ContextoOrdemVenda &cont
     grdMovimentacaoFinanceira->setObjectName(QStringLiteral("grdMovimentacaoFinanceira"));
     grdMovimentacaoFinanceira->setReadOnly(true);
     grdMovimentacaoFinanceira->setDataSource(new db::DataSource(qryMovimentacaoFinanceira, this),
-                                             {coluna("DESC_HISTORICO", "Histórico"), coluna("DESC_TIPO_ESPECIE", "Tipo"),
+                                             {coluna("DESC_HISTORICO", "Histórico", false, false, 220), coluna("DESC_TIPO_ESPECIE", "Tipo"),
                                               coluna("DATA", "Data"), coluna("NUMERO_CONTA", "Conta"), coluna("VALOR", "Valor", true)});
     (new QVBoxLayout(gMov))->addWidget(grdMovimentacaoFinanceira);
     baixo->addWidget(gMov, 1);
