@@ -8,7 +8,8 @@ namespace kolva::enterprise {
 // Splits an SQL script into its statements: ';' ends a statement unless it
 // stands inside a quoted text, a quoted name or a comment. Comments are
 // dropped, statements come back trimmed and without the ';'; a statement that
-// held only comments is left out.
+// held only comments is left out. The ';'s inside a CREATE TRIGGER's
+// BEGIN ... END body stay in the trigger's statement.
 QStringList splitSqlScript(const QString &script);
 
 // "CREATE SEQUENCE S.NAME [START WITH n]" and "ALTER SEQUENCE S.NAME RESTART WITH n".

@@ -1,5 +1,7 @@
 #include "exportorders/AbaProdutos.h"
 
+#include "exportorders/BotoesAba.h"
+
 #include "core/Kolva.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
@@ -14,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QAction>
-#include <tuple>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,9 +30,7 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
     auto *raiz = new QVBoxLayout(aba);
     auto *botoes = new QHBoxLayout();
     auto botao = [&](const char *nome, const char *texto, const char *dica) {
-        QToolButton *b = ui::makeSpeedButton(aba, QLatin1String(nome), QString::fromUtf8(texto), QString::fromUtf8(dica));
-        botoes->addWidget(b);
-        return b;
+        return botaoDaAba(aba, botoes, nome, texto, dica);
     };
     b_AdicionaProduto = botao("b_AdicionaProduto", "Inclui Item", "Inclui um item (Insert)");
     SpeedButton8 = botao("SpeedButton8", "Altera Item", "Altera o item (Alt+Enter)");
@@ -138,23 +137,9 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
     connect(grdProdutos, &QAbstractItemView::doubleClicked, this, [this] { ui::guard([this] { SpeedButton8Click(); }); });
     // The item grid's popup menu, with its keys: Insert adds, Alt+Enter
     // changes, Ctrl+Del deletes (each does what its button does).
-    grdProdutos->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const std::tuple<const char *, const char *, QKeySequence, QToolButton *> acoes[] = {
-        {"Adiciona3", "Adiciona", QKeySequence(Qt::Key_Insert), b_AdicionaProduto},
-        {"Modifica3", "Modifica", QKeySequence(Qt::ALT | Qt::Key_Return), SpeedButton8},
-        {"Exclui3", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiProduto}};
-    for (const auto &[nome, texto, tecla, botao] : acoes) {
-        auto *acao = new QAction(QString::fromUtf8(texto), grdProdutos);
-        acao->setObjectName(QLatin1String(nome));
-        acao->setShortcut(tecla);
-        acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grdProdutos->addAction(acao);
-        QToolButton *b = botao;
-        connect(acao, &QAction::triggered, b, [b] {
-            if (b->isEnabled())
-                b->click();
-        });
-    }
+    popupDosBotoes(grdProdutos, {{"Adiciona3", "Adiciona", QKeySequence(Qt::Key_Insert), b_AdicionaProduto},
+                                 {"Modifica3", "Modifica", QKeySequence(Qt::ALT | Qt::Key_Return), SpeedButton8},
+                                 {"Exclui3", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiProduto}});
 }
 
 void AbaProdutos::pesquisaProdutoNaGrade()

@@ -6,6 +6,7 @@
 #include "exportorders/AbaOrdensPagamento.h"
 #include "exportorders/EtiquetasOrdem.h"
 #include "exportorders/FilaOsgt.h"
+#include "exportorders/InvoicesOrdem.h"
 #include "platform/rtl/PrivateFolder.h"
 #include "framework/Controles.h"
 #include "platform/db/DataSource.h"
@@ -131,10 +132,6 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     m_updEtqOv = std::make_unique<db::UpdateSql>();
     preparaEtiquetasOrdem(*Q_EtqOv, *m_updEtqOv);
     Q_Invoice = query("Q_Invoice");
-    Q_Invoice->sql() << QStringLiteral("SELECT I.ID_INVOICE, I.ID_ORDEM_VENDA, I.NUMERO_INVOICE, I.DATA_INVOICE, "
-                                       "I.MODO_TRANSPORTE, :utiliza_valor_base_fob AS UTILIZA_VALOR_BASE_FOB")
-                     << QStringLiteral("FROM KOLVA_VEN.INVOICE I WHERE I.ID_ORDEM_VENDA = :id_ordem_venda "
-                                       "ORDER BY I.ID_INVOICE");
     Q_Container = query("Q_Container");
     Q_Container->sql() << QStringLiteral("SELECT C.ID_CONTAINER, C.ID_INVOICE, C.NUMERO_CONTAINER FROM KOLVA_VEN.CONTAINER C "
                                          "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE")
@@ -270,14 +267,6 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     abaVenda->adiciona(condicoes, QStringLiteral("Shipments Date Finish (semana)"),
                        abaVenda->seletorSemana(condicoes, "cbxShipSemanaFinal", "SHIP_SEMANA_FINAL"));
 
-    auto grade = [this](QWidget *pagina, const char *nome, db::Query *q, std::vector<ui::GridColumn> colunas) {
-        auto *g = new ui::DbGrid(pagina);
-        g->setObjectName(QLatin1String(nome));
-        g->setDataSource(new db::DataSource(q, g), colunas);
-        g->setReadOnly(true);
-        (new QVBoxLayout(pagina))->addWidget(g);
-        return g;
-    };
     ContextoItem contextoItem;
     contextoItem.baseFob = [this] { return parametroExportacao("UTILIZA_VALOR_BASE_FOB") == 1; };
     contextoItem.usaEspecificacao = [this] { return parametroExportacao("UTILIZA_ESPECIFICACAO_PRODUTO") == 1; };
@@ -312,10 +301,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
                          this});
     textosDaOrdem = new TextosDaOrdem(abaVenda->TabDadosBancarios, abaVenda->TabExigencias, *m_contexto.MainTable, ds,
                                       [this]() -> db::Session & { return sessao(); });
-    grdInvoice = grade(TabInvoices, "grdInvoice", Q_Invoice,
-                       {{QStringLiteral("NUMERO_INVOICE"), QStringLiteral("Invoice")},
-                        {QStringLiteral("DATA_INVOICE"), QStringLiteral("Data")},
-                        {QStringLiteral("MODO_TRANSPORTE"), QStringLiteral("Modo Transporte")}});
+    criaInvoices();
     // The order's shipping close, above the invoices.
     abaVenda->grava = [this] {
         Grava();
@@ -343,6 +329,9 @@ TF_OrdemVendaExportacaoDetalhe::~TF_OrdemVendaExportacaoDetalhe()
         q->afterInsert = nullptr;
         q->beforePost = nullptr;
         q->afterPost = nullptr;
+        q->beforeEdit = nullptr;
+        q->afterEdit = nullptr;
+        q->afterScroll = nullptr;
         q->close();
     }
 }
@@ -461,6 +450,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
         if (vAtivaControleFinanceiroNaOrdemPagamento)
             abaFinanceiro->abreResumo();
     }
+    mostraInvoices();
     if (abaInicial && PageControl1->isTabVisible(PageControl1->indexOf(abaInicial)))
         PageControl1->setCurrentWidget(abaInicial);
 }
@@ -625,16 +615,7 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
         abriuProducao = true;
     } else if (aba == TabInvoices) {
         if (!abriuInvoice) {
-            Q_Invoice->close();
-            Q_Invoice->paramByName(QStringLiteral("id_ordem_venda")).setValue(id());
-            Q_Invoice->paramByName(QStringLiteral("utiliza_valor_base_fob"))
-                .setAsInteger(Q_ParametroExportacao->isEmpty()
-                                  ? 0
-                                  : Q_ParametroExportacao->fieldByName(QStringLiteral("UTILIZA_VALOR_BASE_FOB")).asInteger());
-            Q_Invoice->open();
-            Q_Container->close();
-            Q_Container->paramByName(QStringLiteral("id_ordem_venda")).setValue(id());
-            Q_Container->open();
+            abreInvoices();
             carregou(aba);
         }
         abriuInvoice = true;

@@ -27,7 +27,10 @@ namespace kolva::exportorders {
 class AbaContraMarca;
 class AbaFinanceiro;
 class AbaOrdensPagamento;
+class AbaInvoices;
+class RegrasInvoice;
 class TF_OrdemVendaExportacaoCopia;
+class TF_OrdemVendaExportacaoDetalheInvoice;
 
 class TF_OrdemVendaExportacaoDetalhe : public framework::TF_DetailGrid5, public EditorDaOrdem {
     Q_OBJECT
@@ -67,7 +70,7 @@ public:
     // Fields of the tab "Venda" the post rules point at (edits of abaVenda but the contract).
     ui::DbEdit *edtCodigoPais, *edtIncoterms, *edtFormaPagamento, *edtImportador, *edtDestinoAbate, *edtComprador,
         *edtProforma, *edtContrato;
-    ui::DbGrid *grdProdutos, *grdLinhaProducao, *grdInvoice;
+    ui::DbGrid *grdProdutos, *grdLinhaProducao;
     // The tab "Venda": its lookups, checks and the proforma link.
     AbaVenda *abaVenda = nullptr;
     // "Copia Itens" of the tab "Produtos" and its dialog; the tab "Contra Marca".
@@ -80,6 +83,9 @@ public:
     AbaProducao *abaProducao = nullptr;
     // The tab "Ordem Compra": the order's purchase orders.
     AbaOrdemCompra *abaOrdemCompra = nullptr;
+    // The tab "Invoices" and the invoice editor.
+    AbaInvoices *abaInvoices = nullptr;
+    TF_OrdemVendaExportacaoDetalheInvoice *F_OrdemVendaExportacaoDetalheInvoice = nullptr;
     // The bank and requirement memos of "Venda" with their standard texts.
     TextosDaOrdem *textosDaOrdem = nullptr;
     // The tabs "Financeiro" (contracts, summary, interest titles, discounts)
@@ -144,10 +150,16 @@ private:
     void appendFila(const char *tipo);
     // The item copy and the counter-marks (TF_OrdemVendaExportacaoDetalheAcoes.cpp).
     void criaAcoes();
+    // The invoices tab, its rules and the invoice editor
+    // (TF_OrdemVendaExportacaoDetalheInvoices.cpp).
+    void criaInvoices();
+    void abreInvoices();
+    void mostraInvoices();
 
     ContextoOrdemVenda &m_contexto;
     std::vector<db::Query *> m_queries; // the context's queries the editor made
     std::unique_ptr<db::UpdateSql> m_updFila;
+    std::unique_ptr<RegrasInvoice> m_regrasInvoice;
     std::unique_ptr<db::UpdateSql> m_updEtqOv; // holds no statements: marks never reach the database
     std::unique_ptr<db::UpdateSql> m_updLinhaOP; // writes nothing: the release is written before the post
     QHash<QWidget *, int> m_carregamentos;

@@ -2,14 +2,14 @@
 -- shipping data of the invoices and containers of the closed orders (for the
 -- advanced search), box weights of the products (counter-mark volumes) and a
 -- counter-mark of order 113 (market China, which asks for them).
-INSERT INTO KOLVA_VEN.COMPANHIA_TRANSPORTE (CODIGO_COMPANHIA, DESCRICAO) VALUES
+INSERT INTO KOLVA_VEN.COMPANHIA_TRANSPORTE (ID_COMPANHIA_TRANSPORTE, DESCRICAO) VALUES
   (1, 'Maersk Line'), (2, 'MSC Mediterranean Shipping'), (3, 'Hapag-Lloyd');
 INSERT INTO KOLVA_VEN.ARMAZEM_EXPORTACAO (ID_ARMAZEM_EXPORTACAO, NOME) VALUES
   (1, 'Armazém Frigorífico Porto de Santos'), (2, 'Terminal Frio Paranaguá');
 
 UPDATE KOLVA_VEN.INVOICE SET
   NUMERO_RESERVA = 'BK' || (880000 + ID_INVOICE),
-  CODIGO_COMPANHIA = 1 + ID_INVOICE % 3,
+  ID_COMPANHIA_TRANSPORTE = 1 + ID_INVOICE % 3,
   PORTO_ORIGEM = 1,
   PORTO_DESTINO = 1 + ID_INVOICE % 3,
   CODIGO_EMPRESA_FATURAMENTO = (SELECT CODIGO_EMPRESA FROM KOLVA_VEN.ORDEM_VENDA O WHERE O.ID_ORDEM_VENDA = INVOICE.ID_ORDEM_VENDA),

@@ -28,7 +28,8 @@ CREATE TABLE KOLVA_MAT.NOTA_ENTRADA (
   CODIGO_CLIENTE               NUMBER(10),
   CODIGO_EMPRESA               NUMBER(10),
   SITUACAO                     VARCHAR2(1),
-  MODELO                       VARCHAR2(2)
+  MODELO                       VARCHAR2(2),
+  VALOR_TOTAL                  NUMBER(14,2)
 );
 
 CREATE TABLE KOLVA_MAT.FORNECEDOR (

@@ -31,7 +31,8 @@ CREATE TABLE KOLVA_VEN.PEDIDO (
   SEQUENCIAL_ROMANEIO          NUMBER(10),
   OBSERVACAO_CERTIFICADO       VARCHAR2(2000),
   DATA_FATURAMENTO             DATE,
-  SITUACAO                     VARCHAR2(1)     -- F invoiced
+  SITUACAO                     VARCHAR2(1),    -- F invoiced
+  CODIGO_REPRESENTANTE         NUMBER(10)
 );
 
 -- Carriers (purchase orders name one for the delivery).
@@ -42,10 +43,12 @@ CREATE TABLE KOLVA_VEN.TRANSPORTADORA (
   ID_ENTIDADE                  NUMBER(10)
 );
 
+-- Ports, airports and road border posts (MODO_TRANSPORTE M, A or R).
 CREATE TABLE KOLVA_VEN.PORTO (
   SEQUENCIAL_PORTO             NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO                    VARCHAR2(100),
-  ID_PAIS                      NUMBER(10)
+  ID_PAIS                      NUMBER(10),
+  MODO_TRANSPORTE              VARCHAR2(1) DEFAULT 'M'
 );
 
 CREATE TABLE KOLVA_VEN.INCOTERMS (
@@ -130,7 +133,8 @@ CREATE TABLE KOLVA_VEN.PARAMETRO_EXPORTACAO (
   PACKING                      VARCHAR2(200),
   TEMPERATURE                  VARCHAR2(200),
   VALIDITY                     VARCHAR2(200),
-  DESATIVAR_CONTRATO           NUMBER(1) DEFAULT 0   -- new container lines skip the production contract check
+  DESATIVAR_CONTRATO           NUMBER(1) DEFAULT 0,  -- new container lines skip the production contract check
+  CODIGO_AGENTE_PADRAO         NUMBER(10)      -- the invoices' default commission agent
 );
 
 -- Export sales orders.
@@ -328,6 +332,9 @@ CREATE TABLE KOLVA_VEN.ORDEM_VENDA_PROFORMA (
   PRIMARY KEY (ID_ORDEM_VENDA, ID_PROFORMA)
 );
 
+-- Invoices of an export order: shipping data, commission terms, billing
+-- company and export declaration. ID_SITUACAO_INVOICE follows the latest
+-- history entry (trigger below); the module never writes it.
 CREATE TABLE KOLVA_VEN.INVOICE (
   ID_INVOICE                   NUMBER(10) NOT NULL PRIMARY KEY,
   ID_ORDEM_VENDA               NUMBER(10) NOT NULL,
@@ -335,12 +342,13 @@ CREATE TABLE KOLVA_VEN.INVOICE (
   DATA_INVOICE                 DATE,
   MODO_TRANSPORTE              VARCHAR2(1),    -- M sea, A air, R road
   NUMERO_RESERVA               VARCHAR2(30),
-  CODIGO_COMPANHIA             NUMBER(10),     -- KOLVA_VEN.COMPANHIA_TRANSPORTE
+  ID_COMPANHIA_TRANSPORTE      NUMBER(10),     -- KOLVA_VEN.COMPANHIA_TRANSPORTE
   PORTO_ORIGEM                 NUMBER(10),     -- KOLVA_VEN.PORTO
   PORTO_DESTINO                NUMBER(10),
   CODIGO_EMPRESA_FATURAMENTO   NUMBER(10),
-  NOME_NAVIO                   VARCHAR2(100),
-  DATA_DEAD_LINE_CARGA         DATE,
+  NOME_NAVIO                   VARCHAR2(100),  -- flight number for air, vehicle for road
+  DEAD_LINE_CARGA              DATE,
+  DEAD_LINE_DRAFT              DATE,
   DATA_BL                      DATE,
   DATA_EXPECTATIVA_SAIDA       DATE,
   DATA_EXPECTATIVA_CHEGADA     DATE,
@@ -349,7 +357,26 @@ CREATE TABLE KOLVA_VEN.INVOICE (
   NUMERO_BL                    VARCHAR2(30),
   NUMERO_SD                    VARCHAR2(30),
   NUMERO_RE                    VARCHAR2(30),
-  CODIGO_DESPACHANTE           NUMBER(10)      -- KOLVA_MAT.FORNECEDOR
+  CODIGO_DESPACHANTE           NUMBER(10),     -- KOLVA_MAT.FORNECEDOR
+  DADOS_BANCO                  VARCHAR2(2000),
+  NUMERO_CONTRATO              VARCHAR2(30),
+  DATA_TAXA_CAMBIO             DATE,
+  VALOR_TAXA_CAMBIO            NUMBER(14,6),
+  BANCO_CO_RESPONSAVEL         VARCHAR2(200),
+  OBSERVACAO                   VARCHAR2(2000),
+  DATA_APROVACAO_DOCUMENTO     DATE,
+  DATA_ASSINATURA_DOCUMENTO    DATE,
+  PERCENTUAL_COMISSAO          NUMBER(7,4),
+  TIPO_COMISSAO                VARCHAR2(1),    -- G, R, S (none), P, D
+  DADOS_BANCO_COMISSAO         VARCHAR2(2000),
+  CODIGO_AGENTE                NUMBER(10),     -- KOLVA_FIN.REPRESENTANTE
+  TIPO_DECLARACAO_EXP          NUMBER(1),      -- 0 DE, 1 DSE, 2 DU-E
+  NUMERO_DECLARACAO_EXP        VARCHAR2(30),
+  DATA_DECLARACAO_EXP          DATE,
+  DATA_ENTREGA_DOCUMENTO       DATE,
+  VALOR_PREVISTO               NUMBER(14,2),
+  NUMERO_RUC                   VARCHAR2(40),
+  ID_SITUACAO_INVOICE          NUMBER(10)      -- KOLVA_VEN.SITUACAO_INVOICE
 );
 CREATE INDEX KOLVA_VEN.IX_INVOICE_OV ON INVOICE (ID_ORDEM_VENDA);
 
@@ -486,6 +513,16 @@ CREATE TABLE KOLVA_VEN.REMESSA_ARMAZENAGEM_ITEM (
   QUANTIDADE                   NUMBER(14,3)
 );
 
+-- Bank courier shipments of an invoice's documents.
+CREATE TABLE KOLVA_VEN.INVOICE_ENVIO_BANCO (
+  ID_INVOICE_ENVIO_BANCO       NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_INVOICE                   NUMBER(10) NOT NULL,
+  NUMERO_COURRIER              VARCHAR2(60),
+  DETALHES                     VARCHAR2(2000)
+);
+CREATE INDEX KOLVA_VEN.IX_INVOICE_ENVIO_BANCO_INVOICE ON INVOICE_ENVIO_BANCO (ID_INVOICE);
+
+
 -- Queue of order changes for the outside integration OSGT. The module writes
 -- rows with STATUS_INTEGRACAO "P" (pending) and TIPO_TRANSACAO "I" or "U"; the
 -- integration sets "I" (carried out) or "E" (error).
@@ -510,9 +547,11 @@ CREATE VIEW KOLVA_VEN.V_TIPO_EXPORTACAO_OSGT AS
   SELECT COD_TP_EXPORTACAO, DESC_TP_EXPORTACAO FROM TIPO_EXPORTACAO_OSGT;
 
 -- Shipping companies and export warehouses the invoices and containers name.
+-- TIPO: the transport mode the company serves (M, A or R).
 CREATE TABLE KOLVA_VEN.COMPANHIA_TRANSPORTE (
-  CODIGO_COMPANHIA             NUMBER(10) NOT NULL PRIMARY KEY,
-  DESCRICAO                    VARCHAR2(100)
+  ID_COMPANHIA_TRANSPORTE      NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100),
+  TIPO                         VARCHAR2(1) DEFAULT 'M'
 );
 CREATE TABLE KOLVA_VEN.ARMAZEM_EXPORTACAO (
   ID_ARMAZEM_EXPORTACAO        NUMBER(10) NOT NULL PRIMARY KEY,
@@ -569,6 +608,7 @@ CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER_CERTIFICADO;
 CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER_SHIPING;
 CREATE SEQUENCE KOLVA_VEN.SQ_CONTAINER_EXPORT_INDIRETA;
 CREATE SEQUENCE KOLVA_VEN.SQ_ITEM_PEDIDO;
+CREATE SEQUENCE KOLVA_VEN.SQ_INVOICE_ENVIO_BANCO;
 CREATE SEQUENCE KOLVA_VEN.SQ_INTEGRACAO_OSGT;
 
 -- ---- Guide and certificate printing: products, outgoing note items, order
@@ -740,7 +780,10 @@ CREATE TABLE KOLVA_VEN.ITEM_PEDIDO (
   SEQUENCIAL_ITEM_PEDIDO       NUMBER(10) NOT NULL PRIMARY KEY,
   SEQUENCIAL_PEDIDO            NUMBER(10) NOT NULL,
   SEQUENCIAL_PRODUTO           NUMBER(10) NOT NULL,
-  QUANTIDADE                   NUMBER(14,3)
+  QUANTIDADE                   NUMBER(14,3),
+  QUANTIDADE_EXPEDIDO          NUMBER(14,3),
+  QUANTIDADE_PESO              NUMBER(14,3),   -- shipped weight
+  TIPO_UNIDADE_MEDIDA          VARCHAR2(3)
 );
 CREATE INDEX KOLVA_VEN.IX_ITEM_PEDIDO_PEDIDO ON ITEM_PEDIDO (SEQUENCIAL_PEDIDO);
 
@@ -812,9 +855,6 @@ CREATE TABLE KOLVA_VEN.PRODUTO_TEMPLATE_EXPORTACAO (
 
 -- ---- Invoice history, expenses and discounts -------------------------------
 
-ALTER TABLE KOLVA_VEN.INVOICE ADD COLUMN ID_SITUACAO_INVOICE NUMBER(10);
-ALTER TABLE KOLVA_VEN.INVOICE ADD COLUMN DATA_APROVACAO_DOCUMENTO DATE;
-ALTER TABLE KOLVA_VEN.INVOICE ADD COLUMN DATA_ASSINATURA_DOCUMENTO DATE;
 CREATE SEQUENCE KOLVA_VEN.SQ_ORDEM_VENDA_HISTORICO;
 
 -- Statuses of an invoice and its history: the latest entry (by date, then

@@ -9,7 +9,9 @@
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -47,6 +49,16 @@ protected:
             editor->B_Sair->click();
         });
         lista->B_Altera->click();
+    }
+    // Types `texto` over the control's text, then moves the focus to `depois`.
+    static void digita(QWidget *e, const QString &texto, QWidget *depois)
+    {
+        e->setFocus();
+        if (auto *l = qobject_cast<QLineEdit *>(e))
+            l->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+        depois->setFocus();
     }
     kolva::db::Field &campo(const char *nome) { return lista->MainTable->fieldByName(QLatin1String(nome)); }
     QStringList textos() const
