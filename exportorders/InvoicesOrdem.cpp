@@ -123,19 +123,6 @@ QString proximoNumeroInvoice(db::Session &s, int empresaMatriz)
     }
 }
 
-void validaCambio(db::DataSet &container)
-{
-    if (container.fieldByName(QStringLiteral("CAMBIO")).asString() != QLatin1String("N"))
-        return;
-    const db::Field &data = container.fieldByName(QStringLiteral("DATA_TAXA_CAMBIO"));
-    const db::Field &valor = container.fieldByName(QStringLiteral("VALOR_TAXA_CAMBIO"));
-    if (data.isNull() || valor.isNull() || valor.asFloat() == 0) {
-        ui::showWarning(QStringLiteral("Atenção!  Para câmbio negociado é obrigatório informar a data e o valor do "
-                                       "câmbio! Por favor, verifique!"));
-        throw rtl::SilentAbort();
-    }
-}
-
 TotaisContainers totaisDasContainers(db::Session &s, const QVariant &idInvoice, bool baseFob)
 {
     // Per container: its freight, its note's total and its lines' sums; then

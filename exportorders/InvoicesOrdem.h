@@ -3,12 +3,11 @@
 // invoice dataset (Q_Invoice) with its totals and descriptions, a new
 // invoice's defaults, the automatic invoice number, the rules run when an
 // invoice is inserted, posted and edited, the totals of an invoice recomputed
-// from its containers, the invoice editor's totals panel and the exchange
-// rule of a container.
+// from its containers and the invoice editor's totals panel. (The exchange
+// rule of a container, validaCambio, is the containers' own: RegrasContainer.h.)
 //
 //   preparaInvoices(*Q_Invoice);                  // statement, written at once
 //   RegrasInvoice regras(*Q_Invoice, contexto);   // installs the dataset's steps
-//   validaCambio(*Q_Container);                   // a container's before-post
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -32,11 +31,6 @@ void preparaInvoices(db::Query &invoice);
 // followed by "/" and the suffix when the head office has one. Refuses
 // (message and SilentAbort) when the head office has no export parameters.
 QString proximoNumeroInvoice(db::Session &s, int empresaMatriz);
-
-// The exchange rule of a container (its current row): a negotiated exchange
-// (CAMBIO 'N') needs DATA_TAXA_CAMBIO and a VALOR_TAXA_CAMBIO other than 0;
-// otherwise a warning and SilentAbort.
-void validaCambio(db::DataSet &container);
 
 // What an invoice's containers add up to (the recalculation after a
 // container or one of its lines changed): the lines' quantity × value, the
