@@ -269,7 +269,8 @@ TEST_F(GridScreenTest, CellsTypedInAreWrittenWhenTheRowIsLeft)
     EXPECT_EQ(g.text(g.row(1, ordem, "MODO_TRANSPORTE")), QStringLiteral("Marítimo"));
     ASSERT_TRUE(g.choose(g.row(1, ordem, "MODO_TRANSPORTE"), QStringLiteral("Aéreo")));
     ASSERT_TRUE(g.type(g.row(1, ordem, "DATA_INVOICE"), QStringLiteral("15/04/2024")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE MODO_TRANSPORTE = 'A'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE MODO_TRANSPORTE = 'A' "
+                                   "AND ID_INVOICE = %1").arg(ordem)), 0);
     // A container number out of its mask is refused and the cell stays in edit.
     EXPECT_FALSE(g.type(g.row(2, ordem, "NUMERO_CONTAINER"), QStringLiteral("12AB")));
     ASSERT_FALSE(script.messages().empty());
