@@ -6,6 +6,7 @@
 #include "exportorders/AbaOrdensPagamento.h"
 #include "exportorders/EtiquetasOrdem.h"
 #include "exportorders/FilaOsgt.h"
+#include "exportorders/AbaInvoices.h"
 #include "exportorders/InvoicesOrdem.h"
 #include "platform/rtl/PrivateFolder.h"
 #include "framework/Controles.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LevelGrid.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -709,9 +711,7 @@ void TF_OrdemVendaExportacaoDetalhe::B_Integrar_OSGTClick()
 double TF_OrdemVendaExportacaoDetalhe::valorInvoices() const
 {
     // The invoices' value as the invoice grid sums it; 0 while the grid has none.
-    const QVariant soma = grdInvoice && grdInvoice->dataModel() && grdInvoice->dataModel()->columnOf(QStringLiteral("VALOR_MOEDA_VENDA")) >= 0
-                              ? grdInvoice->footerValue(grdInvoice->dataModel()->columnOf(QStringLiteral("VALOR_MOEDA_VENDA")))
-                              : QVariant();
+    const QVariant soma = abaInvoices ? abaInvoices->cxGrid1->footerValue(QStringLiteral("VALOR_MOEDA_VENDA")) : QVariant();
     return soma.isNull() ? 0.0 : soma.toDouble();
 }
 
