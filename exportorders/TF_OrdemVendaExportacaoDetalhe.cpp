@@ -134,10 +134,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     m_updEtqOv = std::make_unique<db::UpdateSql>();
     preparaEtiquetasOrdem(*Q_EtqOv, *m_updEtqOv);
     Q_Invoice = query("Q_Invoice");
-    Q_Container = query("Q_Container");
-    Q_Container->sql() << QStringLiteral("SELECT C.ID_CONTAINER, C.ID_INVOICE, C.NUMERO_CONTAINER FROM KOLVA_VEN.CONTAINER C "
-                                         "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE")
-                       << QStringLiteral("WHERE I.ID_ORDEM_VENDA = :id_ordem_venda ORDER BY C.ID_CONTAINER");
+    Q_Container = query("Q_Container"); // its statement and steps: criaContainers
 
     // ---- screen
     B_Imprimir = ui::makeSpeedButton(this, QStringLiteral("B_Imprimir"), QStringLiteral("&Imprimir"),
@@ -304,6 +301,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     textosDaOrdem = new TextosDaOrdem(abaVenda->TabDadosBancarios, abaVenda->TabExigencias, *m_contexto.MainTable, ds,
                                       [this]() -> db::Session & { return sessao(); });
     criaInvoices();
+    criaContainers();
     // The order's shipping close, above the invoices.
     abaVenda->grava = [this] {
         Grava();

@@ -24,6 +24,7 @@ namespace kolva::ui { class DbEdit; class DbGrid; class DbLookupComboBox; class 
 
 namespace kolva::exportorders {
 
+class AbaContainers;
 class AbaContraMarca;
 class AbaFinanceiro;
 class AbaOrdensPagamento;
@@ -86,6 +87,8 @@ public:
     // The tab "Invoices" and the invoice editor.
     AbaInvoices *abaInvoices = nullptr;
     TF_OrdemVendaExportacaoDetalheInvoice *F_OrdemVendaExportacaoDetalheInvoice = nullptr;
+    // The containers and their lines under the invoices, their editor and dialogs.
+    AbaContainers *abaContainers = nullptr;
     // The bank and requirement memos of "Venda" with their standard texts.
     TextosDaOrdem *textosDaOrdem = nullptr;
     // The tabs "Financeiro" (contracts, summary, interest titles, discounts)
@@ -155,6 +158,8 @@ private:
     void criaInvoices();
     void abreInvoices();
     void mostraInvoices();
+    // The containers under the invoices (TF_OrdemVendaExportacaoDetalheContainers.cpp).
+    void criaContainers();
 
     ContextoOrdemVenda &m_contexto;
     std::vector<db::Query *> m_queries; // the context's queries the editor made

@@ -1,6 +1,7 @@
 // The order editor's tab "Invoices": the invoice dataset with its rules, the
 // level grid with the invoice as its top level and the invoice editor
 // opened by the tab's buttons.
+#include "exportorders/AbaContainers.h"
 #include "exportorders/AbaInvoices.h"
 #include "exportorders/InvoicesOrdem.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
@@ -96,9 +97,7 @@ void TF_OrdemVendaExportacaoDetalhe::abreInvoices()
         .setAsInteger(parametroExportacao("UTILIZA_VALOR_BASE_FOB"));
     Q_Invoice->open();
     abaInvoices->invoicesAbertas();
-    Q_Container->close();
-    Q_Container->paramByName(QStringLiteral("id_ordem_venda")).setValue(campo("ID_ORDEM_VENDA").value());
-    Q_Container->open();
+    abaContainers->abre();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::mostraInvoices()
