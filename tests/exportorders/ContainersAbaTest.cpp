@@ -91,5 +91,12 @@ TEST_F(ContainersAbaTest, AlteraItemOnAContainerOpensItsEditorAndAGridEditIsWrit
         });
         editor->abaInvoices->b_modifica->click();
         EXPECT_EQ(aberto, QStringLiteral("TGHU0000001"));
+        showActive(*editor); // the order editor is the active window again, as after a real dialog
+        // After the editor, the grid still takes typing.
+        ASSERT_TRUE(g.type(g.row(1, 902, QStringLiteral("LACRE_SIF")), QStringLiteral("SIF-X")));
+        if (editor->Q_Container->state() != db::DataSetState::Browse)
+            editor->Q_Container->post();
+        EXPECT_EQ(banco(QStringLiteral("SELECT LACRE_SIF FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902")).toString(),
+                  QStringLiteral("SIF-X"));
     });
 }
