@@ -27,14 +27,7 @@ namespace {
 
 ui::GridColumn coluna(const char *campo, const char *titulo, const char *formato = "", bool somenteLeitura = true)
 {
-    ui::GridColumn c;
-    c.fieldName = QLatin1String(campo);
-    c.caption = QString::fromUtf8(titulo);
-    c.displayFormat = QLatin1String(formato);
-    c.readOnly = somenteLeitura;
-    if (*formato)
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
+    return colunaDaGrade(campo, titulo, formato, somenteLeitura);
 }
 
 ui::GridColumn editavel(const char *campo, const char *titulo, ui::GridColumn::Editor editor, const char *formato = "")

@@ -6,6 +6,7 @@
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/GridColumn.h"
 
 #include <QKeyEvent>
 #include <QToolButton>
@@ -42,6 +43,18 @@ bool teclaF3(QObject *watched, QEvent *event)
     if (b->isEnabled())
         b->click();
     return true;
+}
+
+ui::GridColumn colunaDaGrade(const char *campo, const char *titulo, const char *formato, bool somenteLeitura)
+{
+    ui::GridColumn c;
+    c.fieldName = QLatin1String(campo);
+    c.caption = QString::fromUtf8(titulo);
+    c.displayFormat = QLatin1String(formato);
+    c.readOnly = somenteLeitura;
+    if (*formato)
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
 }
 
 QVariant pesquisaGlobal(const QString &sql, const QVariantMap &parametros, int resultado)

@@ -9,7 +9,7 @@ class QToolButton;
 class QWidget;
 
 namespace kolva::db { class DataSource; }
-namespace kolva::ui { class DbEdit; }
+namespace kolva::ui { class DbEdit; struct GridColumn; }
 
 namespace kolva::exportorders {
 
@@ -18,6 +18,8 @@ ui::DbEdit *editDoCampo(QWidget *pai, const char *nome, db::DataSource *ds, cons
 QToolButton *botaoDePesquisa(QWidget *pai, const char *nome, QWidget *edit, QObject *filtro);
 // F3 in an edit with a search button clicks the button when it is enabled; true when handled.
 bool teclaF3(QObject *watched, QEvent *event);
+// A grid column (numbers with a format are right-aligned).
+ui::GridColumn colunaDaGrade(const char *campo, const char *titulo, const char *formato = "", bool somenteLeitura = true);
 // The global search (word style, search column 2, operator 1); null when cancelled.
 QVariant pesquisaGlobal(const QString &sql, const QVariantMap &parametros, int resultado);
 

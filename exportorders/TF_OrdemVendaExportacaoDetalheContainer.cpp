@@ -42,10 +42,7 @@ void pinta(QWidget *w, bool habilitado)
 
 ui::GridColumn coluna(const char *campo, const char *titulo, const char *formato = "", bool somenteLeitura = true)
 {
-    ui::GridColumn c{QLatin1String(campo), QString::fromUtf8(titulo), QLatin1String(formato), somenteLeitura};
-    if (*formato)
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
+    return colunaDaGrade(campo, titulo, formato, somenteLeitura);
 }
 
 ui::GridColumn soma(ui::GridColumn c)
