@@ -176,6 +176,44 @@ TEST_F(NumeroInvoiceTest, ContainerTotalsOfAnInvoice)
     EXPECT_NEAR(t.valorTotalNf, 612450.75, 0.001);
 }
 
+// ---- the stand-in's status rule --------------------------------------------------
+
+class RegrasBancoInvoiceTest : public FrameworkDbTest {
+protected:
+    QVariant valor(const QString &sql, const QVariantList &valores = {})
+    {
+        db::Params p;
+        p.parse(sql);
+        for (int i = 0; i < valores.size(); ++i)
+            p[i].setValue(valores[i]);
+        return session->scalar(sql, p);
+    }
+};
+
+TEST_F(RegrasBancoInvoiceTest, TheLatestHistoryEntryGivesTheInvoiceItsStatus)
+{
+    auto situacao = [&] {
+        return session->scalar(QStringLiteral("SELECT ID_SITUACAO_INVOICE FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 104"));
+    };
+    auto entrada = [&](int id, const char *data, int status) {
+        valor(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_HISTORICO (ID_ORDEM_VENDA_HISTORICO, ID_INVOICE, DATA, "
+                             "ID_SITUACAO_INVOICE) VALUES (:ID, 104, :D, :S)"),
+              {id, QString::fromLatin1(data), status});
+    };
+    EXPECT_TRUE(situacao().isNull());
+    entrada(501, "2026-03-10", 2);
+    EXPECT_EQ(situacao().toInt(), 2);
+    entrada(502, "2026-03-01", 3); // an older entry typed later changes nothing
+    EXPECT_EQ(situacao().toInt(), 2);
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA_HISTORICO SET DATA = '2026-03-20' "
+                                    "WHERE ID_ORDEM_VENDA_HISTORICO = 502"));
+    EXPECT_EQ(situacao().toInt(), 3);
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_HISTORICO WHERE ID_ORDEM_VENDA_HISTORICO = 502"));
+    EXPECT_EQ(situacao().toInt(), 2);
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_HISTORICO WHERE ID_ORDEM_VENDA_HISTORICO = 501"));
+    EXPECT_TRUE(situacao().isNull());
+}
+
 // ---- the tab and the invoice editor -----------------------------------------------
 
 class TelaInvoicesTest : public EditorOrdemTest {
@@ -560,6 +598,44 @@ TEST_F(TelaInvoicesTest, CourierShipmentsAreWrittenAtOnce)
             abandona();
         });
     });
+}
+
+TEST_F(TelaInvoicesTest, RecalculatedTotalsShowInTheGridAndGoIntoTheEdit)
+{
+    nasInvoices(128, [&] {
+        // A line added to the air lot's container (as the container screens do).
+        session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, "
+                                        "QUANTIDADE, VALOR, VALOR_FRETE) VALUES (8001, 950, 10, 100, 1)"));
+        const double venda = banco(QStringLiteral("SELECT SUM(QUANTIDADE * VALOR) FROM KOLVA_VEN.CONTAINER_PRODUTO "
+                                                  "WHERE ID_CONTAINER = 950")).toDouble();
+        ASSERT_TRUE(aba().cxGrid1->focusRecord(0, 950));
+        aba().RecalculaTotalInvoice();
+        test::GridDriver g(*aba().cxGrid1);
+        const auto texto = [](double v) { return rtl::FormatFloat(QStringLiteral(",0.00"), v); };
+        EXPECT_EQ(g.text(g.row(0, 950, QStringLiteral("VALOR_MOEDA_VENDA"))), texto(venda));
+        // No note for the air lot: the sale value times the invoice's rate.
+        EXPECT_EQ(g.text(g.row(0, 950, QStringLiteral("VALOR_MOEDA_NACIONAL"))), texto(venda * 5.02));
+        EXPECT_EQ(g.text(g.row(0, 950, QStringLiteral("VALOR_FRETE"))), QStringLiteral("950,000"));
+        // The editor opens on the grid's values, not the ones first read.
+        alteraInvoice(950, [&] {
+            EXPECT_NEAR(fatura("VALOR_MOEDA_VENDA").asFloat(), venda, 0.005);
+            EXPECT_EQ(inv().lblValor->text(), texto(venda));
+            abandona();
+        });
+    });
+}
+
+TEST_F(TelaInvoicesTest, SairSavesTheInvoiceWithoutAskingWithoutTheIntegration)
+{
+    nasInvoices(128, [&] {
+        alteraInvoice(950, [&] {
+            digita(inv().DBEdit1, QStringLiteral("AWB-9"), inv().DBEdit2);
+            inv().B_Sair->click();
+        });
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(QStringLiteral(" | ")).toStdString();
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT NUMERO_RESERVA FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 950")),
+              QVariant(QStringLiteral("AWB-9")));
 }
 
 } // namespace
