@@ -3,6 +3,7 @@
 #include "enterprise/SqlScript.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Param.h"
 #include "platform/db/SqliteBackend.h"
 
 #include <QDir>
@@ -19,6 +20,24 @@ QString readResource(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         throw db::DbError(QStringLiteral("Arquivo do banco de demonstração não encontrado: ") + path);
     return QString::fromUtf8(f.readAll());
+}
+
+// The demo's document models (report layouts and Word files) are files of
+// their own, named "<ID_MODELO_DOCUMENTO>-<name>", stored into their rows.
+void loadDemoModels(db::Session &session)
+{
+    const QDir dir(QStringLiteral(":/enterprise/demo/modelos"));
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        bool ok = false;
+        const int id = name.section(QLatin1Char('-'), 0, 0).toInt(&ok);
+        QFile f(dir.filePath(name));
+        if (!ok || !f.open(QIODevice::ReadOnly))
+            throw db::DbError(QStringLiteral("Modelo de documento de demonstração ilegível: ") + name);
+        db::Params p;
+        p.add(QStringLiteral("MODELO")).setAsBlob(f.readAll());
+        p.add(QStringLiteral("ID")).setAsInteger(id);
+        session.execute(QStringLiteral("UPDATE KOLVA.MODELO_DOCUMENTO SET MODELO = :MODELO WHERE ID_MODELO_DOCUMENTO = :ID"), p);
+    }
 }
 
 } // namespace
@@ -97,7 +116,10 @@ std::shared_ptr<db::Session> createDatabase(const QString &folder, const CreateO
             runScript(*session, schemaScript(schema));
     });
     if (options.demoData)
-        session->atomically([&] { runScript(*session, demoScript()); });
+        session->atomically([&] {
+            runScript(*session, demoScript());
+            loadDemoModels(*session);
+        });
     return session;
 }
 

@@ -4,6 +4,8 @@
 #include "core/Kolva.h"
 #include "exportorders/AbaFinanceiro.h"
 #include "exportorders/AbaOrdensPagamento.h"
+#include "exportorders/AbaDocumentos.h"
+#include "exportorders/AnexosOrdem.h"
 #include "exportorders/EtiquetasOrdem.h"
 #include "exportorders/FilaOsgt.h"
 #include "exportorders/AbaInvoices.h"
@@ -302,6 +304,15 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
                                       [this]() -> db::Session & { return sessao(); });
     criaInvoices();
     criaContainers();
+    abaDocumentos = new AbaDocumentos(
+        TabDocumento, [this] { return campo("ID_ORDEM_VENDA").value(); }, [this] { return campo("CODIGO_EMPRESA").value(); });
+    anexos = new AnexosOrdem(TabProdutos, TabDocsAnexos,
+                             {[this] { return campo("ID_ORDEM_VENDA").value(); }, [this] { return editandoOuInserindo(); },
+                              [this] {
+                                  Grava();
+                                  Altera();
+                              },
+                              this});
     // The order's shipping close, above the invoices.
     abaVenda->grava = [this] {
         Grava();
@@ -446,6 +457,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
     abaVenda->TabDadosShow();
     abaOrdemCompra->abre();
     if (!inserindo) {
+        abaDocumentos->habilita();
         abaOrdensPagamento->mostra(vAtivaControleFinanceiroNaOrdemPagamento);
         if (vAtivaControleFinanceiroNaOrdemPagamento)
             abaFinanceiro->abreResumo();
@@ -468,6 +480,8 @@ bool TF_OrdemVendaExportacaoDetalhe::FormClose()
         return false;
     Q_Invoice->close();
     Q_Container->close();
+    abaDocumentos->fecha();
+    anexos->fecha();
     return true;
 }
 
@@ -600,6 +614,7 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
             Q_Produto->close();
             Q_Produto->paramByName(QStringLiteral("id_ordem_venda")).setValue(id());
             Q_Produto->open();
+            anexos->abreImagens();
             carregou(aba);
         }
         abriuProdutosInvoice = true;
@@ -626,12 +641,16 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
         }
         abriuFinanceiro = true;
     } else if (aba == TabDocumento) {
-        if (!abriuDocumentos)
+        if (!abriuDocumentos) {
+            abaDocumentos->abre();
             carregou(aba);
+        }
         abriuDocumentos = true;
     } else if (aba == TabDocsAnexos) {
-        if (!abriuDocsAnexos)
+        if (!abriuDocsAnexos) {
+            anexos->abreDocumentos();
             carregou(aba);
+        }
         abriuDocsAnexos = true;
     } else if (aba == tabOrdensPagamento) {
         abaOrdensPagamento->abre();

@@ -30,6 +30,8 @@ class AbaFinanceiro;
 class AbaOrdensPagamento;
 class AbaInvoices;
 class RegrasInvoice;
+class AbaDocumentos;
+class AnexosOrdem;
 class TF_OrdemVendaExportacaoCopia;
 class TF_OrdemVendaExportacaoDetalheInvoice;
 
@@ -95,6 +97,10 @@ public:
     // and "Ordens Pagamento".
     AbaFinanceiro *abaFinanceiro = nullptr;
     AbaOrdensPagamento *abaOrdensPagamento = nullptr;
+    // The tab "Documentos": the order's document models and their sending.
+    AbaDocumentos *abaDocumentos = nullptr;
+    // The pictures of "Produtos" and the tab "Documentos Anexos".
+    AnexosOrdem *anexos = nullptr;
 
     // ---- state
     bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,

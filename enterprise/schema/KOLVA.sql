@@ -109,3 +109,45 @@ CREATE INDEX KOLVA.IX_NOTIFICACAO_ANEXO_NOTIF ON NOTIFICACAO_ANEXO (ID_NOTIFICAC
 
 CREATE SEQUENCE KOLVA.SQ_NOTIFICACAO;
 CREATE SEQUENCE KOLVA.SQ_NOTIFICACAO_ANEXO;
+
+-- Document models of the export documents: report layouts (TIPO "R", MODELO
+-- holds the layout in the report engine's stored format) and Word models
+-- (TIPO "D", MODELO holds the .docx, NOME_ARQUIVO its file name), filed in
+-- folders of document groups whose users may add them to an order.
+CREATE TABLE KOLVA.GRUPO_DOCUMENTO_PASTA (
+  ID_GRUPO_DOCUMENTO_PASTA     NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                    VARCHAR2(100),
+  ID_GRUPO_DOCUMENTO           NUMBER(10)
+);
+CREATE TABLE KOLVA.GRUPO_DOCUMENTO_USUARIO (
+  ID_GRUPO_DOCUMENTO           NUMBER(10) NOT NULL,
+  USUARIO                      VARCHAR2(30) NOT NULL,
+  PRIMARY KEY (ID_GRUPO_DOCUMENTO, USUARIO)
+);
+CREATE TABLE KOLVA.MODELO_DOCUMENTO (
+  ID_MODELO_DOCUMENTO          NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_GRUPO_DOCUMENTO_PASTA     NUMBER(10),
+  DESCRICAO                    VARCHAR2(100) NOT NULL,
+  TIPO                         VARCHAR2(1),
+  NOME_ARQUIVO                 VARCHAR2(200),
+  MODELO                       BLOB
+);
+-- The model's queries; a query with ID_QUERY_MASTER takes its parameters
+-- from the master query's current row. Only PESQUISA = 0 feeds the report.
+CREATE TABLE KOLVA.MODELO_DOCUMENTO_QUERY (
+  ID_MODELO_DOCUMENTO_QUERY    NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_MODELO_DOCUMENTO          NUMBER(10) NOT NULL,
+  NOME                         VARCHAR2(60) NOT NULL,
+  COMANDO_SQL                  CLOB,
+  ID_QUERY_MASTER              NUMBER(10),
+  PESQUISA                     NUMBER(1) DEFAULT 0
+);
+CREATE INDEX KOLVA.IX_MODELO_DOCUMENTO_QUERY ON MODELO_DOCUMENTO_QUERY (ID_MODELO_DOCUMENTO);
+-- TIPO: "Caracter", "Numérico" or "Data"; VALOR_DEFAULT as text.
+CREATE TABLE KOLVA.MODELO_DOCUMENTO_PARAMETRO (
+  ID_MODELO_DOCUMENTO          NUMBER(10) NOT NULL,
+  NOME                         VARCHAR2(60) NOT NULL,
+  TIPO                         VARCHAR2(20),
+  PARAMETRO_INTERNO            NUMBER(1) DEFAULT 0,
+  VALOR_DEFAULT                VARCHAR2(200)
+);

@@ -21,7 +21,14 @@ CREATE TABLE KOLVA_FIS.EMPRESA (
   CEP                          VARCHAR2(10),
   FONE                         VARCHAR2(20),
   FAX                          VARCHAR2(20),
-  INSCRICAO_ESTADUAL           VARCHAR2(20)
+  INSCRICAO_ESTADUAL           VARCHAR2(20),
+  -- The company's mail server for documents sent by e-mail.
+  SMTP                         VARCHAR2(100),
+  PORTA                        NUMBER(5),
+  POP3                         NUMBER(5),
+  POSSUI_CONEXAO_SEGURA_SSL    NUMBER(1) DEFAULT 0,
+  UTILIZA_AUTENTICACAO_SERVIDOR NUMBER(1) DEFAULT 0,
+  E_MAIL                       VARCHAR2(200)
 );
 
 -- A branch (CODIGO_EMPRESA_FILIAL) of a head company (CODIGO_EMPRESA).

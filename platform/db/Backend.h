@@ -53,6 +53,9 @@ public:
     virtual bool step() = 0;
     // Makes the statement ready to run again (bindings are kept).
     virtual void reset() = 0;
+    // Whether running the statement can change nothing in the database (a
+    // plain query). An engine that cannot tell answers false.
+    virtual bool isReadOnly() const { return false; }
     // Rows written by the last completed run.
     virtual int64_t rowsAffected() const = 0;
 

@@ -97,9 +97,22 @@ void Query::prepare()
     m_prepared = true;
 }
 
+namespace {
+
+void refuseWriting(const backend::Statement &statement)
+{
+    if (!statement.isReadOnly())
+        throw DbError(QStringLiteral("Comando recusado: somente consultas (SELECT) são permitidas aqui"),
+                      statement.sql());
+}
+
+} // namespace
+
 int64_t Query::execSQL()
 {
     auto s = session();
+    if (m_readOnly)
+        refuseWriting(*s->prepare(m_sql.text()));
     m_rowsAffected = s->execute(m_sql.text(), m_params);
     m_prepared = true;
     return m_rowsAffected;
@@ -199,6 +212,8 @@ void Query::loadData()
 {
     auto s = session();
     auto st = s->prepare(m_sql.text());
+    if (m_readOnly)
+        refuseWriting(*st);
     m_prepared = true;
     m_params.bindAll(*st);
     beginLoad();

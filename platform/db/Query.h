@@ -96,6 +96,12 @@ public:
     void setMasterSource(DataSource *master);
     DataSource *masterSource() const;
 
+    // A read-only query runs plain queries only: a statement that could
+    // write (UPDATE, DELETE, DDL, ...) is refused before it runs, on open
+    // and on execSQL alike. For SQL that comes from stored data.
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
     TypeMap typeMap() const { return m_typeMap; }
     void setTypeMap(TypeMap map) { m_typeMap = map; }
 
@@ -121,6 +127,7 @@ private:
     QStringList m_keyFields;
     std::unique_ptr<MasterLink> m_masterLink;
     bool m_generateUpdates = false;
+    bool m_readOnly = false;
     TypeMap m_typeMap = TypeMap::Classic;
 };
 

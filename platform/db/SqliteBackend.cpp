@@ -209,6 +209,7 @@ public:
     ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
 
     QString sql() const override { return m_sql; }
+    bool isReadOnly() const override { return sqlite3_stmt_readonly(m_stmt) != 0; }
     int parameterCount() const override { return sqlite3_bind_parameter_count(m_stmt); }
     QString parameterName(int index) const override
     {

@@ -344,3 +344,40 @@ TEST_F(QueryTest, DisableControlsCounterToleratesAnExtraEnable)
 }
 
 } // namespace
+
+namespace {
+
+// A read-only query runs plain queries and refuses anything that writes,
+// before it runs: the table is unchanged whichever way the statement is put.
+TEST_F(QueryTest, ReadOnlyQueryRefusesStatementsThatWriteBeforeTheyRun)
+{
+    const int linhas = session->scalar("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM").toInt();
+    ASSERT_GT(linhas, 0);
+    Query leitura;
+    leitura.setSession(session);
+    leitura.setReadOnly(true);
+    leitura.sql().setText("WITH T AS (SELECT ID FROM KOLVA_VEN.ORDEM) SELECT COUNT(*) AS N FROM T WHERE ID > :ID");
+    leitura.paramByName("ID").setAsInteger(0);
+    leitura.open();
+    EXPECT_EQ(leitura.fieldByName("N").asInteger(), linhas);
+    leitura.close();
+
+    for (const char *sql : {"DELETE FROM KOLVA_VEN.ORDEM",
+                            "UPDATE KOLVA_VEN.ORDEM SET NOME = 'x'",
+                            "WITH T AS (SELECT 1) DELETE FROM KOLVA_VEN.ORDEM",
+                            "INSERT INTO KOLVA_VEN.ORDEM (ID) SELECT ID + 1000 FROM KOLVA_VEN.ORDEM",
+                            "DROP TABLE KOLVA_VEN.ORDEM"}) {
+        SCOPED_TRACE(sql);
+        leitura.sql().setText(sql);
+        EXPECT_THROW(leitura.open(), DbError);
+        EXPECT_THROW(leitura.execSQL(), DbError);
+        EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM").toInt(), linhas);
+    }
+    // The same statement runs when the query is not read-only.
+    Query escrita;
+    escrita.setSession(session);
+    escrita.sql().setText("UPDATE KOLVA_VEN.ORDEM SET NOME = NOME");
+    EXPECT_EQ(escrita.execSQL(), linhas);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "platform/mail/CurlMailSender.h"
 #include "platform/mail/FakeMailSender.h"
+#include "tests/support/LoopbackSmtp.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ using namespace kolva::mail;
 
 namespace {
 
-const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kScripts = QStringLiteral(KOLVA_MAIL_TEST_DIR);
 const QString kUser = QStringLiteral("vendas@kolva.com.br");
 const QString kPassword = QStringLiteral("S3nh@ Forte");
@@ -41,49 +41,12 @@ struct Certificate {
     }
 };
 
-// aiosmtpd on a free loopback port, for the lifetime of the object.
-struct SmtpServer {
-    QProcess process;
-    QString inbox;
-    int port = 0;
+// aiosmtpd on loopback with this folder's scripts.
+struct SmtpServer : ::SmtpServer {
     SmtpServer(const QString &mode, const QString &dir, const Certificate *certificate = nullptr)
-        : inbox(dir)
+        : ::SmtpServer(kScripts, mode, dir, certificate ? certificate->cert : QString(),
+                       certificate ? certificate->key : QString())
     {
-        QStringList args{kScripts + QStringLiteral("/smtp_server.py"), mode, inbox};
-        if (certificate)
-            args << certificate->cert << certificate->key;
-        process.start(kPython, args);
-        while (port == 0 && process.waitForReadyRead(30000)) {
-            const QByteArray line = process.readLine().trimmed();
-            if (line.startsWith("READY "))
-                port = line.mid(6).toInt();
-        }
-        if (port == 0)
-            ADD_FAILURE() << "SMTP server did not start: " << process.readAllStandardError().toStdString();
-    }
-    ~SmtpServer()
-    {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(10000))
-            process.kill();
-        process.waitForFinished(5000);
-    }
-    int received() const { return int(QDir(inbox).entryList({"*.eml"}).size()); }
-    // The n-th received message as Python's e-mail parser reads it.
-    QJsonObject message(int n) const
-    {
-        QProcess reader;
-        reader.start(kPython, {kScripts + QStringLiteral("/read_mail.py"),
-                               QDir(inbox).filePath(QStringLiteral("msg-%1.eml").arg(n))});
-        reader.waitForFinished(30000);
-        EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    }
-    QJsonObject envelope(int n) const
-    {
-        QFile f(QDir(inbox).filePath(QStringLiteral("msg-%1.json").arg(n)));
-        f.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(f.readAll()).object();
     }
 };
 
