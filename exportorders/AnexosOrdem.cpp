@@ -50,14 +50,15 @@ std::unique_ptr<db::Query> consulta(const QString &sql, const QString &tabela, c
     return q;
 }
 
-QToolButton *botao(QWidget *pai, QLayout *onde, const char *nome, const char *texto)
+} // namespace
+
+QToolButton *AnexosOrdem::botao(QWidget *pai, QLayout *onde, const char *nome, const char *texto, void (AnexosOrdem::*acao)())
 {
     QToolButton *b = ui::makeSpeedButton(pai, QLatin1String(nome), QString::fromUtf8(texto), QString::fromUtf8(texto));
     onde->addWidget(b);
+    connect(b, &QToolButton::clicked, this, [this, acao] { ui::guard([this, acao] { (this->*acao)(); }); });
     return b;
 }
-
-} // namespace
 
 AnexosOrdem::AnexosOrdem(QWidget *produtos, QWidget *docsAnexos, ContextoAnexos contexto)
     : QObject(docsAnexos), m_contexto(std::move(contexto)),
@@ -71,9 +72,6 @@ AnexosOrdem::AnexosOrdem(QWidget *produtos, QWidget *docsAnexos, ContextoAnexos 
                             QStringLiteral("ID_ORDEM_VENDA_DOCUMENTO_ANEXO")))
 {
     setObjectName(QStringLiteral("AnexosOrdem"));
-    auto guard = [this](QToolButton *b, void (AnexosOrdem::*acao)()) {
-        connect(b, &QToolButton::clicked, this, [this, acao] { ui::guard([this, acao] { (this->*acao)(); }); });
-    };
 
     // ---- pictures: each posted or deleted row written at once
     Q_Anexos = m_imagens.get();
@@ -105,17 +103,14 @@ AnexosOrdem::AnexosOrdem(QWidget *produtos, QWidget *docsAnexos, ContextoAnexos 
     cxGrid5->setDataSource(new db::DataSource(Q_Anexos, cxGrid5), {descricao, nome});
     linhaImagens->addWidget(cxGrid5, 1);
     auto *botoesImagens = new QVBoxLayout();
-    SpeedButton5 = botao(gbAnexos, botoesImagens, "SpeedButton5", "Visualizar o Anexo");
-    SpeedButton6 = botao(gbAnexos, botoesImagens, "SpeedButton6", "Inclui Anexo");
-    SpeedButton7 = botao(gbAnexos, botoesImagens, "SpeedButton7", "Exclui Anexo");
+    SpeedButton5 = botao(gbAnexos, botoesImagens, "SpeedButton5", "Visualizar o Anexo", &AnexosOrdem::SpeedButton5Click);
+    SpeedButton6 = botao(gbAnexos, botoesImagens, "SpeedButton6", "Inclui Anexo", &AnexosOrdem::SpeedButton6Click);
+    SpeedButton7 = botao(gbAnexos, botoesImagens, "SpeedButton7", "Exclui Anexo", &AnexosOrdem::SpeedButton7Click);
     botoesImagens->addStretch(1);
     linhaImagens->addLayout(botoesImagens);
     gbAnexos->setMaximumHeight(170);
     if (QLayout *l = produtos->layout())
         l->addWidget(gbAnexos);
-    guard(SpeedButton5, &AnexosOrdem::SpeedButton5Click);
-    guard(SpeedButton6, &AnexosOrdem::SpeedButton6Click);
-    guard(SpeedButton7, &AnexosOrdem::SpeedButton7Click);
 
     // ---- documents: written by their dialog's save
     qryDocsAnexos = m_documentos.get();
@@ -135,9 +130,10 @@ AnexosOrdem::AnexosOrdem(QWidget *produtos, QWidget *docsAnexos, ContextoAnexos 
     dsDocsAnexos->setObjectName(QStringLiteral("dsDocsAnexos"));
     auto *raiz = new QVBoxLayout(docsAnexos);
     auto *botoesDocs = new QHBoxLayout();
-    btnAdicionarDoc = botao(docsAnexos, botoesDocs, "btnAdicionarDoc", "Adicionar Documento");
-    btnExcluirDoc = botao(docsAnexos, botoesDocs, "btnExcluirDoc", "Excluir Documento");
-    btnAlterarDoc = botao(docsAnexos, botoesDocs, "btnAlterarDoc", "Alterar Documento");
+    btnAdicionarDoc =
+        botao(docsAnexos, botoesDocs, "btnAdicionarDoc", "Adicionar Documento", &AnexosOrdem::btnAdicionarDocClick);
+    btnExcluirDoc = botao(docsAnexos, botoesDocs, "btnExcluirDoc", "Excluir Documento", &AnexosOrdem::btnExcluirDocClick);
+    btnAlterarDoc = botao(docsAnexos, botoesDocs, "btnAlterarDoc", "Alterar Documento", &AnexosOrdem::btnAlterarDocClick);
     botoesDocs->addStretch(1);
     raiz->addLayout(botoesDocs);
     grdDocsAnexos = new ui::DbGrid(docsAnexos, ui::DbGrid::Kind::Library);
@@ -150,9 +146,6 @@ AnexosOrdem::AnexosOrdem(QWidget *produtos, QWidget *docsAnexos, ContextoAnexos 
     observacao.width = 480;
     grdDocsAnexos->setDataSource(dsDocsAnexos, {arquivo, observacao});
     raiz->addWidget(grdDocsAnexos, 1);
-    guard(btnAdicionarDoc, &AnexosOrdem::btnAdicionarDocClick);
-    guard(btnExcluirDoc, &AnexosOrdem::btnExcluirDocClick);
-    guard(btnAlterarDoc, &AnexosOrdem::btnAlterarDocClick);
     // One click on the file's name opens it; a double click changes the row.
     connect(grdDocsAnexos, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == 0)

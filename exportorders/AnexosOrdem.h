@@ -15,6 +15,7 @@
 #include <memory>
 
 class QGroupBox;
+class QLayout;
 class QToolButton;
 class QWidget;
 
@@ -81,6 +82,8 @@ public:
     void fecha();
 
 private:
+    QToolButton *botao(QWidget *pai, QLayout *onde, const char *nome, const char *texto, void (AnexosOrdem::*acao)());
+
     ContextoAnexos m_contexto;
     QPointer<ui::DbGrid> m_gradeImagens, m_gradeDocumentos;
     QPointer<TF_OrdemVendaExportacaoDetalheDocsAnexos> m_dialogo;

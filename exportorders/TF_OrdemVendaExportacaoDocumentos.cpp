@@ -77,6 +77,8 @@ TF_OrdemVendaExportacaoDocumentos::TF_OrdemVendaExportacaoDocumentos(const QVari
     setWindowTitle(QStringLiteral("Enviar Documentos"));
     Q_Invoices = m_invoices.get();
     Q_Documentos = m_documentos.get();
+    // The latest log date is an expression: shown as a date and time.
+    Q_Documentos->addField(QStringLiteral("ENVIO"), db::FieldType::DateTime);
 
     B_Enviar = ui::makeSpeedButton(this, QStringLiteral("B_Enviar"), QStringLiteral("&Enviar"),
                                    QStringLiteral("Enviar os documentos marcados"));
@@ -109,7 +111,7 @@ TF_OrdemVendaExportacaoDocumentos::TF_OrdemVendaExportacaoDocumentos(const QVari
         ui::GridColumn c{QStringLiteral("ENVIAR"), QStringLiteral("Enviar")};
         c.checkBox = true;
         c.postAtOnce = true;
-        c.width = 60;
+        c.width = 55;
         return c;
     };
     auto somenteLeitura = [](const char *campo, const char *titulo, int largura) {
@@ -127,9 +129,9 @@ TF_OrdemVendaExportacaoDocumentos::TF_OrdemVendaExportacaoDocumentos(const QVari
     cxGrid2 = new ui::DbGrid(gDocumentos, ui::DbGrid::Kind::Library);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setDataSource(new db::DataSource(Q_Documentos, cxGrid2),
-                           {somenteLeitura("PASTA", "Pasta", 150), somenteLeitura("DESCRICAO", "Descrição", 200),
-                            somenteLeitura("ENVIO", "Envio", 140), somenteLeitura("USUARIO", "Usuário", 90),
-                            somenteLeitura("DESCRICAO_FORMA_ENVIO", "Forma", 70), tique()});
+                           {somenteLeitura("PASTA", "Pasta", 170), somenteLeitura("DESCRICAO", "Descrição", 180),
+                            somenteLeitura("ENVIO", "Envio", 130), somenteLeitura("USUARIO", "Usuário", 70),
+                            somenteLeitura("DESCRICAO_FORMA_ENVIO", "Forma", 65), tique()});
     gDocumentos->layout()->addWidget(cxGrid2);
     raiz->addLayout(listas, 1);
     connect(cxGrid1, &QAbstractItemView::clicked, this, [this] { Grid = QStringLiteral("cxGrid1DBTableView1"); });
@@ -141,7 +143,7 @@ TF_OrdemVendaExportacaoDocumentos::TF_OrdemVendaExportacaoDocumentos(const QVari
         if (!executando)
             abreDocumentos();
     };
-    resize(980, 520);
+    resize(1040, 520);
 }
 
 TF_OrdemVendaExportacaoDocumentos::~TF_OrdemVendaExportacaoDocumentos()

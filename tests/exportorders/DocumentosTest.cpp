@@ -12,6 +12,7 @@
 #include "framework/report/TF_Preview.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "ExecutaSql.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 #include "platform/report/Report.h"
@@ -60,14 +61,7 @@ QStringList paragrafosDocx(const QString &path)
 
 class DocumentosTest : public FrameworkDbTest {
 protected:
-    void exec(const QString &sql, const QVariantList &valores = {})
-    {
-        db::Params p;
-        int i = 0;
-        for (const QVariant &v : valores)
-            p.add(QStringLiteral("P%1").arg(++i)).setValue(v);
-        session->execute(sql, p);
-    }
+    void exec(const QString &sql, const QVariantList &valores = {}) { executaSql(*session, sql, valores); }
     // Shows the sending form of `ordem`, runs `passos` while it is open and closes it.
     void naTela(int ordem, const std::function<void(TF_OrdemVendaExportacaoDocumentos &)> &passos)
     {
@@ -240,6 +234,8 @@ TEST_F(DocumentosTest, SelectAllTicksTheDocumentsUnlessTheInvoiceGridWasClicked)
 {
     exec("INSERT INTO KOLVA_VEN.LOG_IMPRESSAO_DOC_INVOICE (ID_LOG_IMPRESSAO_DOC_INVOICE, ID_INVOICE, USUARIO, FORMA_ENVIO) "
          "VALUES (1, 128, 'KOLVA', 'E'), (2, 901, 'KOLVA', 'I')");
+    exec("UPDATE KOLVA_VEN.LOG_IMPRESSAO_DOC_INVOICE SET DATA_IMPRESSAO = :P1 WHERE ID_LOG_IMPRESSAO_DOC_INVOICE = 1",
+         {QDateTime(QDate(2026, 3, 4), QTime(9, 30))});
     naTela(kOrdem, [&](TF_OrdemVendaExportacaoDocumentos &f) {
         auto marcados = [](db::Query &q) {
             int n = 0;
@@ -251,6 +247,8 @@ TEST_F(DocumentosTest, SelectAllTicksTheDocumentsUnlessTheInvoiceGridWasClicked)
         EXPECT_EQ(marcados(*f.Q_Invoices), 0);
         EXPECT_EQ(marcados(*f.Q_Documentos), 0);
         EXPECT_EQ(f.Q_Documentos->fieldByName("DESCRICAO_FORMA_ENVIO").asString(), "E-mail");
+        EXPECT_EQ(f.Q_Documentos->fieldByName("ENVIO").asDateTime(), QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
+        EXPECT_EQ(f.Q_Documentos->fieldByName("ENVIO").asString(), "04/03/2026 09:30:00");
         f.B_SelecionaTodos->click();
         EXPECT_EQ(marcados(*f.Q_Documentos), 3);
         EXPECT_EQ(marcados(*f.Q_Invoices), 0);

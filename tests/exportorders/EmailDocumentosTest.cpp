@@ -7,6 +7,7 @@
 
 #include "exportorders/TF_OrdemVendaExportacaoDocumentosEmail.h"
 #include "framework/BaseForms.h"
+#include "ExecutaSql.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 #include "platform/mail/StoredPassword.h"
@@ -49,14 +50,7 @@ protected:
         mail::setPasswordKey(QByteArray());
         FrameworkDbTest::TearDown();
     }
-    void exec(const QString &sql, const QVariantList &valores = {})
-    {
-        db::Params p;
-        int i = 0;
-        for (const QVariant &v : valores)
-            p.add(QStringLiteral("P%1").arg(++i)).setValue(v);
-        session->execute(sql, p);
-    }
+    void exec(const QString &sql, const QVariantList &valores = {}) { executaSql(*session, sql, valores); }
     // The company's server is the test server; the user's account is the one it takes.
     void servidor(int porta, bool autentica, bool gravada, const QString &senhaGuardada = QString())
     {
