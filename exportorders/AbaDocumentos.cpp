@@ -16,6 +16,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,11 +62,13 @@ AbaDocumentos::AbaDocumentos(QWidget *aba, std::function<QVariant()> idOrdem, st
             .setAsFloat(core::ProximoSequencial(core::sessaoDataBase(), QStringLiteral("KOLVA_VEN.SQ_ORDEM_VENDA_DOCUMENTO")));
         d.fieldByName(QStringLiteral("ID_ORDEM_VENDA")).setValue(m_idOrdem());
     };
-    Q_OrdemVendaDocumento->beforePost = [](db::DataSet &d) {
+    // A code typed in the grid brings its model's description and type.
+    Q_OrdemVendaDocumento->beforePost = [this](db::DataSet &d) {
         if (d.fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO")).isNull()) {
             ui::showError(QStringLiteral("Informe o modelo do documento."));
             throw rtl::SilentAbort();
         }
+        preencheModelo(d.fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO")).value());
     };
     Q_OrdemVendaDocumento->afterPost = [this](db::DataSet &) { habilita(); };
     Q_OrdemVendaDocumento->afterDelete = [this](db::DataSet &) { habilita(); };
@@ -99,6 +102,16 @@ AbaDocumentos::AbaDocumentos(QWidget *aba, std::function<QVariant()> idOrdem, st
     botoes->addStretch(1);
     raiz->addLayout(botoes);
     B_ImprimeDocumento->setEnabled(false);
+
+    // The grid's popup menu; "Imprime Documento" does nothing here, as the
+    // documents are printed from "Visualizar o Anexo".
+    PopupMenu = new QMenu(cxGrid6);
+    PopupMenu->addAction(QStringLiteral("Adiciona"), this, [this] { ui::guard([this] { B_AdicionaDocumentoClick(); }); });
+    PopupMenu->addAction(QStringLiteral("Exclui"), this, [this] { ui::guard([this] { B_ExcluiDocumentoClick(); }); });
+    PopupMenu->addAction(QStringLiteral("Imprime Documento"));
+    cxGrid6->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid6, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu->popup(cxGrid6->viewport()->mapToGlobal(p)); });
 }
 
 AbaDocumentos::~AbaDocumentos()
@@ -174,14 +187,22 @@ void AbaDocumentos::pesquisaModelo()
     db::Query &q = *Q_OrdemVendaDocumento;
     if (q.state() == db::DataSetState::Browse)
         q.edit();
-    db::Params p;
-    p.add(QStringLiteral("ID")).setValue(escolhido);
+    q.fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO")).setValue(escolhido);
+    preencheModelo(escolhido);
+}
+
+void AbaDocumentos::preencheModelo(const QVariant &idModelo)
+{
     db::Query modelo;
     modelo.setDatabaseName(QStringLiteral("Data_Base"));
     modelo.sql().setText(QStringLiteral("SELECT DESCRICAO, TIPO FROM KOLVA.MODELO_DOCUMENTO WHERE ID_MODELO_DOCUMENTO = :ID"));
-    modelo.paramByName(QStringLiteral("ID")).setValue(escolhido);
+    modelo.paramByName(QStringLiteral("ID")).setValue(idModelo);
     modelo.open();
-    q.fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO")).setValue(escolhido);
+    if (modelo.isEmpty()) {
+        ui::showError(QStringLiteral("Modelo de documento não encontrado!"));
+        throw rtl::SilentAbort();
+    }
+    db::Query &q = *Q_OrdemVendaDocumento;
     q.fieldByName(QStringLiteral("MODELO")).setValue(modelo.fieldByName(QStringLiteral("DESCRICAO")).value());
     q.fieldByName(QStringLiteral("TIPO"))
         .setAsString(modelo.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("R") ? QStringLiteral("Relatório")

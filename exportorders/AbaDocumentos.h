@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -32,6 +33,7 @@ public:
     QToolButton *B_ImprimeDocumento;  // "Visualizar o Anexo"
     QToolButton *B_AdicionaDocumento; // "Inclui Anexo"
     QToolButton *B_ExcluiDocumento;   // "Exclui Anexo"
+    QMenu *PopupMenu;                 // "Adiciona", "Exclui", "Imprime Documento"
 
     // Reads the order's documents (first visit of the tab).
     void abre();
@@ -51,6 +53,8 @@ public:
 
 private:
     bool temDocumentos() const;
+    // MODELO and TIPO of the row from the model's key; refuses an unknown key.
+    void preencheModelo(const QVariant &idModelo);
 
     std::function<QVariant()> m_idOrdem, m_empresa;
     std::unique_ptr<db::Query> m_query;

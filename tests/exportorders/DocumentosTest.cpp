@@ -17,6 +17,7 @@
 #include "platform/db/Session.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/PrivateFolder.h"
+#include "platform/rtl/SilentAbort.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QComboBox>
@@ -376,8 +377,13 @@ TEST_F(TabDocumentosTest, TheOrdersModelsAreListedDeletedAtOnceAndSentFromTheTab
 
         // A new row gets its key and the order; a model typed in the code column is written at once.
         aba.B_AdicionaDocumento->click();
+        aba.Q_OrdemVendaDocumento->fieldByName("ID_MODELO_DOCUMENTO").setAsInteger(99);
+        EXPECT_THROW(aba.Q_OrdemVendaDocumento->post(), rtl::SilentAbort);
+        EXPECT_EQ(textos().last(), "Modelo de documento não encontrado!");
+        EXPECT_EQ(aba.Q_OrdemVendaDocumento->state(), db::DataSetState::Insert);
         aba.Q_OrdemVendaDocumento->fieldByName("ID_MODELO_DOCUMENTO").setAsInteger(2);
         aba.Q_OrdemVendaDocumento->post();
+        EXPECT_EQ(aba.Q_OrdemVendaDocumento->fieldByName("MODELO").asString(), "Packing List");
         EXPECT_EQ(count("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_DOCUMENTO WHERE ID_ORDEM_VENDA = 128 "
                         "AND ID_MODELO_DOCUMENTO = 2 AND ID_ORDEM_VENDA_DOCUMENTO >= 100"),
                   1);
