@@ -33,7 +33,7 @@ using Call = ui::ScriptedInteraction::CallType;
 
 namespace {
 
-constexpr int kOrdem = 128;       // demo order of company 1 with invoices 128 and 901 and three models
+constexpr int kOrdem = 128;       // demo order of company 1 with invoices 128, 901 and 950 and three models
 constexpr int kSegundaInvoice = 901;
 
 QString pdfText(const QString &path)
@@ -113,21 +113,23 @@ TEST_F(DocumentosTest, TwoInvoicesTimesTwoDocumentsPrintFourTimesWithFourLogRows
     ASSERT_EQ(count("SELECT COUNT(*) FROM KOLVA_VEN.LOG_IMPRESSAO_DOC_INVOICE"), 0);
     naTela(kOrdem, [&](TF_OrdemVendaExportacaoDocumentos &f) {
         // Invoices never printed come ticked; the documents of the first invoice are listed.
-        ASSERT_EQ(f.Q_Invoices->recordCount(), 2);
+        ASSERT_EQ(f.Q_Invoices->recordCount(), 3);
         for (f.Q_Invoices->first(); !f.Q_Invoices->eof(); f.Q_Invoices->next())
             EXPECT_EQ(f.Q_Invoices->fieldByName("ENVIAR").asInteger(), 1);
         f.Q_Invoices->first();
         ASSERT_EQ(f.Q_Documentos->recordCount(), 3);
         EXPECT_TRUE(f.B_Enviar->isEnabled());
         EXPECT_EQ(f.ComboBox1->currentText(), "Impressora");
+        marca(*f.Q_Invoices, "NUMERO_INVOICE", {"INV-128", "INV-128-B"});
         marcaDocumentos(f, {"Commercial Invoice", "Packing List"});
         guardaRelatorios(4);
         f.B_Enviar->click();
         EXPECT_EQ(script.unscriptedCount(), 0);
 
-        // After the run both lists show the log: nothing ticked any more.
+        // After the run both lists show the log: only the invoice left out stays ticked.
         for (f.Q_Invoices->first(); !f.Q_Invoices->eof(); f.Q_Invoices->next())
-            EXPECT_EQ(f.Q_Invoices->fieldByName("ENVIAR").asInteger(), 0);
+            EXPECT_EQ(f.Q_Invoices->fieldByName("ENVIAR").asInteger(),
+                      f.Q_Invoices->fieldByName("NUMERO_INVOICE").asString() == "INV-128-2" ? 1 : 0);
         f.Q_Invoices->first();
         for (f.Q_Documentos->first(); !f.Q_Documentos->eof(); f.Q_Documentos->next()) {
             EXPECT_EQ(f.Q_Documentos->fieldByName("ENVIAR").asInteger(), 0);
@@ -245,17 +247,17 @@ TEST_F(DocumentosTest, SelectAllTicksTheDocumentsUnlessTheInvoiceGridWasClicked)
             q.first();
             return n;
         };
-        EXPECT_EQ(marcados(*f.Q_Invoices), 0);
+        EXPECT_EQ(marcados(*f.Q_Invoices), 1); // INV-128-2 has no log row
         EXPECT_EQ(marcados(*f.Q_Documentos), 0);
         EXPECT_EQ(f.Q_Documentos->fieldByName("DESCRICAO_FORMA_ENVIO").asString(), "E-mail");
         EXPECT_EQ(f.Q_Documentos->fieldByName("ENVIO").asDateTime(), QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
         EXPECT_EQ(f.Q_Documentos->fieldByName("ENVIO").asString(), "04/03/2026 09:30:00");
         f.B_SelecionaTodos->click();
         EXPECT_EQ(marcados(*f.Q_Documentos), 3);
-        EXPECT_EQ(marcados(*f.Q_Invoices), 0);
+        EXPECT_EQ(marcados(*f.Q_Invoices), 1);
         f.Grid = "cxGrid1DBTableView1";
         f.B_SelecionaTodos->click();
-        EXPECT_EQ(marcados(*f.Q_Invoices), 2);
+        EXPECT_EQ(marcados(*f.Q_Invoices), 3);
     });
 }
 
@@ -359,7 +361,7 @@ TEST_F(TabDocumentosTest, TheOrdersModelsAreListedDeletedAtOnceAndSentFromTheTab
         script.onModal([&](QDialog &d) {
             auto &f = dynamic_cast<TF_OrdemVendaExportacaoDocumentos &>(d);
             showActive(d);
-            EXPECT_EQ(f.Q_Invoices->recordCount(), 2);
+            EXPECT_EQ(f.Q_Invoices->recordCount(), 3);
             EXPECT_EQ(f.Q_Documentos->recordCount(), 3);
         });
         aba.B_ImprimeDocumento->click();
