@@ -46,10 +46,22 @@ public:
         setObjectName(QStringLiteral("ClientScroll"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
-        // A field reached with Tab or Enter scrolls into view.
+        // A field reached with Tab or Enter scrolls into view. A click lands on
+        // what is already in view, so it scrolls nothing (the row clicked in a
+        // tall grid stays under the pointer); a control taller than the view
+        // shows its top rather than its middle.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (now && widget() && widget()->isAncestorOf(now))
-                ensureWidgetVisible(now);
+            if (!now || !widget() || !widget()->isAncestorOf(now))
+                return;
+            if (QGuiApplication::mouseButtons() != Qt::NoButton)
+                return;
+            constexpr int margin = 50;
+            if (now->height() + 2 * margin > viewport()->height()) {
+                const QPoint top = now->mapTo(widget(), QPoint(0, 0));
+                ensureVisible(top.x(), top.y(), margin, margin);
+                return;
+            }
+            ensureWidgetVisible(now, margin, margin);
         });
     }
     QSize sizeHint() const override
@@ -57,6 +69,11 @@ public:
         return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) : QScrollArea::sizeHint();
     }
     QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    // Tab moves the focus without the scroll area's own centring of the new
+    // control: the focus handler above shows it.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 ToolBarParts buildFrame(QWidget *form)

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -249,4 +251,46 @@ TEST(BaseFormsScreen, AFormTallerThanTheScreenFitsAndItsFieldsScrollIntoView)
     QWidget *viewport = form.clientArea()->parentWidget();
     const QRect shown(edits.back()->mapTo(viewport, QPoint(0, 0)), edits.back()->size());
     EXPECT_TRUE(viewport->rect().contains(shown)) << "field at y " << shown.y() << " of " << viewport->height();
+}
+
+// A tall control (a grid of many rows) in a form that scrolls: a click on a
+// row keeps the view where it is, and Tab into the control shows its top,
+// not its middle.
+TEST(BaseFormsScreen, AClickInATallControlDoesNotScrollAndTabShowsItsTop)
+{
+    TF_Global_Form5 form;
+    auto *layout = new QVBoxLayout(form.clientArea());
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < 12; ++i) {
+        edits << new QLineEdit(form.clientArea());
+        edits.back()->setMinimumHeight(30);
+        layout->addWidget(edits.back());
+    }
+    auto *grade = new QFrame(form.clientArea());
+    grade->setFocusPolicy(Qt::StrongFocus);
+    grade->setMinimumHeight(3000);
+    layout->addWidget(grade);
+    form.resize(900, 500);
+    showActive(form);
+    QWidget *viewport = form.clientArea()->parentWidget();
+    auto *scroll = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    // Tab from the last field into the tall control: its top comes into view.
+    edits.back()->setFocus();
+    QTest::keyClick(edits.back(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    const int topOfControl = grade->mapTo(viewport, QPoint(0, 0)).y();
+    EXPECT_GE(topOfControl, 0);
+    EXPECT_LT(topOfControl, viewport->height());
+
+    // Back to the first field, then a click on the control where it shows.
+    edits.first()->setFocus();
+    const int before = bar->value();
+    const QPoint visible = grade->mapFrom(viewport, QPoint(100, viewport->height() - 20));
+    QTest::mouseClick(grade, Qt::LeftButton, {}, visible);
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    EXPECT_EQ(bar->value(), before);
 }
