@@ -213,7 +213,7 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(db:
     ++linha;
     edtSifDipoa = edit(g, "edtSifDipoa", "SIF_DIPOA");
     par("SIF/DIPOA", edtSifDipoa, 0, 2);
-    // The specification texts are typed in upper case.
+    // The packing and label texts of the item are typed in upper case.
     for (ui::DbEdit *e : {edtDescricaoProduto, edtEmbalagemPrimaria, edtEmbalagemSecundaria, edtEtiquetaInterna,
                           edtEtiquetaExterna, edtTesteira, edtPadraoLimpeza, edtSifDipoa})
         e->setUpperCase(true);

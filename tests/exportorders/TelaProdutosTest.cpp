@@ -425,7 +425,7 @@ TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLay
     EXPECT_EQ(paginas, 0);
 }
 
-TEST_F(TelaProdutosTest, TheSpecificationTextsAreTypedInUpperCase)
+TEST_F(TelaProdutosTest, ThePackingAndLabelTextsAreTypedInUpperCase)
 {
     baseFob(false);
     nosProdutos(107, [&] {
