@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LevelGrid.h"
 
@@ -121,12 +122,7 @@ AbaDespesasInvoice::AbaDespesasInvoice(QWidget *pagina, ContextoInvoice &context
     pgDespesas = new QTabWidget(pagina);
     pgDespesas->setObjectName(QStringLiteral("pgDespesas"));
     raiz->addWidget(pgDespesas);
-    auto aba = [this](const char *nome, const char *titulo) {
-        auto *w = new QWidget(pgDespesas);
-        w->setObjectName(QLatin1String(nome));
-        pgDespesas->addTab(w, QString::fromUtf8(titulo));
-        return w;
-    };
+    auto aba = [this](const char *nome, const char *titulo) { return ui::makeTabPage(pgDespesas, nome, titulo); };
     tsDespesasPrevistas = aba("tsDespesasPrevistas", "Despesas Previstas");
     tsDespesasRealizadas = aba("tsDespesasRealizadas", "Despesas Realizadas");
     tsResumoDespesas = aba("tsResumoDespesas", "Resumo Despesas");

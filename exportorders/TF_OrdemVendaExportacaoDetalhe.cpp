@@ -23,6 +23,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LevelGrid.h"
 
@@ -215,12 +216,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     PageControl1 = new QTabWidget(clientArea());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     raiz->addWidget(PageControl1, 1);
-    auto aba = [this](const char *nome, const char *titulo) {
-        auto *w = new QWidget(PageControl1);
-        w->setObjectName(QLatin1String(nome));
-        PageControl1->addTab(w, QString::fromUtf8(titulo));
-        return w;
-    };
+    auto aba = [this](const char *nome, const char *titulo) { return ui::makeTabPage(PageControl1, nome, titulo); };
     TabDados = aba("TabDados", "Venda");
     TabProdutos = aba("TabProdutos", "Produtos");
     tbContraMarca = aba("tbContraMarca", "Contra Marca");

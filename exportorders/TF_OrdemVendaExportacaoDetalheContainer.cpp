@@ -284,12 +284,7 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
     pcContainer = new QTabWidget(area);
     pcContainer->setObjectName(QStringLiteral("pcContainer"));
     raiz->addWidget(pcContainer, 1);
-    auto aba = [this](const char *nome, const char *titulo) {
-        auto *w = new QWidget(pcContainer);
-        w->setObjectName(QLatin1String(nome));
-        pcContainer->addTab(w, QString::fromUtf8(titulo));
-        return w;
-    };
+    auto aba = [this](const char *nome, const char *titulo) { return ui::makeTabPage(pcContainer, nome, titulo); };
     auto botoes = [](QWidget *pai, QVBoxLayout *l, std::initializer_list<std::tuple<QToolButton **, const char *, const char *>> bs) {
         auto *h = new QHBoxLayout();
         for (const auto &[b, nome, texto] : bs) {

@@ -14,6 +14,7 @@
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
@@ -162,12 +163,7 @@ TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(db:
     PageControl1 = new QTabWidget(clientArea());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     raiz->addWidget(PageControl1);
-    auto aba = [this](const char *nome, const char *titulo) {
-        auto *w = new QWidget(PageControl1);
-        w->setObjectName(QLatin1String(nome));
-        PageControl1->addTab(w, QString::fromUtf8(titulo));
-        return w;
-    };
+    auto aba = [this](const char *nome, const char *titulo) { return ui::makeTabPage(PageControl1, nome, titulo); };
     TabSheet1 = aba("TabSheet1", "Geral");
     TabSheet2 = aba("TabSheet2", "Comissão");
     TabSheet5 = aba("TabSheet5", "Contrato de Câmbio");

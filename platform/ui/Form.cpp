@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace kolva::ui {
@@ -114,6 +115,14 @@ void Form::keyPressEvent(QKeyEvent *event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+QWidget *makeTabPage(QTabWidget *pages, const char *name, const char *title)
+{
+    auto *page = new QWidget(pages);
+    page->setObjectName(QLatin1String(name));
+    pages->addTab(page, QString::fromUtf8(title));
+    return page;
 }
 
 QToolButton *makeSpeedButton(QWidget *parent, const QString &name, const QString &caption,

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class QTabWidget;
+
 class QAction;
 class QMenu;
 class QToolButton;
@@ -62,5 +64,7 @@ QToolButton *makeSpeedButton(QWidget *parent, const QString &name, const QString
 // A menu item with an object name, a caption and an optional shortcut.
 QAction *makeMenuItem(QMenu *menu, const QString &name, const QString &caption,
                       const QKeySequence &shortcut = QKeySequence());
+// An empty page added to a page control, with its object name and tab title.
+QWidget *makeTabPage(QTabWidget *pages, const char *name, const char *title);
 
 } // namespace kolva::ui
