@@ -1,5 +1,7 @@
-// The whole "slips --batch" run on a generated batch of bank 237 slips of
-// about 1 KB of JSON each: read, build, barcodes and typed lines, output.
+// The whole "slips --batch" run on a generated batch of slips of about 1 KB
+// of JSON each: read, build, barcodes and typed lines, output. BM_SlipsBatch
+// prints the barcodes only (bank 237); BM_SlipsBatchRemessa341 writes the
+// CNAB400 remittance file of bank 341 slips as well.
 // Each run happens in a child process so that its peak memory is its own:
 // the counter peak_MiB is the child's maximum resident size.
 #include "banking/cli/SlipsVerb.h"
@@ -49,8 +51,17 @@ QByteArray titulo(int i)
         .toUtf8();
 }
 
+// The same slip of bank 341 (its account and portfolio as that bank takes them).
+QByteArray titulo341(int i)
+{
+    return titulo(i)
+        .replace(R"("Banco": "237")", R"("Banco": "341")")
+        .replace(R"("Carteira": "09")", R"("Carteira": "109")")
+        .replace(R"("NumeroConta": "0012345")", R"("NumeroConta": "12345")");
+}
+
 // Writes the batch piece by piece, so the parent stays small.
-void gerarLote(const QString &caminho, int titulos)
+void gerarLote(const QString &caminho, int titulos, QByteArray (*gerarTitulo)(int) = titulo)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly))
@@ -59,18 +70,14 @@ void gerarLote(const QString &caminho, int titulos)
     for (int i = 0; i < titulos; ++i) {
         if (i > 0)
             f.write(",\n");
-        f.write(titulo(i));
+        f.write(gerarTitulo(i));
     }
     f.write("]}\n");
 }
 
-void BM_SlipsBatch(benchmark::State &state)
+// Runs the verb on `args` in a child process, once per iteration.
+void rodarFilhos(benchmark::State &state, const QStringList &args, const QString &lote, int titulos)
 {
-    const int titulos = int(state.range(0));
-    QTemporaryDir dir;
-    const QString lote = dir.filePath(QStringLiteral("lote.json"));
-    gerarLote(lote, titulos);
-    const QStringList args{QStringLiteral("slips"), QStringLiteral("--batch"), lote};
     double picoMiB = 0;
     for (auto _ : state) {
         const pid_t filho = fork();
@@ -94,6 +101,28 @@ void BM_SlipsBatch(benchmark::State &state)
     state.counters["json_MiB"] = double(QFileInfo(lote).size()) / (1024.0 * 1024.0);
     state.SetItemsProcessed(state.iterations() * titulos);
 }
+
+void BM_SlipsBatch(benchmark::State &state)
+{
+    const int titulos = int(state.range(0));
+    QTemporaryDir dir;
+    const QString lote = dir.filePath(QStringLiteral("lote.json"));
+    gerarLote(lote, titulos);
+    rodarFilhos(state, {QStringLiteral("slips"), QStringLiteral("--batch"), lote}, lote, titulos);
+}
 BENCHMARK(BM_SlipsBatch)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_SlipsBatchRemessa341(benchmark::State &state)
+{
+    const int titulos = int(state.range(0));
+    QTemporaryDir dir;
+    const QString lote = dir.filePath(QStringLiteral("lote.json"));
+    gerarLote(lote, titulos, titulo341);
+    rodarFilhos(state,
+                {QStringLiteral("slips"), QStringLiteral("--batch"), lote, QStringLiteral("--remessa"),
+                 dir.filePath(QStringLiteral("remessa.rem"))},
+                lote, titulos);
+}
+BENCHMARK(BM_SlipsBatchRemessa341)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
