@@ -9,19 +9,51 @@
 #include "platform/rtl/FormatFloat.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace kolva::banking {
 
-bool TslCobranca::GerarRemessa()
+namespace {
+
+// The checks before any remittance is written; the bank class of the first slip.
+const TslClasseBanco &bancoDaRemessa(TslCobranca &c, const TslTitulo *primeiro)
 {
-    if (Titulos.isEmpty())
+    if (!primeiro)
         throw ErroCobranca(
             QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
-    if (TipoMovimento != TTipoMovimento::tmRemessa && TipoMovimento != TTipoMovimento::tmRemessaTeste)
-        TipoMovimento = TTipoMovimento::tmRemessa;
-    const QString codigo = codigoBanco3(Titulos[0].Cedente.ContaBancaria.Banco.Codigo());
-    const TslClasseBanco &banco =
-        cnab::registroDaCobranca().exigir(codigo, OperacaoBanco::GerarRemessa, mensagens::Remessa);
+    if (c.TipoMovimento != TTipoMovimento::tmRemessa && c.TipoMovimento != TTipoMovimento::tmRemessaTeste)
+        c.TipoMovimento = TTipoMovimento::tmRemessa;
+    const QString codigo = codigoBanco3(primeiro->Cedente.ContaBancaria.Banco.Codigo());
+    return cnab::registroDaCobranca().exigir(codigo, OperacaoBanco::GerarRemessa, mensagens::Remessa);
+}
+
+} // namespace
+
+bool TslCobranca::GerarRemessa(const TslTitulo *primeiro, const PercorrerTitulos &percorrer)
+{
+    const TslClasseBanco &banco = bancoDaRemessa(*this, primeiro);
+    const auto *fluxo = dynamic_cast<const cnab::ArquivosEmFluxo *>(&banco);
+    if (!fluxo) {
+        Titulos.Clear();
+        const auto esvaziar = qScopeGuard([this] { Titulos.Clear(); });
+        percorrer([this](std::unique_ptr<TslTitulo> t) { Titulos.Insert(Titulos.Count(), std::move(t)); });
+        return GerarRemessa();
+    }
+    const std::unique_ptr<cnab::RemessaPorTitulo> layout = fluxo->LayoutRemessa(*this);
+    if (!layout)  // the file is still opened, as GerarRemessa does, so a bad path gives the same message
+        return gravarLinhasAnsi(NomeArquivo, [](const LinhaRemessa &) { return false; });
+    return gravarLinhasAnsi(NomeArquivo, [&](const LinhaRemessa &linha) {
+        layout->cabecalho(*this, *primeiro, linha);
+        int quantidade = 0;
+        percorrer([&](std::unique_ptr<TslTitulo> t) { layout->titulo(*t, quantidade++, linha); });
+        layout->trailers(quantidade, linha);
+        return true;
+    });
+}
+
+bool TslCobranca::GerarRemessa()
+{
+    const TslClasseBanco &banco = bancoDaRemessa(*this, Titulos.isEmpty() ? nullptr : &Titulos[0]);
     // The CNAB layouts hand each line over as it is built, straight into the file.
     if (const auto *fluxo = dynamic_cast<const cnab::ArquivosEmFluxo *>(&banco))
         return gravarLinhasAnsi(NomeArquivo,

@@ -38,6 +38,10 @@ using AoTituloLido = std::function<void(const TslTitulo &)>;
 // batch encodes it into the file at once, so the file is never held whole.
 using LinhaRemessa = std::function<void(const QString &)>;
 
+// Hands every slip of a batch that is not kept in a list, in order, to the
+// function it is given; the function takes each slip over.
+using PercorrerTitulos = std::function<void(const std::function<void(std::unique_ptr<TslTitulo>)> &)>;
+
 // An owning list of slips, indexed from 0. Each slip stands in at most one
 // place of the list; the list frees a slip when it is removed, replaced,
 // cleared or when the list goes.
@@ -170,6 +174,15 @@ public:
     // name that replaces the final one only once complete. False, and nothing
     // written, when the bank answers false.
     bool GerarRemessa();
+
+    // GerarRemessa for slips that are not kept in Titulos: `primeiro` is the
+    // batch's first slip (null when the batch has none) and `percorrer` hands
+    // over every slip, the first one again included, one at a time and in
+    // order. A bank class that takes the slips one at a time writes each as it
+    // comes and drops it, so the memory is that of one slip; any other class
+    // gets them in Titulos for the call (emptied afterwards). The same checks,
+    // messages, file and result as GerarRemessa.
+    bool GerarRemessa(const TslTitulo *primeiro, const PercorrerTitulos &percorrer);
 
     // Empties Titulos, loads NomeArquivo and hands its lines to the class of
     // the bank its header names. False without a message for a file of fewer

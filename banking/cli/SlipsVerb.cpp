@@ -162,26 +162,48 @@ int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
     return 1;
 }
 
-// Reads the JSON batch file. A regular file is mapped with its pages mapped
-// in advance (one call instead of a page fault every few kilobytes); anything
-// else (a pipe) is read into memory.
-void lerLote(const QString &caminho, TslCobranca &lote, const TituloLido &aoTitulo)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(arquivo.errorString()));
-    const qint64 tamanho = arquivo.size();
-    if (tamanho > 0 && !arquivo.isSequential()) {
-        void *mapa = mmap(nullptr, size_t(tamanho), PROT_READ, MAP_PRIVATE | MAP_POPULATE, arquivo.handle(), 0);
-        if (mapa != MAP_FAILED) {
-            const auto desfazer = qScopeGuard([&] { munmap(mapa, size_t(tamanho)); });
-            lerLoteJson(QByteArrayView(static_cast<const char *>(mapa), tamanho), lote, aoTitulo);
-            return;
+// The bytes of the JSON batch file. A regular file is mapped with its pages
+// mapped in advance (one call instead of a page fault every few kilobytes);
+// anything else (a pipe) is read into memory. Raises ErroJson when the file
+// cannot be read.
+class BytesDoLote {
+public:
+    explicit BytesDoLote(const QString &caminho)
+    {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(arquivo.errorString()));
+        const qint64 tamanho = arquivo.size();
+        if (tamanho > 0 && !arquivo.isSequential()) {
+            void *mapa =
+                mmap(nullptr, size_t(tamanho), PROT_READ, MAP_PRIVATE | MAP_POPULATE, arquivo.handle(), 0);
+            if (mapa != MAP_FAILED) {
+                m_mapa = mapa;
+                m_tamanho = size_t(tamanho);
+                return;
+            }
         }
+        m_dados = arquivo.readAll();
     }
-    const QByteArray dados = arquivo.readAll();
-    lerLoteJson(QByteArrayView(dados), lote, aoTitulo);
-}
+    ~BytesDoLote()
+    {
+        if (m_mapa)
+            munmap(m_mapa, m_tamanho);
+    }
+    BytesDoLote(const BytesDoLote &) = delete;
+    BytesDoLote &operator=(const BytesDoLote &) = delete;
+
+    QByteArrayView bytes() const
+    {
+        return m_mapa ? QByteArrayView(static_cast<const char *>(m_mapa), qsizetype(m_tamanho))
+                      : QByteArrayView(m_dados);
+    }
+
+private:
+    void *m_mapa = nullptr;
+    size_t m_tamanho = 0;
+    QByteArray m_dados;
+};
 
 bool soDigitos(const QString &s)
 {
@@ -307,14 +329,29 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     // otherwise each slip is printed as soon as it is read and then dropped.
     // With a PIX API configured the slips are held as well, so that charges
     // are made at the bank only for a batch that was read whole and is good.
+    //
+    // When the remittance is the batch's only output and no PIX API is
+    // configured, the slips are not kept either: this first reading checks
+    // every slip and keeps its printed text (and the first slip, for the
+    // file's header), and the remittance reads the batch again, writing each
+    // slip as it comes and dropping it. The file is still committed only once
+    // complete, and every refusal comes in the same order as with the slips
+    // kept (JSON and barcodes of the whole batch first, then the layout).
     TslCobranca lote;
     TextoAdiado codigos;
+    std::optional<BytesDoLote> bytesDoLote;
+    bool remessaEmPassagem = false;
+    std::unique_ptr<TslTitulo> primeiro;
+    int quantidade = 0;
     if (!o.lote.isEmpty()) {
         const ConfiguracaoEstacaoPix estacao = ConfiguracaoEstacaoPix::Ler();
-        const bool guardar =
-            !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio || pixConfigurado(estacao);
+        const bool configurado = pixConfigurado(estacao);
+        const bool guardar = !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio || configurado;
+        remessaEmPassagem = !o.remessa.isEmpty() && o.pdf.isEmpty() && o.png.isEmpty() && !o.relatorio && !configurado;
+        QString textoPix;
         try {
-            lerLote(o.lote, lote, [&](std::unique_ptr<TslTitulo> t, int i) {
+            bytesDoLote.emplace(o.lote);
+            lerLoteJson(bytesDoLote->bytes(), lote, [&](std::unique_ptr<TslTitulo> t, int i) {
                 const QString linhas = linhasDoTitulo(*t, i);
                 if (!guardar) {
                     // No PIX address: the step only says that no charge is made.
@@ -322,8 +359,21 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                     return;
                 }
                 codigos.append(linhas);
+                if (remessaEmPassagem) {
+                    // No PIX address: the step only says that no charge is
+                    // made; what it fills in is nothing the remittance reads.
+                    textoPix += executarPassoPix(*t, i, estacao);
+                    ++quantidade;
+                    if (i == 0)
+                        primeiro = std::move(t);
+                    return;
+                }
                 lote.Titulos.Insert(lote.Titulos.Count(), std::move(t));
             });
+            if (!remessaEmPassagem)
+                bytesDoLote.reset();
+            out << textoPix;
+            out.flush();
             // The PIX charges before any output, so that the slip forms carry
             // their QR codes. What the bank did is shown at once: a charge
             // made is reported even when a later output is refused.
@@ -360,16 +410,29 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         lote.NomeArquivo = o.remessa;
         if (o.layout)
             lote.LayoutArquivo = *o.layout;
+        // The second reading: the batch's own properties go to a copy, so
+        // that `lote` keeps the layout chosen on the command line.
+        const PercorrerTitulos lerDeNovo = [&](const std::function<void(std::unique_ptr<TslTitulo>)> &entregar) {
+            TslCobranca copia;
+            lerLoteJson(bytesDoLote->bytes(), copia,
+                        [&](std::unique_ptr<TslTitulo> t, int) { entregar(std::move(t)); });
+        };
         try {
-            if (!lote.GerarRemessa())
+            const bool gerou = remessaEmPassagem ? lote.GerarRemessa(primeiro.get(), lerDeNovo) : lote.GerarRemessa();
+            if (!gerou)
                 return recusa(err, o.lote,
                               QStringLiteral("o banco dos títulos não gera arquivo remessa; nada foi gravado"));
         } catch (const ErroCobranca &e) {
             return recusa(err, o.lote, e.mensagem());
+        } catch (const ErroJson &e) {
+            return recusa(err, o.lote, e.mensagem());
         }
+        bytesDoLote.reset();
+        if (!remessaEmPassagem)
+            quantidade = lote.Titulos.Count();
         arquivos << "Remessa gravada: " << o.remessa << " ("
             << (lote.LayoutArquivo == TLayoutArquivo::laCNAB240 ? "CNAB240" : "CNAB400") << ", "
-            << lote.Titulos.Count() << (lote.Titulos.Count() == 1 ? " título" : " títulos") << ")\n";
+            << quantidade << (quantidade == 1 ? " título" : " títulos") << ")\n";
     }
 
     if (!o.pdf.isEmpty() || !o.png.isEmpty()) {

@@ -34,12 +34,18 @@ public:
 
     bool GerarRemessaEmFluxo(TslCobranca &ACobranca, const LinhaRemessa &Remessa) const override
     {
+        const std::unique_ptr<RemessaPorTitulo> layout = LayoutRemessa(ACobranca);
+        return layout && gerarRemessaPorTitulo(*layout, ACobranca, Remessa);
+    }
+
+    std::unique_ptr<RemessaPorTitulo> LayoutRemessa(const TslCobranca &ACobranca) const override
+    {
         switch (m_layout) {
-        case Layout::Itau341: return gerarRemessaCnab400Itau(banco341(), ACobranca, Remessa);
-        case Layout::Indusval653: return gerarRemessaCnab400Itau(banco653(), ACobranca, Remessa);
+        case Layout::Itau341: return remessaCnab400Itau(banco341());
+        case Layout::Indusval653: return remessaCnab400Itau(banco653());
         case Layout::Caixa104: break;
         }
-        return gerarRemessa104(ACobranca, Remessa);
+        return remessa104(ACobranca.LayoutArquivo);
     }
 
     bool LerRetorno(TslCobranca &ACobranca, const QStringList &Retorno) const override

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 
 namespace kolva::banking::cnab {
 
@@ -20,6 +21,29 @@ struct BancoItau {
 };
 const BancoItau &banco341();
 const BancoItau &banco653();
+
+// A remittance layout taken one slip at a time: the header records from the
+// batch and its first slip, then the records of each slip in turn (`indice`
+// is its 0-based position in the file), then the trailers from the number of
+// slips. Each record goes to `Remessa` as soon as it is built; a slip the
+// layout refuses raises ErroCobranca. So a file can be written from slips
+// that are read one by one and never kept together.
+class RemessaPorTitulo {
+public:
+    virtual ~RemessaPorTitulo() = default;
+    virtual void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) = 0;
+    virtual void titulo(const TslTitulo &t, int indice, const LinhaRemessa &Remessa) = 0;
+    virtual void trailers(int quantidadeTitulos, const LinhaRemessa &Remessa) = 0;
+};
+
+// The whole file of the slips in ACobranca.Titulos through `layout`; raises
+// ErroCobranca when the list is empty.
+bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const TslCobranca &ACobranca, const LinhaRemessa &Remessa);
+
+// The layouts: CNAB400 of banks 341/653, and that of bank 104 for the batch's
+// LayoutArquivo (null for laOutro, which 104 does not write).
+std::unique_ptr<RemessaPorTitulo> remessaCnab400Itau(const BancoItau &banco);
+std::unique_ptr<RemessaPorTitulo> remessa104(TLayoutArquivo layout);
 
 // The return readers hand each slip to an AoTituloLido (Cobranca.h).
 // CNAB400 of banks 341 and 653.

@@ -401,16 +401,101 @@ QString detalhe400(const TslTitulo &t, int i)
     return r.fim();
 }
 
+// CNAB240: file and batch headers, segments P and Q of each slip, batch and
+// file trailers.
+class Remessa104Cnab240 final : public RemessaPorTitulo {
+public:
+    void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
+    {
+        if (!doBanco104(primeiro))
+            naoPertence240(primeiro);
+        Remessa(cabecalhoArquivo240(ACobranca, primeiro.Cedente));
+        Remessa(cabecalhoLote240(ACobranca, primeiro.Cedente));
+    }
+
+    void titulo(const TslTitulo &t, int indice, const LinhaRemessa &Remessa) override
+    {
+        if (!doBanco104(t))
+            naoPertence240(t);
+        const QString mov = movimento(t.TipoOcorrencia);
+        if (mov.isEmpty())
+            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
+        Remessa(segmentoP(t, mov, indice));
+        Remessa(segmentoQ(t, mov, indice));
+    }
+
+    void trailers(int quantidadeTitulos, const LinhaRemessa &Remessa) override
+    {
+        // The lines so far: the two headers and a P and a Q per slip.
+        const long long linhas = 2 + 2LL * quantidadeTitulos;
+        Registro lote(240, QStringLiteral("trailer do lote"));
+        lote.num(kCodigo, 3)
+            .literal(kLote)
+            .literal(QStringLiteral("5"))
+            .brancos(9)
+            .contador(linhas, 6, QStringLiteral("quantidade de registros do lote"))
+            .zeros(6)
+            .zeros(17)
+            .brancos(23)
+            .zeros(6)
+            .zeros(17)
+            .brancos(148);
+        Registro arquivo(240, QStringLiteral("trailer do arquivo"));
+        arquivo.num(kCodigo, 3)
+            .literal(QStringLiteral("9999"))
+            .literal(QStringLiteral("9"))
+            .brancos(9)
+            .contador(1, 6, QStringLiteral("quantidade de lotes"))
+            .contador(linhas + 2, 6, QStringLiteral("quantidade de registros do arquivo"))
+            .brancos(211);
+        const QString l5 = lote.fim();
+        const QString l9 = arquivo.fim();
+        Remessa(l5);
+        Remessa(l9);
+    }
+};
+
+// CNAB400: header, one detail per slip, trailer.
+class Remessa104Cnab400 final : public RemessaPorTitulo {
+public:
+    void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
+    {
+        Remessa(cabecalho400(ACobranca, primeiro));
+    }
+
+    void titulo(const TslTitulo &t, int indice, const LinhaRemessa &Remessa) override
+    {
+        if (!doBanco104(t))
+            throw ErroCobranca(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(kCodigo, kTexto));
+        // The layout writes every slip as a registration: any other request
+        // would reach the bank as a new registration, so it is refused.
+        if (t.TipoOcorrencia != toRemessaRegistrar)
+            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
+        Remessa(detalhe400(t, indice));
+    }
+
+    void trailers(int quantidadeTitulos, const LinhaRemessa &Remessa) override
+    {
+        Remessa(trailer400(quantidadeTitulos));
+    }
+};
+
 } // namespace
+
+std::unique_ptr<RemessaPorTitulo> remessa104(TLayoutArquivo layout)
+{
+    switch (layout) {
+    case TLayoutArquivo::laCNAB240: return std::make_unique<Remessa104Cnab240>();
+    case TLayoutArquivo::laCNAB400: return std::make_unique<Remessa104Cnab400>();
+    case TLayoutArquivo::laOutro: break;
+    }
+    return nullptr;
+}
 
 bool gerarRemessa104(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
-    switch (ACobranca.LayoutArquivo) {
-    case TLayoutArquivo::laCNAB240: return gerarRemessa104Cnab240(ACobranca, Remessa);
-    case TLayoutArquivo::laCNAB400: return gerarRemessa104Cnab400(ACobranca, Remessa);
-    case TLayoutArquivo::laOutro: break;
-    }
-    return false;
+    const std::unique_ptr<RemessaPorTitulo> layout = remessa104(ACobranca.LayoutArquivo);
+    return layout && gerarRemessaPorTitulo(*layout, ACobranca, Remessa);
 }
 
 bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
@@ -433,51 +518,8 @@ bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const A
 
 bool gerarRemessa104Cnab240(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
-    const TslTituloList &titulos = ACobranca.Titulos;
-    if (titulos.isEmpty())
-        throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
-    const TslTitulo &primeiro = titulos[0];
-    if (!doBanco104(primeiro))
-        naoPertence240(primeiro);
-    Remessa(cabecalhoArquivo240(ACobranca, primeiro.Cedente));
-    Remessa(cabecalhoLote240(ACobranca, primeiro.Cedente));
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TslTitulo &t = titulos[i];
-        if (!doBanco104(t))
-            naoPertence240(t);
-        const QString mov = movimento(t.TipoOcorrencia);
-        if (mov.isEmpty())
-            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
-        Remessa(segmentoP(t, mov, i));
-        Remessa(segmentoQ(t, mov, i));
-    }
-    // The lines so far: the two headers and a P and a Q per slip.
-    const long long linhas = 2 + 2LL * titulos.Count();
-    Registro lote(240, QStringLiteral("trailer do lote"));
-    lote.num(kCodigo, 3)
-        .literal(kLote)
-        .literal(QStringLiteral("5"))
-        .brancos(9)
-        .contador(linhas, 6, QStringLiteral("quantidade de registros do lote"))
-        .zeros(6)
-        .zeros(17)
-        .brancos(23)
-        .zeros(6)
-        .zeros(17)
-        .brancos(148);
-    Registro arquivo(240, QStringLiteral("trailer do arquivo"));
-    arquivo.num(kCodigo, 3)
-        .literal(QStringLiteral("9999"))
-        .literal(QStringLiteral("9"))
-        .brancos(9)
-        .contador(1, 6, QStringLiteral("quantidade de lotes"))
-        .contador(linhas + 2, 6, QStringLiteral("quantidade de registros do arquivo"))
-        .brancos(211);
-    const QString l5 = lote.fim();
-    const QString l9 = arquivo.fim();
-    Remessa(l5);
-    Remessa(l9);
-    return true;
+    Remessa104Cnab240 layout;
+    return gerarRemessaPorTitulo(layout, ACobranca, Remessa);
 }
 
 bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
@@ -578,22 +620,8 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, 
 
 bool gerarRemessa104Cnab400(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
-    const TslTituloList &titulos = ACobranca.Titulos;
-    if (titulos.isEmpty())
-        throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
-    Remessa(cabecalho400(ACobranca, titulos[0]));
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TslTitulo &t = titulos[i];
-        if (!doBanco104(t))
-            throw ErroCobranca(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(kCodigo, kTexto));
-        // The layout writes every slip as a registration: any other request
-        // would reach the bank as a new registration, so it is refused.
-        if (t.TipoOcorrencia != toRemessaRegistrar)
-            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
-        Remessa(detalhe400(t, i));
-    }
-    Remessa(trailer400(titulos.Count()));
-    return true;
+    Remessa104Cnab400 layout;
+    return gerarRemessaPorTitulo(layout, ACobranca, Remessa);
 }
 
 bool lerRetorno104Cnab400(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)

@@ -246,25 +246,58 @@ QString detalhe(const TslTitulo &t, const QString &ocorrencia, int i)
     return r.fim();
 }
 
+class Remessa400Itau final : public RemessaPorTitulo {
+public:
+    explicit Remessa400Itau(const BancoItau &banco) : m_banco(banco) {}
+
+    void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
+    {
+        Remessa(cnab::cabecalho(ACobranca, primeiro));
+    }
+
+    void titulo(const TslTitulo &t, int indice, const LinhaRemessa &Remessa) override
+    {
+        if (!doBanco(t, m_banco.codigo))
+            throw ErroCobranca(
+                QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(m_banco.codigo, m_banco.texto));
+        const QString ocorrencia = ocorrenciaRemessa(t.TipoOcorrencia);
+        if (ocorrencia.isEmpty())
+            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
+        Remessa(detalhe(t, ocorrencia, indice));
+    }
+
+    void trailers(int quantidadeTitulos, const LinhaRemessa &Remessa) override
+    {
+        Remessa(trailer400(quantidadeTitulos));
+    }
+
+private:
+    const BancoItau &m_banco;
+};
+
 } // namespace
 
-bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhaRemessa &Remessa)
+std::unique_ptr<RemessaPorTitulo> remessaCnab400Itau(const BancoItau &banco)
+{
+    return std::make_unique<Remessa400Itau>(banco);
+}
+
+bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const TslCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
     const TslTituloList &titulos = ACobranca.Titulos;
     if (titulos.isEmpty())
         throw ErroCobranca(QStringLiteral("Não há títulos para gerar remessa"));
-    Remessa(cabecalho(ACobranca, titulos[0]));
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TslTitulo &t = titulos[i];
-        if (!doBanco(t, banco.codigo))
-            throw ErroCobranca(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(banco.codigo, banco.texto));
-        const QString ocorrencia = ocorrenciaRemessa(t.TipoOcorrencia);
-        if (ocorrencia.isEmpty())
-            throw ErroCobranca(QStringLiteral("Ocorrência inválida em remessa - %1").arg(identificacao(t)));
-        Remessa(detalhe(t, ocorrencia, i));
-    }
-    Remessa(trailer400(titulos.Count()));
+    layout.cabecalho(ACobranca, titulos[0], Remessa);
+    for (int i = 0; i < titulos.Count(); ++i)
+        layout.titulo(titulos[i], i, Remessa);
+    layout.trailers(titulos.Count(), Remessa);
     return true;
+}
+
+bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhaRemessa &Remessa)
+{
+    Remessa400Itau layout(banco);
+    return gerarRemessaPorTitulo(layout, ACobranca, Remessa);
 }
 
 AoTituloLido paraTitulos(TslCobranca &ACobranca)

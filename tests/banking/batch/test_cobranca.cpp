@@ -4,6 +4,7 @@
 
 #include "banking/batch/ArquivoTexto.h"
 #include "banking/batch/Cobranca.h"
+#include "banking/MemoriaTitulos.h"
 #include "banking/cnab/BancosCnab.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -310,6 +311,152 @@ TEST(CobrancaRemessa, TheFileHoldsTheLinesTheBankClassGivesInItsList)
             c, linhas));
         ASSERT_EQ(linhas.size(), caso.layout == TLayoutArquivo::laCNAB240 ? 10 : 5);
         EXPECT_EQ(lerBytes(c.NomeArquivo), ansiCrLf(linhas));
+    }
+}
+
+TEST(CobrancaRemessa, SlipsHandedOverOneAtATimeGiveWhatTheKeptListGives)
+{
+    // The same batch written from the list and from slips handed over one by
+    // one: the same result, message and bytes, and with a layout that takes
+    // the slips one at a time no more than the first and the current slip
+    // alive at once.
+    Pasta pasta;
+    using Preencher = std::function<void(TslTitulo &, int)>;
+    const Preencher com341 = [](TslTitulo &t, int i) {
+        titulo341(t);
+        t.SeuNumero = QStringLiteral("FAT-%1").arg(i);
+        t.NossoNumero = QStringLiteral("%1").arg(12345600 + i);
+        t.Sacado.Nome = QStringLiteral("Açougue Conceição Ângelo %1").arg(i);
+        t.Sacado.Endereco.Cidade = QStringLiteral("São José");
+        t.ValorDocumento = reais("10.01") * (i + 1);
+    };
+    const Preencher com104 = [](TslTitulo &t, int i) {
+        titulo104(t);
+        t.SeuNumero = QStringLiteral("S%1").arg(i);
+        t.Sacado.Nome = QStringLiteral("João Ângelo %1").arg(i);
+        t.ValorDocumento = reais("7.50") * (i + 1);
+    };
+    struct Caso {
+        const char *descricao;
+        Preencher preencher;
+        TLayoutArquivo layout;
+        int quantidade;
+        bool emPassagem;  // the layout takes the slips one at a time
+    };
+    const Caso casos[] = {
+        {"341 CNAB400, accents", com341, TLayoutArquivo::laCNAB400, 40, true},
+        {"653 CNAB400",
+         [&](TslTitulo &t, int i) {
+             com341(t, i);
+             t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("653"));
+         },
+         TLayoutArquivo::laCNAB400, 40, true},
+        {"104 CNAB240", com104, TLayoutArquivo::laCNAB240, 40, true},
+        {"104 CNAB400", com104, TLayoutArquivo::laCNAB400, 40, true},
+        {"104 without a layout", com104, TLayoutArquivo::laOutro, 40, false},
+        {"negative amount in slip 31",
+         [&](TslTitulo &t, int i) {
+             com341(t, i);
+             if (i == 30)
+                 t.ValorDocumento = reais("-5.00");
+         },
+         TLayoutArquivo::laCNAB400, 40, false},
+        {"slip 3 of another bank",
+         [&](TslTitulo &t, int i) {
+             if (i == 2)
+                 com104(t, i);
+             else
+                 com341(t, i);
+         },
+         TLayoutArquivo::laCNAB400, 40, false},
+        {"slip 2 with an occurrence the layout lacks",
+         [&](TslTitulo &t, int i) {
+             com341(t, i);
+             if (i == 1)
+                 t.TipoOcorrencia = TTipoOcorrencia::toRemessaConcederDesconto;
+         },
+         TLayoutArquivo::laCNAB400, 40, false},
+        {"104 CNAB240, first slip of another bank",
+         [&](TslTitulo &t, int i) {
+             if (i == 0)
+                 com341(t, i);
+             else
+                 com104(t, i);
+         },
+         TLayoutArquivo::laCNAB240, 40, false},
+        {"bank 237 (no layout: the slips go through the list)",
+         [&](TslTitulo &t, int i) {
+             com341(t, i);
+             t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("237"));
+         },
+         TLayoutArquivo::laCNAB400, 40, false},
+        {"bank 001", [&](TslTitulo &t, int i) {
+             com341(t, i);
+             t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("001"));
+         },
+         TLayoutArquivo::laCNAB400, 40, false},
+        {"no slips", com341, TLayoutArquivo::laCNAB400, 0, false},
+    };
+    struct Resultado {
+        QString resultado;  // "true", "false" or the message
+        QByteArray arquivo;
+        TTipoMovimento movimento;
+    };
+    const auto gerar = [&](const Caso &caso, const std::function<bool(TslCobranca &)> &chamada) {
+        TslCobranca c;
+        c.NomeArquivo = pasta.caminho("r.rem");
+        c.DataArquivo = QDateTime(QDate(2024, 1, 16), QTime(10, 20, 30));
+        c.NumeroArquivo = 12;
+        c.LayoutArquivo = caso.layout;
+        gravarBytes(c.NomeArquivo, "anterior");
+        QString devolvido;
+        const QString erro = mensagemDe([&] { devolvido = chamada(c) ? QStringLiteral("true") : QStringLiteral("false"); });
+        Resultado r;
+        r.resultado = devolvido.isEmpty() ? erro : devolvido;
+        r.arquivo = lerBytes(c.NomeArquivo);
+        r.movimento = c.TipoMovimento;
+        EXPECT_EQ(pasta.arquivos(), QStringList{QStringLiteral("r.rem")});
+        return r;
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        const Resultado lista = gerar(caso, [&](TslCobranca &c) {
+            for (int i = 0; i < caso.quantidade; ++i) {
+                TslTitulo t;
+                caso.preencher(t, i);
+                c.Titulos.Add(t);
+            }
+            return c.GerarRemessa();
+        });
+        std::size_t maisVivos = 0;
+        const Resultado passagem = gerar(caso, [&](TslCobranca &c) {
+            std::unique_ptr<TslTitulo> primeiro;
+            if (caso.quantidade > 0) {
+                primeiro = std::make_unique<TslTitulo>();
+                caso.preencher(*primeiro, 0);
+            }
+            const bool gerou = c.GerarRemessa(primeiro.get(), [&](const auto &entregar) {
+                for (int i = 0; i < caso.quantidade; ++i) {
+                    auto t = std::make_unique<TslTitulo>();
+                    caso.preencher(*t, i);
+                    entregar(std::move(t));
+                    maisVivos = std::max(maisVivos, memoria_titulos::estado().vivos);
+                }
+            });
+            EXPECT_TRUE(c.Titulos.isEmpty());
+            return gerou;
+        });
+        EXPECT_EQ(passagem.resultado, lista.resultado);
+        EXPECT_EQ(passagem.arquivo, lista.arquivo);
+        EXPECT_EQ(passagem.movimento, lista.movimento);
+        if (caso.emPassagem) {
+            EXPECT_EQ(passagem.resultado, QStringLiteral("true"));
+            EXPECT_GT(passagem.arquivo.size(), 40 * 242);
+            EXPECT_LE(maisVivos, 2u);  // the first slip and the one being written
+        } else {
+            EXPECT_NE(passagem.resultado, QStringLiteral("true"));
+            EXPECT_EQ(passagem.arquivo, QByteArray("anterior"));
+        }
     }
 }
 

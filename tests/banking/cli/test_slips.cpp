@@ -256,6 +256,118 @@ TEST(LoteJson, ValuesRepeatedFromSlipToSlipAreSharedAndEveryChangeIsKept)
     EXPECT_EQ(c.Titulos[3].Sacado.Endereco.Estado.texto(), QStringLiteral("SP"));
 }
 
+TEST(SlipsVerb, RemittanceAloneGivesWhatTheBatchWithEverySlipKeptGives)
+{
+    // With the remittance as the only output the slips are read twice and not
+    // kept; with the report asked as well they are all kept as before. Both
+    // must give the same file, the same status and messages, and the same
+    // printed text before the report.
+    Pasta pasta;
+    const QByteArray t341 = kTitulo341;
+    const auto comBanco = [&](const char *banco) {
+        return QByteArray(kTitulo341).replace(R"("Banco": "341")", QByteArray(R"("Banco": ")") + banco + '"');
+    };
+    const auto variante = [](QByteArray titulo, int i) {
+        return titulo.replace("FAT-001", "FAT-00" + QByteArray::number(i))
+            .replace("12345678", QByteArray::number(12345670 + i))
+            .replace("José da Silva", "Conceição Ângelo Müller " + QByteArray::number(i))
+            .replace(R"("123.45")", '"' + QByteArray::number(100 + 7 * i) + ".0" + QByteArray::number(i) + '"');
+    };
+    const auto varios = [&](const QByteArray &titulo, int n) {
+        QByteArray b;
+        for (int i = 1; i <= n; ++i)
+            b += (i > 1 ? "," : "") + variante(titulo, i);
+        return b;
+    };
+    const QByteArray t104 = R"({
+      "NossoNumero": "1234567891", "SeuNumero": "4455", "Carteira": "1",
+      "DataVencimento": "2024-01-15", "DataDocumento": "2024-01-02", "ValorDocumento": "1500.00",
+      "EspecieDocumento": "edDuplicataMercantil",
+      "Cedente": {"Nome": "Frigorífico São João", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12345678000199",
+                  "CodigoCedente": "654321",
+                  "ContaBancaria": {"Banco": {"Codigo": "104"}, "CodigoAgencia": "1234", "DigitoAgencia": "5",
+                                    "NumeroConta": "123456", "DigitoConta": "0"}},
+      "Sacado": {"Nome": "José Conceição", "NumeroCPFCGC": "12345678901"}
+    })";
+    const QByteArray pix341 = QByteArray(kTitulo341).replace(
+        R"("TipoOcorrencia": "toRemessaRegistrar",)",
+        R"("TipoOcorrencia": "toRemessaRegistrar", "EmissaoQrCode": {"Gerar": 1},)");
+    struct Caso {
+        const char *nome;
+        QByteArray json;
+        QStringList extra;  // more arguments
+        bool grava;         // the batch is good and its file is written
+    };
+    const Caso casos[] = {
+        {"341, accents, the batch's properties after its slips",
+         R"({"Titulos": [)" + varios(t341, 3) + R"(], "NumeroArquivo": 9, "DataArquivo": "2024-02-20T08:00:00"})",
+         {}, true},
+        {"653", lote(varios(comBanco("653"), 2)), {}, true},
+        {"104 in CNAB240 chosen over the batch's CNAB400",
+         lote(varios(t104, 3), R"(, "LayoutArquivo": "laCNAB400")"), {QStringLiteral("--layout"), QStringLiteral("cnab240")}, true},
+        {"104 in the batch's CNAB400", lote(varios(t104, 2), R"(, "LayoutArquivo": "laCNAB400")"), {}, true},
+        {"a slip with a PIX charge and no PIX address", lote(t341 + "," + pix341), {}, true},
+        {"104 without a layout", lote(t104, R"(, "LayoutArquivo": "laOutro")"), {}, false},
+        {"bank 237", lote(comBanco("237")), {}, false},
+        {"bank 001", lote(comBanco("001")), {}, false},
+        {"no slips", lote(""), {}, false},
+        {"third slip with an occurrence the layout lacks",
+         lote(varios(t341, 2) + ","
+              + QByteArray(kTitulo341).replace("toRemessaRegistrar", "toRemessaConcederDesconto")),
+         {}, false},
+        {"second slip of another bank", lote(t341 + "," + t104), {}, false},
+        {"104 in CNAB240, second slip of another bank", lote(t104 + "," + t341),
+         {QStringLiteral("--layout"), QStringLiteral("cnab240")}, false},
+        {"interest too large for the record in the last slip",
+         lote(varios(t341, 2) + "," + QByteArray(kTitulo341).replace("0.5", "99999999999999.5")), {}, false},
+        {"malformed third slip", lote(varios(t341, 2) + R"(, {"NossoNumero": })"), {}, false},
+    };
+    const QString saida = pasta.caminho("saida.rem");
+    const QString anterior = QStringLiteral("remessa anterior");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString json = pasta.gravar("lote.json", c.json);
+        const QStringList args = QStringList{QStringLiteral("--batch"), json, QStringLiteral("--remessa"), saida} + c.extra;
+
+        pasta.gravar("saida.rem", anterior.toLatin1());
+        const Execucao guardados = rodar(args + QStringList{QStringLiteral("--report")});
+        const QByteArray arquivoGuardados = pasta.ler("saida.rem");
+
+        pasta.gravar("saida.rem", anterior.toLatin1());
+        const Execucao e = rodar(args);
+        EXPECT_EQ(e.status, guardados.status);
+        EXPECT_EQ(e.erro, guardados.erro);
+        EXPECT_EQ(pasta.ler("saida.rem"), arquivoGuardados);
+        EXPECT_EQ(pasta.arquivos(), (QStringList{QStringLiteral("lote.json"), QStringLiteral("saida.rem")}));
+        EXPECT_EQ(e.status, c.grava ? 0 : 1);
+        if (c.grava) {
+            // The kept run's text is this run's followed by the report.
+            EXPECT_TRUE(guardados.saida.startsWith(e.saida)) << e.saida.toStdString();
+            EXPECT_TRUE(guardados.saida.mid(e.saida.size()).startsWith(QString(80, QLatin1Char('=')) + u'\n'));
+            EXPECT_TRUE(e.saida.contains(QStringLiteral("Remessa gravada: ") + saida));
+            EXPECT_NE(arquivoGuardados, anterior.toLatin1());
+            if (c.json.contains("EmissaoQrCode")) {
+                EXPECT_TRUE(e.saida.startsWith(QStringLiteral("Título 2: PIX não gerado: endereço da API PIX")));
+            }
+        } else {
+            EXPECT_EQ(e.saida, QString());
+            EXPECT_FALSE(e.erro.isEmpty());
+            EXPECT_EQ(arquivoGuardados, anterior.toLatin1());
+        }
+    }
+
+    // A folder that does not exist: the same message, and nothing written.
+    const QString json = pasta.gravar("lote.json", lote(t341));
+    const QStringList semPasta{QStringLiteral("--batch"), json, QStringLiteral("--remessa"),
+                               pasta.caminho("nao/existe.rem")};
+    const Execucao guardados = rodar(semPasta + QStringList{QStringLiteral("--report")});
+    const Execucao e = rodar(semPasta);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.erro, guardados.erro);
+    EXPECT_EQ(e.saida, QString());
+    EXPECT_FALSE(QDir(pasta.caminho("nao")).exists());
+}
+
 TEST(SlipsVerb, ReportOfTheJsonBatch)
 {
     Pasta pasta;
