@@ -336,6 +336,18 @@ TEST(CobrancaRemessa, SlipsHandedOverOneAtATimeGiveWhatTheKeptListGives)
         t.Sacado.Nome = QStringLiteral("João Ângelo %1").arg(i);
         t.ValorDocumento = reais("7.50") * (i + 1);
     };
+    // com341 (or `resto`), with slip `indice` made by `outro` instead.
+    const auto exceto = [&](int indice, Preencher outro, Preencher resto = {}) -> Preencher {
+        if (!resto)
+            resto = com341;
+        return [=](TslTitulo &t, int i) { (i == indice ? outro : resto)(t, i); };
+    };
+    const auto noBanco = [&](const char *codigo) -> Preencher {
+        return [=](TslTitulo &t, int i) {
+            com341(t, i);
+            t.Cedente.ContaBancaria.Banco.setCodigo(QString::fromLatin1(codigo));
+        };
+    };
     struct Caso {
         const char *descricao;
         Preencher preencher;
@@ -345,56 +357,26 @@ TEST(CobrancaRemessa, SlipsHandedOverOneAtATimeGiveWhatTheKeptListGives)
     };
     const Caso casos[] = {
         {"341 CNAB400, accents", com341, TLayoutArquivo::laCNAB400, 40, true},
-        {"653 CNAB400",
-         [&](TslTitulo &t, int i) {
-             com341(t, i);
-             t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("653"));
-         },
-         TLayoutArquivo::laCNAB400, 40, true},
+        {"653 CNAB400", noBanco("653"), TLayoutArquivo::laCNAB400, 40, true},
         {"104 CNAB240", com104, TLayoutArquivo::laCNAB240, 40, true},
         {"104 CNAB400", com104, TLayoutArquivo::laCNAB400, 40, true},
         {"104 without a layout", com104, TLayoutArquivo::laOutro, 40, false},
         {"negative amount in slip 31",
-         [&](TslTitulo &t, int i) {
+         exceto(30, [&](TslTitulo &t, int i) {
              com341(t, i);
-             if (i == 30)
-                 t.ValorDocumento = reais("-5.00");
-         },
+             t.ValorDocumento = reais("-5.00");
+         }),
          TLayoutArquivo::laCNAB400, 40, false},
-        {"slip 3 of another bank",
-         [&](TslTitulo &t, int i) {
-             if (i == 2)
-                 com104(t, i);
-             else
-                 com341(t, i);
-         },
-         TLayoutArquivo::laCNAB400, 40, false},
+        {"slip 3 of another bank", exceto(2, com104), TLayoutArquivo::laCNAB400, 40, false},
         {"slip 2 with an occurrence the layout lacks",
-         [&](TslTitulo &t, int i) {
+         exceto(1, [&](TslTitulo &t, int i) {
              com341(t, i);
-             if (i == 1)
-                 t.TipoOcorrencia = TTipoOcorrencia::toRemessaConcederDesconto;
-         },
+             t.TipoOcorrencia = TTipoOcorrencia::toRemessaConcederDesconto;
+         }),
          TLayoutArquivo::laCNAB400, 40, false},
-        {"104 CNAB240, first slip of another bank",
-         [&](TslTitulo &t, int i) {
-             if (i == 0)
-                 com341(t, i);
-             else
-                 com104(t, i);
-         },
-         TLayoutArquivo::laCNAB240, 40, false},
-        {"bank 237 (no layout: the slips go through the list)",
-         [&](TslTitulo &t, int i) {
-             com341(t, i);
-             t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("237"));
-         },
-         TLayoutArquivo::laCNAB400, 40, false},
-        {"bank 001", [&](TslTitulo &t, int i) {
-             com341(t, i);
-             t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("001"));
-         },
-         TLayoutArquivo::laCNAB400, 40, false},
+        {"104 in CNAB240, slip 2 of another bank", exceto(1, com341, com104), TLayoutArquivo::laCNAB240, 40, false},
+        {"bank 237 (no layout: the slips go through the list)", noBanco("237"), TLayoutArquivo::laCNAB400, 40, false},
+        {"bank 001", noBanco("001"), TLayoutArquivo::laCNAB400, 40, false},
         {"no slips", com341, TLayoutArquivo::laCNAB400, 0, false},
     };
     struct Resultado {

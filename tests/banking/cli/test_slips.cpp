@@ -52,6 +52,18 @@ const char *const kTitulo341 = R"({
       }
     })";
 
+// A slip of bank 104 (CNAB240 or CNAB400).
+const char *const kTitulo104 = R"({
+      "NossoNumero": "1234567891", "SeuNumero": "4455", "Carteira": "1",
+      "DataVencimento": "2024-01-15", "DataDocumento": "2024-01-02", "ValorDocumento": "1500.00",
+      "EspecieDocumento": "edDuplicataMercantil",
+      "Cedente": {"Nome": "Frigorífico", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12345678000199",
+                  "CodigoCedente": "654321",
+                  "ContaBancaria": {"Banco": {"Codigo": "104"}, "CodigoAgencia": "1234", "DigitoAgencia": "5",
+                                    "NumeroConta": "123456", "DigitoConta": "0"}},
+      "Sacado": {"Nome": "José", "NumeroCPFCGC": "12345678901"}
+    })";
+
 struct Pasta {
     QTemporaryDir dir;
     QString caminho(const char *nome) const { return dir.filePath(QString::fromLatin1(nome)); }
@@ -113,16 +125,7 @@ TEST(SlipsVerb, BatchGivesBarcodesTypedLinesAndTheRemittanceFile)
 TEST(SlipsVerb, Bank104InCnab240)
 {
     Pasta pasta;
-    const char *titulo104 = R"({
-      "NossoNumero": "1234567891", "SeuNumero": "4455", "Carteira": "1",
-      "DataVencimento": "2024-01-15", "DataDocumento": "2024-01-02", "ValorDocumento": "1500.00",
-      "EspecieDocumento": "edDuplicataMercantil",
-      "Cedente": {"Nome": "Frigorífico", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12345678000199",
-                  "CodigoCedente": "654321",
-                  "ContaBancaria": {"Banco": {"Codigo": "104"}, "CodigoAgencia": "1234", "DigitoAgencia": "5",
-                                    "NumeroConta": "123456", "DigitoConta": "0"}},
-      "Sacado": {"Nome": "José", "NumeroCPFCGC": "12345678901"}
-    })";
+    const char *titulo104 = kTitulo104;
     const QString json = pasta.gravar("lote.json", lote(QByteArray(titulo104) + "," + titulo104));
     const Execucao e = rodar({QStringLiteral("--batch"), json, QStringLiteral("--remessa"), pasta.caminho("c.rem"),
                               QStringLiteral("--layout"), QStringLiteral("cnab240")});
@@ -279,16 +282,7 @@ TEST(SlipsVerb, RemittanceAloneGivesWhatTheBatchWithEverySlipKeptGives)
             b += (i > 1 ? "," : "") + variante(titulo, i);
         return b;
     };
-    const QByteArray t104 = R"({
-      "NossoNumero": "1234567891", "SeuNumero": "4455", "Carteira": "1",
-      "DataVencimento": "2024-01-15", "DataDocumento": "2024-01-02", "ValorDocumento": "1500.00",
-      "EspecieDocumento": "edDuplicataMercantil",
-      "Cedente": {"Nome": "Frigorífico São João", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12345678000199",
-                  "CodigoCedente": "654321",
-                  "ContaBancaria": {"Banco": {"Codigo": "104"}, "CodigoAgencia": "1234", "DigitoAgencia": "5",
-                                    "NumeroConta": "123456", "DigitoConta": "0"}},
-      "Sacado": {"Nome": "José Conceição", "NumeroCPFCGC": "12345678901"}
-    })";
+    const QByteArray t104 = QByteArray(kTitulo104).replace(R"("Nome": "José")", R"("Nome": "José Conceição")");
     const QByteArray pix341 = QByteArray(kTitulo341).replace(
         R"("TipoOcorrencia": "toRemessaRegistrar",)",
         R"("TipoOcorrencia": "toRemessaRegistrar", "EmissaoQrCode": {"Gerar": 1},)");
