@@ -139,14 +139,26 @@ public:
         }
         m_blocos.back().append(texto.toUtf8());
     }
-    // Writes the text and frees it.
+    // Writes the text and frees it. A stream on a device in UTF-8 (standard
+    // output) gets the bytes as they are, after what it holds: no round trip
+    // through UTF-16 in large temporary strings.
     void escrever(QTextStream &out)
     {
+        QIODevice *dispositivo = out.device();
+        const bool direto =
+            dispositivo && out.encoding() == QStringConverter::Utf8 && !out.generateByteOrderMark();
+        if (direto)
+            out.flush();
         for (QByteArray &bloco : m_blocos) {
-            out << QString::fromUtf8(bloco);
+            if (direto)
+                dispositivo->write(bloco);
+            else
+                out << QString::fromUtf8(bloco);
             bloco = QByteArray();
         }
         m_blocos.clear();
+        if (auto *arquivo = qobject_cast<QFileDevice *>(dispositivo); direto && arquivo)
+            arquivo->flush();
     }
 
 private:
