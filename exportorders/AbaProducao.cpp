@@ -115,7 +115,8 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
         ui::GridColumn c{QLatin1String(campo), QString::fromUtf8(titulo), QLatin1String(formato), true};
         return c;
     };
-    // Group rows show the box count; group and grid footers the sums.
+    // Group rows show the box count; group footers (seen when the group is
+    // open) and the grid footer the sums.
     ui::GridColumn caixas = somente("NUMERO_CAIXA", "N° Etiqueta");
     caixas.footer = ui::GridColumn::Footer::Count;
     caixas.footerFormat = QStringLiteral("Etiquetas -> ,0");
@@ -136,6 +137,8 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
                                .keyField = QStringLiteral("ID_LOTE_ENTRADA")}});
     DbtvEtiquetas->setGroupBy({QStringLiteral("LINHA_PRODUCAO"), QStringLiteral("DATA_PRODUCAO")},
                               {QStringLiteral("Linha Produção"), QStringLiteral("Data Produção")});
+    DbtvEtiquetas->setGroupSummaries({QStringLiteral("NUMERO_CAIXA")},
+                                     {QStringLiteral("PECAS"), QStringLiteral("PESO_LIQUIDO"), QStringLiteral("PESO_BRUTO")});
     DbtvEtiquetas->setColumnWidth(QStringLiteral("SELECIONADO"), 70);
     DbtvEtiquetas->setColumnWidth(QStringLiteral("DESCRICAO_PRODUTO"), 240);
     DbtvEtiquetas->setColumnWidth(QStringLiteral("NUMERO_CAIXA"), 130);

@@ -17,6 +17,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/LevelGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -428,24 +429,33 @@ TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(db:
     connect(grdEnvioBanco, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu2->popup(grdEnvioBanco->mapToGlobal(p)); });
 
-    // ---- "Pedidos Gerados"
+    // ---- "Pedidos Gerados": grouped by container, load and sales order
+    // (the grouping fields are not columns), the shipped quantity and weight
+    // under the band "Expedido".
     auto *gerados = new QVBoxLayout(tbPedidosGerados);
-    grdPedidosGerados = new ui::DbGrid(tbPedidosGerados);
+    grdPedidosGerados = new ui::LevelGrid(tbPedidosGerados);
     grdPedidosGerados->setObjectName(QStringLiteral("grdPedidosGerados"));
     auto coluna = [](const char *c, const char *t, const char *f = "") {
         return ui::GridColumn{QLatin1String(c), QString::fromUtf8(t), QLatin1String(f), true};
     };
-    grdPedidosGerados->setDataSource(
-        new db::DataSource(Q_PedidosGerados, grdPedidosGerados),
-        {coluna("NUMERO_CONTAINER", "N° Container"), coluna("SEQUENCIAL_ROMANEIO", "Romaneio"),
-         coluna("SEQUENCIAL_PEDIDO", "N° Pedido"), coluna("NOTA_SAIDA", "NF"),
-         coluna("DATA_EMISSAO", "Data Emissão Ped"), coluna("CODIGO_EMPRESA", "Empresa"),
-         coluna("CODIGO_PRODUTO", "Produto"), coluna("DESCRICAO_PRODUTO", "Descrição Produto"),
-         coluna("TIPO_UNIDADE_MEDIDA", "Und"), coluna("QUANTIDADE", "Qtd", ",0.000;- ,0.000"),
-         coluna("QUANTIDADE_EXPEDIDO", "Qtd Expedido"), coluna("QUANTIDADE_PESO", "Peso Expedido", ",0.000;- ,0.000"),
-         coluna("CODIGO_CLIENTE", "Cliente"), coluna("RAZAO_SOCIAL_CLIENTE", "Razão Social Cliente"),
-         coluna("CODIGO_REPRESENTANTE", "Agente"), coluna("RAZAO_SOCIAL_REPRESENTANTE", "Razão Social Agente")});
-    grdPedidosGerados->setReadOnly(true);
+    const QString quantidade = QStringLiteral(",0.000;- ,0.000");
+    grdPedidosGerados->setLevels(
+        {{.source = new db::DataSource(Q_PedidosGerados, grdPedidosGerados),
+          .columns = {coluna("NOTA_SAIDA", "NF"), coluna("DATA_EMISSAO", "Data Emissão Ped"),
+                      coluna("CODIGO_EMPRESA", "Empresa"), coluna("CODIGO_PRODUTO", "Produto"),
+                      coluna("DESCRICAO_PRODUTO", "Descrição Produto"), coluna("TIPO_UNIDADE_MEDIDA", "Und"),
+                      {QStringLiteral("QUANTIDADE"), QStringLiteral("Qtd"), quantidade, true},
+                      coluna("QUANTIDADE_EXPEDIDO", "Qtd"),
+                      {QStringLiteral("QUANTIDADE_PESO"), QStringLiteral("Peso"), quantidade, true},
+                      coluna("CODIGO_CLIENTE", "Cliente"), coluna("RAZAO_SOCIAL_CLIENTE", "Razão Social Cliente"),
+                      coluna("CODIGO_REPRESENTANTE", "Agente"),
+                      coluna("RAZAO_SOCIAL_REPRESENTANTE", "Razão Social Agente")},
+          .readOnly = true}});
+    grdPedidosGerados->setGroupBy(
+        {QStringLiteral("NUMERO_CONTAINER"), QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("SEQUENCIAL_PEDIDO")},
+        {QStringLiteral("N° Container"), QStringLiteral("Romaneio"), QStringLiteral("N° Pedido")});
+    grdPedidosGerados->setBands({{QStringLiteral("Expedido"),
+                                  {QStringLiteral("QUANTIDADE_EXPEDIDO"), QStringLiteral("QUANTIDADE_PESO")}}});
     gerados->addWidget(grdPedidosGerados);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guard([this] { PageControl1Change(); }); });

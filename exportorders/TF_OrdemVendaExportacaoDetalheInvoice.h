@@ -22,7 +22,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace kolva::db { class DataSource; class Field; class Query; class Session; }
-namespace kolva::ui { class DbDateEdit; class DbEdit; class DbGrid; class DbLineEdit; class DbLookupComboBox; class DbMemo; class DbRadioGroup; }
+namespace kolva::ui { class DbDateEdit; class DbEdit; class DbGrid; class DbLineEdit; class LevelGrid; class DbLookupComboBox; class DbMemo; class DbRadioGroup; }
 
 namespace kolva::exportorders {
 
@@ -87,7 +87,7 @@ public:
     QToolButton *b_adiciona, *b_exclui;
 
     // ---- "Pedidos Gerados"
-    ui::DbGrid *grdPedidosGerados;
+    ui::LevelGrid *grdPedidosGerados;
 
     // ---- operations
     db::Session &sessao() const;

@@ -13,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/rtl/PrivateFolder.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
@@ -126,16 +127,18 @@ TF_OrdemVendaExportacaoDocumentos::TF_OrdemVendaExportacaoDocumentos(const QVari
     cxGrid1->setDataSource(new db::DataSource(Q_Invoices, cxGrid1), {somenteLeitura("NUMERO_INVOICE", "Número", 140), tique()});
     gInvoices->layout()->addWidget(cxGrid1);
     QGroupBox *gDocumentos = grupo(QStringLiteral("Documentos"), 3);
-    cxGrid2 = new ui::DbGrid(gDocumentos, ui::DbGrid::Kind::Library);
+    // The documents grouped by their folder.
+    cxGrid2 = new ui::LevelGrid(gDocumentos);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setDataSource(new db::DataSource(Q_Documentos, cxGrid2),
-                           {somenteLeitura("PASTA", "Pasta", 170), somenteLeitura("DESCRICAO", "Descrição", 180),
-                            somenteLeitura("ENVIO", "Envio", 130), somenteLeitura("USUARIO", "Usuário", 70),
-                            somenteLeitura("DESCRICAO_FORMA_ENVIO", "Forma", 65), tique()});
+    cxGrid2->setLevels({{.source = new db::DataSource(Q_Documentos, cxGrid2),
+                         .columns = {somenteLeitura("DESCRICAO", "Descrição", 210), somenteLeitura("ENVIO", "Envio", 130),
+                                     somenteLeitura("USUARIO", "Usuário", 70),
+                                     somenteLeitura("DESCRICAO_FORMA_ENVIO", "Forma", 65), tique()}}});
+    cxGrid2->setGroupBy({QStringLiteral("PASTA")}, {QStringLiteral("Pasta")});
     gDocumentos->layout()->addWidget(cxGrid2);
     raiz->addLayout(listas, 1);
     connect(cxGrid1, &QAbstractItemView::clicked, this, [this] { Grid = QStringLiteral("cxGrid1DBTableView1"); });
-    connect(cxGrid2, &QAbstractItemView::clicked, this, [this] { Grid = QStringLiteral("cxGrid2DBTableView1"); });
+    connect(cxGrid2->view(), &QAbstractItemView::clicked, this, [this] { Grid = QStringLiteral("cxGrid2DBTableView1"); });
 
     // Moving in the invoice list shows that invoice's documents, except
     // while a run goes through the invoices.
@@ -150,7 +153,7 @@ TF_OrdemVendaExportacaoDocumentos::~TF_OrdemVendaExportacaoDocumentos()
 {
     Q_Invoices->afterScroll = nullptr;
     cxGrid1->setDataSource(nullptr, {});
-    cxGrid2->setDataSource(nullptr, {});
+    cxGrid2->setLevels({});
     CurrentReport.reset();
     m_dados.destroi();
     Q_Documentos->close();
@@ -182,6 +185,8 @@ void TF_OrdemVendaExportacaoDocumentos::abreDocumentos()
     Q_Documentos->paramByName(QStringLiteral("ID_INVOICE"))
         .setValue(Q_Invoices->isEmpty() ? QVariant() : Q_Invoices->fieldByName(QStringLiteral("ID_INVOICE")).value());
     Q_Documentos->open();
+    // Every folder open: the documents are there to be ticked.
+    cxGrid2->expandAll();
 }
 
 void TF_OrdemVendaExportacaoDocumentos::habilitaBotoes()

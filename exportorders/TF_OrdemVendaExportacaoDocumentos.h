@@ -21,7 +21,7 @@ class QGroupBox;
 namespace kolva::db { class DataSource; class Query; }
 namespace kolva::mail { class MailSender; }
 namespace kolva::report { class Report; }
-namespace kolva::ui { class DbGrid; }
+namespace kolva::ui { class DbGrid; class LevelGrid; }
 
 namespace kolva::exportorders {
 
@@ -40,7 +40,7 @@ public:
     QToolButton *B_SelecionaTodos;
     QComboBox *ComboBox1; // "Destino": "Impressora" or "E-mail"
     ui::DbGrid *cxGrid1;  // invoices
-    ui::DbGrid *cxGrid2;  // documents
+    ui::LevelGrid *cxGrid2; // documents, by folder
 
     // The mail service the e-mail dialog uses (tests give a fake one).
     mail::MailSender *mailSender = nullptr;

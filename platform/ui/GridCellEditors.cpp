@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QToolButton>
+#include <algorithm>
 
 namespace kolva::ui {
 namespace {
@@ -232,11 +233,28 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-    // The cells to the right of a caption are empty: the text runs over them.
-    QRect area = option.rect.adjusted(3, 0, 0, 0);
+    // The caption starts in the row's first cell that carries it and runs
+    // over the next ones. When the next cell carries it too, each cell draws
+    // its own part, clipped to itself, so that the background (the
+    // selection) a cell paints never covers the part drawn before it.
+    int left = option.rect.left();
     if (m_view)
-        area.setRight(m_view->viewport()->width());
+        for (int c = index.column() - 1; c >= 0; --c) {
+            const QModelIndex before = index.siblingAtColumn(c);
+            if (!before.data(GridSpanTextRole).isValid())
+                break;
+            if (const QRect r = m_view->visualRect(before); r.width() > 0)
+                left = r.left();
+        }
+    const QModelIndex next = index.siblingAtColumn(index.column() + 1);
+    const bool nextDraws = next.isValid() && next.data(GridSpanTextRole).isValid();
+    const int right = m_view ? std::max(option.rect.right(), m_view->viewport()->width()) : option.rect.right();
+    const QRect area(QPoint(left + 3, option.rect.top()), QPoint(right, option.rect.bottom()));
+    QRect clip = option.rect;
+    if (!nextDraws)
+        clip.setRight(right);
     painter->save();
+    painter->setClipRect(clip, Qt::IntersectClip);
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     if (const QVariant color = index.data(Qt::ForegroundRole); color.canConvert<QColor>() && !(cell.state & QStyle::State_Selected))

@@ -117,6 +117,11 @@ LevelGrid::LevelGrid(QWidget *parent) : QWidget(parent)
     connect(m_view, &QTreeView::expanded, this, [this] { fitFirstColumn(); }, Qt::QueuedConnection);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintStrips);
     connect(m_model, &LevelGridModel::footersChanged, this, repaintStrips);
+    // Group rows and group footers show sums of the rows under them.
+    connect(m_model, &LevelGridModel::footersChanged, this, [this] {
+        if (!m_model->groupBy().isEmpty())
+            m_view->viewport()->update();
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) { followCurrent(current, previous); });
     connect(m_model, &LevelGridModel::modelAboutToBeReset, this, [this] {
@@ -244,6 +249,11 @@ const GridLevel &LevelGrid::level(int index) const { return m_model->levels().at
 void LevelGrid::setGroupBy(const QStringList &fields, const QStringList &captions)
 {
     m_model->setGroupBy(fields, captions);
+}
+
+void LevelGrid::setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter)
+{
+    m_model->setGroupSummaries(inGroupRow, inGroupFooter);
 }
 
 void LevelGrid::setBands(const std::vector<GridBand> &bands)

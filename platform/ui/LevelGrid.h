@@ -1,7 +1,7 @@
 #pragma once
 // A master/detail grid of up to three levels over separate datasets linked by
 // key fields (invoice, container, container line), with grouping of the top
-// level on one or two fields, group footers and grid footers read as numbers,
+// level on any number of fields, group summaries and group footer rows and grid footers read as numbers,
 // column bands over the top level, new-item rows in the detail lists and
 // display values kept per record key.
 //
@@ -55,8 +55,14 @@ public:
     void setLevels(const std::vector<GridLevel> &levels);
     int levelCount() const;
     const GridLevel &level(int index) const;
-    // Groups the top level by one or two fields (they need not be columns).
+    // Groups the top level by fields, outermost first, as deep as asked
+    // (they need not be columns). A group row reads "Caption: value".
     void setGroupBy(const QStringList &fields, const QStringList &captions = {});
+    // The summaries each group shows, by top-level field (the column's footer
+    // kind and format): after the caption on the group row ("... (Etiquetas
+    // -> 12)"), and under their columns in a footer row closing the group,
+    // seen when the group is open. None unless asked.
+    void setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter = {});
     void setBands(const std::vector<GridBand> &bands);
     const std::vector<GridBand> &bands() const { return m_bands; }
     // The caption of the band over a top-level field ("" when none).

@@ -47,9 +47,22 @@ void LevelGridModel::setLevels(const std::vector<GridLevel> &levels)
 
 void LevelGridModel::setGroupBy(const QStringList &fields, const QStringList &captions)
 {
-    m_groupBy = fields.mid(0, 2);
+    m_groupBy = fields;
     m_groupCaptions = captions;
     rebuild();
+}
+
+void LevelGridModel::setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter)
+{
+    m_groupRowSummaries = inGroupRow;
+    m_groupFooterSummaries = inGroupFooter;
+    rebuild();
+}
+
+void LevelGridModel::summariesChanged()
+{
+    m_groupCaptionCache.clear();
+    emit footersChanged();
 }
 
 void LevelGridModel::connectLevel(int level)
@@ -96,8 +109,11 @@ int LevelGridModel::recordOfKey(int level, const QVariant &key) const
 {
     db::DataSet *ds = dataSetOf(level);
     db::Field *field = ds ? ds->findField(m_levels[size_t(level)].keyField) : nullptr;
-    if (!field)
-        return -1;
+    if (!field) {
+        // Without a key field a record's key is its place in the dataset.
+        const int record = ds && key.isValid() ? key.toInt() : -1;
+        return ds && record >= 0 && record < ds->recordCount() ? record : -1;
+    }
     const QString wanted = keyText(key);
     for (int r = 0; r < ds->recordCount(); ++r)
         if (keyText(ds->valueAt(r, field->index())) == wanted)
@@ -194,9 +210,18 @@ void LevelGridModel::rebuild()
             }
             addRecord(parent, 0, r);
         }
+        // Each group closes with its footer row when the grid shows group footers.
+        if (!m_groupFooterSummaries.isEmpty())
+            for (size_t i = 0, groups = m_nodes.size(); i < groups; ++i)
+                if (m_nodes[i].kind == Node::Group) {
+                    Node footer{Node::Footer, 0, -1, int(i)};
+                    footer.row = int(m_nodes[i].children.size());
+                    m_nodes[i].children.push_back(int(m_nodes.size()));
+                    m_nodes.push_back(std::move(footer));
+                }
     }
     endResetModel();
-    emit footersChanged();
+    summariesChanged();
     emit rebuilt();
 }
 
@@ -534,7 +559,7 @@ void LevelGridModel::setDisplayValue(int level, const QVariant &key, const QStri
     const QModelIndex at = indexOfRecord(level, recordOfKey(level, key));
     if (at.isValid())
         emit dataChanged(at, at.siblingAtColumn(m_columnCount - 1));
-    emit footersChanged();
+    summariesChanged();
 }
 
 QVariant LevelGridModel::displayValue(int level, const QVariant &key, const QString &fieldName) const
@@ -568,7 +593,7 @@ void LevelGridModel::recordChanged(int level)
                                   : indexOfRecord(level, ds->recNo() - 1);
     if (first.isValid())
         emit dataChanged(first, first.siblingAtColumn(m_columnCount - 1));
-    emit footersChanged();
+    summariesChanged();
 }
 
 void LevelGridModel::columnsChanged()
@@ -590,7 +615,34 @@ void LevelGridModel::columnsChanged()
             touch(index(r, 0, parent));
     };
     touch(QModelIndex());
-    emit footersChanged();
+    summariesChanged();
+}
+
+QString LevelGridModel::groupCaption(int node) const
+{
+    if (const auto cached = m_groupCaptionCache.constFind(node); cached != m_groupCaptionCache.cend())
+        return *cached;
+    const Node &group = m_nodes[size_t(node)];
+    const int g = int(group.group.size()) - 1;
+    const QString caption = m_groupCaptions.value(g, m_groupBy.value(g));
+    // The value as its field shows it (a date as dd/mm/yyyy), read from the
+    // group's first record.
+    int first = node;
+    while (first >= 0 && m_nodes[size_t(first)].kind == Node::Group)
+        first = m_nodes[size_t(first)].children.empty() ? -1 : m_nodes[size_t(first)].children.front();
+    QString text = caption + QStringLiteral(": ")
+        + (first >= 0 ? fieldText(0, m_nodes[size_t(first)].record, m_groupBy.value(g)) : keyText(group.group.value(g)));
+    QStringList sums;
+    for (const QString &field : m_groupRowSummaries)
+        if (const int c = columnOf(0, field); c >= 0) {
+            const GridColumn &col = m_levels[0].columns[size_t(c)];
+            if (const QString sum = summaryText(col, summary(node, 0, col)); !sum.isEmpty())
+                sums << sum;
+        }
+    if (!sums.isEmpty())
+        text += QStringLiteral(" (") + sums.join(QStringLiteral(", ")) + u')';
+    m_groupCaptionCache.insert(node, text);
+    return text;
 }
 
 QVariant LevelGridModel::data(const QModelIndex &index, int role) const
@@ -599,27 +651,10 @@ QVariant LevelGridModel::data(const QModelIndex &index, int role) const
     if (!node)
         return QVariant();
     if (node->kind == Node::Group) {
-        if ((role == Qt::DisplayRole || role == GridSpanTextRole) && index.column() == 0) {
-            const int g = int(node->group.size()) - 1;
-            const QString caption = m_groupCaptions.value(g, m_groupBy.value(g));
-            // The value as its field shows it (a date as dd/mm/yyyy), read
-            // from the group's first record.
-            int first = int(index.internalId());
-            while (first >= 0 && m_nodes[size_t(first)].kind == Node::Group)
-                first = m_nodes[size_t(first)].children.empty() ? -1 : m_nodes[size_t(first)].children.front();
-            const QString valor = first >= 0 ? fieldText(0, m_nodes[size_t(first)].record, m_groupBy.value(g))
-                                             : keyText(node->group.value(g));
-            return caption + QStringLiteral(": ") + valor;
-        }
-        if (role == Qt::TextAlignmentRole) {
-            const GridColumn *col = levelColumn(0, index.column());
-            return col ? QVariant::fromValue(col->alignment) : QVariant();
-        }
-        if (role == Qt::DisplayRole) {
-            // The group's summaries, in their columns.
-            const GridColumn *col = levelColumn(0, index.column());
-            return col ? QVariant(summaryText(*col, summary(int(index.internalId()), 0, *col))) : QVariant();
-        }
+        // The caption runs across the whole row (every cell draws its part of
+        // it); the group's sums are in its footer row, never under the caption.
+        if (role == GridSpanTextRole || (role == Qt::DisplayRole && index.column() == 0))
+            return groupCaption(int(index.internalId()));
         if (role == Qt::FontRole) {
             QFont f;
             f.setBold(true);
@@ -646,8 +681,12 @@ QVariant LevelGridModel::data(const QModelIndex &index, int role) const
             return QColor(0xe8, 0xe8, 0xe8);
         return QVariant();
     case Node::Footer:
-        if (role == Qt::DisplayRole && col)
+        if (role == Qt::DisplayRole && col) {
+            const bool ofGroup = m_nodes[size_t(node->parent)].kind == Node::Group;
+            if (ofGroup && !m_groupFooterSummaries.contains(col->fieldName, Qt::CaseInsensitive))
+                return QVariant();
             return summaryText(*col, summary(node->parent, node->level, *col));
+        }
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::BackgroundRole)
@@ -658,7 +697,7 @@ QVariant LevelGridModel::data(const QModelIndex &index, int role) const
         const bool typing = ds && ds->state() == db::DataSetState::Insert
             && nodeIndexOf(index) == newItemNodeOfCurrentMaster(node->level);
         if (!typing) {
-            if ((role == Qt::DisplayRole || role == GridSpanTextRole) && index.column() == 0)
+            if (role == GridSpanTextRole || (role == Qt::DisplayRole && index.column() == 0))
                 return m_levels[size_t(node->level)].newItemRow;
             if (role == Qt::ForegroundRole)
                 return QColor(Qt::darkGray);

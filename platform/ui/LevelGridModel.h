@@ -45,8 +45,12 @@ public:
     void setLevels(const std::vector<GridLevel> &levels);
     const std::vector<GridLevel> &levels() const { return m_levels; }
     GridLevel &levelAt(int level) { return m_levels.at(size_t(level)); }
+    // Groups the top level by any number of fields, outermost first.
     void setGroupBy(const QStringList &fields, const QStringList &captions);
     const QStringList &groupBy() const { return m_groupBy; }
+    // Summaries of each group (the column's footer kind and format): after
+    // the caption on the group row, and in a footer row closing the group.
+    void setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter);
     void rebuild();
 
     const Node *nodeOf(const QModelIndex &index) const;
@@ -113,9 +117,14 @@ private:
     // The master chain of a node made current, outermost first.
     bool makeChainCurrent(int node);
     void updateColumnCount();
+    // The text of a group row: caption, value and the group row's summaries.
+    QString groupCaption(int node) const;
+    void summariesChanged();
 
     std::vector<GridLevel> m_levels;
     QStringList m_groupBy, m_groupCaptions;
+    QStringList m_groupRowSummaries, m_groupFooterSummaries;
+    mutable QHash<int, QString> m_groupCaptionCache; // by node, until the sums change
     std::vector<Node> m_nodes;
     std::vector<int> m_top;
     // Per level: children records by master key text.

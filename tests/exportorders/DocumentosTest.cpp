@@ -19,6 +19,8 @@
 #include "platform/rtl/PrivateFolder.h"
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
+#include "tests/support/GridDriver.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -258,6 +260,52 @@ TEST_F(DocumentosTest, SelectAllTicksTheDocumentsUnlessTheInvoiceGridWasClicked)
         f.Grid = "cxGrid1DBTableView1";
         f.B_SelecionaTodos->click();
         EXPECT_EQ(marcados(*f.Q_Invoices), 3);
+    });
+}
+
+TEST_F(DocumentosTest, TheDocumentsAreListedOpenUnderTheirFoldersAndTickedInTheGrid)
+{
+    naTela(kOrdem, [&](TF_OrdemVendaExportacaoDocumentos &f) {
+        ui::LevelGrid &grade = *f.cxGrid2;
+        ui::LevelGridModel &m = *grade.model();
+        test::GridDriver g(grade);
+        // One group per folder, in the folders' order, each open with its documents.
+        auto pastas = [&] {
+            QStringList out;
+            for (int r = 0; r < m.rowCount(); ++r) {
+                const QModelIndex pasta = m.index(r, 0);
+                EXPECT_TRUE(g.isExpanded(pasta)) << pasta.data().toString().toStdString();
+                QStringList documentos;
+                for (int d = 0; d < m.rowCount(pasta); ++d)
+                    documentos << m.index(d, 0, pasta).data().toString();
+                out << pasta.data().toString() + QStringLiteral(" = ") + documentos.join(QStringLiteral(", "));
+            }
+            return out;
+        };
+        const QStringList esperado{QStringLiteral("Pasta: Certificados = Certificado de Origem"),
+                                   QStringLiteral("Pasta: Documentos de Embarque = Commercial Invoice, Packing List")};
+        EXPECT_EQ(pastas(), esperado);
+        // A click on a document's box unticks it at once; the folders stay open.
+        int packing = -1;
+        for (int r = 0; r < f.Q_Documentos->recordCount(); ++r)
+            if (f.Q_Documentos->valueAt(r, f.Q_Documentos->fieldByName("DESCRICAO").index()).toString() == "Packing List")
+                packing = r;
+        ASSERT_GE(packing, 0);
+        ASSERT_TRUE(g.isChecked(g.row(0, packing, QStringLiteral("ENVIAR"))));
+        g.tick(g.row(0, packing, QStringLiteral("ENVIAR")));
+        EXPECT_EQ(f.Q_Documentos->state(), db::DataSetState::Browse);
+        EXPECT_EQ(f.Q_Documentos->valueAt(packing, f.Q_Documentos->fieldByName("ENVIAR").index()).toInt(), 0);
+        EXPECT_FALSE(g.isChecked(g.row(0, packing, QStringLiteral("ENVIAR"))));
+        EXPECT_EQ(pastas(), esperado);
+        // "Selecionar Todos" after a click in the documents ticks them all again.
+        g.click(g.row(0, packing, QStringLiteral("DESCRICAO")));
+        f.B_SelecionaTodos->click();
+        EXPECT_TRUE(g.isChecked(g.row(0, packing, QStringLiteral("ENVIAR"))));
+        // Another invoice's documents come with their folders open too.
+        f.Q_Invoices->next();
+        EXPECT_EQ(f.Q_Documentos->paramByName("ID_INVOICE").value().toInt(),
+                  f.Q_Invoices->fieldByName("ID_INVOICE").asInteger());
+        EXPECT_EQ(pastas(), esperado);
     });
 }
 

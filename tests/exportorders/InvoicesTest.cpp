@@ -19,6 +19,7 @@
 #include "tests/support/GridDriver.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -595,6 +596,57 @@ TEST_F(TelaInvoicesTest, CourierShipmentsAreWrittenAtOnce)
                                            "AND NUMERO_COURRIER = 'FEDEX 1'")).toInt(), 1);
             inv().PageControl1->setCurrentWidget(inv().tbPedidosGerados);
             EXPECT_GT(inv().Q_PedidosGerados->recordCount(), 0); // the invoiced container's sales order
+            abandona();
+        });
+    });
+}
+
+TEST_F(TelaInvoicesTest, GeneratedOrdersAreGroupedByContainerLoadAndOrder)
+{
+    nasInvoices(128, [&] {
+        alteraInvoice(128, [&] {
+            inv().PageControl1->setCurrentWidget(inv().tbPedidosGerados);
+            ui::LevelGrid &grade = *inv().grdPedidosGerados;
+            ui::LevelGridModel &m = *grade.model();
+            db::Query &q = *inv().Q_PedidosGerados;
+            ASSERT_GT(q.recordCount(), 0);
+            // Every line sits under its order, inside its load, inside its container.
+            QSet<QString> containers;
+            for (int r = 0; r < q.recordCount(); ++r) {
+                auto valor = [&](const char *campo) {
+                    return q.valueAt(r, q.fieldByName(QLatin1String(campo)).index()).toString();
+                };
+                containers << valor("NUMERO_CONTAINER");
+                const QModelIndex linha = m.indexOfRecord(0, r);
+                ASSERT_TRUE(linha.isValid());
+                QStringList grupos;
+                for (QModelIndex p = linha.parent(); p.isValid(); p = p.parent())
+                    grupos.prepend(p.data().toString());
+                EXPECT_EQ(grupos, (QStringList{QStringLiteral("N° Container: ") + valor("NUMERO_CONTAINER"),
+                                               QStringLiteral("Romaneio: ") + valor("SEQUENCIAL_ROMANEIO"),
+                                               QStringLiteral("N° Pedido: ") + valor("SEQUENCIAL_PEDIDO")}));
+                EXPECT_EQ(m.index(linha.row(), m.viewColumnOf(0, QStringLiteral("QUANTIDADE")), linha.parent()).data(),
+                          rtl::FormatFloat(QStringLiteral(",0.000;- ,0.000"), q.valueAt(r, q.fieldByName("QUANTIDADE").index()).toDouble()));
+            }
+            EXPECT_EQ(m.rowCount(), containers.size());
+            // The grouping fields are not columns; shipped quantity and weight under "Expedido".
+            QStringList titulos;
+            for (int c = 0; c < m.columnCount(); ++c)
+                titulos << m.headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(titulos, (QStringList{"NF", "Data Emissão Ped", "Empresa", "Produto", "Descrição Produto", "Und", "Qtd",
+                                            "Qtd", "Peso", "Cliente", "Razão Social Cliente", "Agente",
+                                            "Razão Social Agente"}));
+            EXPECT_EQ(grade.bandOf(QStringLiteral("QUANTIDADE_EXPEDIDO")), QStringLiteral("Expedido"));
+            EXPECT_EQ(grade.bandOf(QStringLiteral("QUANTIDADE_PESO")), QStringLiteral("Expedido"));
+            EXPECT_EQ(grade.bandOf(QStringLiteral("QUANTIDADE")), QString());
+            // Right on a container opens its loads and orders down to the lines.
+            test::GridDriver g(grade);
+            const QModelIndex primeiro = m.index(0, 0);
+            g.expand(primeiro);
+            const QModelIndex pedido = m.index(0, 0, m.index(0, 0, primeiro));
+            EXPECT_TRUE(g.isExpanded(pedido));
+            EXPECT_EQ(m.nodeOf(m.index(0, 0, pedido))->kind, ui::LevelGridModel::Node::Record);
+            EXPECT_EQ(grade.focusedLevel(), -1);
             abandona();
         });
     });

@@ -7,6 +7,7 @@
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
 #include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/FormatFloat.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LevelGrid.h"
 #include "tests/support/GridDriver.h"
@@ -80,27 +81,39 @@ TEST_F(TelaProducaoTest, LabelGridGroupsTheOrdersBoxesByLineAndDateWithTotals)
         AbaProducao &aba = *editor->abaProducao;
         ui::LevelGrid &g = *aba.DbtvEtiquetas;
         EXPECT_EQ(editor->Q_EtqOv->recordCount(), 21);
-        // One group per line, in the list's order, the boxes without line first.
+        // Boxes and pieces of each line, read from the list itself.
+        std::map<int, int> porLinha;
+        std::map<int, double> pecasPorLinha;
+        db::Query &etq = *editor->Q_EtqOv;
+        for (int i = 0; i < etq.recordCount(); ++i) {
+            const int linha = etq.valueAt(i, etq.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).index()).toInt();
+            ++porLinha[linha];
+            pecasPorLinha[linha] += etq.valueAt(i, etq.fieldByName(QStringLiteral("PECAS")).index()).toDouble();
+        }
+        // One group per line, in the list's order, the boxes without line
+        // first; each group row counts its boxes after the caption.
         QStringList grupos;
         for (int r = 0; r < g.model()->rowCount(); ++r)
             grupos << g.model()->index(r, 0).data().toString();
-        EXPECT_EQ(grupos, (QStringList{QStringLiteral("Linha Produção: 0 - SEM LINHA PRODUCAO"),
-                                       QStringLiteral("Linha Produção: 1 - DESOSSA 1"),
-                                       QStringLiteral("Linha Produção: 2 - DESOSSA 2"),
-                                       QStringLiteral("Linha Produção: 3 - CORTES ESPECIAIS")}));
-        // Each line's row counts its boxes; under it, its production dates.
-        std::map<int, int> porLinha;
-        for (const auto &[lote, linha] : lotesELinhas())
-            ++porLinha[linha];
+        const QString linha = QStringLiteral("Linha Produção: %1 (Etiquetas -> %2)");
+        EXPECT_EQ(grupos, (QStringList{linha.arg(QStringLiteral("0 - SEM LINHA PRODUCAO")).arg(porLinha[0]),
+                                       linha.arg(QStringLiteral("1 - DESOSSA 1")).arg(porLinha[1]),
+                                       linha.arg(QStringLiteral("2 - DESOSSA 2")).arg(porLinha[2]),
+                                       linha.arg(QStringLiteral("3 - CORTES ESPECIAIS")).arg(porLinha[3])}));
         const QString linha1 = QStringLiteral("1 - DESOSSA 1");
         EXPECT_EQ(g.groupFooterValue({linha1}, QStringLiteral("NUMERO_CAIXA")).toInt(), porLinha[1]);
+        // Under the line: its production dates, then the line's footer with
+        // the sum of pieces under "Peças" (nothing drawn under the caption).
         const QModelIndex grupo1 = g.model()->index(1, 0);
-        EXPECT_EQ(g.model()->index(1, g.model()->viewColumnOf(0, QStringLiteral("NUMERO_CAIXA"))).data().toString(),
-                  QStringLiteral("Etiquetas -> %1").arg(porLinha[1]));
-        ASSERT_GT(g.model()->rowCount(grupo1), 0);
+        const int pecas = g.model()->viewColumnOf(0, QStringLiteral("PECAS"));
+        EXPECT_EQ(g.model()->index(1, pecas).data().toString(), QString());
+        ASSERT_GT(g.model()->rowCount(grupo1), 1);
         EXPECT_TRUE(g.model()->index(0, 0, grupo1).data().toString().contains(
-            QRegularExpression(QStringLiteral("^Data Produção: \\d\\d/\\d\\d/\\d{4}$"))))
+            QRegularExpression(QStringLiteral("^Data Produção: \\d\\d/\\d\\d/\\d{4} \\(Etiquetas -> \\d+\\)$"))))
             << g.model()->index(0, 0, grupo1).data().toString().toStdString();
+        const QModelIndex rodape1 = g.model()->index(g.model()->rowCount(grupo1) - 1, pecas, grupo1);
+        EXPECT_EQ(rodape1.data().toString(), rtl::FormatFloat(QStringLiteral(",0"), pecasPorLinha[1]));
+        EXPECT_GT(pecasPorLinha[1], 0);
         // The grid's footer: box count and the sums of pieces and weights.
         EXPECT_EQ(g.footerText(QStringLiteral("NUMERO_CAIXA")), QStringLiteral("Etiquetas -> 21"));
         EXPECT_FALSE(g.footerText(QStringLiteral("PESO_LIQUIDO")).isEmpty());

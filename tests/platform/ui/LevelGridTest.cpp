@@ -218,13 +218,16 @@ TEST_F(LevelGridFixture, FootersOfEveryLevelFollowAnEditAsNumbers)
     EXPECT_DOUBLE_EQ(lines.ds.valueAt(1, 3).toDouble(), 7.5);
     EXPECT_EQ(grid->focusedLevel(), 0); // the focus is kept through the post
 
-    // Grouped by the mode of transport: group rows carry their sums.
+    // Grouped by the mode of transport: each group's footer row carries its sums.
     grid->setGroupBy({QStringLiteral("MODO")}, {QStringLiteral("Modo")});
+    grid->setGroupSummaries({}, {QStringLiteral("VALOR")});
     EXPECT_DOUBLE_EQ(grid->groupFooterValue({QStringLiteral("M")}, QStringLiteral("VALOR")).toDouble(), 125.5);
     EXPECT_DOUBLE_EQ(grid->groupFooterValue({QStringLiteral("A")}, QStringLiteral("VALOR")).toDouble(), 60.25);
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Modo: A"));
-    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("60,25"));
+    const QModelIndex modoA = grid->model()->index(0, 0);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QString()); // nothing under the caption
+    EXPECT_EQ(grid->model()->index(grid->model()->rowCount(modoA) - 1, 2, modoA).data().toString(), QStringLiteral("60,25"));
     ASSERT_TRUE(g.type(g.row(0, 30, "VALOR"), QStringLiteral("30")));
     g.click(g.row(0, 10));
     EXPECT_DOUBLE_EQ(grid->groupFooterValue({QStringLiteral("M")}, QStringLiteral("VALOR")).toDouble(), 130);
@@ -235,7 +238,7 @@ TEST_F(LevelGridFixture, FootersOfEveryLevelFollowAnEditAsNumbers)
                      30);
     EXPECT_DOUBLE_EQ(grid->groupFooterValue({QStringLiteral("M")}, QStringLiteral("VALOR")).toDouble(), 130);
     const QModelIndex modoM = grid->model()->index(1, 0);
-    EXPECT_EQ(grid->model()->rowCount(modoM), 2);
+    EXPECT_EQ(grid->model()->rowCount(modoM), 3); // two invoices' groups and the footer
     EXPECT_EQ(grid->model()->index(0, 0, modoM).data().toString(), QStringLiteral("NUMERO_INVOICE: INV-10"));
 }
 
