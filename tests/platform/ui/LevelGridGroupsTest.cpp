@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace kolva;
@@ -197,33 +199,57 @@ TEST_F(GroupedGridFixture, GroupFootersShowWhenTheGroupIsOpenAndFollowAnEdit)
 TEST_F(GroupedGridFixture, ASelectedGroupRowShowsItsWholeCaption)
 {
     // The first column is narrower than the caption: the caption runs over
-    // the next ones, selected or not.
+    // the next ones once, whole, selected or not.
     grid->setColumnWidth(QStringLiteral("PRODUTO"), 60);
-    grid->setColumnWidth(QStringLiteral("ID"), 90);
-    grid->setColumnWidth(QStringLiteral("QTD"), 90);
+    grid->setColumnWidth(QStringLiteral("ID"), 70);
+    grid->setColumnWidth(QStringLiteral("QTD"), 70);
     GridDriver g(*grid);
     QTreeView &view = *grid->view();
-    // Pixels of text in the group row, right of the first column.
-    auto captionPixels = [&](const QModelIndex &row, const QColor &background) {
-        QApplication::processEvents();
-        const QImage image = view.viewport()->grab().toImage();
-        const QRect cell = view.visualRect(row.siblingAtColumn(0));
-        int n = 0;
-        for (int x = cell.right() + 4; x < cell.right() + 160; ++x)
-            for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y) {
-                const QColor p = image.pixelColor(x, y);
-                n += std::abs(p.red() - background.red()) + std::abs(p.green() - background.green())
-                         + std::abs(p.blue() - background.blue())
-                     > 120;
-            }
-        return n;
-    };
     const QModelIndex second = model.index(1, 0);
-    const int unselected = captionPixels(second, view.palette().color(QPalette::Base));
-    EXPECT_GT(unselected, 30);
+    const QString caption = second.data().toString();
+    QFont bold = view.font();
+    bold.setBold(true);
+    const QRect cell = view.visualRect(second);
+    const QRect area(cell.left(), cell.top() + 1, QFontMetrics(bold).horizontalAdvance(caption) + 12, cell.height() - 2);
+    ASSERT_GT(area.right(), view.visualRect(second.siblingAtColumn(2)).right()); // it crosses two columns
+    // Where the text is: pixels far from the row's background.
+    auto ink = [&](const QImage &image, const QColor &background) {
+        std::vector<bool> out;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                out.push_back(std::abs(p.red() - background.red()) + std::abs(p.green() - background.green())
+                                  + std::abs(p.blue() - background.blue())
+                              > 150);
+            }
+        return out;
+    };
+    // The caption drawn once from the first cell, as it should read.
+    QImage expected(view.viewport()->size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setFont(bold);
+        p.setPen(Qt::black);
+        p.drawText(QRect(cell.left() + 3, cell.top(), area.width(), cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   caption);
+    }
+    const std::vector<bool> wanted = ink(expected, Qt::white);
+    auto overlap = [&](const std::vector<bool> &seen) {
+        int both = 0, either = 0;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            both += seen[i] && wanted[i];
+            either += seen[i] || wanted[i];
+        }
+        return either ? double(both) / either : 0.0;
+    };
+    auto shown = [&](const QColor &background) {
+        QApplication::processEvents();
+        return overlap(ink(view.viewport()->grab().toImage(), background));
+    };
+    EXPECT_GT(shown(view.palette().color(QPalette::Base)), 0.9);
     g.click(second);
     ASSERT_EQ(view.currentIndex().siblingAtColumn(0), second);
     ASSERT_TRUE(view.selectionModel()->isRowSelected(second.row(), second.parent()));
-    const int selected = captionPixels(second, view.palette().color(QPalette::Highlight));
-    EXPECT_GT(selected, unselected / 2) << "the selection covers the caption";
+    EXPECT_GT(shown(view.palette().color(QPalette::Highlight)), 0.75) << "the selected caption is cut or repeated";
 }
