@@ -46,21 +46,70 @@ qint64 inteiro(const QVariant &v)
     return isNull(v) ? 0 : qint64(v.toDouble());
 }
 
-// The invoice's value in the order's currency: the order's items shared
-// equally among the order's invoices. Null for an unknown invoice.
+// The invoice's value in the order's currency, as the invoice editor shows
+// it: over its containers' product lines, the line's quantity (the shipped
+// weight cut to two decimals for weight lines, the shipped units for the
+// others, the ordered quantity when nothing was shipped) times its value,
+// rounded to cents per line; 0 without lines. Null for an unknown invoice.
 std::optional<Currency> valorInvoice(db::Session &s, const QVariant &idInvoice)
 {
-    const QVariant ordem = firstValue(s, QStringLiteral("SELECT ID_ORDEM_VENDA FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = :ID"),
-                                      {inteiro(idInvoice)});
-    if (isNull(ordem))
+    if (isNull(firstValue(s, QStringLiteral("SELECT 1 FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = :ID"), {inteiro(idInvoice)})))
         return std::nullopt;
-    const Currency itens = soma(s,
-                                QStringLiteral("SELECT QUANTIDADE * VALOR_UNITARIO FROM KOLVA_VEN.ORDEM_VENDA_ITEM "
-                                               "WHERE ID_ORDEM_VENDA = :OV"),
-                                {ordem});
-    const qint64 invoices =
-        firstValue(s, QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = :OV"), {ordem}).toLongLong();
-    return invoices > 1 ? Currency::fromRaw(itens.raw() / invoices) : itens;
+    db::Params p;
+    p.add(QStringLiteral("ID")).setValue(inteiro(idInvoice));
+    auto st = s.prepare(QStringLiteral(
+        "SELECT CP.VALOR, CASE WHEN CP.TIPO_UNIDADE = 'P' THEN CP.PESO_EXPEDIDO ELSE CP.QUANTIDADE_EXPEDIDO END, "
+        "CP.QUANTIDADE, CASE WHEN CP.TIPO_UNIDADE = 'P' THEN 1 ELSE 0 END "
+        "FROM KOLVA_VEN.CONTAINER_PRODUTO CP JOIN KOLVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER "
+        "WHERE C.ID_INVOICE = :ID"));
+    p.bindAll(*st);
+    auto coluna = [&](int c) {
+        return st->columnKind(c) == db::backend::ValueKind::Null ? std::optional<Currency>()
+                                                                 : std::optional<Currency>(Currency::fromDouble(st->columnDouble(c)));
+    };
+    Currency total;
+    while (st->step()) {
+        const Currency valor = coluna(0).value_or(Currency());
+        std::optional<Currency> quantidade = coluna(1);
+        if (quantidade && st->columnInteger(3) == 1)
+            quantidade = Currency::fromRaw(quantidade->raw() / 100 * 100); // weight cut to two decimals
+        total += (valor * quantidade.value_or(coluna(2).value_or(Currency()))).rounded(2);
+    }
+    return total;
+}
+
+// What the invoice still has to bind, the invoice editor's "Saldo a Aplicar"
+// leaving out one movement: with V the invoice's value, A its advances, B its
+// applications and P its commission percentage (0 when it is "Sem
+// Comissão"), (V - A) - (V - A) x P / 100 - B, rounded to cents at the end.
+// Only movements dated on or before `ate` count when it is given. Null for
+// an unknown invoice.
+std::optional<Currency> saldoAVincular(db::Session &s, const QVariant &idInvoice, const QVariant &idMovimento,
+                                       std::optional<QDate> ate)
+{
+    const auto valor = valorInvoice(s, idInvoice);
+    if (!valor)
+        return std::nullopt;
+    const Currency percentual = dinheiro(firstValue(
+        s,
+        QStringLiteral("SELECT CASE WHEN TIPO_COMISSAO = 'S' THEN 0 ELSE COALESCE(PERCENTUAL_COMISSAO, 0) END "
+                       "FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = :I"),
+        {inteiro(idInvoice)}));
+    const QVariant diaSeguinte = ate ? QVariant(ate->addDays(1)) : QVariant();
+    auto vinculado = [&](int adiantamento) {
+        return soma(s,
+                    QStringLiteral("SELECT VALOR FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_INVOICE = :I "
+                                   "AND ID_MOVIMENTO_CONTRATO_CAMBIO <> :M AND COALESCE(ADIANTAMENTO, 0) = :A "
+                                   "AND (:DIA_SEGUINTE IS NULL OR COALESCE(DATA_MOVIMENTO, DATA_CRIACAO) < :DIA_SEGUINTE)"),
+                    {inteiro(idInvoice), inteiro(idMovimento), adiantamento, diaSeguinte});
+    };
+    const Currency liquido = *valor - vinculado(1);
+    // L - L x P / 100 - B exactly, in ten-billionths (the raw values are in
+    // ten-thousandths), rounded to cents once, half away from zero.
+    const __int128 exato = __int128(liquido.raw()) * 1000000 - __int128(liquido.raw()) * percentual.raw()
+                           - __int128(vinculado(0).raw()) * 1000000;
+    const __int128 meio = exato < 0 ? -50000000 : 50000000;
+    return Currency::fromRaw(int64_t((exato + meio) / 100000000) * 100);
 }
 
 QVariant valorInvoiceSql(db::Session &s, const QVariantList &args)
@@ -91,29 +140,16 @@ QVariant saldoInvoiceFinanceiro(db::Session &s, const QVariantList &args)
 {
     const QString nome = kMovimento + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC");
     expectArgs(nome, args, 3);
-    const auto valor = valorInvoice(s, args.at(1));
-    if (!valor)
-        return {};
-    const QDate ate = isNull(args.at(2)) ? QDate(9999, 12, 31) : dateArg(nome, args.at(2));
-    const Currency vinculado = soma(
-        s,
-        QStringLiteral("SELECT VALOR FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_INVOICE = :I "
-                       "AND ID_MOVIMENTO_CONTRATO_CAMBIO <> :M AND COALESCE(DATA_MOVIMENTO, DATA_CRIACAO) < :DIA_SEGUINTE"),
-        {inteiro(args.at(1)), inteiro(args.at(0)), ate.addDays(1)});
-    return centavos(valor->rounded(2) - vinculado);
+    const auto saldo = saldoAVincular(s, args.at(1), args.at(0),
+                                      isNull(args.at(2)) ? std::nullopt : std::optional<QDate>(dateArg(nome, args.at(2))));
+    return saldo ? centavos(*saldo) : QVariant();
 }
 
 QVariant saldoAplicacao(db::Session &s, const QVariantList &args)
 {
     expectArgs(kMovimento + QStringLiteral("RETORNA_SALDO_APLICACAO"), args, 2);
-    const auto valor = valorInvoice(s, args.at(0));
-    if (!valor)
-        return {};
-    const Currency vinculado = soma(s,
-                                    QStringLiteral("SELECT VALOR FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_INVOICE = :I "
-                                                   "AND ID_MOVIMENTO_CONTRATO_CAMBIO <> :M"),
-                                    {inteiro(args.at(0)), inteiro(args.at(1))});
-    return centavos(valor->rounded(2) - vinculado);
+    const auto saldo = saldoAVincular(s, args.at(0), args.at(1), std::nullopt);
+    return saldo ? centavos(*saldo) : QVariant();
 }
 
 QVariant valorRecebimentoMoeda(db::Session &s, const QVariantList &args)

@@ -6,15 +6,27 @@
 //       what the contract can still bind: its VALOR minus its other movements
 //       (each counted in the contract's currency, VALOR_MOEDA_CONTRATO, or
 //       VALOR when that is not set); null for an unknown contract
-//   KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_INVOICE_FINANC(id_movimento, id_invoice, data)
-//       the invoice's value not yet bound by its other movements dated on or
-//       before `data`; null for an unknown invoice
 //   KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_APLICACAO(id_invoice, id_movimento)
-//       the invoice's value not yet bound by any of its other movements
+//       what the invoice still has to bind leaving that movement out: the
+//       invoice editor's "Saldo a Aplicar", so the movement editor's "Saldo
+//       Financeiro Invoice" agrees with it. With V = VALOR_INVOICE, A the
+//       invoice's advances (ADIANTAMENTO = 1), B its applications and P its
+//       commission percentage (0 when TIPO_COMISSAO is 'S', "Sem Comissão"):
+//           (V - A) - (V - A) x P / 100 - B
+//       computed exactly and rounded to cents once. E.g. V 10,450.00, advance 5,000.00,
+//       1.5 %, applications 5,000.00: 5,450.00 - 81.75 - 5,000.00 = 368.25.
+//       Null for an unknown invoice.
+//   KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_INVOICE_FINANC(id_movimento, id_invoice, data)
+//       the same balance counting only the movements (binding date, else
+//       creation date) on or before `data` (all of them when it is null)
 //   KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE(id_invoice)
-//       the invoice's value in the order's currency, as these balances take
-//       it: the order's items (quantity x unit price) shared equally among the
-//       order's invoices
+//       the invoice's value in the order's currency, the one definition the
+//       invoice list (its VALOR_MOEDA_VENDA) and the balances above read:
+//       over its containers' product lines, quantity x VALOR rounded to cents
+//       per line, the quantity being the shipped weight cut to two decimals
+//       for weight lines ('P'), the shipped units for the others, the ordered
+//       QUANTIDADE when nothing was shipped; 0 without lines, null for an
+//       unknown invoice
 //   KOLVA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA(id_recebimento_fatura)
 //       the receipt's VALOR x TAXA, in the national currency
 //   KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(sequencial_titulo_pagar)

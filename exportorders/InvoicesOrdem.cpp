@@ -52,14 +52,9 @@ void preparaInvoices(db::Query &invoice)
         << QStringLiteral("     JOIN KOLVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER WHERE C.ID_INVOICE = I.ID_INVOICE)")
         << QStringLiteral("  ELSE (SELECT SUM(C.VALOR_FRETE) FROM KOLVA_VEN.CONTAINER C WHERE C.ID_INVOICE = I.ID_INVOICE)")
         << QStringLiteral("  END, 0) AS VALOR_FRETE,")
-        // Shipped weight cut to two decimals for weight lines, shipped units
-        // for the others, the ordered quantity when nothing was shipped;
-        // each line rounded to cents.
-        << QStringLiteral("  COALESCE((SELECT SUM(ROUND(CP.VALOR * CASE WHEN CP.TIPO_UNIDADE = 'P'")
-        << QStringLiteral("       THEN COALESCE(CAST(ROUND(CP.PESO_EXPEDIDO * 100, 6) AS INTEGER) / 100.0, CP.QUANTIDADE)")
-        << QStringLiteral("       ELSE COALESCE(CP.QUANTIDADE_EXPEDIDO, CP.QUANTIDADE) END, 2))")
-        << QStringLiteral("     FROM KOLVA_VEN.CONTAINER_PRODUTO CP JOIN KOLVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER")
-        << QStringLiteral("     WHERE C.ID_INVOICE = I.ID_INVOICE), 0) AS VALOR_MOEDA_VENDA,")
+        // The invoice's value is the enterprise database's own definition,
+        // the one its finance balances use too.
+        << QStringLiteral("  COALESCE(KOLVA_VEN_PKG_INVOICE_VALOR_INVOICE(I.ID_INVOICE), 0) AS VALOR_MOEDA_VENDA,")
         << QStringLiteral("  COALESCE((SELECT SUM(NS.VALOR_TOTAL) FROM KOLVA_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_PEDIDO IN")
         << QStringLiteral("     (SELECT C.SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER C WHERE C.ID_INVOICE = I.ID_INVOICE)), 0)")
         << QStringLiteral("     AS VALOR_MOEDA_NACIONAL,")

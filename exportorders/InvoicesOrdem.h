@@ -17,7 +17,8 @@ namespace kolva::db { class DataSet; class Field; class Query; class Session; }
 namespace kolva::exportorders {
 
 // Q_Invoice: every column of KOLVA_VEN.INVOICE plus VALOR_FRETE,
-// VALOR_MOEDA_VENDA, VALOR_MOEDA_NACIONAL and the descriptions; parameters
+// VALOR_MOEDA_VENDA (KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE: the container
+// lines' value), VALOR_MOEDA_NACIONAL and the descriptions; parameters
 // id_ordem_venda, id_invoice (null lists all the order's invoices) and
 // utiliza_valor_base_fob. Cached updates written at once on
 // KOLVA_VEN.INVOICE by ID_INVOICE (the computed columns are never written).

@@ -1,6 +1,9 @@
-// The finance functions of the stand-in against the demo's fixture rows
-// (invoice 108 worth 20,900.00 with movements of 5,000, 3,000 and 2,000;
-// contract 1 binding 50,000), called and used inside SQL.
+// The finance functions of the stand-in against the demo's fixture rows,
+// called and used inside SQL. Invoice 108 (1.5 % commission) has one
+// container with two lines, 600 x 5.50 = 3,300.00 and 1,100 x 6.50 =
+// 7,150.00, so it is worth 10,450.00; its movements: advance 1 of 5,000 (ten
+// days before the invoice), applications 2 of 3,000 (on the invoice's date)
+// and 3 of 2,000 (the day after). Contract 1 binds 50,000.
 #include "EnterpriseFixture.h"
 
 #include <QDate>
@@ -28,14 +31,26 @@ TEST_F(EnterpriseTest, FinanceFunctionsGiveTheFixtureBalances)
         qint64 centavos; // -1: null
     };
     const Caso casos[] = {
-        {"valor da invoice", QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), {108}, 2090000},
+        {"valor da invoice", QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), {108}, 1045000},
         {"saldo do contrato", mov + QStringLiteral("RETORNA_SALDO_CONTRATO"), {0, 1}, 4200000},
         {"saldo do contrato sem o proprio movimento", mov + QStringLiteral("RETORNA_SALDO_CONTRATO"), {2, 1}, 4500000},
         {"contrato inexistente", mov + QStringLiteral("RETORNA_SALDO_CONTRATO"), {0, 99}, -1},
-        {"saldo financeiro hoje", mov + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC"), {0, 108, hoje}, 1090000},
-        // Before the invoice's date only the advance (ten days before) counts.
-        {"saldo financeiro na vespera", mov + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC"), {0, 108, invoice.addDays(-1)}, 1590000},
-        {"saldo de aplicacao", mov + QStringLiteral("RETORNA_SALDO_APLICACAO"), {108, 3}, 1290000},
+        // (10,450 - 5,000) less 1.5 % = 5,450.00 - 81.75 = 5,368.25; less the
+        // applications 3,000 + 2,000: 368.25.
+        {"saldo financeiro hoje", mov + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC"), {0, 108, hoje}, 36825},
+        {"saldo financeiro sem data", mov + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC"), {0, 108, QVariant()}, 36825},
+        // Before the invoice's date only the advance counts.
+        {"saldo financeiro na vespera", mov + QStringLiteral("RETORNA_SALDO_INVOICE_FINANC"), {0, 108, invoice.addDays(-1)}, 536825},
+        {"saldo de aplicacao", mov + QStringLiteral("RETORNA_SALDO_APLICACAO"), {108, 0}, 36825},
+        // Without application 3: 5,368.25 - 3,000 = 2,368.25.
+        {"saldo de aplicacao sem a propria", mov + QStringLiteral("RETORNA_SALDO_APLICACAO"), {108, 3}, 236825},
+        // Without the advance the commission is on the whole 10,450.00:
+        // 10,450.00 - 156.75 - 5,000.00 = 5,293.25.
+        {"saldo de aplicacao sem o adiantamento", mov + QStringLiteral("RETORNA_SALDO_APLICACAO"), {108, 1}, 529325},
+        // Invoice 112: 650 x 5.50 + 1,150 x 6.50 + 1,650 x 7.50 = 23,425.00;
+        // less the advance 4,000 = 19,425.00, less 1.5 % (291.375) and the
+        // application 800: 18,333.625, rounded once to 18,333.63.
+        {"saldo com meio centavo", mov + QStringLiteral("RETORNA_SALDO_APLICACAO"), {112, 0}, 1833363},
         {"invoice inexistente", mov + QStringLiteral("RETORNA_SALDO_APLICACAO"), {999, 0}, -1},
         {"recebimento em reais", QStringLiteral("KOLVA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA"), {1}, 1503600},
         {"titulo pago", QStringLiteral("KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO"), {1}, 30000},
@@ -63,6 +78,53 @@ TEST_F(EnterpriseTest, FinanceFunctionsGiveTheFixtureBalances)
         EXPECT_EQ(cents(scalar(*session, QStringLiteral("SELECT %1(%2)").arg(nome.replace(u'.', u'_'), marcas.join(u',')), c.args)),
                   c.centavos);
     }
+}
+
+TEST_F(EnterpriseTest, TheInvoiceValueTakesWhatEachLineShipped)
+{
+    // Invoice 108's line of 600 at 5.50 changed, the other (1,100 x 6.50 =
+    // 7,150.00) kept.
+    struct Caso {
+        const char *nome;
+        const char *tipo;
+        QVariant pesoExpedido, quantidadeExpedida;
+        qint64 centavos;
+    };
+    const Caso casos[] = {
+        // 598.456 kg cut to 598.45; x 5.50 = 3,291.475, rounded 3,291.48.
+        {"peso expedido", "P", 598.456, QVariant(), 329148 + 715000},
+        {"peso sem expedicao usa a quantidade", "P", QVariant(), 590, 330000 + 715000},
+        {"unidades expedidas", "C", 1000, 590, 324500 + 715000},
+        {"unidades sem expedicao usam a quantidade", "C", 1000, QVariant(), 330000 + 715000},
+    };
+    const QString linha = QStringLiteral(
+        "UPDATE KOLVA_VEN.CONTAINER_PRODUTO SET TIPO_UNIDADE = :T, PESO_EXPEDIDO = :P, QUANTIDADE_EXPEDIDO = :Q "
+        "WHERE ID_CONTAINER = 108 AND VALOR = 5.5");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        kolva::db::Params p;
+        p.add(QStringLiteral("T")).setValue(QString::fromLatin1(c.tipo));
+        p.add(QStringLiteral("P")).setValue(c.pesoExpedido);
+        p.add(QStringLiteral("Q")).setValue(c.quantidadeExpedida);
+        session->execute(linha, p);
+        EXPECT_EQ(cents(session->call(QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), {108})), c.centavos);
+    }
+    // Without lines the invoice is worth 0; an unknown one has no value.
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 108"));
+    EXPECT_EQ(cents(session->call(QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), {108})), 0);
+    EXPECT_FALSE(session->call(QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), {108}).isNull());
+    EXPECT_TRUE(session->call(QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), {999}).isNull());
+}
+
+TEST_F(EnterpriseTest, AnInvoiceWithoutCommissionKeepsItsWholeBalance)
+{
+    // "Sem Comissão": 10,450.00 - 5,000.00 - 5,000.00 = 450.00 whatever the
+    // percentage; another percentage: 5,450.00 - 3 % (163.50) - 5,000.00.
+    const QString saldo = QStringLiteral("KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_APLICACAO");
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.INVOICE SET TIPO_COMISSAO = 'S' WHERE ID_INVOICE = 108"));
+    EXPECT_EQ(cents(session->call(saldo, {108, 0})), 45000);
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.INVOICE SET TIPO_COMISSAO = 'G', PERCENTUAL_COMISSAO = 3 WHERE ID_INVOICE = 108"));
+    EXPECT_EQ(cents(session->call(saldo, {108, 0})), 28650);
 }
 
 TEST_F(EnterpriseTest, TheInvoiceStatusFollowsItsLatestHistoryEntry)

@@ -23,8 +23,8 @@ using kolva::test::GridDriver;
 
 namespace {
 
-// Invoice 108 (order 108, company 1, US$): its value is 20,900.00 (the
-// order's items); advance 1 of 5,000 on contract 1, application 2 of 3,000
+// Invoice 108 (order 108, company 1, US$, 1.5 % commission): its value is
+// 10,450.00 (its container's lines); advance 1 of 5,000 on contract 1, application 2 of 3,000
 // on contract 1 (settled, note 16108) and application 3 of 2,000 on
 // contract 4 (euros). Contract 1 (company 1, bank 1, US$) binds 50,000.
 class ContratoCambioTest : public InvoiceFinancasTest {
@@ -217,13 +217,15 @@ TEST_F(ContratoCambioTest, ANewMovementTakesTheSmallerBalanceAndIsSaved)
         EXPECT_FALSE(e.SpeedButton2->isEnabled());
         EXPECT_EQ(e.edtNumeroInvoice->text(), QStringLiteral("INV-108"));
         EXPECT_EQ(e.DBCheckBox1->checkState(), Qt::Checked);
-        // Contract 1: 42,000 left; the invoice 20,900 - 10,000 = 10,900.
+        // Contract 1: 42,000 left; the invoice (10,450 - 5,000) less 1.5 %
+        // (81.75) less the applications 5,000 = 368.25, the smaller.
         digitaESai(e.DBEdit1, QStringLiteral("1"), e.cxDBDateEdit1);
         EXPECT_EQ(e.edtNumeroContrato->text(), QStringLiteral("ACC - ACC-2026-001"));
         EXPECT_EQ(e.lblSaldoContrato->text(), QStringLiteral("42.000,00"));
         EXPECT_EQ(e.lblMoedaSaldoContrato->text(), QStringLiteral("(US$)"));
-        EXPECT_EQ(centavos(e.movimento().fieldByName(QStringLiteral("VALOR")).value()), 1090000);
-        EXPECT_EQ(e.DBEdit3->text(), QStringLiteral("10.900,00"));
+        EXPECT_EQ(e.lblSaldoFinanceiro->text(), QStringLiteral("368,25"));
+        EXPECT_EQ(centavos(e.movimento().fieldByName(QStringLiteral("VALOR")).value()), 36825);
+        EXPECT_EQ(e.DBEdit3->text(), QStringLiteral("368,25"));
         EXPECT_FALSE(e.linhaCotacaoSaldo->isVisible()); // same currency
         e.B_Grava->click();
         EXPECT_FALSE(e.isVisible());
@@ -231,7 +233,7 @@ TEST_F(ContratoCambioTest, ANewMovementTakesTheSmallerBalanceAndIsSaved)
     EXPECT_TRUE(script.messages().empty()) << textos().join(u'|').toStdString();
     EXPECT_EQ(centavosDe(QStringLiteral("SELECT VALOR FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_INVOICE = 108 "
                                         "AND ADIANTAMENTO = 1 AND ID_MOVIMENTO_CONTRATO_CAMBIO >= 100")),
-              1090000);
+              36825);
     EXPECT_EQ(banco(QStringLiteral("SELECT TAXA_CONVERSAO_INVOICE FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO "
                                    "WHERE ID_MOVIMENTO_CONTRATO_CAMBIO >= 100")).toDouble(), 1.0);
     EXPECT_EQ(aba->Q_Adiantamento->recordCount(), 2); // the grid was read again

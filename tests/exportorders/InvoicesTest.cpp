@@ -6,6 +6,7 @@
 // Comissão" lock, the totals panel and the OSGT states after a company switch.
 #include "EditorFixture.h"
 
+#include "exportorders/AbaContratoCambioInvoice.h"
 #include "exportorders/AbaInvoices.h"
 #include "exportorders/InvoicesOrdem.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalheInvoice.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/LevelGrid.h"
 #include "tests/support/GridDriver.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QSet>
 #include <QRadioButton>
@@ -490,6 +492,43 @@ TEST_F(TelaInvoicesTest, TotalsPanelUsesTheInvoicesOwnCommission)
             abandona();
         });
     });
+}
+
+TEST_F(TelaInvoicesTest, TheMovementEditorsInvoiceBalanceIsTheTotalsPanelsBalance)
+{
+    // INV-108: lines 600 x 5.50 + 1,100 x 6.50 = 10,450.00; advance 5,000.00;
+    // 1.5 % on the 5,450.00 left = 81.75; applications 3,000.00 + 2,000.00.
+    // "Saldo a Aplicar" 5,450.00 - 81.75 - 5,000.00 = 368.25, and the movement
+    // editor's "Saldo Financeiro Invoice" says the same for a new application
+    // and 368.25 + 2,000.00 when application 3 (2,000.00) is changed.
+    QStringList saldosNoEditor;
+    auto saldoDoMovimento = [&] {
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            if (auto *l = d.findChild<QLabel *>(QStringLiteral("lblSaldoFinanceiro")))
+                saldosNoEditor << l->text();
+            script.answer(ui::Result::No);
+            d.close();
+        });
+    };
+    nasInvoices(108, [&] {
+        alteraInvoice(108, [&] {
+            EXPECT_EQ(inv().lblValor->text(), QStringLiteral("10.450,00"));
+            EXPECT_EQ(inv().lblAdiantamento->text(), QStringLiteral("5.000,00"));
+            EXPECT_EQ(inv().lblComissao->text(), QStringLiteral("81,75"));
+            EXPECT_EQ(inv().lblSaldo->text(), QStringLiteral("368,25"));
+            inv().PageControl1->setCurrentWidget(inv().TabSheet5);
+            auto *contrato = inv().TabSheet5->findChild<AbaContratoCambioInvoice *>();
+            ASSERT_NE(contrato, nullptr);
+            saldoDoMovimento();
+            contrato->btnIncluirAplicacoesContrato->click();
+            ASSERT_TRUE(contrato->Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+            saldoDoMovimento();
+            contrato->btnAlterarAplicacoesContrato->click();
+            abandona();
+        });
+    });
+    EXPECT_EQ(saldosNoEditor, (QStringList{QStringLiteral("368,25"), QStringLiteral("2.368,25")}));
 }
 
 TEST_F(TelaInvoicesTest, DefaultAgentOfTheCompanyOrTheMessage)
