@@ -3,9 +3,11 @@
 #include "banking/BankRegistry.h"
 #include "banking/Barcode.h"
 #include "banking/SlipErrors.h"
+#include "banking/batch/ArquivoTexto.h"
 #include "banking/batch/Cobranca.h"
 #include "banking/cli/LoteJson.h"
 #include "banking/cli/PassoPix.h"
+#include "banking/cli/RemessaNaLeitura.h"
 #include "banking/cnab/LinhasRetorno.h"
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
@@ -343,26 +345,28 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     // are made at the bank only for a batch that was read whole and is good.
     //
     // When the remittance is the batch's only output and no PIX API is
-    // configured, the slips are not kept either: this first reading checks
-    // every slip and keeps its printed text (and the first slip, for the
-    // file's header), and the remittance reads the batch again, writing each
-    // slip as it comes and dropping it. The file is still committed only once
-    // complete, and every refusal comes in the same order as with the slips
-    // kept (JSON and barcodes of the whole batch first, then the layout).
+    // configured, the slips are not kept either: each slip goes into the file
+    // as it is read and only its printed text is kept. Where that cannot give
+    // the right file (see RemessaNaLeitura) this reading keeps the first slip,
+    // for the file's header, and the remittance reads the batch again, writing
+    // each slip as it comes. The file is committed only once complete, and
+    // every refusal comes in the same order as with the slips kept (JSON and
+    // barcodes of the whole batch first, then the return, then the layout).
     TslCobranca lote;
     TextoAdiado codigos;
     std::optional<BytesDoLote> bytesDoLote;
     bool remessaEmPassagem = false;
     std::unique_ptr<TslTitulo> primeiro;
     int quantidade = 0;
+    bool remessaGravada = false;       // written during the first reading
+    std::optional<QString> erroRemessa;  // a refusal of that file, once the batch was read
     if (!o.lote.isEmpty()) {
         const ConfiguracaoEstacaoPix estacao = ConfiguracaoEstacaoPix::Ler();
         const bool configurado = pixConfigurado(estacao);
         const bool guardar = !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio || configurado;
         remessaEmPassagem = !o.remessa.isEmpty() && o.pdf.isEmpty() && o.png.isEmpty() && !o.relatorio && !configurado;
         QString textoPix;
-        try {
-            bytesDoLote.emplace(o.lote);
+        const auto ler = [&](RemessaNaLeitura *remessa) {
             lerLoteJson(bytesDoLote->bytes(), lote, [&](std::unique_ptr<TslTitulo> t, int i) {
                 const QString linhas = linhasDoTitulo(*t, i);
                 if (!guardar) {
@@ -375,6 +379,8 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                     // No PIX address: the step only says that no charge is
                     // made; what it fills in is nothing the remittance reads.
                     textoPix += executarPassoPix(*t, i, estacao);
+                    if (remessa)
+                        remessa->titulo(*t);
                     ++quantidade;
                     if (i == 0)
                         primeiro = std::move(t);
@@ -382,6 +388,34 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                 }
                 lote.Titulos.Insert(lote.Titulos.Count(), std::move(t));
             });
+        };
+        try {
+            bytesDoLote.emplace(o.lote);
+            bool lido = false;
+            if (remessaEmPassagem && o.retorno.isEmpty()) {
+                // The file is written during this reading when it can be; it
+                // is committed only after the whole batch was read and found
+                // good. A return to check first, a file that cannot be
+                // opened or a remittance that gives up leave it to the
+                // ordinary writing below.
+                bool aberto = false;
+                try {
+                    remessaGravada = gravarLinhasAnsi(o.remessa, [&](const LinhaRemessa &linha) {
+                        aberto = true;
+                        RemessaNaLeitura remessa(lote, o.layout, linha);
+                        ler(&remessa);
+                        lido = true;
+                        return remessa.concluir();
+                    });
+                } catch (const ErroCobranca &e) {
+                    if (lido)
+                        erroRemessa = e.mensagem();
+                    else if (aberto)
+                        throw;
+                }
+            }
+            if (!lido)
+                ler(nullptr);
             if (!remessaEmPassagem)
                 bytesDoLote.reset();
             out << textoPix;
@@ -429,8 +463,12 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             lerLoteJson(bytesDoLote->bytes(), copia,
                         [&](std::unique_ptr<TslTitulo> t, int) { entregar(std::move(t)); });
         };
+        if (erroRemessa)
+            return recusa(err, o.lote, *erroRemessa);
         try {
-            const bool gerou = remessaEmPassagem ? lote.GerarRemessa(primeiro.get(), lerDeNovo) : lote.GerarRemessa();
+            const bool gerou = remessaGravada
+                                   || (remessaEmPassagem ? lote.GerarRemessa(primeiro.get(), lerDeNovo)
+                                                         : lote.GerarRemessa());
             if (!gerou)
                 return recusa(err, o.lote,
                               QStringLiteral("o banco dos títulos não gera arquivo remessa; nada foi gravado"));
