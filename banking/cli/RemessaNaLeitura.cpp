@@ -60,6 +60,10 @@ bool RemessaNaLeitura::concluir()
     } catch (...) {  // the ordinary writing gives the answer
         return false;
     }
+    // The batch as the ordinary writing leaves it (properties read after the
+    // slips may have set them again).
+    m_lote.LayoutArquivo = m_cabecalho.layout;
+    m_lote.TipoMovimento = m_cabecalho.movimento;
     return true;
 }
 
