@@ -7,8 +7,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/rtl/SilentAbort.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LevelGrid.h"
 
 #include <QHBoxLayout>
 #include <QTabWidget>
@@ -74,10 +74,10 @@ AbaContraMarca::AbaContraMarca(QWidget *pagina, QTabWidget *abas, ContextoOrdemV
     ExclContraMarca = botao("ExclContraMarca", "Excluir", "Excluir Documento");
     botoes->addStretch();
     raiz->addLayout(botoes);
-    grdContraMarca = new ui::DbGrid(pagina, ui::DbGrid::Kind::Library);
+    // Grouped by the counter-mark (not a column); each group's footer, shown
+    // open or closed, and the grid's footer sum the volume and the weight.
+    grdContraMarca = new ui::LevelGrid(pagina);
     grdContraMarca->setObjectName(QStringLiteral("grdContraMarca"));
-    grdContraMarca->setReadOnly(true);
-    ui::GridColumn marca{QStringLiteral("DESC_CONTRA_MARCA"), QStringLiteral("Contra Marca")};
     ui::GridColumn produto{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto")};
     ui::GridColumn descricao{QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("Descrição")};
     ui::GridColumn tipo{QStringLiteral("DESC_TIPO_UNIDADE"), QStringLiteral("Tipo")};
@@ -88,10 +88,18 @@ AbaContraMarca::AbaContraMarca(QWidget *pagina, QTabWidget *abas, ContextoOrdemV
     peso.footer = ui::GridColumn::Footer::Sum;
     peso.footerFormat = QStringLiteral("#,###,##0.00");
     volume.alignment = peso.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    grdContraMarca->setDataSource(dsContraMarca, {marca, produto, descricao, tipo, volume, peso});
-    int i = 0;
-    for (int largura : {220, 80, 280, 70, 90, 140})
-        grdContraMarca->setColumnWidth(i++, largura);
+    produto.width = volume.width = 90;
+    descricao.width = 280;
+    tipo.width = 70;
+    peso.width = 140;
+    grdContraMarca->setLevels({{.source = dsContraMarca,
+                                .columns = {produto, descricao, tipo, volume, peso},
+                                .keyField = QStringLiteral("ID_OV_CONTRA_MARCA_ITEM"),
+                                .readOnly = true}});
+    grdContraMarca->setGroupBy({QStringLiteral("DESC_CONTRA_MARCA")}, {QStringLiteral("Contra Marca")});
+    grdContraMarca->setGroupSummaries({}, {QStringLiteral("VOLUME"), QStringLiteral("PESO")}, ui::GroupFooters::Always);
+    grdContraMarca->setBands({{QStringLiteral("Quantidade"),
+                               {QStringLiteral("DESC_TIPO_UNIDADE"), QStringLiteral("VOLUME"), QStringLiteral("PESO")}}});
     raiz->addWidget(grdContraMarca, 1);
 
     dialogo = new TF_OrdemVendaExportacaoDetalheContraMarca(contexto, dsContraMarca, dono);
@@ -118,7 +126,11 @@ AbaContraMarca::AbaContraMarca(QWidget *pagina, QTabWidget *abas, ContextoOrdemV
     liga(AddContraMarca, &AbaContraMarca::AddContraMarcaClick);
     liga(AltContraMarca, &AbaContraMarca::AltContraMarcaClick);
     liga(ExclContraMarca, &AbaContraMarca::ExclContraMarcaClick);
-    connect(grdContraMarca, &QAbstractItemView::doubleClicked, AltContraMarca, &QToolButton::click);
+    // A double click on a counter-mark's row alters it.
+    connect(grdContraMarca->view(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (grdContraMarca->focusedLevel() == 0)
+            AltContraMarca->click();
+    });
     // Loaded each time the tab is shown.
     connect(abas, &QTabWidget::currentChanged, this, [this, abas, pagina] {
         if (abas->currentWidget() == pagina)

@@ -14,7 +14,7 @@ class QToolButton;
 class QWidget;
 
 namespace kolva::db { class DataSource; class Query; class UpdateSql; }
-namespace kolva::ui { class DbGrid; }
+namespace kolva::ui { class LevelGrid; }
 
 namespace kolva::exportorders {
 
@@ -31,7 +31,7 @@ public:
     db::Query *Q_ContraMarca;
     db::UpdateSql *upd_ContraMarca;
     db::DataSource *dsContraMarca;
-    ui::DbGrid *grdContraMarca;
+    ui::LevelGrid *grdContraMarca;
     QToolButton *AddContraMarca;
     QToolButton *AltContraMarca;
     QToolButton *ExclContraMarca;

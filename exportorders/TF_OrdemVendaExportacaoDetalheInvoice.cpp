@@ -456,6 +456,10 @@ TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(db:
         {QStringLiteral("N° Container"), QStringLiteral("Romaneio"), QStringLiteral("N° Pedido")});
     grdPedidosGerados->setBands({{QStringLiteral("Expedido"),
                                   {QStringLiteral("QUANTIDADE_EXPEDIDO"), QStringLiteral("QUANTIDADE_PESO")}}});
+    for (const auto &[campo, largura] : std::initializer_list<std::pair<const char *, int>>{
+             {"DATA_EMISSAO", 110}, {"DESCRICAO_PRODUTO", 230}, {"RAZAO_SOCIAL_CLIENTE", 220},
+             {"RAZAO_SOCIAL_REPRESENTANTE", 220}})
+        grdPedidosGerados->setColumnWidth(QLatin1String(campo), largura);
     gerados->addWidget(grdPedidosGerados);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guard([this] { PageControl1Change(); }); });

@@ -251,9 +251,9 @@ void LevelGrid::setGroupBy(const QStringList &fields, const QStringList &caption
     m_model->setGroupBy(fields, captions);
 }
 
-void LevelGrid::setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter)
+void LevelGrid::setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter, GroupFooters shown)
 {
-    m_model->setGroupSummaries(inGroupRow, inGroupFooter);
+    m_model->setGroupSummaries(inGroupRow, inGroupFooter, shown);
 }
 
 void LevelGrid::setBands(const std::vector<GridBand> &bands)

@@ -61,8 +61,10 @@ public:
     // The summaries each group shows, by top-level field (the column's footer
     // kind and format): after the caption on the group row ("... (Etiquetas
     // -> 12)"), and under their columns in a footer row closing the group,
-    // seen when the group is open. None unless asked.
-    void setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter = {});
+    // seen when the group is open (or always, right under the group row).
+    // None unless asked.
+    void setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter = {},
+                           GroupFooters shown = GroupFooters::WhenOpen);
     void setBands(const std::vector<GridBand> &bands);
     const std::vector<GridBand> &bands() const { return m_bands; }
     // The caption of the band over a top-level field ("" when none).

@@ -52,11 +52,36 @@ void LevelGridModel::setGroupBy(const QStringList &fields, const QStringList &ca
     rebuild();
 }
 
-void LevelGridModel::setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter)
+void LevelGridModel::setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter,
+                                       GroupFooters shown)
 {
     m_groupRowSummaries = inGroupRow;
     m_groupFooterSummaries = inGroupFooter;
+    m_groupFootersShown = shown;
     rebuild();
+}
+
+// Each group gets its footer row: the group's last child, or the row right
+// after the group when footers are always shown.
+void LevelGridModel::addGroupFooters()
+{
+    const size_t nodes = m_nodes.size();
+    m_nodes.reserve(2 * nodes); // no reallocation below: `siblings` stays valid
+    for (size_t i = 0; i < nodes; ++i) {
+        if (m_nodes[i].kind != Node::Group)
+            continue;
+        const int index = int(m_nodes.size());
+        const bool inside = m_groupFootersShown == GroupFooters::WhenOpen;
+        Node footer{Node::Footer, 0, int(i), inside ? int(i) : m_nodes[i].parent};
+        std::vector<int> &siblings = inside ? m_nodes[i].children
+                                     : footer.parent < 0 ? m_top
+                                                         : m_nodes[size_t(footer.parent)].children;
+        const auto at = inside ? siblings.end() : siblings.begin() + m_nodes[i].row + 1;
+        siblings.insert(at, index);
+        m_nodes.push_back(std::move(footer));
+        for (size_t r = 0; r < siblings.size(); ++r)
+            m_nodes[size_t(siblings[r])].row = int(r);
+    }
 }
 
 void LevelGridModel::summariesChanged()
@@ -210,15 +235,8 @@ void LevelGridModel::rebuild()
             }
             addRecord(parent, 0, r);
         }
-        // Each group closes with its footer row when the grid shows group footers.
         if (!m_groupFooterSummaries.isEmpty())
-            for (size_t i = 0, groups = m_nodes.size(); i < groups; ++i)
-                if (m_nodes[i].kind == Node::Group) {
-                    Node footer{Node::Footer, 0, -1, int(i)};
-                    footer.row = int(m_nodes[i].children.size());
-                    m_nodes[i].children.push_back(int(m_nodes.size()));
-                    m_nodes.push_back(std::move(footer));
-                }
+            addGroupFooters();
     }
     endResetModel();
     summariesChanged();
@@ -682,10 +700,11 @@ QVariant LevelGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Node::Footer:
         if (role == Qt::DisplayRole && col) {
-            const bool ofGroup = m_nodes[size_t(node->parent)].kind == Node::Group;
+            // A group's footer shows the sums asked of groups; a detail list's, all of its footers.
+            const bool ofGroup = node->record >= 0;
             if (ofGroup && !m_groupFooterSummaries.contains(col->fieldName, Qt::CaseInsensitive))
                 return QVariant();
-            return summaryText(*col, summary(node->parent, node->level, *col));
+            return summaryText(*col, summary(ofGroup ? node->record : node->parent, node->level, *col));
         }
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

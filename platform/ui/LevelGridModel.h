@@ -15,6 +15,10 @@ class DataSource;
 
 namespace kolva::ui {
 
+// Where a group's footer row is: inside the group (seen when it is open),
+// or right under the group row, seen whether the group is open or not.
+enum class GroupFooters { WhenOpen, Always };
+
 struct GridLevel {
     db::DataSource *source = nullptr;
     std::vector<GridColumn> columns;
@@ -33,7 +37,7 @@ public:
     struct Node {
         enum Kind { Record, Group, Caption, NewItem, Footer } kind = Record;
         int level = 0;
-        int record = -1;       // Record: index among the level's records
+        int record = -1;       // Record: index among the level's records; group Footer: the group's node
         int parent = -1;       // node index; -1 at the top
         int row = 0;           // position under its parent
         QVariantList group;    // Group: the grouping values, outermost first
@@ -50,7 +54,8 @@ public:
     const QStringList &groupBy() const { return m_groupBy; }
     // Summaries of each group (the column's footer kind and format): after
     // the caption on the group row, and in a footer row closing the group.
-    void setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter);
+    void setGroupSummaries(const QStringList &inGroupRow, const QStringList &inGroupFooter,
+                           GroupFooters shown = GroupFooters::WhenOpen);
     void rebuild();
 
     const Node *nodeOf(const QModelIndex &index) const;
@@ -119,11 +124,13 @@ private:
     void updateColumnCount();
     // The text of a group row: caption, value and the group row's summaries.
     QString groupCaption(int node) const;
+    void addGroupFooters();
     void summariesChanged();
 
     std::vector<GridLevel> m_levels;
     QStringList m_groupBy, m_groupCaptions;
     QStringList m_groupRowSummaries, m_groupFooterSummaries;
+    GroupFooters m_groupFootersShown = GroupFooters::WhenOpen;
     mutable QHash<int, QString> m_groupCaptionCache; // by node, until the sums change
     std::vector<Node> m_nodes;
     std::vector<int> m_top;

@@ -6,7 +6,10 @@
 #include "exportorders/AbaContraMarca.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalheContraMarca.h"
 #include "platform/ui/DbControls.h"
+#include "platform/rtl/FormatFloat.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
+#include "tests/support/GridDriver.h"
 
 #include <QTabWidget>
 
@@ -68,7 +71,7 @@ TEST_F(ContraMarcaTest, ANewCounterMarkListsWhatTheOthersLeaveFreeAndIsSaved)
     naAba(113, [&](AbaContraMarca &aba) {
         EXPECT_TRUE(editor->PageControl1->isTabVisible(editor->PageControl1->indexOf(editor->tbContraMarca)));
         EXPECT_EQ(aba.Q_ContraMarca->recordCount(), 2);
-        EXPECT_EQ(aba.grdContraMarca->footerText(5), QStringLiteral("1.800,00"));
+        EXPECT_EQ(aba.grdContraMarca->footerText(QStringLiteral("PESO")), QStringLiteral("1.800,00"));
         noDialogo(aba, true, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Detalhes Contra Marca"));
             EXPECT_FALSE(d.edtContraMarca->isReadOnly());
@@ -96,6 +99,50 @@ TEST_F(ContraMarcaTest, ANewCounterMarkListsWhatTheOthersLeaveFreeAndIsSaved)
     EXPECT_DOUBLE_EQ(banco(QStringLiteral("SELECT SUM(CI.QUANTIDADE) ") + daNova).toDouble(),
                      item(1131) - 600 + item(1132) - 1200 + item(1133));
     EXPECT_DOUBLE_EQ(banco(QStringLiteral("SELECT MAX(M.QUANTIDADE_MAXIMA_PESO) ") + daNova).toDouble(), 27000);
+}
+
+TEST_F(ContraMarcaTest, TheGridGroupsByCounterMarkWithFootersSeenOpenOrClosed)
+{
+    // A second counter-mark with one item.
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA (ID_ORDEM_VENDA_CONTRA_MARCA, ID_ORDEM_VENDA, "
+                                    "CONTRA_MARCA, QUANTIDADE_MAXIMA_VOLUME, QUANTIDADE_MAXIMA_PESO) VALUES (2, 113, 'LOTE C', 0, 27000)"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM (ID_OV_CONTRA_MARCA_ITEM, "
+                                    "ID_ORDEM_VENDA_CONTRA_MARCA, ID_ORDEM_VENDA_ITEM, QUANTIDADE) VALUES (900, 2, 1133, 300)"));
+    naAba(113, [&](AbaContraMarca &aba) {
+        ui::LevelGrid &grade = *aba.grdContraMarca;
+        ui::LevelGridModel &m = *grade.model();
+        db::Query &q = *aba.Q_ContraMarca;
+        ASSERT_EQ(q.recordCount(), 3);
+        double pesoC = 0;
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.valueAt(r, q.fieldByName("DESC_CONTRA_MARCA").index()).toString() == "2 - LOTE C")
+                pesoC += q.valueAt(r, q.fieldByName("PESO").index()).toDouble();
+        ASSERT_GT(pesoC, 0);
+        // Each counter-mark's row, and right under it its footer, seen while the group is closed.
+        const int peso = m.viewColumnOf(0, QStringLiteral("PESO"));
+        QStringList linhas;
+        for (int r = 0; r < m.rowCount(); ++r)
+            linhas << (m.nodeOf(m.index(r, 0))->kind == ui::LevelGridModel::Node::Footer
+                           ? QStringLiteral("rodapé ") + m.index(r, peso).data().toString()
+                           : m.index(r, 0).data().toString());
+        EXPECT_EQ(linhas, (QStringList{"Contra Marca: 1 - LOTE A - MARCA CLIENTE", "rodapé 1.800,00", "Contra Marca: 2 - LOTE C",
+                                       "rodapé " + rtl::FormatFloat("#,###,##0.00", pesoC)}));
+        QApplication::processEvents();
+        EXPECT_FALSE(grade.view()->isExpanded(m.index(2, 0)));
+        EXPECT_FALSE(grade.view()->visualRect(m.index(3, 0)).isEmpty());
+        EXPECT_DOUBLE_EQ(grade.footerValue(QStringLiteral("PESO")).toDouble(), 1800 + pesoC);
+        EXPECT_EQ(grade.bandOf(QStringLiteral("VOLUME")), QStringLiteral("Quantidade"));
+        // A double click on an item's row alters its counter-mark.
+        QString alterada;
+        script.onModal([&](QDialog &d) {
+            alterada = static_cast<TF_OrdemVendaExportacaoDetalheContraMarca &>(d).edtContraMarca->text();
+            script.answer(ui::Result::No);
+            static_cast<TF_OrdemVendaExportacaoDetalheContraMarca &>(d).B_Sair->click();
+        });
+        test::GridDriver g(grade);
+        g.doubleClick(g.row(0, 900, QStringLiteral("DESCRICAO_PRODUTO")));
+        EXPECT_EQ(alterada, QStringLiteral("LOTE C"));
+    });
 }
 
 TEST_F(ContraMarcaTest, SavingChecksProductionTheItemAndTheMarketLimit)

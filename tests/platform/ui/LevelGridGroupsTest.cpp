@@ -196,6 +196,33 @@ TEST_F(GroupedGridFixture, GroupFootersShowWhenTheGroupIsOpenAndFollowAnEdit)
     EXPECT_FALSE(g.isExpanded(model.index(0, 0, model.index(0, 0))));
 }
 
+TEST_F(GroupedGridFixture, FootersShownAlwaysStandUnderTheirGroupRowOpenOrClosed)
+{
+    grid->setGroupBy({QStringLiteral("CONTAINER"), QStringLiteral("ROMANEIO")});
+    grid->setGroupSummaries({}, {QStringLiteral("QTD")}, GroupFooters::Always);
+    EXPECT_EQ(children({}), (QStringList{QStringLiteral("CONTAINER: MSKU1"), QStringLiteral("footer"),
+                                         QStringLiteral("CONTAINER: TGHU2"), QStringLiteral("footer")}));
+    EXPECT_EQ(text(model.index(1, 0), "QTD"), QStringLiteral("18,000"));
+    EXPECT_EQ(text(model.index(3, 0), "QTD"), QStringLiteral("3,000"));
+    EXPECT_EQ(text(model.index(1, 0), "PESO"), QString()); // only the sums asked of groups
+    // Seen while the group is closed.
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->view()->isExpanded(model.index(0, 0)));
+    EXPECT_FALSE(grid->view()->visualRect(model.index(1, 0)).isEmpty());
+    // Inside: each load with its footer under it, then the load's records.
+    const QModelIndex msku = model.index(0, 0);
+    EXPECT_EQ(children(msku), (QStringList{QStringLiteral("ROMANEIO: 7"), QStringLiteral("footer"),
+                                           QStringLiteral("ROMANEIO: 8"), QStringLiteral("footer")}));
+    EXPECT_EQ(text(model.index(1, 0, msku), "QTD"), QStringLiteral("17,000"));
+    EXPECT_EQ(text(model.index(3, 0, msku), "QTD"), QStringLiteral("1,000"));
+    EXPECT_EQ(children(model.index(0, 0, msku)), (QStringList{QStringLiteral("Picanha"), QStringLiteral("Alcatra"),
+                                                              QStringLiteral("Cupim"), QStringLiteral("Maminha")}));
+    // Focusing a record through its groups still works with the footers in between.
+    ASSERT_TRUE(grid->focusRecord(0, 5));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("PRODUTO")).asString(), QStringLiteral("Picanha"));
+    EXPECT_EQ(grid->view()->currentIndex().parent().data().toString(), QStringLiteral("ROMANEIO: 9"));
+}
+
 TEST_F(GroupedGridFixture, ASelectedGroupRowShowsItsWholeCaption)
 {
     // The first column is narrower than the caption: the caption runs over
