@@ -109,6 +109,21 @@ void imprimirRelatorio(const TslCobranca &c, QTextStream &out)
     imprimirLinhas(c.GerarRelatorio(), out);
 }
 
+// The report of a batch whose slips were not kept: its header, then the
+// slips read again from the JSON, each printed as it is read and dropped.
+void imprimirRelatorioRelendo(const TslCobranca &c, QByteArrayView json, QTextStream &out)
+{
+    QStringList r;
+    c.RelatorioCabecalho(r);
+    imprimirLinhas(r, out);
+    TslCobranca copia;
+    lerLoteJson(json, copia, [&](std::unique_ptr<TslTitulo> t, int) {
+        r.clear();
+        TslCobranca::RelatorioTitulo(*t, r);
+        imprimirLinhas(r, out);
+    });
+}
+
 // The report of a return read earlier (its header properties set): the file
 // is read again and each slip is printed as it is read and then dropped, so
 // the memory is that of one slip whatever the size of the return. Each slip
@@ -344,18 +359,20 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     // With a PIX API configured the slips are held as well, so that charges
     // are made at the bank only for a batch that was read whole and is good.
     //
-    // When the remittance is the batch's only output and no PIX API is
-    // configured, the slips are not kept either: each slip goes into the file
-    // as it is read and only its printed text is kept. Where that cannot give
-    // the right file (see RemessaNaLeitura) this reading keeps the first slip,
-    // for the file's header, and the remittance reads the batch again, writing
-    // each slip as it comes. The file is committed only once complete, and
-    // every refusal comes in the same order as with the slips kept (JSON and
-    // barcodes of the whole batch first, then the return, then the layout).
+    // When the remittance and the report are the batch's only outputs and no
+    // PIX API is configured, the slips are not kept either: each slip goes into
+    // the remittance as it is read and only its printed text is kept. Where
+    // that cannot give the right file (see RemessaNaLeitura) this reading keeps
+    // the first slip, for the file's header, and the remittance reads the batch
+    // again, writing each slip as it comes; the report reads it again too. The
+    // file is committed only once complete, and every refusal comes in the same
+    // order as with the slips kept (JSON and barcodes of the whole batch first,
+    // then the return, then the layout, then the report).
     TslCobranca lote;
     TextoAdiado codigos;
     std::optional<BytesDoLote> bytesDoLote;
-    bool remessaEmPassagem = false;
+    bool semGuardar = false;           // slips not kept: the remittance and the report read them again
+    std::optional<QString> erroRelatorio;  // the report's refusal, found in the first reading
     std::unique_ptr<TslTitulo> primeiro;
     int quantidade = 0;
     bool remessaGravada = false;       // written during the first reading
@@ -364,7 +381,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         const ConfiguracaoEstacaoPix estacao = ConfiguracaoEstacaoPix::Ler();
         const bool configurado = pixConfigurado(estacao);
         const bool guardar = !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio || configurado;
-        remessaEmPassagem = !o.remessa.isEmpty() && o.pdf.isEmpty() && o.png.isEmpty() && !o.relatorio && !configurado;
+        semGuardar = (!o.remessa.isEmpty() || o.relatorio) && o.pdf.isEmpty() && o.png.isEmpty() && !configurado;
         QString textoPix;
         const auto ler = [&](RemessaNaLeitura *remessa) {
             lerLoteJson(bytesDoLote->bytes(), lote, [&](std::unique_ptr<TslTitulo> t, int i) {
@@ -375,12 +392,20 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                     return;
                 }
                 codigos.append(linhas);
-                if (remessaEmPassagem) {
-                    // No PIX address: the step only says that no charge is
-                    // made; what it fills in is nothing the remittance reads.
+                if (semGuardar) {
+                    // No PIX address: the step only says that no charge is made;
+                    // what it fills in is nothing the remittance or the report reads.
                     textoPix += executarPassoPix(*t, i, estacao);
                     if (remessa)
                         remessa->titulo(*t);
+                    // The one part of the report that can refuse a slip.
+                    if (o.relatorio && !erroRelatorio && t->Cedente.ContaBancaria.ImprimirDigitoBoleto == 1) {
+                        try {
+                            t->CalcularDigitoNossoNumero();
+                        } catch (const ErroCobranca &e) {
+                            erroRelatorio = e.mensagem();
+                        }
+                    }
                     ++quantidade;
                     if (i == 0)
                         primeiro = std::move(t);
@@ -392,7 +417,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         try {
             bytesDoLote.emplace(o.lote);
             bool lido = false;
-            if (remessaEmPassagem && o.retorno.isEmpty()) {
+            if (semGuardar && !o.remessa.isEmpty() && o.retorno.isEmpty()) {
                 // The file is written during this reading when it can be; it
                 // is committed only after the whole batch was read and found
                 // good. A return to check first, a file that cannot be
@@ -416,7 +441,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             }
             if (!lido)
                 ler(nullptr);
-            if (!remessaEmPassagem)
+            if (!semGuardar)
                 bytesDoLote.reset();
             out << textoPix;
             out.flush();
@@ -467,7 +492,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             return recusa(err, o.lote, *erroRemessa);
         try {
             const bool gerou = remessaGravada
-                                   || (remessaEmPassagem ? lote.GerarRemessa(primeiro.get(), lerDeNovo)
+                                   || (semGuardar ? lote.GerarRemessa(primeiro.get(), lerDeNovo)
                                                          : lote.GerarRemessa());
             if (!gerou)
                 return recusa(err, o.lote,
@@ -477,8 +502,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         } catch (const ErroJson &e) {
             return recusa(err, o.lote, e.mensagem());
         }
-        bytesDoLote.reset();
-        if (!remessaEmPassagem)
+        if (!semGuardar)
             quantidade = lote.Titulos.Count();
         arquivos << "Remessa gravada: " << o.remessa << " ("
             << (lote.LayoutArquivo == TLayoutArquivo::laCNAB240 ? "CNAB240" : "CNAB400") << ", "
@@ -496,13 +520,22 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     out << mensagensArquivos;
 
     try {
-        if (o.relatorio && !o.lote.isEmpty())
-            imprimirRelatorio(lote, out);
+        if (o.relatorio && !o.lote.isEmpty()) {
+            if (erroRelatorio)
+                throw ErroCobranca(*erroRelatorio);
+            if (semGuardar)
+                imprimirRelatorioRelendo(lote, bytesDoLote->bytes(), out);
+            else
+                imprimirRelatorio(lote, out);
+        }
         if (!o.retorno.isEmpty())
             imprimirRetorno(retorno, linhasRetorno, out);
     } catch (const ErroCobranca &e) {
         out.flush();
         return recusa(err, o.retorno.isEmpty() ? o.lote : o.retorno, e.mensagem());
+    } catch (const ErroJson &e) {  // the batch file changed since it was read
+        out.flush();
+        return recusa(err, o.lote, e.mensagem());
     }
     out.flush();
     return 0;

@@ -1,4 +1,5 @@
 // The slips verb end to end, on files in a temporary folder.
+#include "tests/banking/BancosDeTeste.h"
 #include "tests/banking/cnab/FixturesCnab.h"
 
 #include "banking/cli/LoteJson.h"
@@ -259,12 +260,24 @@ TEST(LoteJson, ValuesRepeatedFromSlipToSlipAreSharedAndEveryChangeIsKept)
     EXPECT_EQ(c.Titulos[3].Sacado.Endereco.Estado.texto(), QStringLiteral("SP"));
 }
 
-TEST(SlipsVerb, RemittanceAloneGivesWhatTheBatchWithEverySlipKeptGives)
+// The verb with every slip of the batch kept until the outputs are written:
+// so it goes when a PIX API is configured. Only the API's own address is set,
+// which lets no slip get a charge (the sandbox needs the portal, production
+// the security host as well), so nothing is sent anywhere.
+Execucao rodarGuardando(const QStringList &args)
 {
-    // With the remittance as the only output the slips are read twice and not
-    // kept; with the report asked as well they are all kept as before. Both
-    // must give the same file, the same status and messages, and the same
-    // printed text before the report.
+    qputenv("KOLVA_PIX_ITAU_API", "https://127.0.0.1:9");
+    const Execucao e = rodar(args);
+    qunsetenv("KOLVA_PIX_ITAU_API");
+    return e;
+}
+
+TEST(SlipsVerb, RemittanceAndReportGiveWhatTheBatchWithEverySlipKeptGives)
+{
+    // With the remittance and the report as the only outputs the slips are
+    // not kept: they are read again where needed. Against the same run with
+    // every slip kept: the same file, status, messages and printed text; the
+    // remittance alone prints the same text without the report.
     Pasta pasta;
     const QByteArray t341 = kTitulo341;
     const auto comBanco = [&](const char *banco) {
@@ -332,9 +345,25 @@ TEST(SlipsVerb, RemittanceAloneGivesWhatTheBatchWithEverySlipKeptGives)
         const QString json = pasta.gravar("lote.json", c.json);
         const QStringList args = QStringList{QStringLiteral("--batch"), json, QStringLiteral("--remessa"), saida} + c.extra;
 
+        const QStringList relatorio{QStringLiteral("--report")};
         pasta.gravar("saida.rem", anterior.toLatin1());
-        const Execucao guardados = rodar(args + QStringList{QStringLiteral("--report")});
+        const Execucao guardados = rodarGuardando(args + relatorio);
         const QByteArray arquivoGuardados = pasta.ler("saida.rem");
+
+        pasta.gravar("saida.rem", anterior.toLatin1());
+        const Execucao comRelatorio = rodar(args + relatorio);
+        EXPECT_EQ(comRelatorio.status, guardados.status);
+        EXPECT_EQ(comRelatorio.erro, guardados.erro);
+        EXPECT_EQ(comRelatorio.saida, guardados.saida);
+        EXPECT_EQ(pasta.ler("saida.rem"), arquivoGuardados);
+
+        // The report alone.
+        const QStringList soRelatorio{QStringLiteral("--batch"), json, QStringLiteral("--report")};
+        const Execucao relatorioGuardado = rodarGuardando(soRelatorio);
+        const Execucao relatorioSo = rodar(soRelatorio);
+        EXPECT_EQ(relatorioSo.status, relatorioGuardado.status);
+        EXPECT_EQ(relatorioSo.erro, relatorioGuardado.erro);
+        EXPECT_EQ(relatorioSo.saida, relatorioGuardado.saida);
 
         pasta.gravar("saida.rem", anterior.toLatin1());
         const Execucao e = rodar(args);
@@ -363,12 +392,50 @@ TEST(SlipsVerb, RemittanceAloneGivesWhatTheBatchWithEverySlipKeptGives)
     const QString json = pasta.gravar("lote.json", lote(t341));
     const QStringList semPasta{QStringLiteral("--batch"), json, QStringLiteral("--remessa"),
                                pasta.caminho("nao/existe.rem")};
-    const Execucao guardados = rodar(semPasta + QStringList{QStringLiteral("--report")});
+    const Execucao guardados = rodarGuardando(semPasta + QStringList{QStringLiteral("--report")});
     const Execucao e = rodar(semPasta);
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.erro, guardados.erro);
     EXPECT_EQ(e.saida, QString());
     EXPECT_FALSE(QDir(pasta.caminho("nao")).exists());
+}
+
+// A bank of the tests whose free field is the slip's number (25 digits) and
+// whose check digit refuses the portfolio "X", which the barcode does not use:
+// a slip it takes whose report line is refused.
+class BancoDigitoRecusado : public BancoLivre {
+public:
+    QString CalcularDigitoNossoNumero(const TslTitulo &t) const override
+    {
+        if (t.Carteira == u"X")
+            throw ErroCobranca(QStringLiteral("Carteira X recusada pelo banco"));
+        return BancoLivre::CalcularDigitoNossoNumero(t);
+    }
+};
+
+TEST(SlipsVerb, AReportRefusedAtItsSecondSlipPrintsNoReportLineAsBefore)
+{
+    RegistroBancos registro;
+    registro.registrar(QStringLiteral("TslBanco990"), std::make_shared<BancoDigitoRecusado>(), operacoesDeBoleto());
+    RegistroBancosEmUso emUso(registro);
+    Pasta pasta;
+    const auto titulo = [](const char *carteira) {
+        return QByteArray(R"({"NossoNumero": "1234567890123456789012345", "Carteira": ")") + carteira + R"(",
+            "DataVencimento": "2024-01-15", "ValorDocumento": "10.00",
+            "Cedente": {"ContaBancaria": {"Banco": "990", "ImprimirDigitoBoleto": 1}}})";
+    };
+    const QString json = pasta.gravar("lote.json", lote(titulo("1") + "," + titulo("X") + "," + titulo("2")));
+    const QStringList args{QStringLiteral("--batch"), json, QStringLiteral("--report")};
+    const Execucao guardados = rodarGuardando(args);
+    const Execucao e = rodar(args);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.erro, QStringLiteral("slips: %1: Carteira X recusada pelo banco\n").arg(json));
+    EXPECT_EQ(e.erro, guardados.erro);
+    EXPECT_EQ(e.saida, guardados.saida);
+    // The barcodes were printed; no line of the report.
+    EXPECT_TRUE(e.saida.startsWith(QStringLiteral("Título 1: nosso número 1234567890123456789012345\n")));
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Título 3: ")));
+    EXPECT_FALSE(e.saida.contains(QStringLiteral("=====")));
 }
 
 TEST(SlipsVerb, ReportOfTheJsonBatch)
