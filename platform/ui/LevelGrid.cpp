@@ -378,6 +378,19 @@ bool LevelGrid::eventFilter(QObject *watched, QEvent *event)
             close(current.siblingAtColumn(0));
         });
         return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // Up and Down go from row to row a person can select: the captions
+        // of detail lists and the footer rows are passed over.
+        const bool down = key->key() == Qt::Key_Down;
+        QModelIndex next = current.siblingAtColumn(0);
+        do
+            next = down ? m_view->indexBelow(next) : m_view->indexAbove(next);
+        while (next.isValid() && !(m_model->flags(next) & Qt::ItemIsSelectable));
+        if (next.isValid())
+            m_view->setCurrentIndex(next.siblingAtColumn(current.column()));
+        return true;
+    }
     case Qt::Key_F3:
         return runCellButton(m_model, current);
     case Qt::Key_Escape:

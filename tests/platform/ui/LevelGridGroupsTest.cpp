@@ -190,6 +190,15 @@ TEST_F(GroupedGridFixture, GroupFootersShowWhenTheGroupIsOpenAndFollowAnEdit)
     EXPECT_DOUBLE_EQ(grid->footerValue(QStringLiteral("QTD")).toDouble(), 31.0);
     EXPECT_TRUE(g.isExpanded(model.index(0, 0))); // the post kept the groups open
 
+    // Down and Up go from row to row, passing over the footer rows.
+    g.click(g.row(0, 6, "PRODUTO")); // Maminha, the last line of order 501
+    g.press(Qt::Key_Down);
+    EXPECT_EQ(grid->view()->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("N° Pedido: 502 (Itens -> 1)"));
+    EXPECT_EQ(grid->view()->currentIndex().column(), col("PRODUTO"));
+    g.press(Qt::Key_Up);
+    EXPECT_EQ(grid->focusedKey().toInt(), 6);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("PRODUTO")).asString(), QStringLiteral("Maminha"));
+
     // Left closes the group and what it holds.
     g.collapse(model.index(0, 0));
     EXPECT_FALSE(g.isExpanded(model.index(0, 0)));
