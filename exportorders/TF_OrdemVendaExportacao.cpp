@@ -24,6 +24,11 @@
 
 namespace kolva::exportorders {
 
+namespace {
+// The orders read when the list opens: a few screens.
+constexpr int OrdensPorBloco = 100;
+} // namespace
+
 TF_OrdemVendaExportacao *F_OrdemVendaExportacao = nullptr;
 TF_OrdemVendaExportacaoDetalhe *F_OrdemVendaExportacaoDetalhe = nullptr;
 
@@ -36,6 +41,10 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid
 
     preparaConsultaOrdens(*MainTable);
     preparaGravacaoOrdens(*MainTable);
+    // A company's orders of a year or more are thousands of rows: the list
+    // shows the first ones at once and reads the rest as the grid scrolls
+    // (and in idle time).
+    MainTable->setRowsetSize(OrdensPorBloco);
     MainTable->afterInsert = [this](db::DataSet &) { MainTableAfterInsert(); };
 
     Q_Empresa = m_contexto.Q_Empresa;

@@ -272,14 +272,15 @@ int utf16Length(const char *utf8, int bytes)
 }
 } // namespace
 
-void DataSet::setInferredType(int index, FieldType type)
+void DataSet::setInferredType(int index, FieldType type, size_t fromRow)
 {
     Field &f = *m_fields.at(size_t(index));
     if (!f.m_declared)
         f.m_type = type;
-    int width = 0;
+    int width = fromRow > 0 && f.m_type == FieldType::String ? f.m_size : 0;
     const bool integerField = isIntegerType(f.m_type);
-    for (Row *row : m_rows) {
+    for (size_t r = fromRow; r < m_rows.size(); ++r) {
+        Row *row = m_rows[r];
         QVariant converted;
         if (row->cells) {
             StoredCell &cell = row->cells[index];
@@ -411,16 +412,21 @@ void DataSet::open()
     if (beforeOpen)
         beforeOpen(*this);
     m_generation = ++s_generations;
+    m_morePending = false;
     try {
         loadData();
     } catch (...) {
         restoreStash();
+        m_morePending = false;
         m_rows.clear();
         m_store.clear();
         throw;
     }
     m_state = DataSetState::Browse;
     rebuildView();
+    // A filter may hide every record of the first block.
+    while (m_view.empty() && m_morePending && !m_fetching)
+        readBlock(MinFetch, false);
     m_cursor = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -438,6 +444,7 @@ void DataSet::close()
         return;
     m_state = DataSetState::Inactive;
     closeData();
+    m_morePending = false;
     m_rows.clear();
     m_view.clear();
     m_store.clear();
@@ -460,6 +467,7 @@ void DataSet::refresh()
         throw DbError(QStringLiteral("Não é possível atualizar os dados com alterações pendentes"));
     const int rec = recNo();
     m_generation = ++s_generations;
+    m_morePending = false;
     try {
         loadData();
     } catch (...) {
@@ -468,6 +476,8 @@ void DataSet::refresh()
         throw;
     }
     rebuildView();
+    while (int(m_view.size()) < std::max(rec, 1) && m_morePending && !m_fetching)
+        readBlock(std::max(rec - int(m_view.size()), MinFetch), false);
     m_cursor = m_view.empty() ? -1 : std::clamp(rec - 1, 0, int(m_view.size()) - 1);
     m_bof = m_cursor <= 0;
     m_eof = m_view.empty();
@@ -570,6 +580,8 @@ DataSet::RecordScope::~RecordScope() { m_dataSet.m_evalRow = m_saved; }
 DataSet::RecordScope DataSet::readRecord(int record) const
 {
     checkActive();
+    if (record >= int(m_view.size()))
+        needRecords(record + 1);
     if (record < 0 || record >= int(m_view.size()))
         throw DbError(QStringLiteral("Registro %1 inexistente").arg(record + 1));
     return RecordScope(*this, m_view[size_t(record)]);
@@ -578,6 +590,8 @@ DataSet::RecordScope DataSet::readRecord(int record) const
 QVariant DataSet::valueAt(int record, int field) const
 {
     checkActive();
+    if (record >= int(m_view.size()))
+        needRecords(record + 1);
     if (record < 0 || record >= int(m_view.size()))
         throw DbError(QStringLiteral("Registro %1 inexistente").arg(record + 1));
     if (field < 0 || field >= fieldCount())
@@ -658,6 +672,7 @@ int DataSet::recNo() const
 void DataSet::setRecNo(int recNo)
 {
     checkBrowseMode();
+    needRecords(recNo);
     if (m_view.empty())
         return;
     const int target = std::clamp(recNo, 1, int(m_view.size()));
@@ -677,6 +692,7 @@ void DataSet::first()
 void DataSet::last()
 {
     checkBrowseMode();
+    needAll();
     if (beforeScroll)
         beforeScroll(*this);
     scrollTo(int(m_view.size()) - 1, m_view.empty(), true);
@@ -691,6 +707,9 @@ void DataSet::prior() { moveBy(-1); }
 int DataSet::moveBy(int distance)
 {
     checkBrowseMode();
+    if (distance > 0)
+        needRecords(distance >= std::numeric_limits<int>::max() - m_cursor - 1 ? std::numeric_limits<int>::max()
+                                                                                 : m_cursor + distance + 1);
     if (beforeScroll)
         beforeScroll(*this);
     int moved = 0;
@@ -740,6 +759,9 @@ void DataSet::edit()
     checkActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return;
+    // Changes are made with every record read: positions, the cache and the
+    // write (which finishes every pending read anyway) stay simple.
+    needAll();
     if (m_view.empty()) {
         insert();
         return;
@@ -764,6 +786,7 @@ void DataSet::append() { startInsert(true); }
 void DataSet::startInsert(bool append)
 {
     checkBrowseMode();
+    needAll();
     if (!canModify())
         throw DbError(QStringLiteral("Dataset somente leitura"));
     if (beforeInsert)
@@ -899,6 +922,7 @@ void DataSet::deleteRecord()
         cancel();
         return;
     }
+    needAll();
     if (m_view.empty())
         throw DbError(QStringLiteral("Não há registro para excluir"));
     if (!canModify())
@@ -986,6 +1010,7 @@ UpdateStatus DataSet::updateStatus() const
 void DataSet::applyUpdates()
 {
     checkBrowseMode();
+    needAll();
     if (!m_cachedUpdates)
         throw DbError(QStringLiteral("Dataset não está em modo de atualizações em cache"));
     if (m_pending.empty())
@@ -1047,6 +1072,7 @@ void DataSet::cancelUpdates()
 bool DataSet::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options)
 {
     checkBrowseMode();
+    needAll();
     const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
     if (names.size() != values.size())
         throw DbError(QStringLiteral("Localizar: %1 campos e %2 valores").arg(names.size()).arg(values.size()));
@@ -1161,6 +1187,7 @@ void DataSet::setFilter(std::function<bool(DataSet &)> predicate)
     m_filter = std::move(predicate);
     if (active() && m_filtered) {
         checkBrowseMode();
+        needAll();
         rebuildView();
         notifyDataSet();
         first();
@@ -1171,8 +1198,10 @@ void DataSet::setFiltered(bool on)
 {
     if (on == m_filtered)
         return;
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        needAll();
+    }
     m_filtered = on;
     if (active()) {
         rebuildView();
@@ -1230,6 +1259,69 @@ void DataSet::notifyField(Field *field)
     const auto sources = m_sources;
     for (DataSource *s : sources)
         emit s->recordChanged(field);
+}
+
+void DataSet::notifyFetched()
+{
+    if (m_disableCount)
+        return;
+    const auto sources = m_sources;
+    for (DataSource *s : sources)
+        emit s->recordsFetched();
+}
+
+// ---- records read on demand --------------------------------------------------
+
+void DataSet::needRecords(int count) const
+{
+    auto *self = const_cast<DataSet *>(this);
+    while (m_morePending && !m_fetching && active() && int(m_view.size()) < count) {
+        const int missing = count == std::numeric_limits<int>::max() ? count : count - int(m_view.size());
+        self->readBlock(std::max(missing, MinFetch), true);
+    }
+}
+
+int DataSet::fetchMoreRecords(int count)
+{
+    if (!active() || count <= 0)
+        return 0;
+    return readBlock(count, true);
+}
+
+int DataSet::readBlock(int maxRows, bool notify)
+{
+    if (!m_morePending || m_fetching)
+        return 0;
+    m_fetching = true;
+    const size_t from = m_rows.size();
+    const size_t shown = m_view.size();
+    // The records read (also those before a failure) join the view in order.
+    auto show = [&] {
+        const bool calc = onCalcFields && hasCalcFields();
+        const bool filtering = m_filtered && m_filter;
+        for (size_t i = from; i < m_rows.size(); ++i) {
+            Row *row = m_rows[i];
+            if (calc) {
+                materialize(*row);
+                calculate(row->values);
+            }
+            if (!filtering || passesFilter(*row))
+                m_view.push_back(row);
+        }
+        if (notify && m_view.size() > shown)
+            notifyFetched();
+    };
+    try {
+        m_morePending = loadMore(maxRows);
+    } catch (...) {
+        m_fetching = false;
+        m_morePending = false;
+        show();
+        throw;
+    }
+    m_fetching = false;
+    show();
+    return int(m_view.size() - shown);
 }
 
 void DataSet::notifyUpdateRecord()

@@ -3,6 +3,11 @@
 // memory, states, navigation (at end of data the last record stays current),
 // editing with events, cached updates, locate, bookmarks, filter and the
 // notifications of the data sources bound to it.
+//
+// Records may be read on demand (a query with a rowset size): open reads the
+// first ones and the rest come as they are needed. Every operation gives the
+// same result as with all records read: what needs all of them (the count,
+// last, locate, a filter, any change) reads the rest first.
 #include "platform/db/Field.h"
 
 #include <QStringList>
@@ -11,6 +16,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -132,8 +138,27 @@ public:
     // 1-based position of the current record; 0 when there is none.
     int recNo() const;
     void setRecNo(int recNo);
-    int recordCount() const { return int(m_view.size()); }
-    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const
+    {
+        needAll();
+        return int(m_view.size());
+    }
+    bool isEmpty() const
+    {
+        needRecords(1);
+        return m_view.empty();
+    }
+
+    // ---- records read on demand
+    // Whether every record of the open data has been read.
+    bool allRecordsRead() const { return !m_morePending; }
+    // The records read so far (what recordCount() counts without reading the
+    // rest); a grid shows these and asks for more as it scrolls.
+    int fetchedRecordCount() const { return int(m_view.size()); }
+    // Reads up to `count` more records; returns how many records were added
+    // to the ones shown (the bound sources hear recordsFetched).
+    int fetchMoreRecords(int count);
+    void fetchAllRecords() { needAll(); }
 
     // ---- editing
     void insert();
@@ -260,8 +285,21 @@ protected:
     void storeValue(StoredCell &cell, QVariant &&value);
     void endLoad();
     // Settles the type of a column whose type came from its values, and
-    // converts the loaded values (a declared field keeps its own type).
-    void setInferredType(int field, FieldType type);
+    // converts the loaded values from record `fromRow` on (a declared field
+    // keeps its own type); the text width counts the earlier records too.
+    void setInferredType(int field, FieldType type, size_t fromRow = 0);
+    // Records read on demand: loadData (the first block) sets whether more
+    // remain; loadMore reads up to maxRows more the same way (addStoredRow)
+    // and returns whether more remain. A load that is not finished is
+    // dropped by close, refresh and a new open (closeData, loadData).
+    void setMoreToRead(bool more) { m_morePending = more; }
+    virtual bool loadMore(int maxRows)
+    {
+        (void)maxRows;
+        return false;
+    }
+    // The records loaded so far, including those a filter hides.
+    size_t loadedRowCount() const { return m_rows.size(); }
 
 private:
     friend class Field;
@@ -310,6 +348,16 @@ private:
     void notifyScroll();
     void notifyField(Field *field);
     void notifyUpdateRecord();
+    void notifyFetched();
+
+    // Reads records until `count` are shown or every record is read.
+    void needRecords(int count) const;
+    void needAll() const { needRecords(std::numeric_limits<int>::max()); }
+    // Reads one block and shows what it brought; the count added to the view.
+    int readBlock(int maxRows, bool notify);
+    static constexpr int MinFetch = 100;
+    bool m_morePending = false; // records remain to be read (loadMore)
+    bool m_fetching = false;
 
     std::vector<std::unique_ptr<Field>> m_fields;
     // Records live in chunks until the data is read again or closed; the

@@ -33,6 +33,9 @@ signals:
     void recordChanged(kolva::db::Field *field);
     // Before a post: editors hand their pending text to their fields.
     void updateRecord();
+    // More records of an open dataset were read (on demand): they follow the
+    // ones shown before; nothing else changed.
+    void recordsFetched();
 
 private:
     friend class DataSet;

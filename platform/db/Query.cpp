@@ -5,8 +5,14 @@
 #include "platform/db/Session.h"
 #include "platform/db/MasterLink.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/db/PendingReads.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace kolva::db {
 
@@ -16,7 +22,7 @@ Query::Query(Database &database) : Query() { setDatabase(database); }
 
 Query::Query(Connection &connection) : Query() { setConnection(connection); }
 
-Query::~Query() = default;
+Query::~Query() { releaseReader(); }
 
 void Query::setDatabase(Database &database)
 {
@@ -157,6 +163,11 @@ namespace {
 
 enum Seen : unsigned { SeenInt = 1, SeenReal = 2, SeenText = 4, SeenBlob = 8 };
 
+// Reading the rest in idle time: blocks of this many rows, for at most this
+// long per pass of the event loop.
+constexpr int IdleBlock = 200;
+constexpr qint64 IdleSliceMs = 15;
+
 QVariant readCell(backend::Statement &st, int c, FieldType type, unsigned &seen)
 {
     const backend::ValueKind kind = st.columnKind(c);
@@ -208,34 +219,76 @@ QVariant readCell(backend::Statement &st, int c, FieldType type, unsigned &seen)
 
 } // namespace
 
+struct Query::Reader {
+    std::shared_ptr<Session> session; // kept while its statement lives
+    std::unique_ptr<backend::Statement> statement;
+    std::vector<int> fieldOf;         // per column; -1 for a repeated name
+    std::vector<FieldType> types;     // per column; Unknown: typed by its values
+    std::vector<unsigned> seen;       // per column: the kinds of value seen
+    std::vector<FieldType> inferred;  // per column: the type its values gave
+    std::vector<backend::RawValue> raw;
+    std::unique_ptr<QTimer> idle;     // reads the rest in idle time
+};
+
 void Query::loadData()
 {
-    auto s = session();
-    auto st = s->prepare(m_sql.text());
+    releaseReader();
+    auto reader = std::make_unique<Reader>();
+    Reader &r = *reader;
+    r.session = session();
+    r.statement = r.session->prepare(m_sql.text());
+    backend::Statement &st = *r.statement;
     if (m_readOnly)
-        refuseWriting(*st);
+        refuseWriting(st);
     m_prepared = true;
-    m_params.bindAll(*st);
+    m_params.bindAll(st);
     beginLoad();
-    const int columns = st->columnCount();
-    std::vector<int> fieldOf(size_t(columns), -1);
-    std::vector<FieldType> types(static_cast<size_t>(columns), FieldType::Unknown);
-    std::vector<unsigned> seen(size_t(columns), 0);
+    const int columns = st.columnCount();
+    r.fieldOf.assign(size_t(columns), -1);
+    r.types.assign(size_t(columns), FieldType::Unknown);
+    r.seen.assign(size_t(columns), 0);
+    r.inferred.assign(size_t(columns), FieldType::Unknown);
+    r.raw.resize(size_t(columns));
     for (int c = 0; c < columns; ++c) {
-        const ColumnType ct = mapDeclaredType(st->columnDeclaredType(c), m_typeMap);
-        types[size_t(c)] = ct.type;
-        fieldOf[size_t(c)] = dataField(st->columnName(c), ct.type, ct.size);
+        const ColumnType ct = mapDeclaredType(st.columnDeclaredType(c), m_typeMap);
+        r.types[size_t(c)] = ct.type;
+        r.fieldOf[size_t(c)] = dataField(st.columnName(c), ct.type, ct.size);
     }
     // Declared fields keep their own type.
     for (int c = 0; c < columns; ++c)
-        if (fieldOf[size_t(c)] >= 0 && types[size_t(c)] != FieldType::Unknown)
-            types[size_t(c)] = field(fieldOf[size_t(c)]).dataType();
+        if (r.fieldOf[size_t(c)] >= 0 && r.types[size_t(c)] != FieldType::Unknown)
+            r.types[size_t(c)] = field(r.fieldOf[size_t(c)]).dataType();
+    const bool more = readRows(r, m_rowsetSize > 0 ? m_rowsetSize : std::numeric_limits<int>::max());
+    settleTypes(r, 0);
+    endLoad();
+    if (!more)
+        return; // the statement is done and released with the reader
+    m_reader = std::move(reader);
+    setMoreToRead(true);
+    PendingReads::add(this, [this] { fetchAllRecords(); });
+    if (QCoreApplication::instance()) {
+        m_reader->idle = std::make_unique<QTimer>();
+        m_reader->idle->setInterval(0);
+        QObject::connect(m_reader->idle.get(), &QTimer::timeout, [this] { readInIdleTime(); });
+        m_reader->idle->start();
+    }
+}
+
+bool Query::readRows(Reader &r, int maxRows)
+{
+    backend::Statement &st = *r.statement;
+    const int columns = int(r.fieldOf.size());
+    const std::vector<int> &fieldOf = r.fieldOf;
+    const std::vector<FieldType> &types = r.types;
+    std::vector<unsigned> &seen = r.seen;
+    std::vector<backend::RawValue> &raw = r.raw;
     // Records are kept as compact cells; the common value forms are stored
     // as they come and turned into variants only when read. Anything else is
     // converted here, as it always was.
-    std::vector<backend::RawValue> raw(static_cast<size_t>(columns));
-    while (st->step()) {
-        st->rowValues(raw.data());
+    for (int n = 0; n < maxRows; ++n) {
+        if (!st.step())
+            return false;
+        st.rowValues(raw.data());
         StoredCell *cells = addStoredRow();
         for (int c = 0; c < columns; ++c) {
             const int f = fieldOf[size_t(c)];
@@ -273,14 +326,14 @@ void Query::loadData()
                     stored = false;
                 break;
             case FieldType::Date: {
-                const QDate d = st->rawDate(v);
+                const QDate d = st.rawDate(v);
                 if (d.isValid())
                     cell.kind = StoredCell::Date, cell.integer = d.toJulianDay();
                 break;
             }
             case FieldType::DateTime:
             case FieldType::TimeStamp: {
-                const QDateTime dt = st->rawDateTime(v);
+                const QDateTime dt = st.rawDateTime(v);
                 if (dt.isValid())
                     storeValue(cell, QVariant(dt));
                 break;
@@ -316,23 +369,81 @@ void Query::loadData()
                 break;
             }
             if (!stored)
-                storeValue(cell, readCell(*st, c, type, seen[size_t(c)]));
+                storeValue(cell, readCell(st, c, type, seen[size_t(c)]));
         }
     }
-    // Expression columns take their type from the values they hold.
-    for (int c = 0; c < columns; ++c) {
-        const int f = fieldOf[size_t(c)];
-        if (f < 0 || types[size_t(c)] != FieldType::Unknown)
+    return true;
+}
+
+void Query::settleTypes(Reader &r, size_t fromRow)
+{
+    // Expression columns take their type from the values they hold (all the
+    // values read so far: a later block may widen it, then every row is
+    // converted again, as a full read would have typed it).
+    for (size_t c = 0; c < r.fieldOf.size(); ++c) {
+        const int f = r.fieldOf[c];
+        if (f < 0 || r.types[c] != FieldType::Unknown)
             continue;
-        const unsigned s = seen[size_t(c)];
+        const unsigned s = r.seen[c];
         const FieldType type = (s & SeenText) ? FieldType::String
                                : (s & SeenBlob) ? FieldType::Blob
                                : (s & SeenReal) ? FieldType::Float
                                : (s & SeenInt) ? FieldType::Int64
                                                : FieldType::String;
-        setInferredType(f, type);
+        const bool changed = fromRow == 0 || type != r.inferred[c];
+        r.inferred[c] = type;
+        setInferredType(f, type, changed ? 0 : fromRow);
     }
-    endLoad();
+}
+
+bool Query::loadMore(int maxRows)
+{
+    if (!m_reader)
+        return false;
+    const size_t from = loadedRowCount();
+    bool more = false;
+    try {
+        more = readRows(*m_reader, maxRows);
+        settleTypes(*m_reader, from);
+    } catch (...) {
+        releaseReader();
+        throw;
+    }
+    if (!more)
+        releaseReader();
+    return more;
+}
+
+void Query::readInIdleTime()
+{
+    // A block per pass, for a few milliseconds at most, so typing and
+    // scrolling stay smooth while the rest arrives.
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        while (m_reader && clock.elapsed() < IdleSliceMs)
+            fetchMoreRecords(IdleBlock);
+    } catch (const std::exception &) {
+        // The rows read so far stay; the failure shows when the rest is
+        // needed (the reader is gone, so nothing more is read).
+    }
+}
+
+void Query::closeData() { releaseReader(); }
+
+void Query::releaseReader()
+{
+    if (!m_reader)
+        return;
+    PendingReads::remove(this);
+    std::unique_ptr<Reader> reader = std::move(m_reader);
+    if (reader->idle) {
+        // It may be the timer whose tick is running now.
+        reader->idle->stop();
+        QObject::disconnect(reader->idle.get(), nullptr, nullptr, nullptr);
+        reader->idle.release()->deleteLater();
+    }
+    setMoreToRead(false);
 }
 
 } // namespace kolva::db

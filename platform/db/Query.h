@@ -26,6 +26,15 @@
 //
 // Master/detail: setMasterSource(&masterSource) fills the parameters by name
 // from the master's current record and reopens the query when it changes.
+//
+// Rows on demand (a long list): q.setRowsetSize(100) before open. Open reads
+// the first 100 rows and keeps the statement; the grid reads more as it
+// scrolls, and whatever needs every row (recordCount, last, locate, a filter,
+// any change) reads the rest first, so results are those of a full read.
+// An unfinished statement holds a read lock that keeps every other
+// connection from committing, so the rest is also read in idle time (a block
+// per event-loop pass) and, before any write or transaction start of this
+// process, on every connection (PendingReads).
 #include "platform/db/DataSet.h"
 #include "platform/db/Param.h"
 #include "platform/db/SqlLines.h"
@@ -105,15 +114,32 @@ public:
     TypeMap typeMap() const { return m_typeMap; }
     void setTypeMap(TypeMap map) { m_typeMap = map; }
 
+    // Rows read on demand: open reads the first `rows` rows and the rest
+    // come as needed (see above). 0, the default: every row at open. Takes
+    // effect at the next open.
+    void setRowsetSize(int rows) { m_rowsetSize = rows < 0 ? 0 : rows; }
+    int rowsetSize() const { return m_rowsetSize; }
+
     bool canModify() const override;
 
 protected:
     void loadData() override;
+    bool loadMore(int maxRows) override;
+    void closeData() override;
     void writeRow(const Row &row, UpdateStatus kind) override;
     void runAtomically(const std::function<void()> &fn) override;
 
 private:
     void sqlChanged();
+    // The statement of a load and what reading its rows needs.
+    struct Reader;
+    // Reads up to maxRows rows; false when the statement has no more.
+    bool readRows(Reader &reader, int maxRows);
+    // Types the expression columns from the values seen so far and converts
+    // the rows loaded from fromRow on (all of them when a type changed).
+    void settleTypes(Reader &reader, size_t fromRow);
+    void readInIdleTime();
+    void releaseReader();
 
     SqlLines m_sql;
     Params m_params;
@@ -129,6 +155,8 @@ private:
     bool m_generateUpdates = false;
     bool m_readOnly = false;
     TypeMap m_typeMap = TypeMap::Classic;
+    int m_rowsetSize = 0;
+    std::unique_ptr<Reader> m_reader; // an unfinished load (rows on demand)
 };
 
 } // namespace kolva::db

@@ -1,6 +1,7 @@
 #include "platform/db/SqliteBackend.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/PendingReads.h"
 #include "platform/db/SqlConcat.h"
 #include "platform/db/SqliteLayout.h"
 #include "platform/rtl/Clock.h"
@@ -247,6 +248,12 @@ public:
 
     bool step() override
     {
+        // A statement about to write (or to open a transaction) first lets
+        // the process's unfinished reads end: their read locks would keep
+        // this commit, or another connection's, waiting.
+        if (PendingReads::any() && !sqlite3_stmt_busy(m_stmt)
+            && (!sqlite3_stmt_readonly(m_stmt) || PendingReads::isTransactionControl(m_sql)))
+            PendingReads::drainAll();
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
             return true;
@@ -533,6 +540,9 @@ public:
 
     void execute(const QString &sql) override
     {
+        // Transaction control and writes: the unfinished reads end first.
+        if (PendingReads::any())
+            PendingReads::drainAll();
         char *err = nullptr;
         const int rc = sqlite3_exec(m_db, rewrite(sql).toUtf8().constData(), nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {

@@ -14,6 +14,8 @@ namespace kolva::ui {
 
 namespace {
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+// Records asked of a dataset read on demand when the view scrolls to the end.
+constexpr int FetchBlock = 200;
 } // namespace
 
 const GridColumn *DataSetModel::columnAt(const QModelIndex &index) const
@@ -29,6 +31,7 @@ DataSetModel::DataSetModel(db::DataSource *source, QObject *parent)
         connect(source, &db::DataSource::stateChanged, this, [this] { onStateChanged(); });
         connect(source, &db::DataSource::recordChanged, this, [this](db::Field *) { rowChanged(currentRow()); });
         connect(source, &db::DataSource::dataSetScrolled, this, [this] { emit currentRowChanged(currentRow()); });
+        connect(source, &db::DataSource::recordsFetched, this, [this] { onRecordsFetched(); });
     }
 }
 
@@ -92,7 +95,47 @@ int DataSetModel::expectedRowCount() const
     db::DataSet *ds = dataSet();
     if (!ds || !ds->active())
         return 0;
-    return ds->recordCount() + (ds->state() == db::DataSetState::Insert ? 1 : 0);
+    return ds->fetchedRecordCount() + (ds->state() == db::DataSetState::Insert ? 1 : 0);
+}
+
+bool DataSetModel::hasFooters() const
+{
+    return std::any_of(m_columns.begin(), m_columns.end(),
+                       [](const GridColumn &c) { return c.footer != GridColumn::Footer::None; });
+}
+
+void DataSetModel::onRecordsFetched()
+{
+    if (m_reloading)
+        return;
+    db::DataSet *ds = dataSet();
+    // Records read on demand come only in browse mode, after the ones shown.
+    if (!ds || !ds->active() || ds->state() != db::DataSetState::Browse || m_editRow >= 0) {
+        reload();
+        return;
+    }
+    const int rows = expectedRowCount();
+    if (rows <= m_rowCount)
+        return;
+    beginInsertRows(QModelIndex(), m_rowCount, rows - 1);
+    m_rowCount = rows;
+    endInsertRows();
+    invalidateFooters();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    db::DataSet *ds = dataSet();
+    return !parent.isValid() && ds && ds->active() && !ds->allRecordsRead();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    db::DataSet *ds = dataSet();
+    if (parent.isValid() || !ds || !ds->active())
+        return;
+    // About a few screens at a time; the rows arrive through recordsFetched.
+    guard([&] { ds->fetchMoreRecords(FetchBlock); });
 }
 
 void DataSetModel::resolveFields()
@@ -109,6 +152,11 @@ void DataSetModel::resolveFields()
 void DataSetModel::reload()
 {
     db::DataSet *ds = dataSet();
+    if (ds && ds->active() && !ds->allRecordsRead() && hasFooters()) {
+        m_reloading = true;
+        guard([&] { ds->fetchAllRecords(); });
+        m_reloading = false;
+    }
     beginResetModel();
     resolveFields();
     m_rowCount = expectedRowCount();
@@ -150,7 +198,7 @@ QVariant DataSetModel::fieldValue(int row, int field) const
     if (isCurrentEditRow(row))
         return ds->field(field).value();
     const int record = recordOfRow(row);
-    if (record < 0 || record >= ds->recordCount())
+    if (record < 0 || record >= ds->fetchedRecordCount())
         return QVariant();
     return ds->valueAt(record, field);
 }
@@ -163,7 +211,7 @@ QString DataSetModel::fieldText(int row, int field) const
     if (isCurrentEditRow(row))
         return ds->field(field).asString();
     const int record = recordOfRow(row);
-    if (record < 0 || record >= ds->recordCount())
+    if (record < 0 || record >= ds->fetchedRecordCount())
         return QString();
     const auto scope = ds->readRecord(record);
     return ds->field(field).asString();

@@ -21,6 +21,11 @@ namespace kolva::ui {
 // edited field and the state; writing a cell makes its row current, puts the
 // dataset into edit and sets the field.
 //
+// A dataset that reads its records on demand shows the records read so far;
+// the view asks for more as it scrolls (canFetchMore/fetchMore) and records
+// read meanwhile (idle time, a search) are added below. A grid with footers
+// reads every record first: its totals are of the whole data.
+//
 // Display values written by the screen into a row (totals recalculated into
 // the grid) are kept per record key, across reloads, until cleared:
 //   model->setKeyFieldName("ID_INVOICE");
@@ -54,6 +59,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
     // Grid-wide read-only switch (the classic grid's ReadOnly).
     void setReadOnly(bool readOnly);
@@ -108,6 +115,8 @@ private:
     void computeFooters() const;
     QString cellText(int row, int column) const;
     int expectedRowCount() const;
+    bool hasFooters() const;
+    void onRecordsFetched();
 
     QPointer<db::DataSource> m_source;
     std::vector<GridColumn> m_columns;
@@ -120,6 +129,7 @@ private:
     bool m_inserting = false;
     bool m_settled = false; // a post just settled the edited row: the next data change is the same
     bool m_readOnly = false;
+    bool m_reloading = false;
     QString m_keyField;
     QString m_newItemText;
     QHash<QString, QHash<QString, QVariant>> m_overrides; // record key -> FIELD -> value

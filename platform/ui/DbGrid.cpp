@@ -244,6 +244,22 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Records read on demand: Ctrl+End goes to the last record of the whole
+    // data, and moving down near the end of the records read reads more.
+    if (m_dataModel && m_dataModel->canFetchMore(QModelIndex())) {
+        db::DataSet *ds = m_dataModel->dataSource() ? m_dataModel->dataSource()->dataSet() : nullptr;
+        const int row = currentIndex().row();
+        const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        if (ds && action == MoveEnd && (modifiers & Qt::ControlModifier))
+            guard([ds] { ds->fetchAllRecords(); });
+        else if ((action == MoveDown || action == MovePageDown) && row + page >= model()->rowCount() - 1)
+            m_dataModel->fetchMore(QModelIndex());
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DbGrid::setReadOnly(bool readOnly)
 {
     if (m_dataModel)
