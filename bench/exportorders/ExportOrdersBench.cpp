@@ -62,7 +62,9 @@ Data &data()
 }
 
 // The list of company 1 over the whole generated period (about 25,000 open
-// orders with contract), until the grid's first page is drawn.
+// orders with contract), until the grid's first page is drawn. One opening
+// per repetition: the first repetition of a process is the first opening
+// (fresh memory, cold caches), the others reopen the list (--benchmark_repetitions).
 void BM_OpenOrderListOn100kOrders(benchmark::State &state)
 {
     data();
@@ -80,7 +82,7 @@ void BM_OpenOrderListOn100kOrders(benchmark::State &state)
     if (lista.MainTable->recordCount() < 10000)
         state.SkipWithError("unexpected row count");
 }
-BENCHMARK(BM_OpenOrderListOn100kOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOrderListOn100kOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Opening order 104 (200 items) in the editor and showing its items tab.
 void BM_OpenOrderWith200Items(benchmark::State &state)

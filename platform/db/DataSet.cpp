@@ -759,9 +759,10 @@ void DataSet::edit()
     checkActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return;
-    // Changes are made with every record read: positions, the cache and the
-    // write (which finishes every pending read anyway) stay simple.
-    needAll();
+    // An edit changes its record in place: records still to be read come
+    // after it, so it needs none of them (opening a long list's record in an
+    // editor stays quick). Its write reads them first, as every write does.
+    needRecords(1);
     if (m_view.empty()) {
         insert();
         return;
@@ -786,6 +787,7 @@ void DataSet::append() { startInsert(true); }
 void DataSet::startInsert(bool append)
 {
     checkBrowseMode();
+    // A new record's place (the end, for append) is among all records.
     needAll();
     if (!canModify())
         throw DbError(QStringLiteral("Dataset somente leitura"));

@@ -7,7 +7,8 @@
 // Records may be read on demand (a query with a rowset size): open reads the
 // first ones and the rest come as they are needed. Every operation gives the
 // same result as with all records read: what needs all of them (the count,
-// last, locate, a filter, any change) reads the rest first.
+// last, locate, a filter, an insert or a delete, any write) reads the rest
+// first; an edit changes its record in place and needs no more.
 #include "platform/db/Field.h"
 
 #include <QStringList>

@@ -30,7 +30,8 @@
 // Rows on demand (a long list): q.setRowsetSize(100) before open. Open reads
 // the first 100 rows and keeps the statement; the grid reads more as it
 // scrolls, and whatever needs every row (recordCount, last, locate, a filter,
-// any change) reads the rest first, so results are those of a full read.
+// an insert or delete, any write) reads the rest first, so results are those
+// of a full read.
 // An unfinished statement holds a read lock that keeps every other
 // connection from committing, so the rest is also read in idle time (a block
 // per event-loop pass) and, before any write or transaction start of this

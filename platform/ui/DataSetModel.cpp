@@ -109,8 +109,9 @@ void DataSetModel::onRecordsFetched()
     if (m_reloading)
         return;
     db::DataSet *ds = dataSet();
-    // Records read on demand come only in browse mode, after the ones shown.
-    if (!ds || !ds->active() || ds->state() != db::DataSetState::Browse || m_editRow >= 0) {
+    // Records read on demand come after the ones shown (also while one of
+    // them is edited); an insert has every record read before it starts.
+    if (!ds || !ds->active() || m_inserting) {
         reload();
         return;
     }

@@ -10,7 +10,9 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QDateEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -152,10 +154,21 @@ TEST_F(ListaOrdensSobDemandaTest, ASaveElsewhereWhileTheListIsOpenIsNotHeldUp)
 TEST_F(ListaOrdensSobDemandaTest, TheListStatementStreamsItsRowsInOrder)
 {
     auto st = session->prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + lista->MainTable->sql().text());
+    // The plan's steps outside the per-row subqueries (whose own small sorts
+    // do not hold up the first row).
     QStringList plano;
-    while (st->step())
-        plano << st->columnText(3);
+    QSet<qlonglong> porLinha;
+    while (st->step()) {
+        const qlonglong id = st->columnInteger(0), pai = st->columnInteger(1);
+        const QString passo = st->columnText(3);
+        if (porLinha.contains(pai) || passo.startsWith(QStringLiteral("CORRELATED SCALAR SUBQUERY")))
+            porLinha.insert(id);
+        else
+            plano << passo;
+    }
+    const std::string texto = plano.join(u'\n').toStdString();
     ASSERT_FALSE(plano.isEmpty());
-    EXPECT_FALSE(plano.join(u'\n').contains(QStringLiteral("TEMP B-TREE"))) << plano.join(u'\n').toStdString();
-    EXPECT_TRUE(plano.join(u'\n').contains(QStringLiteral("IX_ORDEM_VENDA_EMPRESA"))) << plano.join(u'\n').toStdString();
+    EXPECT_FALSE(plano.join(u'\n').contains(QStringLiteral("TEMP B-TREE"))) << texto;
+    // The orders are read from the company's index, in key order.
+    EXPECT_TRUE(plano.join(u'\n').contains(QStringLiteral("SEARCH O USING INDEX IX_ORDEM_VENDA_EMPRESA"))) << texto;
 }

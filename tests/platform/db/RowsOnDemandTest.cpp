@@ -289,16 +289,34 @@ TEST_F(RowsOnDemandTest, AWriteOnTheSameConnectionReadsTheRestFirst)
     EXPECT_EQ(ids(q), "10 9 8 7 6 5 4 3 2 1");
 }
 
-TEST_F(RowsOnDemandTest, ASaveOfTheListItselfWritesWithEveryRowRead)
+TEST_F(RowsOnDemandTest, AnEditNeedsNoMoreRowsAndItsWriteReadsThemFirst)
 {
+    auto other = impatientSession();
     Query q;
     prepare(q, Rowset);
     q.open();
-    q.edit(); // reads the rest first
-    EXPECT_TRUE(q.allRecordsRead());
+    q.next();
+    q.edit(); // the record changes in place: nothing more is read yet
+    EXPECT_EQ(q.fetchedRecordCount(), Rowset);
     q.fieldByName("NOME").setAsString("gravado");
+    q.post(); // written at once: the rest is read before the write
+    EXPECT_TRUE(q.allRecordsRead());
+    EXPECT_EQ(session->scalar("SELECT NOME FROM KOLVA_VEN.PEDIDO WHERE ID = 9").toString(), "gravado");
+    EXPECT_EQ(where(q), "rec 2 id 9 eof 0 de 10");
+    EXPECT_EQ(ids(q), "10 9 8 7 6 5 4 3 2 1");
+    // Cached: the edit waits in the cache; another connection still writes.
+    q.close();
+    q.setCachedUpdates(true);
+    q.open();
+    q.edit();
+    q.fieldByName("NOME").setAsString("no cache");
     q.post();
-    EXPECT_EQ(session->scalar("SELECT NOME FROM KOLVA_VEN.PEDIDO WHERE ID = 10").toString(), "gravado");
+    EXPECT_EQ(q.fetchedRecordCount(), Rowset);
+    EXPECT_EQ(other->execute("UPDATE KOLVA_VEN.PEDIDO SET NOME = 'outro' WHERE ID = 1"), 1);
+    EXPECT_EQ(q.valueAt(9, q.fieldByName("NOME").index()).toString(), "pedido 1");
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(session->scalar("SELECT NOME FROM KOLVA_VEN.PEDIDO WHERE ID = 10").toString(), "no cache");
     EXPECT_EQ(q.recordCount(), Rows);
 }
 
