@@ -45,6 +45,8 @@ private:
 
 DbGrid::DbGrid(QWidget *parent, Kind kind) : QTableView(parent), m_kind(kind)
 {
+    m_bandHeader = new GridBandHeader(this);
+    setHorizontalHeader(m_bandHeader);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalHeader()->setSectionsClickable(true);
@@ -156,7 +158,22 @@ void DbGrid::setColumnVisible(int column, bool visible)
         return;
     m_dataModel->setColumnVisible(column, visible);
     setColumnHidden(column, !visible);
+    m_bandHeader->fillBand(m_bandHeader->bandOfColumn(column));
     updateFooter();
+}
+
+void DbGrid::setBands(const std::vector<GridBand> &bands)
+{
+    std::vector<GridBandHeader::BandColumns> columns;
+    for (const GridBand &band : bands) {
+        GridBandHeader::BandColumns b{band.caption, {}};
+        for (const QString &field : band.fields)
+            if (const int c = m_dataModel ? m_dataModel->columnOf(field) : -1; c >= 0)
+                b.columns.push_back(c);
+        columns.push_back(std::move(b));
+    }
+    m_bandHeader->setBands(columns);
+    updateGeometries();
 }
 
 QVariant DbGrid::footerValue(int column) const

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridBand.h"
+#include "platform/ui/GridBandHeader.h"
 
 #include <QTableView>
 
@@ -40,8 +42,13 @@ public:
     DataSetModel *dataModel() const { return m_dataModel; }
     // The field of the selected column ("" without a data model).
     QString selectedFieldName() const;
-    // Shows or hides a column at run time (the rows stay as they are).
+    // Shows or hides a column at run time (the rows stay as they are); the
+    // other columns of its band fill the band's width.
     void setColumnVisible(int column, bool visible);
+    // Bands: a row of captions over groups of adjacent columns, set after
+    // the data source and the columns' widths (see GridBandHeader).
+    void setBands(const std::vector<GridBand> &bands);
+    GridBandHeader *bandHeader() const { return m_bandHeader; }
     // Footer row (shown when a column has a footer): its text and value.
     QString footerText(int column) const;
     QVariant footerValue(int column) const;
@@ -64,6 +71,7 @@ private:
     int m_selected = 0; // kept while the grid has no rows
     DataSetModel *m_dataModel = nullptr;
     GridFooter *m_footer = nullptr;
+    GridBandHeader *m_bandHeader = nullptr;
     bool m_following = false;
     bool m_placingFooter = false;
     void updateFooter();

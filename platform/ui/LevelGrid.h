@@ -28,6 +28,7 @@
 // its children; the mouse opens and closes rows by their arrow. A detail
 // level shows its visible columns over the top level's shown columns, under
 // a caption row of its own.
+#include "platform/ui/GridBand.h"
 #include "platform/ui/LevelGridModel.h"
 
 #include <QSet>
@@ -37,12 +38,6 @@
 namespace kolva::db { class DataSet; }
 
 namespace kolva::ui {
-
-// Captions over groups of adjacent top-level columns.
-struct GridBand {
-    QString caption;
-    QStringList fields;
-};
 
 class LevelGridStrip;
 

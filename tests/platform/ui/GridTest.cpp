@@ -350,4 +350,90 @@ TEST_F(GridFixture, TypingInTheNewItemRowAppendsARecord)
     EXPECT_EQ(m->rowCount(), 5);
 }
 
+// Drags the right edge of a column title by dx pixels, as a person widens a column.
+void dragColumnEdge(DbGrid &grid, int column, int dx)
+{
+    QHeaderView *h = grid.horizontalHeader();
+    const QPoint from(h->sectionViewportPosition(column) + h->sectionSize(column) - 1, h->height() - 4);
+    const QPoint to = from + QPoint(dx, 0);
+    auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, h->viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &e);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+TEST_F(GridFixture, BandsCaptionTheirColumnsAndKeepTheirWidthUntilFittedToThem)
+{
+    grid->setDataSource(&source, {column("ID"), column("NOME"), column("VALOR"), column("TIPO"), column("ATIVO")});
+    const int widths[] = {60, 200, 100, 40, 50};
+    for (int c = 0; c < 5; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    DbGrid plain(&form);
+    plain.setDataSource(&source, {column("ID")});
+    grid->setBands({{QStringLiteral("Produto"), {QStringLiteral("NOME"), QStringLiteral("VALOR")}},
+                    {QStringLiteral("Classe"), {QStringLiteral("TIPO"), QStringLiteral("ATIVO")}}});
+    show();
+    GridBandHeader &h = *grid->bandHeader();
+    auto width = [&](int c) { return grid->columnWidth(c); };
+    auto bandSpan = [&](int band) {
+        const QRect r = h.bandRect(band);
+        return std::pair(r.left(), r.width());
+    };
+    // A row of band captions above the titles, each over its columns.
+    ASSERT_EQ(h.bandCount(), 2);
+    EXPECT_EQ(h.bandCaption(0), QStringLiteral("Produto"));
+    EXPECT_GE(h.height(), 2 * plain.horizontalHeader()->height());
+    EXPECT_EQ(h.bandOfColumn(0), -1);
+    EXPECT_EQ(h.bandOfColumn(2), 0);
+    EXPECT_EQ(bandSpan(0), std::pair(h.sectionViewportPosition(1), 300));
+    EXPECT_EQ(bandSpan(1), std::pair(h.sectionViewportPosition(3), 90));
+
+    // Hiding a column: its band keeps its width and the other columns fill it in proportion.
+    grid->setColumnVisible(2, false);
+    EXPECT_EQ(h.bandWidth(0), 300);
+    EXPECT_EQ(width(1), 300);
+    grid->setColumnVisible(4, false);
+    EXPECT_EQ(width(3), 90);
+    // Fitted: every column back at its own width, each band as wide as its visible columns.
+    h.fitBandsToColumns();
+    EXPECT_EQ(width(1), 200);
+    EXPECT_EQ(width(3), 40);
+    EXPECT_EQ(bandSpan(0), std::pair(h.sectionViewportPosition(1), 200));
+    EXPECT_EQ(h.bandWidth(1), 40);
+    // Shown again inside the fitted band: the band's width is shared until fitted again.
+    grid->setColumnVisible(2, true);
+    EXPECT_EQ(width(1) + width(2), 200);
+    EXPECT_EQ(width(1), 133);
+    h.fitBandsToColumns();
+    EXPECT_EQ(width(1), 200);
+    EXPECT_EQ(width(2), 100);
+    EXPECT_EQ(h.bandWidth(0), 300);
+    // A band given a width lays its columns over it; fitted, they are back at their own.
+    h.setBandWidth(0, 600);
+    EXPECT_EQ(width(1), 400);
+    EXPECT_EQ(width(2), 200);
+    h.fitBandsToColumns();
+    EXPECT_EQ(width(1), 200);
+
+    // A person widening a column widens its band (and it stays so when the
+    // band is fitted); a column outside the bands changes none.
+    dragColumnEdge(*grid, 2, 50);
+    EXPECT_EQ(width(2), 150);
+    EXPECT_EQ(h.bandWidth(0), 350);
+    EXPECT_EQ(width(1), 200);
+    h.fitBandsToColumns();
+    EXPECT_EQ(width(2), 150);
+    dragColumnEdge(*grid, 0, 20);
+    EXPECT_EQ(width(0), 80);
+    EXPECT_EQ(h.bandWidth(0), 350);
+    EXPECT_EQ(bandSpan(0), std::pair(h.sectionViewportPosition(1), 350));
+    // A band whose columns are all hidden has nothing to caption.
+    grid->setColumnVisible(3, false);
+    EXPECT_TRUE(h.bandRect(1).isEmpty());
+}
+
 } // namespace
