@@ -227,8 +227,17 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
 
     // ---- the tab's buttons on the container and line levels
     AcoesNivel &nivelContainer = m_invoices.acoes(1);
-    nivelContainer.adiciona = [this] { F_OrdemVendaExportacaoDetalheContainer->NovoRegistro(m_container); };
+    nivelContainer.adiciona = [this] {
+        F_OrdemVendaExportacaoDetalheContainer->defineBloqueioOsgt(false);
+        F_OrdemVendaExportacaoDetalheContainer->NovoRegistro(m_container);
+    };
     nivelContainer.modifica = [this] {
+        // Under the integration the company decides whether a container may
+        // be edited here; each opening decides anew (another order of another
+        // company may come next).
+        F_OrdemVendaExportacaoDetalheContainer->defineBloqueioOsgt(
+            m_ctx.container.parametro("UTILIZA_INTEGRACAO_OSGT") != 0
+            && m_ctx.container.parametro("OSGT_PERMITE_EDITAR_CONTAINER") != 1);
         F_OrdemVendaExportacaoDetalheContainer->AlteraRegistro(m_container);
         reabreLinhas();
     };

@@ -137,8 +137,11 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
     // ---- main panel
     QWidget *area = clientArea();
     auto *raiz = new QVBoxLayout(area);
-    auto *painel = new QGridLayout();
-    raiz->addLayout(painel);
+    Panel1 = new QWidget(area);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *painel = new QGridLayout(Panel1);
+    painel->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(Panel1);
     auto edit = [&](const char *nome, const char *c, bool leitura = false) { return editDoCampo(area, nome, ds, c, leitura); };
     auto data = [&](const char *nome, const char *c) {
         auto *e = new ui::DbDateEdit(area);
@@ -272,13 +275,15 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
                                                          {"Motorista", "MOTORISTA"},
                                                          {"Placa Veículo", "PLACA_VEICULO_CONTAINER"},
                                                          {"Placa Carreta", "PLACA_CARRETA"}};
+    // One line per text, as tall as its contents, at the top of its column.
     int i = 0;
     for (const auto &[texto, c] : fat) {
-        lf->addWidget(new QLabel(QString::fromUtf8(texto), faturamento), 0, i);
-        lf->addWidget(editDoCampo(faturamento, c, ds, c, true), 1, i);
+        lf->addWidget(new QLabel(QString::fromUtf8(texto), faturamento), i, 0);
+        lf->addWidget(editDoCampo(faturamento, c, ds, c, true), i, 1);
         ++i;
     }
-    painel->addWidget(faturamento, 0, 6, linha + 1, 1);
+    faturamento->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    painel->addWidget(faturamento, 0, 6, linha + 1, 1, Qt::AlignTop);
 
     // ---- tabs
     pcContainer = new QTabWidget(area);
@@ -312,8 +317,8 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
                                {coluna("CODIGO_EMPRESA", "Empresa"), coluna("SEQUENCIA_EMBARQUE", "Seq."),
                                 coluna("CODIGO_PRODUTO", "Produto"), coluna("DESCRICAO_PRODUTO", "Descrição"),
                                 coluna("DESCRICAO_TIPO_UNIDADE", "Und"), soma(coluna("QUANTIDADE", "Quantidade", ",0.000")),
-                                expedir, soma(coluna("QUANTIDADE_EXPEDIDO", "Und (Estufado)", ",0.000")),
-                                soma(coluna("PESO_EXPEDIDO", "Peso Liq. (Estufado)", ",0.000")), bruto,
+                                expedir, soma(coluna("QUANTIDADE_EXPEDIDO", "Und", ",0.000")),
+                                soma(coluna("PESO_EXPEDIDO", "Peso Liq.", ",0.000")), bruto,
                                 coluna("VALOR_UNITARIO_FOB", "Vlr Unitário FOB", ",0.000"),
                                 coluna("VALOR", "Vlr Unitário", ",0.00000"),
                                 soma(coluna("VALOR_TOTAL_FOB", "Vlr Total FOB", ",0.00")), coluna("VALOR_FRETE", "Vlr Frete", ",0.000"),
@@ -322,6 +327,19 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
                                 soma(coluna("VALOR_TOTAL_FOB_TRANSFERENCIA", "Vlr  Total Fob", ",0.00")),
                                 soma(coluna("VALOR_TOTAL_TRANSFERENCIA", "Vlr Total", ",0.00")), coluna("CRITERIOS", "Critérios")});
     grdProdutos->setColumnWidth(cDescricao, 220);
+    grdProdutos->setBands(
+        {{QString(), {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("SEQUENCIA_EMBARQUE"), QStringLiteral("CODIGO_PRODUTO"),
+                      QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DESCRICAO_TIPO_UNIDADE"), QStringLiteral("QUANTIDADE"),
+                      QStringLiteral("LOCAL_EXPEDICAO")}},
+         {QStringLiteral("Estufado"),
+          {QStringLiteral("QUANTIDADE_EXPEDIDO"), QStringLiteral("PESO_EXPEDIDO"), QStringLiteral("PESO_BRUTO_EXPEDIDO")}},
+         {QStringLiteral("Venda"),
+          {QStringLiteral("VALOR_UNITARIO_FOB"), QStringLiteral("VALOR"), QStringLiteral("VALOR_TOTAL_FOB"),
+           QStringLiteral("VALOR_FRETE"), QStringLiteral("VALOR_TOTAL")}},
+         {QStringLiteral("Venda (Descontos Transferência)"),
+          {QStringLiteral("VALOR_DESCONTO_TRANSFERENCIA"), QStringLiteral("VALOR_TOTAL_FOB_TRANSFERENCIA"),
+           QStringLiteral("VALOR_TOTAL_TRANSFERENCIA")}},
+         {QString(), {QStringLiteral("CRITERIOS")}}});
     lp->addWidget(grdProdutos, 1);
 
     QWidget *tabObs = aba("TabObservacao", "Observação Expedição");
@@ -468,9 +486,10 @@ void TF_OrdemVendaExportacaoDetalheContainer::FormShow()
     reabreLinhas();
     AtribuiIdContainerProduto();
     abre(Q_ContainerCertificado);
-    const QString mascara = m_contexto.parametroTexto("MASCARA_NUMERO_CONTAINER").trimmed();
-    if (!mascara.isEmpty())
-        edtNumeroContainer->setEditMaskText(mascara);
+    // Set (or cleared) at every opening: another company's mask never stays.
+    Q_ContainerCertificado->fieldByName(QStringLiteral("NUMERO"))
+        .setEditMask(m_contexto.parametroTexto("MASCARA_CERTIFICADO_SANITARIO").trimmed());
+    edtNumeroContainer->setEditMaskText(m_contexto.parametroTexto("MASCARA_NUMERO_CONTAINER").trimmed());
     // 4. FOB columns or the freight edit; the embark sequence for transfer type F.
     const bool baseFob = m_contexto.parametro("UTILIZA_VALOR_BASE_FOB") == 1;
     lblFrete->setVisible(!baseFob);
@@ -481,6 +500,7 @@ void TF_OrdemVendaExportacaoDetalheContainer::FormShow()
     abre(Q_ShipingMarks);
     // 5. to 7.
     edtDataEstufagem->setEnabled(campo("NUMERO_NOTA").isNull());
+    AjustaLarguraBandas();
     ConfiguraTipoEstufagem();
     HabilitaBotoesProduto();
     habilitaCambio();
@@ -500,7 +520,29 @@ void TF_OrdemVendaExportacaoDetalheContainer::FormShow()
         btnIncluiItem->setEnabled(false);
         btnExcluiItem->setEnabled(false);
     }
+    aplicaBloqueioOsgt();
     m_mostrando = false;
+}
+
+void TF_OrdemVendaExportacaoDetalheContainer::defineBloqueioOsgt(bool bloqueia)
+{
+    m_bloqueioOsgt = bloqueia;
+}
+
+void TF_OrdemVendaExportacaoDetalheContainer::aplicaBloqueioOsgt()
+{
+    const bool livre = !m_bloqueioOsgt;
+    for (QWidget *w : std::initializer_list<QWidget *>{B_Novo, B_Grava, Panel1})
+        w->setEnabled(livre);
+    Novo1->setEnabled(livre);
+    Grava1->setEnabled(livre);
+    for (int i = 0; i < pcContainer->count(); ++i)
+        if (pcContainer->widget(i)->objectName() != QLatin1String("TabProdutos"))
+            pcContainer->widget(i)->setEnabled(livre);
+    if (m_bloqueioOsgt) {
+        btnIncluiItem->setEnabled(false);
+        btnExcluiItem->setEnabled(false);
+    }
 }
 
 void TF_OrdemVendaExportacaoDetalheContainer::ConfiguraTipoEstufagem(int escolha)
@@ -524,11 +566,18 @@ void TF_OrdemVendaExportacaoDetalheContainer::ConfiguraTipoEstufagem(int escolha
     }
     grdProdutos->setColumnVisible(cQuantidade, tipo == QLatin1String("L"));
     grdProdutos->setColumnVisible(cExpedir, campo("DESC_TIPO_ESTUFAGEM").asString() == QLatin1String("Ambos"));
+    // The first band follows the two columns just shown or hidden.
+    AjustaLarguraBandas();
+}
+
+void TF_OrdemVendaExportacaoDetalheContainer::AjustaLarguraBandas()
+{
+    grdProdutos->bandHeader()->fitBandsToColumns();
 }
 
 void TF_OrdemVendaExportacaoDetalheContainer::HabilitaBotoesProduto()
 {
-    const bool livre = campo("NUMERO_NOTA").isNull() && campo("NOTA_SAIDA").isNull();
+    const bool livre = campo("NUMERO_NOTA").isNull() && campo("NOTA_SAIDA").isNull() && !m_bloqueioOsgt;
     btnIncluiItem->setEnabled(livre);
     btnExcluiItem->setEnabled(livre);
 }

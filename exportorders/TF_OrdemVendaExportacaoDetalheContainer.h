@@ -37,7 +37,8 @@ public:
     db::Query *Q_ContainerProduto, *Q_ContainerCertificado, *Q_ShipingMarks, *Q_ExportIndireta, *Q_DescricaoLocal;
     db::DataSource *DS_ContainerProduto, *DS_ContainerCertificado, *DS_ShipingMarks, *DS_ExportIndireta;
 
-    // ---- main panel
+    // ---- main panel (Panel1: the container's own fields)
+    QWidget *Panel1;
     ui::DbEdit *edtNumeroContainer;
     ui::DbDateEdit *edtDataEstufagem;
     ui::DbRadioGroup *rgTipoEstufagem, *rgCambio;
@@ -61,10 +62,20 @@ public:
     QToolButton *btnFornecedor, *btnIncluiNota, *btnExcluiNota;
     TF_OrdemVendaExportacaoDetalheContainerProduto *F_ContainerProduto = nullptr;
 
+    // Under the OSGT integration the order editor opens a container with
+    // its editing locked unless the company lets containers be edited: the
+    // new/save buttons and items, the main panel, the line add/delete
+    // buttons and every tab but the lines'. Set before each opening; applied
+    // at show.
+    void defineBloqueioOsgt(bool bloqueia);
+    bool bloqueioOsgt() const { return m_bloqueioOsgt; }
+
     // ---- routines
     // `escolha`: the clicked button of "Tipo Estufagem" (-1: the stored type).
     void ConfiguraTipoEstufagem(int escolha = -1);
     void HabilitaBotoesProduto();
+    // Each band of the line grid as wide as its visible columns.
+    void AjustaLarguraBandas();
     void AtribuiIdContainerProduto();
     void CalculaTotalProduto();
     // Creates the container's lines from its remittance note (each posted
@@ -112,6 +123,8 @@ private:
     ContextoLinha m_linha;
     std::vector<std::unique_ptr<db::Query>> m_queries;
     bool m_mostrando = false;
+    bool m_bloqueioOsgt = false;
+    void aplicaBloqueioOsgt();
 };
 
 } // namespace kolva::exportorders

@@ -18,6 +18,9 @@
 #include "platform/db/Session.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Interaction.h"
+#include "tests/support/GridDriver.h"
 
 #include "platform/rtl/SilentAbort.h"
 
@@ -46,6 +49,7 @@ protected:
         ctx.empresaOrdem = [] { return QVariant(1); };
         ctx.idInvoiceAtual = [this] { return invoices.fieldByName(QStringLiteral("ID_INVOICE")).value(); };
         ctx.parametro = [this](const char *n) { return parametros.value(QLatin1String(n)); };
+        ctx.parametroTexto = [this](const char *n) { return textos.value(QLatin1String(n)); };
         ctx.modoTransporte = [] { return QStringLiteral("M"); };
         preparaContainers(containers);
         containers.setDatabaseName(QStringLiteral("Data_Base"));
@@ -101,6 +105,7 @@ protected:
 
     ContextoContainer ctx;
     QHash<QString, int> parametros;
+    QHash<QString, QString> textos;
     db::Query containers, invoices;
     std::unique_ptr<db::DataSource> ds;
     std::unique_ptr<TF_OrdemVendaExportacaoDetalheContainer> editor;
@@ -315,4 +320,134 @@ TEST_F(TelaContainerTest, CopyMakesTheChosenNumberOfCopiesIntoTheSameOrAnotherIn
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Cópia efetuada com sucesso !"));
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER WHERE ID_INVOICE = 901 AND NUMERO_CONTAINER = 'MSKU7000901'")).toInt(), 4);
     EXPECT_EQ(invoices.fieldByName(QStringLiteral("ID_INVOICE")).asInteger(), 901);
+}
+
+TEST_F(TelaContainerTest, TheLineGridsBandsAreEachAsWideAsTheirVisibleColumns)
+{
+    auto &g = *editor->grdProdutos;
+    ui::GridBandHeader &h = *g.bandHeader();
+    auto coluna = [&](const char *campo) { return g.dataModel()->columnOf(QLatin1String(campo)); };
+    auto largura = [&](const char *campo) { return g.columnWidth(coluna(campo)); };
+    // The width of the visible columns under a band, as a person sees them.
+    auto visiveis = [&](int banda) {
+        int soma = 0;
+        for (int c = 0; c < g.dataModel()->columnCount(); ++c)
+            if (h.bandOfColumn(c) == banda && !g.isColumnHidden(c))
+                soma += g.columnWidth(c);
+        return soma;
+    };
+    auto confereBandas = [&] {
+        for (int b = 0; b < h.bandCount(); ++b) {
+            EXPECT_EQ(h.bandWidth(b), visiveis(b)) << "band " << b;
+            EXPECT_EQ(h.bandRect(b).width(), visiveis(b)) << "band " << b;
+        }
+    };
+    // FOB values shown: the sale band over its five columns; the mixed
+    // container shows "Expedir" and hides the ordered quantity.
+    parametros[QStringLiteral("UTILIZA_VALOR_BASE_FOB")] = 1;
+    int unitario = 0, total = 0, descricao = 0;
+    noContainer(902, [&] {
+        ASSERT_EQ(h.bandCount(), 5);
+        EXPECT_EQ(h.bandCaption(1), QStringLiteral("Estufado"));
+        EXPECT_EQ(h.bandCaption(2), QStringLiteral("Venda"));
+        EXPECT_EQ(h.bandCaption(3), QStringLiteral("Venda (Descontos Transferência)"));
+        EXPECT_EQ(h.bandOfColumn(coluna("PESO_BRUTO_EXPEDIDO")), 1);
+        EXPECT_EQ(g.dataModel()->headerData(coluna("PESO_EXPEDIDO"), Qt::Horizontal).toString(), QStringLiteral("Peso Liq."));
+        EXPECT_FALSE(g.isColumnHidden(coluna("VALOR_TOTAL_FOB")));
+        EXPECT_FALSE(g.isColumnHidden(coluna("LOCAL_EXPEDICAO")));
+        EXPECT_TRUE(g.isColumnHidden(coluna("QUANTIDADE")));
+        confereBandas();
+        unitario = largura("VALOR");
+        total = largura("VALOR_TOTAL");
+        descricao = largura("DESCRICAO_PRODUTO");
+    });
+    // Without FOB values the sale band narrows to its two columns, which keep their widths.
+    parametros[QStringLiteral("UTILIZA_VALOR_BASE_FOB")] = 0;
+    noContainer(902, [&] {
+        EXPECT_TRUE(g.isColumnHidden(coluna("VALOR_TOTAL_FOB")));
+        EXPECT_EQ(largura("VALOR"), unitario);
+        EXPECT_EQ(largura("VALOR_TOTAL"), total);
+        EXPECT_EQ(h.bandWidth(2), unitario + total);
+        confereBandas();
+        // "Local": the ordered quantity instead of "Expedir"; the first band follows.
+        editor->rgTipoEstufagem->button(0)->click();
+        EXPECT_FALSE(g.isColumnHidden(coluna("QUANTIDADE")));
+        EXPECT_TRUE(g.isColumnHidden(coluna("LOCAL_EXPEDICAO")));
+        EXPECT_EQ(largura("DESCRICAO_PRODUTO"), descricao);
+        confereBandas();
+    });
+}
+
+TEST_F(TelaContainerTest, TheSanitaryCertificateMaskRefusesOrNormalizesWhatIsTyped)
+{
+    ui::app().setExceptionHandler([](const std::exception &e) { ui::showError(ui::exceptionMessage(e)); });
+    const QString refused = QStringLiteral("(refused)");
+    const struct {
+        const char *mascara;
+        const char *digitado;
+        QString gravado;
+    } casos[] = {
+        {"000\\/0000;1;_", "1234567", QStringLiteral("123/4567")},  // literals saved: laid in
+        {"000\\/0000;1;_", "123/4567", QStringLiteral("123/4567")}, // typed as shown
+        {"000\\/0000;1;_", "12A/4567", refused},                     // a letter where a digit goes
+        {"000\\/0000;1;_", "12/45", refused},                        // required digits left empty
+        {">LL-000000;0;_", "sp123456", QStringLiteral("SP123456")},     // literals not saved; upper case
+        {">LL-000000;0;_", "SP-123456", QStringLiteral("SP123456")},
+        {">LL-000000;0;_", "1P-123456", refused},
+        {"", "livre 12/A", QStringLiteral("livre 12/A")},              // no mask: as typed
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        textos[QStringLiteral("MASCARA_CERTIFICADO_SANITARIO")] = QString::fromLatin1(caso.mascara);
+        const QVariant antes = banco(QStringLiteral("SELECT NUMERO FROM KOLVA_VEN.CONTAINER_CERTIFICADO WHERE ID_CONTAINER = 901"));
+        noContainer(901, [&] {
+            test::GridDriver g(*editor->grdCertificados);
+            editor->pcContainer->setCurrentWidget(editor->grdCertificados->parentWidget());
+            script.clear();
+            const bool aceito = g.type(g.cell(0, QStringLiteral("NUMERO")), QString::fromLatin1(caso.digitado));
+            if (caso.gravado == refused) {
+                EXPECT_FALSE(aceito);
+                ASSERT_FALSE(script.messages().empty());
+                EXPECT_EQ(script.messages().back().text,
+                          QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações."));
+                QTest::keyClick(g.editor(), Qt::Key_Escape);
+                return;
+            }
+            EXPECT_TRUE(aceito);
+            editor->Q_ContainerCertificado->post();
+        });
+        const QVariant agora = banco(QStringLiteral("SELECT NUMERO FROM KOLVA_VEN.CONTAINER_CERTIFICADO WHERE ID_CONTAINER = 901"));
+        EXPECT_EQ(agora.toString(), caso.gravado == refused ? antes.toString() : caso.gravado);
+    }
+    // The container number's mask, too, is the company's of each opening.
+    textos[QStringLiteral("MASCARA_NUMERO_CONTAINER")] = QStringLiteral(">LLLL0000000;1;_");
+    noContainer(901, [&] { EXPECT_EQ(editor->edtNumeroContainer->editMaskText(), QStringLiteral(">LLLL0000000;1;_")); });
+    textos.remove(QStringLiteral("MASCARA_NUMERO_CONTAINER"));
+    noContainer(901, [&] { EXPECT_EQ(editor->edtNumeroContainer->editMaskText(), QString()); });
+}
+
+TEST_F(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
+{
+    auto estados = [&] {
+        std::vector<bool> e{editor->B_Grava->isEnabled(), editor->B_Novo->isEnabled(), editor->Grava1->isEnabled(),
+                            editor->Novo1->isEnabled(), editor->Panel1->isEnabled(), editor->btnIncluiItem->isEnabled(),
+                            editor->btnExcluiItem->isEnabled()};
+        for (int i = 1; i < editor->pcContainer->count(); ++i)
+            e.push_back(editor->pcContainer->widget(i)->isEnabled());
+        return e;
+    };
+    const std::vector<bool> todos(11, true), nenhum(11, false);
+    editor->defineBloqueioOsgt(true);
+    noContainer(901, [&] {
+        EXPECT_EQ(estados(), nenhum);
+        EXPECT_FALSE(editor->edtNumeroContainer->isEnabled());
+        EXPECT_FALSE(editor->btnIncluiCertificado->isEnabled());
+        // The lines are still there to be looked at, and the line dialog opens.
+        EXPECT_TRUE(editor->pcContainer->widget(0)->isEnabled());
+        EXPECT_TRUE(editor->btnAlteraItem->isEnabled());
+        EXPECT_EQ(editor->Q_ContainerProduto->recordCount(), 2);
+    });
+    // The next opening decides anew.
+    editor->defineBloqueioOsgt(false);
+    noContainer(901, [&] { EXPECT_EQ(estados(), todos); });
 }
