@@ -754,7 +754,9 @@ CREATE TABLE KOLVA_VEN.ROMANEIO (
   DATA_SAIDA                   DATE,
   CODIGO_VEICULO               NUMBER(10),
   PLACA_VEICULO                VARCHAR2(10),
-  CODIGO_MOTORISTA             NUMBER(10)      -- KOLVA_RH.FUNCIONARIO
+  CODIGO_MOTORISTA             NUMBER(10),     -- KOLVA_RH.FUNCIONARIO
+  PLACA_CARRETA                VARCHAR2(10),   -- the trailer
+  SEQUENCIAL_TRANSPORTADORA    NUMBER(10)      -- the carrier (KOLVA_VEN.TRANSPORTADORA)
 );
 
 -- Items typed on the standalone guide and certificate form, one per product.

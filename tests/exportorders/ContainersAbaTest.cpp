@@ -15,6 +15,8 @@
 #include "platform/ui/LevelGrid.h"
 #include "tests/support/GridDriver.h"
 
+#include <QDialog>
+
 #include <QToolButton>
 
 using namespace kolva;
@@ -99,4 +101,77 @@ TEST_F(ContainersAbaTest, AlteraItemOnAContainerOpensItsEditorAndAGridEditIsWrit
         EXPECT_EQ(banco(QStringLiteral("SELECT LACRE_SIF FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902")).toString(),
                   QStringLiteral("SIF-X"));
     });
+}
+
+TEST_F(ContainersAbaTest, UnderOsgtTheContainerEditorOpensLockedUnlessTheCompanyLetsContainersBeEdited)
+{
+    // What the container editor lets a person change when "Altera Item" opens it.
+    auto abreContainer = [&](int empresa, int ordem, int container) {
+        struct Estado { bool grava, painel, incluiItem, certificados; } e{};
+        bool aberto = false;
+        lista->escolheEmpresa(empresa);
+        nasInvoices(ordem, [&] {
+            ASSERT_TRUE(grade().focusRecord(1, container));
+            script.onModal([&](QDialog &d) {
+                showActive(d);
+                aberto = true;
+                auto &c = *aba().F_OrdemVendaExportacaoDetalheContainer;
+                e = {c.B_Grava->isEnabled(), c.Panel1->isEnabled(), c.btnIncluiItem->isEnabled(),
+                     c.grdCertificados->isEnabled()};
+                script.answer(ui::Result::No);
+                c.B_Sair->click();
+            });
+            editor->abaInvoices->b_modifica->click();
+            showActive(*editor);
+        });
+        EXPECT_TRUE(aberto) << "container " << container;
+        return std::vector<bool>{e.grava, e.painel, e.incluiItem, e.certificados};
+    };
+    const std::vector<bool> livre(4, true), travado(4, false);
+    // Order 112 (company 3, under the integration, containers not editable here).
+    EXPECT_EQ(abreContainer(3, 112, 112), travado);
+    // Order 128 (company 1, no integration) right after: nothing stays locked.
+    EXPECT_EQ(abreContainer(1, 128, 901), livre);
+    // Company 3 lets containers be edited.
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET OSGT_PERMITE_EDITAR_CONTAINER = 1 "
+                                    "WHERE CODIGO_EMPRESA = 3"));
+    EXPECT_EQ(abreContainer(3, 112, 112), livre);
+}
+
+TEST_F(ContainersAbaTest, AContainersLoadingListAndReInvoicingShowWithIt)
+{
+    // Container 128's sales order went on loading list 5: truck, trailer, carrier, driver.
+    nasInvoices(128, [&] {
+        ASSERT_TRUE(grade().focusRecord(1, 128));
+        QStringList faturamento;
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            auto &c = *aba().F_OrdemVendaExportacaoDetalheContainer;
+            for (const char *campo : {"PLACA_VEICULO_CONTAINER", "PLACA_CARRETA", "RAZAO_TRANSPORTADORA_CONTAINER", "MOTORISTA"})
+                faturamento << c.findChild<ui::DbEdit *>(QLatin1String(campo))->text();
+            script.answer(ui::Result::No);
+            c.B_Sair->click();
+        });
+        editor->abaInvoices->b_modifica->click();
+        showActive(*editor);
+        EXPECT_EQ(faturamento, (QStringList{QStringLiteral("QTR4E21"), QStringLiteral("CRT7J88"),
+                                            QStringLiteral("Transul Frigorificados Ltda"),
+                                            QStringLiteral("Marcos Antônio Ferreira")}));
+    });
+    // Container 9108's sales order was returned and re-invoiced by order 8950,
+    // whose first note was cancelled: the note shown is the one in force.
+    auto refaturamento = [&] {
+        QStringList t;
+        nasInvoices(108, [&] {
+            test::GridDriver g(grade());
+            t << g.text(g.row(1, 9108, QStringLiteral("PEDIDO_REFATURAMENTO")))
+              << g.text(g.row(1, 9108, QStringLiteral("NOTA_REFATURAMENTO")))
+              << g.text(g.row(1, 108, QStringLiteral("PEDIDO_REFATURAMENTO")));
+        });
+        return t;
+    };
+    EXPECT_EQ(refaturamento(), (QStringList{QStringLiteral("8950"), QStringLiteral("16950"), QString()}));
+    // With every note of it cancelled the order is still shown, without a note.
+    session->execute(QStringLiteral("UPDATE KOLVA_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 8950"));
+    EXPECT_EQ(refaturamento(), (QStringList{QStringLiteral("8950"), QString(), QString()}));
 }
