@@ -279,7 +279,9 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
     int i = 0;
     for (const auto &[texto, c] : fat) {
         lf->addWidget(new QLabel(QString::fromUtf8(texto), faturamento), i, 0);
-        lf->addWidget(editDoCampo(faturamento, c, ds, c, true), i, 1);
+        ui::DbEdit *valor = editDoCampo(faturamento, c, ds, c, true);
+        valor->setMinimumWidth(170); // a carrier's or driver's name reads whole
+        lf->addWidget(valor, i, 1);
         ++i;
     }
     faturamento->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

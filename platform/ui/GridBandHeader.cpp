@@ -174,6 +174,10 @@ void GridBandHeader::paintEvent(QPaintEvent *event)
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.section = b;
         style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+        // The band's edges, so that a person sees which columns it covers.
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
     }
 }
 
