@@ -921,7 +921,10 @@ void TF_OrdemVendaExportacaoDetalheContainer::B_GravaClick()
 
 void TF_OrdemVendaExportacaoDetalheContainer::B_SairClick()
 {
-    validaCambio(m_container);
+    // Locked, nothing of the container can be typed or saved: the exchange
+    // check would keep a person in the editor with no way to satisfy it.
+    if (!m_bloqueioOsgt)
+        validaCambio(m_container);
     TF_DetailGrid5::B_SairClick();
 }
 

@@ -175,7 +175,7 @@ void GridBandHeader::paintEvent(QPaintEvent *event)
         option.section = b;
         style()->drawControl(QStyle::CE_Header, &option, &painter, this);
         // The band's edges, so that a person sees which columns it covers.
-        painter.setPen(palette().color(QPalette::Mid));
+        painter.setPen(palette().color(QPalette::Dark));
         painter.drawLine(r.topRight(), r.bottomRight());
         painter.drawLine(r.bottomLeft(), r.bottomRight());
     }

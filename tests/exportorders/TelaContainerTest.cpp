@@ -447,6 +447,38 @@ TEST_F(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
         EXPECT_TRUE(editor->btnAlteraItem->isEnabled());
         EXPECT_EQ(editor->Q_ContainerProduto->recordCount(), 2);
     });
+    // Container 128's negotiated exchange has no date. Unlocked, "Sair" asks
+    // for it; locked, it cannot be typed, so leaving is not refused for it.
+    auto sai = [&](bool bloqueia) {
+        editor->defineBloqueioOsgt(bloqueia);
+        EXPECT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 128));
+        QStringList mensagens;
+        bool ficou = false;
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            script.clear();
+            editor->B_Sair->click();
+            for (const auto &m : script.messages())
+                mensagens << m.text;
+            ficou = editor->isVisible();
+            if (ficou) {
+                editor->edtDataCambio->setFocus();
+                containers.fieldByName(QStringLiteral("DATA_TAXA_CAMBIO")).setValue(QDate(2026, 4, 29));
+                script.answer(ui::Result::No);
+                editor->B_Sair->click();
+            }
+        });
+        editor->AlteraRegistro(containers);
+        return std::pair(ficou, mensagens);
+    };
+    const auto [ficouLivre, mensagensLivre] = sai(false);
+    EXPECT_TRUE(ficouLivre);
+    ASSERT_FALSE(mensagensLivre.isEmpty());
+    EXPECT_TRUE(mensagensLivre.front().contains(QStringLiteral("câmbio negociado")));
+    const auto [ficouTravado, mensagensTravado] = sai(true);
+    EXPECT_FALSE(ficouTravado);
+    EXPECT_TRUE(mensagensTravado.isEmpty());
+    EXPECT_TRUE(banco(QStringLiteral("SELECT DATA_TAXA_CAMBIO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 128")).isNull());
     // The next opening decides anew.
     editor->defineBloqueioOsgt(false);
     noContainer(901, [&] { EXPECT_EQ(estados(), todos); });
