@@ -1,6 +1,7 @@
 #include "exportorders/AbaVenda.h"
 
 #include "exportorders/ContextoOrdemVenda.h"
+#include "exportorders/LarguraTextos.h"
 #include "exportorders/ParametrosSql.h"
 #include "exportorders/TF_OrdemVendaExportacaoComplemento.h"
 #include "exportorders/VinculoProforma.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/DbYearEdit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -119,6 +121,11 @@ std::optional<Parte> parteDe(Pesquisa p)
     }
 }
 
+int rowCount(QWidget *w)
+{
+    return static_cast<QGridLayout *>(w->layout())->rowCount();
+}
+
 void corDeFundo(QWidget *w, bool botaoFace)
 {
     QPalette p = w->palette();
@@ -133,10 +140,26 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
     : QObject(aba), m_ordem(ordem), m_ds(ds), m_sessao(std::move(sessao))
 {
     auto *raiz = new QVBoxLayout(aba);
+    // The panel and the first two inner tabs are two columns of rows side by
+    // side, so the tab fits the editor's size without scrolling.
+    auto colunas = [](QWidget *w, QWidget *&esquerda, QWidget *&direita) {
+        auto *h = new QHBoxLayout(w);
+        auto coluna = [&](const char *lado) {
+            auto *c = new QWidget(w);
+            c->setObjectName(w->objectName() + QLatin1String(lado));
+            auto *g = new QGridLayout(c);
+            g->setContentsMargins(0, 0, 0, 0);
+            g->setColumnStretch(3, 1);
+            h->addWidget(c, 1, Qt::AlignTop);
+            return c;
+        };
+        esquerda = coluna("Esquerda");
+        direita = coluna("Direita");
+    };
     QWidget *top = new QWidget(aba);
     top->setObjectName(QStringLiteral("pnlTopoVenda"));
-    auto *gTopo = new QGridLayout(top);
-    gTopo->setColumnStretch(3, 1);
+    colunas(top, pnlTopoEsquerda, pnlTopoDireita);
+    top->layout()->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(top);
     auto *internas = new QTabWidget(aba);
     internas->setObjectName(QStringLiteral("PageControlVenda"));
@@ -146,22 +169,30 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
         auto *w = new QWidget(internas);
         w->setObjectName(QLatin1String(nome));
         internas->addTab(w, QString::fromUtf8(titulo));
+        return w;
+    };
+    auto grade = [](QWidget *w) {
         auto *g = new QGridLayout(w);
         g->setColumnStretch(3, 1);
         return w;
     };
-    QWidget *negociacao = TabNegociacao = pagina("TabNegociacao", "Negociação");
-    QWidget *condicoes = TabCondicoes = pagina("TabCondicoes", "Condições");
-    QWidget *bancarios = TabDadosBancarios = pagina("TabDadosBancarios", "Dados Bancários");
-    TabExigencias = pagina("TabExigencias", "Exigências");
+    TabNegociacao = pagina("TabNegociacao", "Negociação");
+    colunas(TabNegociacao, NegociacaoEsquerda, NegociacaoDireita);
+    TabCondicoes = pagina("TabCondicoes", "Condições");
+    colunas(TabCondicoes, CondicoesEsquerda, CondicoesDireita);
+    QWidget *bancarios = TabDadosBancarios = grade(pagina("TabDadosBancarios", "Dados Bancários"));
+    TabExigencias = grade(pagina("TabExigencias", "Exigências"));
     pnlTopo = top;
+    QWidget *negociacao = NegociacaoEsquerda;
+    QWidget *condicoes = CondicoesEsquerda;
 
-    linha(Pesquisa::Proforma, top, "Proforma", "edtProforma", "NUMERO_PROFORMA", "btnProforma", "IMPORTADOR_PROFORMA");
-    linha(Pesquisa::Pais, top, "País", "DBEdit6", "CODIGO_PAIS", "b_pais", "DESCRICAO_PAIS");
-    linha(Pesquisa::MercadoDestino, top, "Mercado Destino", "dbedtDestinoAbate", "ID_DESTINO_ABATE", "btnDestinoAbate",
-          "DESCRICAO_DESTINO_ABATE");
-    linha(Pesquisa::Moeda, top, "Moeda", "DBEdit11", "CODIGO_MOEDA", "b_moeda", "DESCRICAO_MOEDA");
-    linha(Pesquisa::Idioma, top, "Idioma", "edtIdioma", "ID_IDIOMA", "btnIdioma", "DESCRICAO_IDIOMA");
+    linha(Pesquisa::Proforma, pnlTopoEsquerda, "Proforma", "edtProforma", "NUMERO_PROFORMA", "btnProforma",
+          "IMPORTADOR_PROFORMA");
+    linha(Pesquisa::Pais, pnlTopoEsquerda, "País", "DBEdit6", "CODIGO_PAIS", "b_pais", "DESCRICAO_PAIS");
+    linha(Pesquisa::MercadoDestino, pnlTopoEsquerda, "Mercado Destino", "dbedtDestinoAbate", "ID_DESTINO_ABATE",
+          "btnDestinoAbate", "DESCRICAO_DESTINO_ABATE");
+    linha(Pesquisa::Moeda, pnlTopoEsquerda, "Moeda", "DBEdit11", "CODIGO_MOEDA", "b_moeda", "DESCRICAO_MOEDA");
+    linha(Pesquisa::Idioma, pnlTopoDireita, "Idioma", "edtIdioma", "ID_IDIOMA", "btnIdioma", "DESCRICAO_IDIOMA");
 
     linha(Pesquisa::Importador, negociacao, "Importador", "DBEdit4", "CODIGO_CLIENTE", "b_cliente",
           "RAZAO_SOCIAL_CLIENTE");
@@ -176,11 +207,12 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
     linha(Pesquisa::Despachante, negociacao, "Despachante Padrão", "DBEdit14", "CODIGO_DESPACHANTE", "b_despachante",
           "RAZAO_SOCIAL_DESPACHANTE");
 
-    GroupBoxComissao = new QGroupBox(QStringLiteral("Comissão"), negociacao);
+    GroupBoxComissao = new QGroupBox(QStringLiteral("Comissão"), NegociacaoDireita);
     GroupBoxComissao->setObjectName(QStringLiteral("GroupBoxComissao"));
     GroupBoxComissao->setLayout(new QGridLayout());
+    static_cast<QGridLayout *>(GroupBoxComissao->layout())->setColumnStretch(3, 1);
     GroupBoxComissao->installEventFilter(this);
-    static_cast<QGridLayout *>(negociacao->layout())->addWidget(GroupBoxComissao, 10, 0, 1, 4);
+    static_cast<QGridLayout *>(NegociacaoDireita->layout())->addWidget(GroupBoxComissao, 0, 0, 1, 4);
     linha(Pesquisa::Agente, GroupBoxComissao, "Agente", "DBEdit12", "CODIGO_AGENTE", "b_agente", "RAZAO_SOCIAL_AGENTE");
     edtPercentualComissao = new ui::DbEdit(GroupBoxComissao);
     edtPercentualComissao->setObjectName(QStringLiteral("DBEdit13"));
@@ -193,6 +225,7 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
                               QStringLiteral("Pago em Território Nacional"), QStringLiteral("Deduzido da Fatura")});
     rgTipoComissao->setValues({QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("P"),
                                QStringLiteral("D")});
+    rgTipoComissao->setColumns(2);
     ui::bindField(rgTipoComissao, m_ds, QStringLiteral("TIPO_COMISSAO"));
     static_cast<QGridLayout *>(GroupBoxComissao->layout())->addWidget(rgTipoComissao, 3, 0, 1, 4);
 
@@ -206,8 +239,9 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
     rgPrePagamento->setObjectName(QStringLiteral("rgPrePagamento"));
     rgPrePagamento->setItems({QStringLiteral("Produção"), QStringLiteral("Faturamento")});
     rgPrePagamento->setValues({QStringLiteral("P"), QStringLiteral("F")});
+    rgPrePagamento->setColumns(2);
     ui::bindField(rgPrePagamento, m_ds, QStringLiteral("PRE_PAGAMENTO"));
-    static_cast<QGridLayout *>(condicoes->layout())->addWidget(rgPrePagamento, 10, 0, 1, 4);
+    static_cast<QGridLayout *>(condicoes->layout())->addWidget(rgPrePagamento, rowCount(condicoes), 0, 1, 4);
 
     linha(Pesquisa::Banco, bancarios, "Banco Beneficiário", "DBEdit16", "CODIGO_BANCO", "b_banco", "NOME_BANCO");
 
@@ -221,17 +255,18 @@ AbaVenda::AbaVenda(QWidget *aba, db::Query &ordem, db::DataSource *ds, std::func
                                   F_OrdemVendaExportacaoComplemento->gbEnderecoConsignatario);
 
     auto combo = [&](const char *nome, const char *rotulo, const char *campo) {
-        auto *c = new ui::DbComboBox(condicoes);
+        auto *c = new ui::DbComboBox(CondicoesDireita);
         c->setObjectName(QLatin1String(nome));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         ui::bindField(c, m_ds, QLatin1String(campo));
-        adiciona(condicoes, QString::fromUtf8(rotulo), c);
+        adiciona(CondicoesDireita, QString::fromUtf8(rotulo), c);
         return c;
     };
     cbxValidity = combo("cbxValidity", "Validity", "VALIDITY");
     cbxTemperature = combo("cbxTemperature", "Temperature", "TEMPERATURE");
     cbxPacking = combo("cbxPacking", "Packing", "PACKING");
+    criaEmbarques();
     criaCamposSimples(negociacao, condicoes);
 }
 
@@ -247,7 +282,7 @@ void AbaVenda::criaCamposSimples(QWidget *negociacao, QWidget *condicoes)
     auto memo = [&](QWidget *pagina, const char *nome, const char *campo) {
         auto *m = new ui::DbMemo(pagina);
         m->setObjectName(QLatin1String(nome));
-        m->setMaximumHeight(64);
+        m->setMaximumHeight(52); // three lines
         ui::bindField(m, m_ds, QLatin1String(campo));
         return m;
     };
@@ -255,7 +290,8 @@ void AbaVenda::criaCamposSimples(QWidget *negociacao, QWidget *condicoes)
         auto *e = new ui::DbDateEdit(pagina);
         e->setObjectName(QLatin1String(nome));
         ui::bindField(e, m_ds, QLatin1String(campo));
-        adiciona(pagina, QString::fromUtf8(rotulo), e);
+        if (rotulo)
+            adiciona(pagina, QString::fromUtf8(rotulo), e);
         return e;
     };
 
@@ -265,6 +301,7 @@ void AbaVenda::criaCamposSimples(QWidget *negociacao, QWidget *condicoes)
     AdrockDBRadioGroup1->setObjectName(QStringLiteral("AdrockDBRadioGroup1"));
     AdrockDBRadioGroup1->setItems({QStringLiteral("Normal"), QStringLiteral("Ao Portador"), QStringLiteral("A Ordem de")});
     AdrockDBRadioGroup1->setValues({QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("O")});
+    AdrockDBRadioGroup1->setColumns(3);
     ui::bindField(AdrockDBRadioGroup1, m_ds, QStringLiteral("TIPO_CONSIGNATARIO"));
     adiciona(negociacao, QStringLiteral("Tipo Consignatário"), AdrockDBRadioGroup1);
     edtMarca = texto(negociacao, "edtMarca", "Marca", "MARCA");
@@ -276,17 +313,26 @@ void AbaVenda::criaCamposSimples(QWidget *negociacao, QWidget *condicoes)
     comissao->addWidget(mmoDadosBanco, 4, 1, 1, 3);
 
     // "Condições".
-    mmoShippingMarks = memo(condicoes, "mmoShippingMarks", "SHIPPING_MARKS");
-    adiciona(condicoes, QStringLiteral("Shiping Marks"), mmoShippingMarks);
+    // "Condições": the texts of the shipment on the right, the contract's on the left.
+    mmoShippingMarks = memo(CondicoesDireita, "mmoShippingMarks", "SHIPPING_MARKS");
+    adiciona(CondicoesDireita, QStringLiteral("Shiping Marks"), mmoShippingMarks);
+    mmoObservacaoCondicao = memo(CondicoesDireita, "mmoObservacaoCondicao", "OBSERVACAO_CONDICAO");
+    adiciona(CondicoesDireita, QStringLiteral("Observação"), mmoObservacaoCondicao);
     mmoObservacaoIncoterms = memo(condicoes, "mmoObservacaoIncoterms", "OBSERVACAO_INCOTERMS");
     adiciona(condicoes, QStringLiteral("Observações Incoterms"), mmoObservacaoIncoterms);
     edtInsurance = texto(condicoes, "edtInsurance", "Insurance", "INSURANCE");
-    mmoObservacaoCondicao = memo(condicoes, "mmoObservacaoCondicao", "OBSERVACAO_CONDICAO");
-    adiciona(condicoes, QStringLiteral("Observação"), mmoObservacaoCondicao);
     edtDataAssinatura = data(condicoes, "edtDataAssinatura", "Data Assinatura", "DATA_ASSINATURA");
-    edtVigenciaInicial = data(condicoes, "edtVigenciaInicial", "Vigência Inicial", "DATA_VIGENCIA_INICIAL");
-    edtVigenciaFinal = data(condicoes, "edtVigenciaFinal", "Vigência Final", "DATA_VIGENCIA_FINAL");
-    edtBrand = texto(condicoes, "edtBrand", "Brand", "NOME_FANTASIA");
+    // The term's start and end on one line.
+    auto *vigencia = new QWidget(condicoes);
+    auto *hVigencia = new QHBoxLayout(vigencia);
+    hVigencia->setContentsMargins(0, 0, 0, 0);
+    edtVigenciaInicial = data(vigencia, "edtVigenciaInicial", nullptr, "DATA_VIGENCIA_INICIAL");
+    edtVigenciaFinal = data(vigencia, "edtVigenciaFinal", nullptr, "DATA_VIGENCIA_FINAL");
+    hVigencia->addWidget(edtVigenciaInicial);
+    hVigencia->addWidget(new QLabel(QStringLiteral("Vigência Final"), vigencia));
+    hVigencia->addWidget(edtVigenciaFinal);
+    adiciona(condicoes, QStringLiteral("Vigência Inicial"), vigencia);
+    edtBrand = texto(CondicoesDireita, "edtBrand", "Brand", "NOME_FANTASIA");
     edtBrand->setReadOnly(true);
     edtBrand->setFocusPolicy(Qt::NoFocus);
 
@@ -339,6 +385,8 @@ void AbaVenda::linha(Pesquisa p, QWidget *pai, const char *rotulo, const char *n
     Linha l;
     l.edit = new ui::DbEdit(pai);
     l.edit->setObjectName(QLatin1String(nomeEdit));
+    // Codes are short: the room goes to the description.
+    l.edit->setMaximumWidth(l.edit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 12);
     ui::bindField(l.edit, m_ds, QLatin1String(campo));
     // The lookup binding takes this over once the search dialog is tied.
     l.edit->onExit = [this, p](QWidget &) { sai(p); };
@@ -476,6 +524,9 @@ void AbaVenda::travaEdit(Pesquisa p, bool travado)
 void AbaVenda::mostra()
 {
     ligaPesquisas();
+    // A person types no more than the order's columns keep.
+    limitaTextosDaOrdem(pnlTopo->window(), m_ordem);
+    limitaTextosDaOrdem(F_OrdemVendaExportacaoComplemento, m_ordem);
     mostraEncerramento();
     numeroProformaOld = m_ordem.fieldByName(QStringLiteral("NUMERO_PROFORMA")).asString();
     m_proformaVinculada = QVariant();
@@ -498,6 +549,29 @@ void AbaVenda::mostra()
             c->setRows(linhas);
     }
     BloqueiaCamposProforma();
+}
+
+void AbaVenda::criaEmbarques()
+{
+    auto embarque = [&](const char *rotulo, const char *nomeAno, const char *campoAno, const char *nomeSemana,
+                        const char *campoSemana) {
+        auto *linha = new QWidget(CondicoesDireita);
+        auto *h = new QHBoxLayout(linha);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *ano = new ui::DbYearEdit(linha);
+        ano->setObjectName(QLatin1String(nomeAno));
+        ano->setMaximumWidth(ano->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 60);
+        ui::bindField(ano, m_ds, QLatin1String(campoAno));
+        h->addWidget(ano);
+        h->addWidget(seletorSemana(linha, nomeSemana, campoSemana));
+        h->addStretch(1);
+        adiciona(CondicoesDireita, QString::fromUtf8(rotulo), linha);
+        return ano;
+    };
+    edtShipAnoInicio = embarque("Shipments Date", "edtShipAnoInicio", "SHIP_ANO_INICIO", "cbxShipSemanaInicio",
+                                "SHIP_SEMANA_INICIO");
+    edtShipAnoFinal = embarque("Shipments Date Finish", "edtShipAnoFinal", "SHIP_ANO_FINAL", "cbxShipSemanaFinal",
+                               "SHIP_SEMANA_FINAL");
 }
 
 ui::DbLookupComboBox *AbaVenda::seletorSemana(QWidget *pai, const char *nome, const char *campo)

@@ -27,7 +27,10 @@ class QWidget;
 
 namespace kolva::db { class DataSet; class DataSource; class Query; class Session; }
 namespace kolva::framework { class LookupBinding; class PesquisaGlobalDialog; }
-namespace kolva::ui { class DbCheckBox; class DbComboBox; class DbDateEdit; class DbEdit; class DbLookupComboBox; class DbMemo; class DbRadioGroup; }
+namespace kolva::ui {
+class DbCheckBox; class DbComboBox; class DbDateEdit; class DbEdit; class DbLookupComboBox; class DbMemo; class DbRadioGroup;
+class DbYearEdit;
+}
 
 namespace kolva::exportorders {
 
@@ -52,6 +55,10 @@ public:
     // The panel above the inner tabs and the inner tabs' pages.
     QWidget *pnlTopo = nullptr, *TabNegociacao = nullptr, *TabCondicoes = nullptr, *TabDadosBancarios = nullptr,
             *TabExigencias = nullptr;
+    // The two columns of the panel and of the first two inner tabs (rows are
+    // added to a column, not to the page).
+    QWidget *pnlTopoEsquerda = nullptr, *pnlTopoDireita = nullptr, *NegociacaoEsquerda = nullptr,
+            *NegociacaoDireita = nullptr, *CondicoesEsquerda = nullptr, *CondicoesDireita = nullptr;
     // Adds a plain field (label and control) to a page.
     void adiciona(QWidget *pagina, const QString &rotulo, QWidget *campo);
     ui::DbEdit *descricao(Pesquisa p) const { return m_linhas.at(p).descricao; }
@@ -82,6 +89,7 @@ public:
     // the weeks come from `semanas` when the editor shows.
     ui::DbLookupComboBox *seletorSemana(QWidget *pai, const char *nome, const char *campo);
     db::DataSet *semanas = nullptr;
+    ui::DbYearEdit *edtShipAnoInicio = nullptr, *edtShipAnoFinal = nullptr;
     // Saves the order (post rules included) and puts it back into edit.
     std::function<void()> grava = [] {};
 
@@ -137,6 +145,8 @@ private:
     QToolButton *botaoEndereco(QWidget *pai, Pesquisa p, const char *nome, const char *dica, QGroupBox *grupo);
     void carregaSugestoes(ui::DbComboBox *combo, const char *coluna);
     void criaCamposSimples(QWidget *negociacao, QWidget *condicoes);
+    // "Shipments Date" and "Shipments Date Finish": a year and a week each, on one line.
+    void criaEmbarques();
     void mostraEncerramento();
     void saiProforma();
     void aplicaDadosProforma(const QString &numeroNovo, const QString &numeroAntigo);

@@ -1,6 +1,7 @@
 #include "exportorders/RegrasOrdemVenda.h"
 
 #include "exportorders/ChecagensVenda.h"
+#include "exportorders/LarguraTextos.h"
 #include "exportorders/ParametrosSql.h"
 
 #include "core/Kolva.h"
@@ -315,6 +316,12 @@ void RegrasOrdemVenda::antesDeGravar(db::DataSet &ordem, db::Session &s, const Q
         && campo(ordem, "CODIGO_COMPRADOR").isNull()) {
         ui::showWarning(QStringLiteral("É necessário informar o campo Comprador!"));
         m_editor.focaControle(ControleOrdem::Comprador);
+        recusa();
+    }
+    // 25. Every text fits its column: the database would refuse (or cut) a
+    // longer one, so the person shortens it first and nothing is lost.
+    if (const QString longo = textoMaiorQueColuna(ordem); !longo.isEmpty()) {
+        ui::showWarning(longo);
         recusa();
     }
 }

@@ -186,6 +186,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     rdgTipo->setItems({QStringLiteral("Exportação Direta"), QStringLiteral("Exportação Indireta (Estoque)"),
                        QStringLiteral("Exportação Indireta (Compra)"), QStringLiteral("Venda Fins Exportação")});
     rdgTipo->setValues({QStringLiteral("ED"), QStringLiteral("IE"), QStringLiteral("IC"), QStringLiteral("FE")});
+    rdgTipo->setColumns(2); // two lines, as tall as the header's edits
     ui::bindField(rdgTipo, ds, QStringLiteral("TIPO"));
     (new QHBoxLayout(pnlTipo))->addWidget(rdgTipo);
     pnlTipo->layout()->setContentsMargins(0, 0, 0, 0);
@@ -251,18 +252,12 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
         abaVenda->adiciona(pagina, QString::fromUtf8(rotulo), e);
         return e;
     };
-    linha(abaVenda->pnlTopo, "No. Referência Frigorífico", edit("edtReferenciaFrigorifico", "NUMERO_REFERENCIA_FRIGORIFICO"));
-    linha(abaVenda->pnlTopo, "No. Referência Cliente", edit("edtReferenciaCliente", "NUMERO_REFERENCIA_CLIENTE"));
-    QWidget *condicoes = abaVenda->TabCondicoes;
+    linha(abaVenda->pnlTopoDireita, "No. Referência Frigorífico",
+          edit("edtReferenciaFrigorifico", "NUMERO_REFERENCIA_FRIGORIFICO"));
+    linha(abaVenda->pnlTopoDireita, "No. Referência Cliente", edit("edtReferenciaCliente", "NUMERO_REFERENCIA_CLIENTE"));
     edtContrato = linha(abaVenda->TabDadosBancarios, "Contrato Câmbio Preferencial",
                         edit("edtContrato", "NUMERO_CONTRATO_PREFERENCIA"));
-    linha(condicoes, "Shipments Date (ano)", edit("edtShipAnoInicio", "SHIP_ANO_INICIO"));
     abaVenda->semanas = m_contexto.cdsSemanas;
-    abaVenda->adiciona(condicoes, QStringLiteral("Shipments Date (semana)"),
-                       abaVenda->seletorSemana(condicoes, "cbxShipSemanaInicio", "SHIP_SEMANA_INICIO"));
-    linha(condicoes, "Shipments Date Finish (ano)", edit("edtShipAnoFinal", "SHIP_ANO_FINAL"));
-    abaVenda->adiciona(condicoes, QStringLiteral("Shipments Date Finish (semana)"),
-                       abaVenda->seletorSemana(condicoes, "cbxShipSemanaFinal", "SHIP_SEMANA_FINAL"));
 
     ContextoItem contextoItem;
     contextoItem.baseFob = [this] { return parametroExportacao("UTILIZA_VALOR_BASE_FOB") == 1; };

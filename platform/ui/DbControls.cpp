@@ -4,14 +4,17 @@
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/Parse.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
 
 #include <QRegularExpression>
 #include <QApplication>
+#include <QTextCursor>
 #include <QButtonGroup>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace kolva::ui {
@@ -84,18 +87,64 @@ bool listContains(const QString &list, const QString &text)
 
 } // namespace
 
+// ---- Text limits ------------------------------------------------------------
+
+int limitTextGrowth(QString &text, int &cursor, int previousLength, int limit)
+{
+    if (limit <= 0)
+        return 0;
+    const int allowed = std::max(limit, previousLength);
+    const int excess = int(text.size()) - allowed;
+    if (excess <= 0)
+        return 0;
+    int from = cursor - excess;
+    if (from < 0 || cursor > text.size()) {
+        // No cursor after the change: the end goes.
+        text.chop(excess);
+        cursor = std::min(cursor, int(text.size()));
+        return excess;
+    }
+    text.remove(from, excess);
+    cursor = from;
+    return excess;
+}
+
+void tellTextRefused(int limit, int refused)
+{
+    if (refused == 1)
+        interaction().playSound(QString()); // the system beep
+    else if (refused > 1)
+        showWarning(QStringLiteral("Este campo aceita no máximo %1 caracteres: os %2 caracteres que passavam "
+                                   "do limite não foram incluídos.")
+                        .arg(limit)
+                        .arg(refused));
+}
+
 // ---- DbLineEdit -------------------------------------------------------------
 
 DbLineEdit::DbLineEdit(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
-        if (m_upperCase && typed != typed.toUpper()) {
-            const int cursor = cursorPosition();
-            setText(typed.toUpper());
+        QString text = m_upperCase ? typed.toUpper() : typed;
+        int cursor = cursorPosition();
+        const int refused = limitTextGrowth(text, cursor, m_shownLength, m_textLimit);
+        if (text != typed) {
+            setText(text);
             setCursorPosition(cursor);
         }
+        m_shownLength = int(text.size());
         userEdited();
+        if (m_modified) // not when the record refused the change
+            tellTextRefused(m_textLimit, refused);
     });
+}
+
+void DbLineEdit::showText(const QString &text)
+{
+    // Texts shown by the program (the field's value, a display format) are
+    // whole whatever their length; only the person's changes are limited.
+    setText(text);
+    m_shownLength = int(text.size());
 }
 
 void DbLineEdit::setFieldLink(FieldLink *link)
@@ -111,7 +160,7 @@ void DbLineEdit::setFieldLink(FieldLink *link)
 void DbLineEdit::refresh()
 {
     m_modified = false;
-    setText(m_link && m_link->isActive() ? (hasFocus() ? editText() : displayText()) : QString());
+    showText(m_link && m_link->isActive() ? (hasFocus() ? editText() : displayText()) : QString());
 }
 
 void DbLineEdit::reset()
@@ -179,7 +228,7 @@ void DbLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     if (!m_modified && m_link && m_link->isActive())
-        setText(editText());
+        showText(editText());
 }
 
 void DbLineEdit::focusOutEvent(QFocusEvent *event)
@@ -190,7 +239,7 @@ void DbLineEdit::focusOutEvent(QFocusEvent *event)
     if (!guard([this] { updateRecord(); }))
         return; // the text stays pending; the exit handler does not run
     if (!m_modified && m_link && m_link->isActive())
-        setText(displayText());
+        showText(displayText());
     runExit(onExit, *this);
 }
 
@@ -331,17 +380,21 @@ void DbDateEdit::writeToField(const QString &typed)
 DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_refreshing || m_modified)
+        if (m_refreshing)
             return;
-        // Starting the edit notifies the controls: keep what the user typed.
-        m_refreshing = true;
-        const bool editing = beginEdit(m_link);
-        m_refreshing = false;
-        if (!editing) {
-            refresh();
-            return;
+        const int refused = keepWithinLimit();
+        if (!m_modified) {
+            // Starting the edit notifies the controls: keep what the user typed.
+            m_refreshing = true;
+            const bool editing = beginEdit(m_link);
+            m_refreshing = false;
+            if (!editing) {
+                refresh();
+                return;
+            }
+            m_modified = true;
         }
-        m_modified = true;
+        tellTextRefused(m_textLimit, refused);
     });
 }
 
@@ -359,7 +412,33 @@ void DbMemo::refresh()
     m_refreshing = true;
     m_modified = false;
     setPlainText(m_link && m_link->isActive() ? m_link->text() : QString());
+    m_shownLength = int(toPlainText().size());
     m_refreshing = false;
+}
+
+int DbMemo::keepWithinLimit()
+{
+    QString text = toPlainText();
+    int cursor = textCursor().position();
+    const int refused = limitTextGrowth(text, cursor, m_shownLength, m_textLimit);
+    if (refused > 0) {
+        // Takes the refused characters out of the document where they went in,
+        // so the undo history and the rest of the text stay as they were.
+        m_refreshing = true;
+        QTextCursor c = textCursor();
+        if (c.position() - cursor == refused) {
+            c.setPosition(cursor, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        } else {
+            setPlainText(text);
+            c = textCursor();
+            c.setPosition(cursor);
+        }
+        setTextCursor(c);
+        m_refreshing = false;
+    }
+    m_shownLength = int(toPlainText().size());
+    return refused;
 }
 
 void DbMemo::updateRecord()
@@ -436,10 +515,9 @@ void DbCheckBox::focusOutEvent(QFocusEvent *event)
 // ---- DbRadioGroup -----------------------------------------------------------
 
 DbRadioGroup::DbRadioGroup(const QString &caption, QWidget *parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_grid(new QGridLayout(this))
 {
     m_group->setExclusive(false);
-    new QVBoxLayout(this);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { userClicked(id); });
 }
 
@@ -458,11 +536,27 @@ void DbRadioGroup::setItems(const QStringList &captions)
     for (int i = 0; i < captions.size(); ++i) {
         auto *b = new QRadioButton(captions[i], this);
         b->setAutoExclusive(false);
-        layout()->addWidget(b);
         m_group->addButton(b, i);
         m_buttons.push_back(b);
     }
+    placeButtons();
     refresh();
+}
+
+void DbRadioGroup::setColumns(int columns)
+{
+    m_columns = std::max(1, columns);
+    placeButtons();
+}
+
+void DbRadioGroup::placeButtons()
+{
+    for (QRadioButton *b : m_buttons)
+        m_grid->removeWidget(b);
+    const int n = int(m_buttons.size());
+    const int rows = std::max(1, (n + m_columns - 1) / m_columns);
+    for (int i = 0; i < n; ++i)
+        m_grid->addWidget(m_buttons[size_t(i)], i % rows, i / rows);
 }
 
 QRadioButton *DbRadioGroup::button(int index) const
@@ -523,17 +617,33 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
             write(itemText(index));
     });
     connect(this, &QComboBox::editTextChanged, this, [this](const QString &) {
-        if (m_refreshing || m_modified)
+        if (m_refreshing)
             return;
-        const QString typed = currentText();
-        if (!beginEdit(m_link)) {
-            refresh();
-            return;
+        int refused = 0;
+        if (QLineEdit *line = lineEdit()) {
+            QString text = line->text();
+            int cursor = line->cursorPosition();
+            refused = limitTextGrowth(text, cursor, m_shownLength, m_textLimit);
+            if (refused > 0) {
+                m_refreshing = true;
+                line->setText(text);
+                line->setCursorPosition(cursor);
+                m_refreshing = false;
+            }
+            m_shownLength = int(text.size());
         }
-        m_refreshing = true;
-        setEditText(typed);
-        m_refreshing = false;
-        m_modified = true;
+        if (!m_modified) {
+            const QString typed = currentText();
+            if (!beginEdit(m_link)) {
+                refresh();
+                return;
+            }
+            m_refreshing = true;
+            setEditText(typed);
+            m_refreshing = false;
+            m_modified = true;
+        }
+        tellTextRefused(m_textLimit, refused);
     });
 }
 
@@ -564,6 +674,7 @@ void DbComboBox::refresh()
     setCurrentIndex(index);
     if (isEditable())
         setEditText(text);
+    m_shownLength = int(text.size());
     m_refreshing = false;
 }
 

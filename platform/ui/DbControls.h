@@ -12,6 +12,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QGridLayout;
 class QRadioButton;
 
 namespace kolva::ui {
@@ -19,6 +20,16 @@ namespace kolva::ui {
 // Exit handler of a data-aware control (the classic OnExit): runs after the
 // control wrote its text into the field on losing the focus.
 using ExitHandler = std::function<void(QWidget &sender)>;
+
+// A text limit on what a person adds to a control: characters that would
+// take the text past `limit` are taken back from the change that brought
+// them (they end at `cursor`). A text already longer (stored before the
+// limit, or set by the program) is kept whole: it may shrink, never grow.
+// Returns how many characters were taken back; `text` and `cursor` are
+// updated. One character refused sounds a beep; more (a paste) tell the
+// person what was left out.
+int limitTextGrowth(QString &text, int &cursor, int previousLength, int limit);
+void tellTextRefused(int limit, int refused);
 
 // Common part of the single-line data-aware edits: shows the field, starts
 // editing the record on the first keystroke, and writes the typed text into
@@ -36,6 +47,10 @@ public:
     // Typed text turns into upper case as it is typed (the classic CharCase).
     void setUpperCase(bool upper) { m_upperCase = upper; }
     bool upperCase() const { return m_upperCase; }
+    // The most characters a person may bring the text to (the column's
+    // width; 0: no limit). See limitTextGrowth.
+    void setTextLimit(int characters) { m_textLimit = characters; }
+    int textLimit() const { return m_textLimit; }
 
     // Typed text not yet written into the field.
     bool isModified() const { return m_modified; }
@@ -55,6 +70,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // Shows a text of the program's (not limited by textLimit).
+    void showText(const QString &text);
+
 private:
     void refresh();
     void userEdited();
@@ -63,6 +81,8 @@ private:
     bool m_modified = false;
     bool m_writing = false;
     bool m_upperCase = false;
+    int m_textLimit = 0;
+    int m_shownLength = 0; // the text's length before the person's last change
 };
 
 // The data-aware edit, with an edit mask and a display format. Both fall back
@@ -124,15 +144,22 @@ public:
     ExitHandler onExit;
     bool isModified() const { return m_modified; }
     void updateRecord();
+    // The most characters a person may bring the text to (the classic
+    // MaxLength; 0: no limit). See limitTextGrowth.
+    void setTextLimit(int characters) { m_textLimit = characters; }
+    int textLimit() const { return m_textLimit; }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void refresh();
+    int keepWithinLimit(); // the characters taken back
     QPointer<FieldLink> m_link;
     bool m_modified = false;
     bool m_refreshing = false;
+    int m_textLimit = 0;
+    int m_shownLength = 0;
 };
 
 // A check box that stores chosen values: checked when the field's text is
@@ -183,16 +210,23 @@ public:
     QRadioButton *button(int index) const;
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // The items in this many columns, filled top to bottom and then left to
+    // right (the classic Columns); 1 by default.
+    void setColumns(int columns);
+    int columns() const { return m_columns; }
     ExitHandler onExit;
 
 private:
     void refresh();
+    void placeButtons();
     void userClicked(int index);
     QString valueOf(int index) const;
     QPointer<FieldLink> m_link;
     QStringList m_items, m_values;
     std::vector<QRadioButton *> m_buttons;
     QButtonGroup *m_group;
+    QGridLayout *m_grid;
+    int m_columns = 1;
     bool m_readOnly = false;
     bool m_refreshing = false;
 };
@@ -210,6 +244,10 @@ public:
     void setItems(const QStringList &items);
     ExitHandler onExit;
     void updateRecord();
+    // The most characters a person may type into the editable text (0: no
+    // limit). See limitTextGrowth.
+    void setTextLimit(int characters) { m_textLimit = characters; }
+    int textLimit() const { return m_textLimit; }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -220,6 +258,8 @@ private:
     QPointer<FieldLink> m_link;
     bool m_refreshing = false;
     bool m_modified = false;
+    int m_textLimit = 0;
+    int m_shownLength = 0;
 };
 
 // A lookup combo: shows the list text of the row whose key equals the

@@ -343,9 +343,12 @@ TEST_F(KolvaTest, UserClockAndLogo)
     const qint64 diff = QDateTime::currentDateTime().secsTo(core::BuscaDataHoraServidor(*session));
     EXPECT_NEAR(double(diff), 3 * 3600.0, 5.0);
 
-    // No current company, then a company without a logo, then one with a logo.
+    // No current company; the demo company's own logo; the company without a
+    // logo; then one with a logo of the test's.
     EXPECT_TRUE(core::BuscaLogotipoEmpresa(*session).isNull());
     session->call(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), {1});
+    EXPECT_EQ(core::BuscaLogotipoEmpresa(*session).size(), QSize(240, 112));
+    session->execute(QStringLiteral("UPDATE KOLVA_FIS.EMPRESA SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 1"));
     EXPECT_TRUE(core::BuscaLogotipoEmpresa(*session).isNull());
     QImage img(8, 4, QImage::Format_RGB32);
     img.fill(Qt::red);

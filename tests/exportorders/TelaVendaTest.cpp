@@ -11,9 +11,14 @@
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/DbYearEdit.h"
 
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -462,4 +467,219 @@ TEST_F(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
     EXPECT_EQ(banco(QStringLiteral("SELECT EXIGENCIA") + onde).toInt(), 1);
     EXPECT_EQ(banco(QStringLiteral("SELECT INSPETOR") + onde).toString(), QStringLiteral("SGS"));
     EXPECT_EQ(banco(QStringLiteral("SELECT SHIP_SEMANA_INICIO") + onde).toInt(), 1);
+}
+
+
+// The shipment years are years: a text that is not one is refused with a
+// message when the edit is left and cannot be saved; the arrows step the year.
+TEST_F(TelaVendaTest, AShipmentYearThatIsNoYearIsRefusedAndNotSaved)
+{
+    const QString onde = QStringLiteral(" FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
+    const QVariant antes = banco(QStringLiteral("SELECT SHIP_ANO_FINAL") + onde);
+    struct Caso {
+        const char *digitado;
+        bool aceito;
+    };
+    const Caso casos[] = {{"20x6", false}, {"26", false}, {"1850", false}, {"2027", true}};
+    abre(104, [&](QDialog &d) {
+        ui::DbYearEdit *ano = editor->abaVenda->edtShipAnoFinal;
+        ASSERT_EQ(editor->findChild<ui::DbYearEdit *>(QStringLiteral("edtShipAnoFinal")), ano);
+        for (const Caso &c : casos) {
+            script.clear();
+            ano->setFocus();
+            ano->selectAll();
+            QTest::keyClicks(ano, QLatin1String(c.digitado));
+            editor->edtDescricao->setFocus();
+            if (c.aceito) {
+                EXPECT_TRUE(textos().isEmpty()) << c.digitado << textos().join(u'|').toStdString();
+                EXPECT_EQ(campo("SHIP_ANO_FINAL").asInteger(), QByteArray(c.digitado).toInt());
+                continue;
+            }
+            ASSERT_EQ(textos().size(), 1) << c.digitado;
+            EXPECT_EQ(textos().front(), QStringLiteral("'%1' não é um ano válido: informe o ano com quatro dígitos, "
+                                                       "entre 1900 e 2100.")
+                                            .arg(QLatin1String(c.digitado)));
+            EXPECT_EQ(ano->text(), QLatin1String(c.digitado)) << "the typed text stays to be corrected";
+            EXPECT_EQ(campo("SHIP_ANO_FINAL").value(), antes) << c.digitado;
+            // A save does not take it: the same message, the editor stays open.
+            script.clear();
+            editor->B_Grava->click();
+            EXPECT_TRUE(d.isVisible()) << c.digitado;
+            EXPECT_EQ(textos().value(0), QStringLiteral("'%1' não é um ano válido: informe o ano com quatro dígitos, "
+                                                        "entre 1900 e 2100.")
+                                             .arg(QLatin1String(c.digitado)));
+            EXPECT_EQ(banco(QStringLiteral("SELECT SHIP_ANO_FINAL") + onde), antes) << c.digitado;
+        }
+        // The arrow keys step the year of the start.
+        ui::DbYearEdit *inicio = editor->abaVenda->edtShipAnoInicio;
+        inicio->setFocus();
+        inicio->selectAll();
+        QTest::keyClicks(inicio, QStringLiteral("2026"));
+        QTest::keyClick(inicio, Qt::Key_Up);
+        QTest::keyClick(inicio, Qt::Key_Up);
+        QTest::keyClick(inicio, Qt::Key_Down);
+        EXPECT_EQ(inicio->text(), QStringLiteral("2027"));
+        script.clear();
+        editor->edtDescricao->setFocus();
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT SHIP_ANO_INICIO") + onde).toInt(), 2027);
+    EXPECT_EQ(banco(QStringLiteral("SELECT SHIP_ANO_FINAL") + onde).toInt(), 2027);
+}
+
+// A person cannot type or paste more into the tab's texts than their columns
+// keep: typing stops at the width (a beep per refused key), a paste keeps what
+// fits and says how much was left out; what is saved is what the person sees.
+TEST_F(TelaVendaTest, TextsStopAtTheWidthOfTheirColumns)
+{
+    const QString onde = QStringLiteral(" FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
+    QString longo;
+    for (int i = 0; longo.size() < 2600; ++i)
+        longo += QStringLiteral("Linha %1 da observação; ").arg(i);
+    longo.truncate(2600);
+    abre(104, [&](QDialog &d) {
+        AbaVenda *aba = editor->abaVenda;
+        // The widths of the stand-in's columns and of the address dialog's memos.
+        struct Largura {
+            QWidget *controle;
+            int limite;
+        };
+        const Largura larguras[] = {
+            {aba->mmoObservacaoCondicao, 2500},
+            {aba->mmoShippingMarks, 2000},
+            {aba->mmoShipper, 500},
+            {aba->mmoDadosBanco, 500},
+            {aba->F_OrdemVendaExportacaoComplemento->mmoEnderecoImportador, 500},
+            {editor->findChild<ui::DbMemo *>(QStringLiteral("mmoObservacaoExigencia")), 500},
+            {editor->findChild<ui::DbMemo *>(QStringLiteral("mmoBancoExterior")), 500},
+            {aba->edtMarca, 100},
+            {aba->cbxPacking, 200},
+            {editor->findChild<ui::DbEdit *>(QStringLiteral("edtReferenciaCliente")), 30},
+        };
+        for (const Largura &l : larguras) {
+            ASSERT_NE(l.controle, nullptr);
+            int limite = 0;
+            if (auto *m = qobject_cast<ui::DbMemo *>(l.controle))
+                limite = m->textLimit();
+            else if (auto *e = qobject_cast<ui::DbLineEdit *>(l.controle))
+                limite = e->textLimit();
+            else if (auto *c = qobject_cast<ui::DbComboBox *>(l.controle))
+                limite = c->textLimit();
+            EXPECT_EQ(limite, l.limite) << l.controle->objectName().toStdString();
+        }
+        auto *internas = editor->findChild<QTabWidget *>(QStringLiteral("PageControlVenda"));
+        ASSERT_NE(internas, nullptr);
+        internas->setCurrentWidget(aba->TabCondicoes);
+        // A text that fits is pasted whole; typed on past 2,500 characters,
+        // each key more is refused with a beep.
+        ui::DbMemo *observacao = aba->mmoObservacaoCondicao;
+        observacao->setFocus();
+        observacao->selectAll();
+        script.clear();
+        QGuiApplication::clipboard()->setText(longo.left(2490));
+        QTest::keyClick(observacao, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(observacao, QStringLiteral("0123456789ABCDEFGHIJ"));
+        EXPECT_EQ(observacao->toPlainText(), longo.left(2490) + QStringLiteral("0123456789"));
+        int bipes = 0;
+        for (const auto &c : script.calls())
+            bipes += c.type == ui::ScriptedInteraction::CallType::Sound ? 1 : 0;
+        EXPECT_EQ(bipes, 10);
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+        // A paste into the marks or into a single-line text keeps what fits
+        // and says how much was left out.
+        QGuiApplication::clipboard()->setText(longo);
+        struct Colagem {
+            QWidget *pagina, *controle;
+            std::function<QString()> texto;
+            int limite;
+        };
+        const Colagem colagens[] = {
+            {aba->TabCondicoes, aba->mmoShippingMarks, [aba] { return aba->mmoShippingMarks->toPlainText(); }, 2000},
+            {aba->TabNegociacao, aba->edtMarca, [aba] { return aba->edtMarca->text(); }, 100},
+        };
+        for (const Colagem &c : colagens) {
+            internas->setCurrentWidget(c.pagina);
+            c.controle->setFocus();
+            QTest::keyClick(c.controle, Qt::Key_A, Qt::ControlModifier);
+            script.clear();
+            QTest::keyClick(c.controle, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(c.texto(), longo.left(c.limite));
+            EXPECT_EQ(textos(), QStringList{QStringLiteral("Este campo aceita no máximo %1 caracteres: os %2 caracteres "
+                                                           "que passavam do limite não foram incluídos.")
+                                                .arg(c.limite)
+                                                .arg(longo.size() - c.limite)});
+        }
+        editor->edtDescricao->setFocus();
+        script.clear();
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT OBSERVACAO_CONDICAO") + onde).toString(),
+              longo.left(2490) + QStringLiteral("0123456789"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT SHIPPING_MARKS") + onde).toString(), longo.left(2000));
+    EXPECT_EQ(banco(QStringLiteral("SELECT MARCA") + onde).toString(), longo.left(100));
+}
+
+// A text that came into the order longer than its column (written by another
+// way) is shown whole; a save names the field and writes nothing until the
+// person shortens it.
+TEST_F(TelaVendaTest, ASaveOfATextLongerThanItsColumnIsRefusedNamingTheField)
+{
+    const QString onde = QStringLiteral(" FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
+    const QString texto = QString(600, QLatin1Char('b'));
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET BANCO_EXTERIOR = '%1' WHERE ID_ORDEM_VENDA = 104")
+                         .arg(texto));
+    lista->MainTable->refresh();
+    abre(104, [&](QDialog &d) {
+        auto *banco = editor->findChild<ui::DbMemo *>(QStringLiteral("mmoBancoExterior"));
+        ASSERT_NE(banco, nullptr);
+        EXPECT_EQ(banco->toPlainText(), texto);
+        editor->edtDescricao->setFocus();
+        editor->edtDescricao->selectAll();
+        QTest::keyClicks(editor->edtDescricao, QStringLiteral("Miudos - Hong Kong"));
+        script.clear();
+        editor->B_Grava->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("O texto de \"Banco do Cliente\" tem 600 caracteres e o campo "
+                                                       "aceita no máximo 500. Reduza o texto antes de gravar.")});
+        // Shortened by the person: saved.
+        editor->findChild<QTabWidget *>(QStringLiteral("PageControlVenda"))
+            ->setCurrentWidget(editor->abaVenda->TabDadosBancarios);
+        banco->setFocus();
+        banco->selectAll();
+        QTest::keyClicks(banco, QStringLiteral("Bank of China, Shanghai"));
+        editor->edtDescricao->setFocus();
+        script.clear();
+        editor->B_Grava->click();
+        EXPECT_FALSE(d.isVisible()) << textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT BANCO_EXTERIOR") + onde).toString(), QStringLiteral("Bank of China, Shanghai"));
+    EXPECT_EQ(banco(QStringLiteral("SELECT DESCRICAO") + onde).toString(), QStringLiteral("Miudos - Hong Kong"));
+}
+
+// At the editor's own size (1000 x 680) the tab "Venda" needs no scrolling:
+// every field of each of its inner tabs is in view.
+TEST_F(TelaVendaTest, TheTabFitsTheEditorsOwnSizeWithoutScrolling)
+{
+    abre(104, [&](QDialog &d) {
+        auto *rolagem = d.findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
+        ASSERT_NE(rolagem, nullptr);
+        // The client area the editor's own size leaves (this screen may be
+        // smaller than the editor).
+        const QSize disponivel = QSize(1000, 680) - (d.size() - rolagem->viewport()->size());
+        auto *paginas = editor->PageControl1;
+        paginas->setCurrentWidget(editor->TabDados);
+        QApplication::processEvents();
+        // The inner tabs are as tall as the tallest of them: none may make the
+        // form taller than the view.
+        EXPECT_LE(rolagem->widget()->minimumSizeHint().height(), disponivel.height());
+        // Its own width fits (the room around the pages is the client's less the
+        // widest page's).
+        int maisLarga = 0;
+        for (int i = 0; i < paginas->count(); ++i)
+            maisLarga = std::max(maisLarga, paginas->widget(i)->minimumSizeHint().width());
+        const int margens = rolagem->widget()->minimumSizeHint().width() - maisLarga;
+        EXPECT_LE(editor->TabDados->minimumSizeHint().width() + margens, disponivel.width());
+    });
 }

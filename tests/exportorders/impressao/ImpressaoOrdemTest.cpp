@@ -194,6 +194,33 @@ TEST_F(ImpressaoOrdemTest, PdfReadsBackWithTitlesRowsAndThePageCount)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s;
 }
 
+// The demo companies have logos: the order print and every technical sheet
+// show the current company's at the top of their first page.
+TEST_F(ImpressaoOrdemTest, TheCompanysLogoIsAtTheTopOfTheOrderAndOfEachSheet)
+{
+    layout(QStringLiteral("A"));
+    const QImage logo = core::BuscaLogotipoEmpresa(*session);
+    ASSERT_EQ(logo.size(), QSize(240, 112)) << "the demo company's logo";
+    const report::Document doc = imprime(119, true);
+    auto temLogoNoTopo = [&](const report::Page &p) {
+        for (const report::DisplayItem &item : p.items)
+            if (const auto *img = std::get_if<report::ImageItem>(&item))
+                if (img->image == logo && img->rect.top() < p.size.height() / 6 && img->rect.width() > 0)
+                    return true;
+        return false;
+    };
+    ASSERT_GT(doc.pageCount(), 1);
+    EXPECT_TRUE(temLogoNoTopo(doc.pages[0])) << "the order's first page";
+    int fichas = 0;
+    for (const report::Page &p : doc.pages) {
+        if (!p.texts().join(u' ').contains(QStringLiteral("FICHA TÉCNICA DE CORTES")))
+            continue;
+        ++fichas;
+        EXPECT_TRUE(temLogoNoTopo(p)) << "a sheet's page";
+    }
+    EXPECT_GT(fichas, 0);
+}
+
 TEST_F(ImpressaoOrdemTest, VisualizaShowsTheWholeDocumentInTheViewer)
 {
     layout(QStringLiteral("B"));
