@@ -131,11 +131,14 @@ AbaFinanceiro::AbaFinanceiro(QWidget *pagina, ContextoOrdemVenda &contexto, QWid
     grdContratoCambio->setReadOnly(true);
     ui::GridColumn adiantamento = coluna("ADIANTAMENTO", "Adiantamento");
     adiantamento.checkBox = true;
+    // The total under "Valor Liquidação" is of the values in reais.
+    ui::GridColumn liquidacao = coluna("VALOR_LIQUIDACAO_MOV", "Valor Liquidação", ",0.00", true);
+    liquidacao.footerFieldName = QStringLiteral("VALOR_REAIS");
     grdContratoCambio->setDataSource(
         DS_ContratoCambio,
         {coluna("NUMERO_INVOICE", "Invoice"), coluna("NOME_BANCO", "Banco", nullptr, false, 170), coluna("NUMERO_CONTRATO", "Contrato Câmbio", nullptr, false, 120),
          coluna("DATA_MOVIMENTO", "Data Vinculação"), coluna("VALOR", "Valor", ",0.00", true), adiantamento,
-         coluna("DATA_LIQUIDACAO", "Data Liquidação"), coluna("VALOR_LIQUIDACAO_MOV", "Valor Liquidação", ",0.00", true),
+         coluna("DATA_LIQUIDACAO", "Data Liquidação"), liquidacao,
          coluna("VALOR_ORIGINAL", "Valor Original (R$)", ",0.00"), coluna("VALOR_LIQUIDACAO_MOEDA", "Valor Liquidação (R$)", ",0.00"),
          coluna("VARIACAO_CAMBIO", "Variação Cambio", ",0.00")});
     vContratos->addWidget(grdContratoCambio, 1);

@@ -380,7 +380,7 @@ void DataSetModel::computeFooters() const
         double low = 0, high = 0;
         bool any = false;
         for (int r = 0; r < m_rowCount; ++r) {
-            const QVariant v = cellValue(r, int(c));
+            const QVariant v = col.footerFieldName.isEmpty() ? cellValue(r, int(c)) : displayValue(r, col.footerFieldName);
             if (!isNumberValue(v))
                 continue;
             const bool money = v.userType() == qMetaTypeId<rtl::Currency>();

@@ -48,6 +48,10 @@ struct GridColumn {
     QHash<QString, QString> lookup;
     Footer footer = Footer::None;
     QString footerFormat;  // FormatFloat pattern; for Count the classic "Total:,0" style
+    // Sum, Min and Max over this field of the rows instead of the column's
+    // own (a total shown under another column); empty: the column's field.
+    // The flat grid (DbGrid) honours it.
+    QString footerFieldName;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;

@@ -104,6 +104,10 @@ TEST_F(FinanceiroOrdemTest, TheFinanceTabShowsContractsSummaryTitlesAndDiscounts
         EXPECT_EQ(v("VALOR_LIQUIDACAO_MOEDA"), 2040000);  // received 4,000 x 5.1
         EXPECT_EQ(v("VARIACAO_CAMBIO"), 57960);
         EXPECT_EQ(v("VALOR_LIQUIDACAO_MOV"), 400000);
+        // Under "Valor Liquidação" the total in reais of the two bound values:
+        // 4,000 x 4.9551 = 19,820.40 and 800 x 5.1234 = 4,098.72.
+        EXPECT_EQ(GridDriver(*f.grdContratoCambio).footerText(QStringLiteral("VALOR_LIQUIDACAO_MOV")),
+                  QStringLiteral("23.919,12"));
         EXPECT_EQ(f.lblTotalVinculado->text(), QStringLiteral("4.800,00"));
         // The invoice grid's value sum (none shown yet) less what is bound.
         EXPECT_EQ(f.lblSaldo->text(), QStringLiteral("-4.800,00"));

@@ -115,6 +115,30 @@ TEST_F(GridFixture, FootersAreNumbersAndAPostRepaintsOnlyItsRow)
     EXPECT_EQ(repainted, std::set<int>{1});
 }
 
+TEST_F(GridFixture, AFooterCanTotalAnotherFieldThanItsColumns)
+{
+    // Under "ID": the sum of VALOR (not of the ids, 10); under "NOME": the
+    // largest VALOR. VALOR itself is not a column.
+    GridColumn id = column("ID"), nome = column("NOME");
+    id.footer = GridColumn::Footer::Sum;
+    id.footerFieldName = QStringLiteral("VALOR");
+    nome.footer = GridColumn::Footer::Max;
+    nome.footerFieldName = QStringLiteral("VALOR");
+    DataSetModel *m = grid->setDataSource(&source, {id, nome, column("TIPO")});
+    m->setKeyFieldName(QStringLiteral("ID"));
+    EXPECT_EQ(grid->footerText(0), QStringLiteral("43,50"));
+    EXPECT_DOUBLE_EQ(grid->footerValue(1).toDouble(), 20.25);
+    // A changed record and a display value of the other field count.
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("VALOR")).setValue(100.5);
+    ds.post();
+    EXPECT_DOUBLE_EQ(grid->footerValue(0).toDouble(), 133.5);
+    m->setDisplayValue(2, QStringLiteral("VALOR"), 1000.0); // record 3, 5.00
+    EXPECT_DOUBLE_EQ(grid->footerValue(0).toDouble(), 1128.5);
+    EXPECT_DOUBLE_EQ(grid->footerValue(1).toDouble(), 1000);
+}
+
 TEST_F(GridFixture, DisplayValuesStayWithTheirRecordAcrossAReload)
 {
     GridColumn valor = column("VALOR");
