@@ -230,7 +230,10 @@ TF_MovimentoContratoCambioDetalhe::TF_MovimentoContratoCambioDetalhe(TF_Moviment
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ui::guard([this] { SpeedButton1Click(); }); });
     connect(btnNotaFiscal, &QToolButton::clicked, this, [this] { ui::guard([this] { btnNotaFiscalClick(); }); });
     FirstTabField = DBEdit1;
-    resize(820, 420);
+    // As tall as all its rows, the ones some movements hide included (the
+    // invoice's company, the balance quotation), so nothing scrolls.
+    const QSize conteudo = sizeHint();
+    resize(std::max(820, conteudo.width()), conteudo.height());
 }
 
 TF_MovimentoContratoCambioDetalhe::~TF_MovimentoContratoCambioDetalhe() = default;

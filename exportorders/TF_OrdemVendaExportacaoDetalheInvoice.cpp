@@ -817,12 +817,17 @@ void TF_OrdemVendaExportacaoDetalheInvoice::FormShow()
     m_abriuPedidos = false;
     Q_PedidosGerados->close();
     PageControl1->setCurrentWidget(TabSheet1);
+    m_geralNaAtivacao = true;
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::FormActivate()
 {
     TF_DetailGrid5::FormActivate();
-    PageControl1->setCurrentWidget(TabSheet1);
+    // Only the activation that opens the editor: coming back from a dialog
+    // the editor opened keeps the tab the person was working on.
+    if (m_geralNaAtivacao)
+        PageControl1->setCurrentWidget(TabSheet1);
+    m_geralNaAtivacao = false;
 }
 
 bool TF_OrdemVendaExportacaoDetalheInvoice::FormClose()

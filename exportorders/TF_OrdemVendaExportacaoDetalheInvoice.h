@@ -141,6 +141,9 @@ private:
     std::vector<std::pair<QWidget *, ConteudoAbaInvoice *>> m_conteudos;
     std::array<std::pair<ui::DbEdit *, QToolButton *>, 6> m_buscas{}; // by Busca
     bool m_abriuPedidos = false;
+    // "Geral" is shown when the editor opens, not each time it becomes
+    // active again after a dialog of its own (a movement, a search) closed.
+    bool m_geralNaAtivacao = false;
 };
 
 // Installs the contents of the contract, history and expense tabs (once,

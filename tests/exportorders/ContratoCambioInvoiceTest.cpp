@@ -16,6 +16,8 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kolva;
 using namespace kolva::exportorders;
@@ -237,6 +239,26 @@ TEST_F(ContratoCambioTest, ANewMovementTakesTheSmallerBalanceAndIsSaved)
     EXPECT_EQ(banco(QStringLiteral("SELECT TAXA_CONVERSAO_INVOICE FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO "
                                    "WHERE ID_MOVIMENTO_CONTRATO_CAMBIO >= 100")).toDouble(), 1.0);
     EXPECT_EQ(aba->Q_Adiantamento->recordCount(), 2); // the grid was read again
+}
+
+TEST_F(ContratoCambioTest, TheMovementEditorShowsAllItsRowsWithoutScrolling)
+{
+    // Application 3 is in euros: the balance quotation row is shown too.
+    abreAba(108);
+    ASSERT_TRUE(aba->Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+    noEditor([&] { aba->btnAlterarAplicacoesContrato->click(); }, [&](TF_MovimentoContratoCambioDetalhe &e) {
+        EXPECT_TRUE(e.linhaCotacaoSaldo->isVisible());
+        auto *rolagem = e.findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
+        ASSERT_NE(rolagem, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0) << e.width() << "x" << e.height();
+        EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0) << e.width() << "x" << e.height();
+        // Every row at its full height, none squeezed.
+        EXPECT_GE(rolagem->viewport()->height(), rolagem->widget()->sizeHint().height());
+        // It fits a 1366 x 768 screen with room for a title bar.
+        EXPECT_LE(e.width(), 1366);
+        EXPECT_LE(e.height(), 768 - 32);
+    });
 }
 
 TEST_F(ContratoCambioTest, TheSaveRefusesWithItsMessagesAndStoresNothing)

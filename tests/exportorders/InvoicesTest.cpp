@@ -531,6 +531,40 @@ TEST_F(TelaInvoicesTest, TheMovementEditorsInvoiceBalanceIsTheTotalsPanelsBalanc
     EXPECT_EQ(saldosNoEditor, (QStringList{QStringLiteral("368,25"), QStringLiteral("2.368,25")}));
 }
 
+TEST_F(TelaInvoicesTest, TheEditorStaysOnItsTabWhenADialogItOpenedCloses)
+{
+    // A movement opened from "Contrato de Câmbio" and closed: back in the
+    // invoice editor the person is still on that tab, and the next movement
+    // opens at once.
+    int abertos = 0;
+    auto abreEFecha = [&] {
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            ++abertos;
+            script.answer(ui::Result::No);
+            d.close();
+        });
+    };
+    nasInvoices(108, [&] {
+        alteraInvoice(108, [&] {
+            inv().PageControl1->setCurrentWidget(inv().TabSheet5);
+            auto *contrato = inv().TabSheet5->findChild<AbaContratoCambioInvoice *>();
+            ASSERT_NE(contrato, nullptr);
+            abreEFecha();
+            contrato->btnAlteraAdiantamentoContrato->click();
+            showActive(inv());
+            EXPECT_EQ(inv().PageControl1->currentWidget(), inv().TabSheet5);
+            ASSERT_TRUE(contrato->Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+            abreEFecha();
+            contrato->btnAlterarAplicacoesContrato->click();
+            showActive(inv());
+            EXPECT_EQ(inv().PageControl1->currentWidget(), inv().TabSheet5);
+            EXPECT_EQ(abertos, 2);
+            abandona();
+        });
+    });
+}
+
 TEST_F(TelaInvoicesTest, DefaultAgentOfTheCompanyOrTheMessage)
 {
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.INVOICE SET CODIGO_AGENTE = NULL WHERE ID_INVOICE = 950"));
