@@ -20,7 +20,7 @@ public:
     // On the host's database "Data_Base" (DbError when it is not attached).
     ContextoOrdemVenda();
 
-    db::Query *MainTable = nullptr;       // the order record (the list's, cached updates)
+    db::Query *MainTable = nullptr;       // the order record: in the list, query("MainTable") (cached updates)
     db::DataSource *DS_MainTable = nullptr;
     db::Query *Q_Empresa = nullptr;       // the companies; its current row is the chosen one
     db::DataSet *cdsSemanas = nullptr;    // the weeks of a year (NUMERO_SEMANA, SEMANA), the list's

@@ -32,7 +32,9 @@ constexpr int OrdensPorBloco = 100;
 TF_OrdemVendaExportacao *F_OrdemVendaExportacao = nullptr;
 TF_OrdemVendaExportacaoDetalhe *F_OrdemVendaExportacaoDetalhe = nullptr;
 
-TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid5(parent)
+TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent)
+    : TF_EntryGrid5(std::make_shared<ContextoOrdemVenda>(), parent),
+      m_contexto(static_cast<ContextoOrdemVenda &>(*contextoDaLista()))
 {
     setObjectName(QStringLiteral("F_OrdemVendaExportacao"));
     setWindowTitle(QStringLiteral("Ordem Venda de Exportação"));
@@ -59,6 +61,7 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent) : TF_EntryGrid
     m_contexto.cdsSemanas = cdsSemanas;
     dsSemanas->setObjectName(QStringLiteral("dsSemanas"));
 
+    // The order rows are the context's "MainTable" (made by the base list).
     m_contexto.MainTable = MainTable;
     m_contexto.DS_MainTable = DS_MainTable;
 

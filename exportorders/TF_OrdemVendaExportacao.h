@@ -70,7 +70,9 @@ private:
     void MainTableAfterInsert();
     void preencheEmpresas();
 
-    ContextoOrdemVenda m_contexto;
+    // The workspace's data: the base list holds it (its MainTable is the
+    // context's "MainTable"), so it outlives everything here.
+    ContextoOrdemVenda &m_contexto;
     std::unique_ptr<db::MemTable> m_semanas;
     TF_OrdemVendaExportacaoDetalhe *m_editor = nullptr;
     std::unique_ptr<RegrasOrdemVenda> m_regras;

@@ -10,6 +10,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/db/WorkspaceContext.h"
 #include "platform/rtl/LangDispatcher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
@@ -17,10 +18,13 @@
 #include "platform/ui/KeyNavigator.h"
 
 #include <QAction>
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QToolButton>
+
+#include <stdexcept>
 
 namespace kolva::framework {
 
@@ -118,11 +122,27 @@ void clicaBotao(QObject *ctx, QAction *item, QToolButton *b)
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent)
 {
-    setObjectName(QStringLiteral("F_EntryGrid5"));
-
     m_main = std::make_unique<db::Query>();
     MainTable = m_main.get();
     MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    DS_MainTable = new db::DataSource(MainTable, this);
+    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
+    montaLista();
+}
+
+TF_EntryGrid5::TF_EntryGrid5(std::shared_ptr<db::WorkspaceContext> contexto, QWidget *parent)
+    : TF_Global_Form5(parent), m_contextoDaLista(std::move(contexto))
+{
+    if (!m_contextoDaLista)
+        throw std::invalid_argument("TF_EntryGrid5: contexto nulo");
+    MainTable = &m_contextoDaLista->query(QStringLiteral("MainTable"));
+    DS_MainTable = &m_contextoDaLista->source(QStringLiteral("MainTable"));
+    montaLista();
+}
+
+void TF_EntryGrid5::montaLista()
+{
+    setObjectName(QStringLiteral("F_EntryGrid5"));
     m_upd = std::make_unique<db::UpdateSql>();
     UPD_MainTable = m_upd.get();
     MainTable->setUpdateObject(UPD_MainTable);
@@ -130,8 +150,6 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent)
     MainTable->afterOpen = [this](db::DataSet &) { MainTableAfterOpen(); };
     MainTable->afterPost = [this](db::DataSet &) { MainTableAfterPost(); };
     MainTable->afterDelete = [this](db::DataSet &) { MainTableAfterDelete(); };
-    DS_MainTable = new db::DataSource(MainTable, this);
-    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
 
     m_criterios = std::make_unique<db::MemTable>();
     Q_Criterio_Filtro2 = m_criterios.get();
@@ -197,7 +215,10 @@ TF_EntryGrid5::~TF_EntryGrid5()
     MainTable->afterPost = nullptr;
     MainTable->afterDelete = nullptr;
     MainTable->close();
-    DS_MainTable->setDataSet(nullptr);
+    // The update object goes with the list; a context's query outlives it.
+    MainTable->setUpdateObject(nullptr);
+    if (m_main)
+        DS_MainTable->setDataSet(nullptr);
 }
 
 QString TF_EntryGrid5::textoListagem() const

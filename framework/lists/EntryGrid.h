@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace kolva::db {
 class Connection;
+class WorkspaceContext;
 class DataSource;
 class DataSet;
 class MemTable;
@@ -35,7 +36,16 @@ class TF_EntryGrid5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
     explicit TF_EntryGrid5(QWidget *parent = nullptr);
+    // A list whose MainTable is the query "MainTable" of a workspace context
+    // (with its data source), so the other screens of the workspace reach
+    // the list's rows there. The list keeps the context alive while it
+    // lives; MainTable runs on the context's line.
+    //   MinhaLista() : TF_EntryGrid5(std::make_shared<MeuContexto>()) {}
+    explicit TF_EntryGrid5(std::shared_ptr<db::WorkspaceContext> contexto, QWidget *parent = nullptr);
     ~TF_EntryGrid5() override;
+
+    // The context given at construction (nullptr for a list of its own).
+    db::WorkspaceContext *contextoDaLista() const { return m_contextoDaLista.get(); }
 
     db::Query *MainTable;
     db::DataSource *DS_MainTable;
@@ -104,7 +114,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    std::unique_ptr<db::Query> m_main;
+    // What both constructors do once MainTable and DS_MainTable are set.
+    void montaLista();
+
+    std::shared_ptr<db::WorkspaceContext> m_contextoDaLista;
+    std::unique_ptr<db::Query> m_main; // MainTable, when there is no context
     std::unique_ptr<db::UpdateSql> m_upd;
     std::unique_ptr<db::MemTable> m_criterios;
     TF_FiltroGlobal2 *F_FiltroGlobal2 = nullptr;

@@ -1274,7 +1274,7 @@ void DataSet::notifyFetched()
 
 // ---- records read on demand --------------------------------------------------
 
-void DataSet::needRecords(int count) const
+void DataSet::readUntil(int count) const
 {
     auto *self = const_cast<DataSet *>(this);
     while (m_morePending && !m_fetching && active() && int(m_view.size()) < count) {

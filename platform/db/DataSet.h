@@ -351,8 +351,14 @@ private:
     void notifyUpdateRecord();
     void notifyFetched();
 
-    // Reads records until `count` are shown or every record is read.
-    void needRecords(int count) const;
+    // Reads records until `count` are shown or every record is read (only
+    // a call when records remain: every read of the count passes here).
+    void needRecords(int count) const
+    {
+        if (m_morePending && int(m_view.size()) < count)
+            readUntil(count);
+    }
+    void readUntil(int count) const;
     void needAll() const { needRecords(std::numeric_limits<int>::max()); }
     // Reads one block and shows what it brought; the count added to the view.
     int readBlock(int maxRows, bool notify);

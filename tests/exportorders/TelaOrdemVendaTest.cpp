@@ -352,3 +352,29 @@ TEST_F(TelaOrdemVendaTest, OsgtQueueRowsWithoutDuplicates)
     }
     EXPECT_TRUE(script.messages().empty());
 }
+
+TEST_F(TelaOrdemVendaTest, TheListsOrdersAreAQueryOfTheWorkspaceContext)
+{
+    ASSERT_EQ(lista->contexto().findQuery(QStringLiteral("MainTable")), lista->MainTable);
+    EXPECT_EQ(&lista->contexto().source(QStringLiteral("MainTable")), lista->DS_MainTable);
+    EXPECT_EQ(lista->contexto().MainTable, lista->MainTable);
+    EXPECT_EQ(lista->grdOV->dataModel()->dataSource(), lista->DS_MainTable);
+    // A screen of the workspace reads the order the person is on there.
+    lista->RdBtnAmbas->click();
+    ui::DataSetModel &grade = *lista->grdOV->dataModel();
+    ASSERT_GT(grade.rowCount(), 2);
+    lista->grdOV->setCurrentIndex(grade.index(2, 1));
+    const qlonglong escolhida = grade.displayValue(2, QStringLiteral("ID_ORDEM_VENDA")).toLongLong();
+    db::DataSet &ordem = *lista->contexto().source(QStringLiteral("MainTable")).dataSet();
+    EXPECT_EQ(ordem.fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asInteger(), escolhida);
+    // And so does the editor the list opens on that row.
+    qlonglong noEditor = 0;
+    script.onModal([&](QDialog &) {
+        noEditor = editor->MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asInteger();
+        EXPECT_EQ(editor->MainTable, lista->contexto().findQuery(QStringLiteral("MainTable")));
+        editor->MainTable->cancel();
+        editor->close();
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(noEditor, escolhida);
+}

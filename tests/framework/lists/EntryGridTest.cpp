@@ -6,6 +6,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/db/WorkspaceContext.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QAction>
@@ -304,3 +305,32 @@ TEST_F(EntryGridTest, RightsThatCannotBeReadCloseTheListWithNothingEnabled)
 }
 
 } // namespace
+
+TEST_F(EntryGridTest, AListOnAWorkspaceContextShowsItsMainTableAndLeavesItUsable)
+{
+    auto contexto = std::make_shared<db::WorkspaceContext>(database);
+    db::Query &paises = contexto->query(QStringLiteral("MainTable"));
+    paises.sql() << QStringLiteral("SELECT ID_PAIS, DESCRICAO FROM KOLVA_FIS.PAIS WHERE ID_PAIS >= 900 ORDER BY ID_PAIS");
+    {
+        TF_EntryGrid5 lista(contexto);
+        EXPECT_EQ(lista.MainTable, &paises);
+        EXPECT_EQ(lista.DS_MainTable, &contexto->source(QStringLiteral("MainTable")));
+        EXPECT_EQ(lista.contextoDaLista(), contexto.get());
+        lista.show(); // opens MainTable; the buttons follow its rows
+        EXPECT_EQ(paises.recordCount(), 3);
+        EXPECT_EQ(botoes(lista), (Estado{true, true, true, true}));
+        paises.close();
+        paises.sql().add(QStringLiteral("LIMIT 0"));
+        paises.open(); // the list hears the context's query
+        EXPECT_EQ(botoes(lista), (Estado{true, false, false, false}));
+    }
+    // The list is gone; the context's query stays usable, with nothing of the
+    // list left on it.
+    EXPECT_FALSE(paises.active());
+    EXPECT_EQ(paises.updateObject(), nullptr);
+    EXPECT_FALSE(paises.afterOpen);
+    paises.sql().setText(QStringLiteral("SELECT ID_PAIS FROM KOLVA_FIS.PAIS WHERE ID_PAIS >= 900"));
+    paises.open();
+    EXPECT_EQ(contexto->source(QStringLiteral("MainTable")).dataSet(), &paises);
+    EXPECT_EQ(paises.recordCount(), 3);
+}
