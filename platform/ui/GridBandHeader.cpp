@@ -173,9 +173,19 @@ void GridBandHeader::paintEvent(QPaintEvent *event)
         option.textAlignment = Qt::AlignCenter;
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.section = b;
+        // The style may leave a clip or a pen behind.
+        painter.save();
         style()->drawControl(QStyle::CE_Header, &option, &painter, this);
-        // The band's edges, so that a person sees which columns it covers.
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.restore();
+    }
+    // The bands' edges over everything drawn, so that a person sees which
+    // columns each band covers.
+    painter.setPen(palette().color(QPalette::Dark));
+    for (int b = 0; b < bandCount(); ++b) {
+        const QRect r = bandRect(b);
+        if (r.isEmpty())
+            continue;
+        painter.drawLine(r.topLeft(), r.bottomLeft());
         painter.drawLine(r.topRight(), r.bottomRight());
         painter.drawLine(r.bottomLeft(), r.bottomRight());
     }

@@ -415,6 +415,12 @@ TEST_F(GridFixture, BandsCaptionTheirColumnsAndKeepTheirWidthUntilFittedToThem)
     EXPECT_EQ(h.bandOfColumn(2), 0);
     EXPECT_EQ(bandSpan(0), std::pair(h.sectionViewportPosition(1), 300));
     EXPECT_EQ(bandSpan(1), std::pair(h.sectionViewportPosition(3), 90));
+    // Each band's edge is drawn, so a person sees where one band ends.
+    {
+        const QImage shown = h.grab().toImage();
+        const QRect r = h.bandRect(0);
+        EXPECT_NE(shown.pixelColor(r.right(), r.height() / 2), shown.pixelColor(r.left() + 5, r.height() / 2));
+    }
 
     // Hiding a column: its band keeps its width and the other columns fill it in proportion.
     grid->setColumnVisible(2, false);
