@@ -21,6 +21,10 @@ const QStringList &schemaNames();
 QString schemaScript(const QString &schema);
 // The demo data script.
 QString demoScript();
+// A digest (hex SHA-256) of every file a database is built from under `root`:
+// the schema scripts, the demo scripts and the demo's document model files, by
+// name and content. A database made from other files has another digest.
+QByteArray sourceDigest(const QString &root = QStringLiteral(":/enterprise"));
 
 // Registers the routines and SQL functions below with the process-wide
 // registry, so every session finds them. Safe to call more than once.

@@ -6,7 +6,6 @@
 
 #include "platform/rtl/OutputFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,20 +21,13 @@ namespace {
 
 const char *const kVersionFile = "kolva-schema.sha256";
 
-// A digest of the schema and demo scripts this build carries: a database made
-// by another build may lack tables the module reads.
+// A digest of everything the demo database of this build is made from
+// (schema, demo scripts, document models): a database made by another build
+// may lack tables the module reads or hold other models.
 QByteArray schemaDigest()
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &schema : enterprise::schemaNames())
-        hash.addData(enterprise::schemaScript(schema).toUtf8());
-    hash.addData(enterprise::demoScript().toUtf8());
-    return hash.result().toHex();
+    return enterprise::sourceDigest();
 }
-
-} // namespace
-
-namespace {
 
 // Opens a database folder made by this build, refusing one of another build.
 std::shared_ptr<db::Session> openExisting(const HostOptions &options)

@@ -6,10 +6,12 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 namespace kolva::ui {
 
@@ -97,6 +99,7 @@ LevelGrid::LevelGrid(QWidget *parent) : QWidget(parent)
     m_view->setAllColumnsShowFocus(true);
     m_view->header()->setSectionsMovable(false);
     m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
     m_bandStrip = new LevelGridStrip(this, LevelGridStrip::Bands);
     m_footerStrip = new LevelGridStrip(this, LevelGridStrip::Footer);
     m_bandStrip->hide();
@@ -353,8 +356,35 @@ void LevelGrid::expandAll() { m_view->expandAll(); }
 
 void LevelGrid::collapseAll() { m_view->collapseAll(); }
 
+bool LevelGrid::pressOnTickBox(QMouseEvent *event)
+{
+    // The item view hands a press on a check box to the box alone, so the
+    // row would stay where it was: the clicked row becomes current first.
+    const QModelIndex at = m_view->indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !at.isValid() || !(m_model->flags(at) & Qt::ItemIsUserCheckable)
+        || at.siblingAtColumn(0) == m_view->currentIndex().siblingAtColumn(0))
+        return false;
+    const QString key = nodeKey(at);
+    m_view->setCurrentIndex(at);
+    // Leaving the row posts its edit; when that is refused the person stays
+    // there and the box is left as it was.
+    m_tickRefused = nodeKey(m_view->currentIndex()) != key;
+    return m_tickRefused;
+}
+
 bool LevelGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return pressOnTickBox(static_cast<QMouseEvent *>(event));
+        case QEvent::MouseButtonRelease:
+            return std::exchange(m_tickRefused, false);
+        default:
+            return QWidget::eventFilter(watched, event);
+        }
+    }
     if (watched != m_view || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

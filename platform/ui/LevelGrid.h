@@ -37,6 +37,8 @@
 
 namespace kolva::db { class DataSet; }
 
+class QMouseEvent;
+
 namespace kolva::ui {
 
 class LevelGridStrip;
@@ -110,6 +112,8 @@ protected:
 
 private:
     void followCurrent(const QModelIndex &current, const QModelIndex &previous);
+    // A press on a tick box: its row becomes current before the box is ticked.
+    bool pressOnTickBox(QMouseEvent *event);
     void applyColumnVisibility();
     void fitFirstColumn();
     // "level|key" of a record row, "g|values" of a group row, "n|level|key"
@@ -127,6 +131,9 @@ private:
     QSet<QString> m_openKeys;
     QString m_focusKey;
     int m_focusColumn = 0;
+    // The row of a pressed tick box could not become current: its release
+    // must not tick the box.
+    bool m_tickRefused = false;
 };
 
 } // namespace kolva::ui

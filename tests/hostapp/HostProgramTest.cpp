@@ -3,6 +3,7 @@
 #include "hostapp/HostReport.h"
 #include "platform/db/DbError.h"
 #include "hostapp/HostSession.h"
+#include "enterprise/Enterprise.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,18 @@ TEST(HostProgram, ADatabaseOfAnotherBuildIsRefusedWithAClearMessage)
     const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")});
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("foi criado por outra versão"))) << run.err.toStdString();
+}
+
+TEST(HostProgram, TheDatabaseIsMarkedWithTheDigestOfEverythingItIsBuiltFrom)
+{
+    // The mark covers the document models too, so a build with other models
+    // refuses a database made with the old ones.
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    QFile version(db + QStringLiteral("/kolva-schema.sha256"));
+    ASSERT_TRUE(version.open(QIODevice::ReadOnly));
+    EXPECT_EQ(version.readAll().trimmed(), enterprise::sourceDigest());
 }
 
 TEST(HostProgram, ADatabaseWithASchemaFileMissingIsRefusedAndNotRecreated)

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -149,11 +150,38 @@ public:
         }
         return texts;
     }
-    // Ticks or unticks a check-box cell with a click on its box.
+    // Ticks or unticks a check-box cell: in a level grid with a click on its
+    // box (the row becomes current); in a flat grid by clicking the cell and
+    // pressing Space.
     void tick(const QModelIndex &at)
     {
+        if (m_levels)
+            return clickBox(at);
         click(at);
         press(Qt::Key_Space);
+    }
+    // Clicks on a check-box cell's box itself (as a person ticks it with the
+    // mouse, without a first click on the row).
+    void clickBox(const QModelIndex &at)
+    {
+        ASSERT_TRUE(at.isValid()) << "no such cell";
+        QApplication::processEvents();
+        m_view.scrollTo(at);
+        QStyleOptionViewItem option;
+        option.initFrom(m_view.viewport());
+        option.widget = &m_view;
+        option.rect = m_view.visualRect(at);
+        option.index = at;
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        option.checkState = Qt::CheckState(at.data(Qt::CheckStateRole).toInt());
+        option.displayAlignment = Qt::Alignment(at.data(Qt::TextAlignmentRole).toInt());
+        if (!at.data(Qt::DisplayRole).toString().isEmpty()) {
+            option.features |= QStyleOptionViewItem::HasDisplay;
+            option.text = at.data(Qt::DisplayRole).toString();
+        }
+        const QRect box = m_view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &m_view);
+        ASSERT_TRUE(option.rect.contains(box.center()));
+        QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, box.center());
     }
     // F3 on the cell: runs its search.
     void search(const QModelIndex &at)

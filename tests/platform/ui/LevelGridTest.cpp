@@ -323,4 +323,88 @@ TEST_F(LevelGridFixture, BandsAndColumnsChangedAtRunTime)
     EXPECT_EQ(g.text(g.row(1, 101, "NUMERO_CONTAINER")), QStringLiteral("MSKU2"));
 }
 
+TEST_F(LevelGridFixture, ClickingATickBoxMakesItsRowTheCurrentOne)
+{
+    // Documents to send under their invoices, each with a tick box: a click
+    // on the box of another row ticks it and that row becomes current, as
+    // in the flat grid.
+    Table envio{{{"ID_INVOICE", T::Int32}, {"NUMERO_INVOICE", T::String}, {"ENVIAR", T::Int32}},
+                {{10, "INV-10", 0}, {20, "INV-20", 1}, {30, "INV-30", 0}}};
+    Table documentos{{{"ID_DOC", T::Int32}, {"ID_INVOICE", T::Int32}, {"DESCRICAO", T::String}, {"ENVIAR", T::Int32}},
+                     {{1, 10, "Packing List", 0}, {2, 10, "Commercial Invoice", 0}, {3, 20, "Certificado", 1}}};
+    QWidget tela;
+    auto *lista = new LevelGrid(&tela);
+    (new QVBoxLayout(&tela))->addWidget(lista);
+    GridColumn marca = column("ENVIAR", "Enviar");
+    marca.checkBox = true;
+    GridColumn marcaAtOnce = marca;
+    marcaAtOnce.postAtOnce = true;
+    lista->setLevels({
+        {.source = &envio.source, .columns = {column("NUMERO_INVOICE", "Invoice"), marca},
+         .keyField = QStringLiteral("ID_INVOICE")},
+        {.source = &documentos.source, .columns = {column("DESCRICAO", "Documento"), marcaAtOnce},
+         .keyField = QStringLiteral("ID_DOC"), .masterField = QStringLiteral("ID_INVOICE")},
+    });
+    tela.resize(700, 400);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+
+    GridDriver g(*lista);
+    g.click(g.row(0, 20, "NUMERO_INVOICE"));
+    ASSERT_EQ(lista->focusedKey().toInt(), 20);
+    struct Case {
+        int level;
+        int key;
+        bool checkedAfter;
+    };
+    const Case cases[] = {
+        {0, 30, true},  // another invoice, from an invoice
+        {1, 2, true},   // a document of another invoice: its level and its master follow
+        {1, 1, true},   // another document of the same invoice
+        {0, 10, true},  // back to the top level
+        {0, 20, false}, // an invoice ticked before is unticked
+        {1, 3, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("level %1, key %2").arg(c.level).arg(c.key).toStdString());
+        const QModelIndex box = g.row(c.level, c.key, "ENVIAR");
+        g.clickBox(box);
+        EXPECT_EQ(g.isChecked(g.row(c.level, c.key, "ENVIAR")), c.checkedAfter);
+        EXPECT_EQ(lista->focusedLevel(), c.level);
+        EXPECT_EQ(lista->focusedKey().toInt(), c.key);
+        const QModelIndex currentRow = lista->view()->currentIndex();
+        EXPECT_EQ(currentRow.siblingAtColumn(0), g.row(c.level, c.key));
+        EXPECT_TRUE(lista->view()->selectionModel()->isRowSelected(currentRow.row(), currentRow.parent()));
+        db::MemTable &ds = c.level == 0 ? envio.ds : documentos.ds;
+        EXPECT_EQ(ds.fieldByName(QString::fromLatin1(c.level == 0 ? "ID_INVOICE" : "ID_DOC")).asInteger(), c.key);
+    }
+    // The documents' ticks were posted at once; the last invoice tick is
+    // posted when its row is left.
+    EXPECT_EQ(documentos.ds.state(), db::DataSetState::Browse);
+    const int enviar = documentos.ds.fieldByName(QStringLiteral("ENVIAR")).index();
+    EXPECT_EQ(documentos.ds.valueAt(0, enviar).toInt(), 1);
+    EXPECT_EQ(documentos.ds.valueAt(1, enviar).toInt(), 1);
+    EXPECT_EQ(documentos.ds.valueAt(2, enviar).toInt(), 0);
+    const int enviarInvoice = envio.ds.fieldByName(QStringLiteral("ENVIAR")).index();
+    EXPECT_EQ(envio.ds.valueAt(0, enviarInvoice).toInt(), 1);
+    EXPECT_EQ(envio.ds.valueAt(1, enviarInvoice).toInt(), 0);
+    EXPECT_EQ(envio.ds.valueAt(2, enviarInvoice).toInt(), 1);
+
+    // A row whose edit cannot be posted keeps the person: the box clicked
+    // elsewhere is not ticked and the refusal is shown once.
+    g.clickBox(g.row(0, 30, "ENVIAR"));
+    ASSERT_EQ(envio.ds.state(), db::DataSetState::Edit);
+    envio.ds.beforePost = [](db::DataSet &) { throw std::runtime_error("Invoice bloqueada para envio."); };
+    g.clickBox(g.row(1, 1, "ENVIAR"));
+    EXPECT_EQ(lista->focusedLevel(), 0);
+    EXPECT_EQ(lista->focusedKey().toInt(), 30);
+    EXPECT_TRUE(g.isChecked(g.row(1, 1, "ENVIAR")));
+    EXPECT_EQ(documentos.ds.valueAt(0, enviar).toInt(), 1);
+    ASSERT_EQ(script.messages().size(), size_t(1));
+    EXPECT_EQ(script.messages()[0].text, QStringLiteral("Invoice bloqueada para envio."));
+    envio.ds.beforePost = nullptr;
+    envio.ds.cancel();
+}
+
 } // namespace
