@@ -12,6 +12,7 @@
 #include "platform/ui/LevelGrid.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,9 +23,19 @@ namespace {
 
 const char *const kRateio = "KOLVA_VEN_PKG_INVOICE_RATEIO_DESPESAS_INVOICE";
 
+// The expense grids keep their columns at these widths (the last one does
+// not stretch to the grid's edge), so values sit beside their captions.
+ui::GridColumn coluna(const char *campo, const char *titulo, int largura)
+{
+    ui::GridColumn c{QLatin1String(campo), QString::fromUtf8(titulo)};
+    c.width = largura;
+    return c;
+}
+
 ui::GridColumn valor(const char *campo, const char *titulo)
 {
-    ui::GridColumn c{QLatin1String(campo), QString::fromUtf8(titulo), QStringLiteral(",0.00")};
+    ui::GridColumn c = coluna(campo, titulo, 130);
+    c.displayFormat = QStringLiteral(",0.00");
     c.footer = ui::GridColumn::Footer::Sum;
     c.footerFormat = QStringLiteral(",0.00");
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -131,11 +142,11 @@ AbaDespesasInvoice::AbaDespesasInvoice(QWidget *pagina, ContextoInvoice &context
         g->setObjectName(QLatin1String(nome));
         g->setLevels({{.source = ds, .columns = std::move(colunas), .keyField = QLatin1String(chave), .readOnly = true}});
         g->setGroupBy({QStringLiteral("CONTA_CONTABIL")}, {QStringLiteral("Conta Contábil")});
+        g->view()->header()->setStretchLastSection(false);
         return g;
     };
     grdDespesasPrevistas = grade(tsDespesasPrevistas, "grdDespesasPrevistas", DS_DespesasPrevisao,
-                                 {{QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Empresa")},
-                                  {QStringLiteral("DATA_PREVISAO"), QStringLiteral("Data Prevista")},
+                                 {coluna("RAZAO_SOCIAL", "Empresa", 320), coluna("DATA_PREVISAO", "Data Prevista", 110),
                                   valor("VALOR", "Valor")},
                                  "ID_INVOICE_DESPESA_PREVISAO");
     auto *previstas = new QHBoxLayout(tsDespesasPrevistas);
@@ -156,10 +167,8 @@ AbaDespesasInvoice::AbaDespesasInvoice(QWidget *pagina, ContextoInvoice &context
     connect(grdDespesasPrevistas->view(), &QAbstractItemView::doubleClicked, btnAlteraDespesasPrevisao, &QToolButton::click);
 
     grdDespesasRealizadas = grade(tsDespesasRealizadas, "grdDespesasRealizadas", DS_NotasDespesa,
-                                  {{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa")},
-                                   {QStringLiteral("NOTA_ENTRADA"), QStringLiteral("Nota Entrada")},
-                                   {QStringLiteral("DATA_ENTRADA"), QStringLiteral("Data Entrada")},
-                                   {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Fornecedor")},
+                                  {coluna("CODIGO_EMPRESA", "Empresa", 80), coluna("NOTA_ENTRADA", "Nota Entrada", 110),
+                                   coluna("DATA_ENTRADA", "Data Entrada", 110), coluna("RAZAO_SOCIAL", "Fornecedor", 320),
                                    valor("VALOR", "Valor")},
                                   "SEQUENCIAL_NOTA_ENTRADA");
     (new QVBoxLayout(tsDespesasRealizadas))->addWidget(grdDespesasRealizadas);

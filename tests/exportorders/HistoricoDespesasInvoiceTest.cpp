@@ -11,9 +11,13 @@
 #include "exportorders/TF_OrdemVendaExportacaoDetalheInvoiceHistorico.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/LevelGrid.h"
+#include "platform/ui/LevelGridModel.h"
 #include "tests/support/GridDriver.h"
 
 #include <QDialog>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QApplication>
 
 using namespace kolva;
 using namespace kolva::exportorders;
@@ -161,6 +165,36 @@ TEST_F(HistoricoDespesasTest, TheExpenseListsAndTheSummaryWithANegativeDifferenc
     }
     EXPECT_EQ(resumo.footerText(QStringLiteral("DIFERENCA")), QStringLiteral("600,00"));
     EXPECT_EQ(resumo.text(resumo.row(0, 3103, QStringLiteral("DIFERENCA"))), QStringLiteral("-150,00"));
+}
+
+TEST_F(HistoricoDespesasTest, TheExpenseColumnsFitTheirValuesAndTheLastDoesNotRunToTheEdge)
+{
+    // On a wide tab every value is read in full and the last column keeps to
+    // its own width, so "Valor" and "Diferença" stand beside their neighbours.
+    paginaDespesas.resize(1500, 600);
+    paginaDespesas.show();
+    for (QWidget *aba : {despesas->tsDespesasPrevistas, despesas->tsDespesasRealizadas, despesas->tsResumoDespesas}) {
+        despesas->pgDespesas->setCurrentWidget(aba);
+        ui::LevelGrid *grade = aba->findChild<ui::LevelGrid *>();
+        ASSERT_NE(grade, nullptr);
+        SCOPED_TRACE(grade->objectName().toStdString());
+        grade->expandAll();
+        QApplication::processEvents();
+        QTreeView &vista = *grade->view();
+        ui::LevelGridModel &modelo = *grade->model();
+        const QFontMetrics fm(vista.font());
+        const int colunas = modelo.columnCount();
+        ASSERT_GT(colunas, 1);
+        db::DataSet &ds = *modelo.dataSetOf(0);
+        ASSERT_GT(ds.recordCount(), 0);
+        for (int r = 0; r < ds.recordCount(); ++r)
+            for (int c = 0; c < colunas; ++c) {
+                const QString texto = modelo.indexOfRecord(0, r, c).data().toString();
+                EXPECT_LE(fm.horizontalAdvance(texto) + 8, vista.columnWidth(c)) << texto.toStdString();
+            }
+        const int ultima = colunas - 1;
+        EXPECT_LT(vista.header()->sectionViewportPosition(ultima) + vista.columnWidth(ultima), vista.viewport()->width() - 200);
+    }
 }
 
 TEST_F(HistoricoDespesasTest, AForecastTakesOnlyEligibleAccountsAndIsWrittenAtOnce)
