@@ -500,9 +500,13 @@ void AbaVenda::sai(Pesquisa p)
     }
     case Pesquisa::MercadoDestino: contraMarcaVisivel(checagens().saiMercado()); break;
     case Pesquisa::PortoDestino: checagens().saiPorto(); break;
-    case Pesquisa::Moeda: checagens().saiMoeda(); break;
+    case Pesquisa::Moeda:
+        checagens().saiMoeda();
+        moedaChecada();
+        break;
     case Pesquisa::FormaPagamento:
         checagens().saiFormaPagamento();
+        moedaChecada();
         HabilitaPrePagamento();
         break;
     case Pesquisa::Incoterms: checagens().saiIncoterms(); break;

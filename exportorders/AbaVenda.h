@@ -125,6 +125,9 @@ public:
     std::function<void(bool)> contraMarcaVisivel = [](bool) {};
     // The items must be read again at the next visit of "Produtos".
     std::function<void()> recarregaProdutos = [] {};
+    // The currency or the payment form was checked: the sale currency's
+    // symbol (CIFRA_MOEDA) may have changed, and captions showing it follow.
+    std::function<void()> moedaChecada = [] {};
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -234,6 +234,11 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     abaVenda = new AbaVenda(TabDados, *m_contexto.MainTable, ds, [this]() -> db::Session & { return sessao(); });
     abaVenda->permiteAlterarProforma = [this] { return permiteAlterarProforma(); };
     abaVenda->recarregaProdutos = [this] { abriuProdutosInvoice = false; };
+    // The invoice grid's sale-currency column is captioned "Valor " + the symbol.
+    abaVenda->moedaChecada = [this] {
+        if (abaInvoices)
+            abaInvoices->defineMoedas(campo("CIFRA_MOEDA").asString(), campo("CIFRA_MOEDA_NACIONAL").asString());
+    };
     abaVenda->contraMarcaVisivel = [this](bool visivel) {
         PageControl1->setTabVisible(PageControl1->indexOf(tbContraMarca), visivel);
     };

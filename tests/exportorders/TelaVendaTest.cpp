@@ -6,12 +6,15 @@
 
 #include "exportorders/TF_OrdemVendaExportacao.h"
 #include "exportorders/TF_OrdemVendaExportacaoComplemento.h"
+#include "exportorders/AbaInvoices.h"
 #include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbYearEdit.h"
+#include "platform/ui/LevelGrid.h"
+#include "platform/ui/LevelGridModel.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -681,5 +684,26 @@ TEST_F(TelaVendaTest, TheTabFitsTheEditorsOwnSizeWithoutScrolling)
             maisLarga = std::max(maisLarga, paginas->widget(i)->minimumSizeHint().width());
         const int margens = rolagem->widget()->minimumSizeHint().width() - maisLarga;
         EXPECT_LE(editor->TabDados->minimumSizeHint().width() + margens, disponivel.width());
+    });
+}
+
+// The invoice grid's sale-currency column is captioned with the symbol of
+// the currency typed on "Venda", as soon as the currency edit is left.
+TEST_F(TelaVendaTest, TheInvoiceGridsSaleValueCaptionFollowsTheTypedCurrency)
+{
+    abre(104, [&](QDialog &) {
+        auto legenda = [&] {
+            for (const ui::GridColumn &c : editor->abaInvoices->cxGrid1->model()->levelAt(0).columns)
+                if (c.fieldName == QLatin1String("VALOR_MOEDA_VENDA"))
+                    return c.caption;
+            return QStringLiteral("<sem coluna>");
+        };
+        EXPECT_EQ(legenda(), QStringLiteral("Valor ") + campo("CIFRA_MOEDA").asString());
+        ASSERT_TRUE(edit(Pesquisa::Moeda)->isEnabled());
+        const std::pair<const char *, const char *> casos[] = {{"3", "Valor €"}, {"1", "Valor R$"}, {"2", "Valor US$"}};
+        for (const auto &[moeda, esperado] : casos) {
+            digitaESai(Pesquisa::Moeda, QString::fromLatin1(moeda));
+            EXPECT_EQ(legenda(), QString::fromUtf8(esperado)) << moeda;
+        }
     });
 }
