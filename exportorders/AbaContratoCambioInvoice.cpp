@@ -397,6 +397,9 @@ void AbaContratoCambioInvoice::AbreMovimentoContratoCambio(int operacao, int adi
     if (invoice && emEdicao(*invoice) && m_contexto.gravaInvoice)
         m_contexto.gravaInvoice();
     auto lista = std::make_unique<TF_MovimentoContratoCambio>(m_contexto.dono);
+    // Afterwards, in any case, the grid shows the result and the invoice's
+    // totals count it (they would otherwise still show the balance from
+    // before the movement was written).
     struct Reabre {
         AbaContratoCambioInvoice *aba;
         db::Query &dados;
@@ -404,6 +407,8 @@ void AbaContratoCambioInvoice::AbreMovimentoContratoCambio(int operacao, int adi
         {
             try {
                 aba->abre(dados);
+                if (aba->m_contexto.atualizaTotais)
+                    aba->m_contexto.atualizaTotais();
             } catch (...) {
             }
         }

@@ -531,6 +531,26 @@ TEST_F(TelaInvoicesTest, TheMovementEditorsInvoiceBalanceIsTheTotalsPanelsBalanc
     EXPECT_EQ(saldosNoEditor, (QStringList{QStringLiteral("368,25"), QStringLiteral("2.368,25")}));
 }
 
+TEST_F(TelaInvoicesTest, AMovementDeletedThroughTheMovementListUpdatesTheTotals)
+{
+    // Application 3 (2,000.00) deleted: "Saldo a Aplicar" 368.25 + 2,000.00.
+    nasInvoices(108, [&] {
+        alteraInvoice(108, [&] {
+            EXPECT_EQ(inv().lblSaldo->text(), QStringLiteral("368,25"));
+            inv().PageControl1->setCurrentWidget(inv().TabSheet5);
+            auto *contrato = inv().TabSheet5->findChild<AbaContratoCambioInvoice *>();
+            ASSERT_NE(contrato, nullptr);
+            ASSERT_TRUE(contrato->Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+            script.answer(ui::Result::Yes);
+            contrato->btnExcluirAplicacoesContrato->click();
+            EXPECT_TRUE(banco(QStringLiteral("SELECT 1 FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO "
+                                             "WHERE ID_MOVIMENTO_CONTRATO_CAMBIO = 3")).isNull());
+            EXPECT_EQ(inv().lblSaldo->text(), QStringLiteral("2.368,25"));
+            abandona();
+        });
+    });
+}
+
 TEST_F(TelaInvoicesTest, TheEditorStaysOnItsTabWhenADialogItOpenedCloses)
 {
     // A movement opened from "Contrato de Câmbio" and closed: back in the
