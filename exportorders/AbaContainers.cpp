@@ -248,16 +248,25 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
     nivelLinha.exclui = [] {};
 
     // ---- release, move and copy (buttons beside the tab's, and the grid's popup)
-    auto *botoes = qobject_cast<QBoxLayout *>(aba->layout()->itemAt(0)->layout());
+    // On a row of their own under the tab's buttons: on one row the long
+    // captions made the tab wider than the editor.
+    auto *raiz = qobject_cast<QBoxLayout *>(aba->layout());
+    int linhaDosBotoes = 0;
+    for (int i = 0; i < raiz->count(); ++i)
+        if (QLayout *l = raiz->itemAt(i)->layout(); l && l->indexOf(m_invoices.b_adiciona) >= 0)
+            linhaDosBotoes = i;
+    auto *botoes = new QHBoxLayout();
+    raiz->insertLayout(linhaDosBotoes + 1, botoes);
     auto botao = [&](const char *nome, const char *texto) {
         QToolButton *b = ui::makeSpeedButton(aba, QLatin1String(nome), QString::fromUtf8(texto), QString::fromUtf8(texto));
-        botoes->insertWidget(botoes->count() - 1, b);
+        botoes->addWidget(b);
         return b;
     };
     b_LiberarExpedicao = botao("b_LiberarExpedicao", "Liberar para expedição");
     b_LiberarFaturamento = botao("b_LiberarFaturamento", "Liberar para o Faturamento");
     b_MoverContainer = botao("b_MoverContainer", "Mover container para outra invoice");
     b_CopiarContainer = botao("b_CopiarContainer", "Copiar container");
+    botoes->addStretch(1);
     auto liga = [this](QToolButton *b, void (AbaContainers::*acao)()) {
         connect(b, &QToolButton::clicked, this, [this, acao] { ui::guard([this, acao] { (this->*acao)(); }); });
     };

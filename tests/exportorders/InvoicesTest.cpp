@@ -6,6 +6,7 @@
 // Comissão" lock, the totals panel and the OSGT states after a company switch.
 #include "EditorFixture.h"
 
+#include "exportorders/AbaContainers.h"
 #include "exportorders/AbaContratoCambioInvoice.h"
 #include "exportorders/AbaInvoices.h"
 #include "exportorders/InvoicesOrdem.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -784,3 +786,22 @@ TEST_F(TelaInvoicesTest, SairSavesTheInvoiceWithoutAskingWithoutTheIntegration)
 }
 
 } // namespace
+
+TEST_F(TelaInvoicesTest, TheTabFitsTheEditorsOwnWidth)
+{
+    nasInvoices(128, [&] {
+        auto *rolagem = editor->findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
+        ASSERT_NE(rolagem, nullptr);
+        // The client width the editor's own size (1000 px) leaves around the pages.
+        const int disponivel = 1000 - (editor->width() - rolagem->viewport()->width());
+        int maisLarga = 0;
+        for (int i = 0; i < editor->PageControl1->count(); ++i)
+            maisLarga = std::max(maisLarga, editor->PageControl1->widget(i)->minimumSizeHint().width());
+        const int margens = rolagem->widget()->minimumSizeHint().width() - maisLarga;
+        // The release, move and copy buttons of the containers sit on a row of
+        // their own: beside the tab's buttons they made the page 979 px wide.
+        EXPECT_LE(editor->TabInvoices->minimumSizeHint().width() + margens, disponivel);
+        EXPECT_TRUE(editor->abaContainers->b_MoverContainer->isVisible());
+        EXPECT_GT(editor->abaContainers->b_MoverContainer->y(), aba().b_adiciona->y());
+    });
+}
