@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -56,13 +57,17 @@ void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick()
                              : RdBtnFechadas->isChecked() ? QStringLiteral("F")
                                                           : QStringLiteral("AB");
     QString acao;
-    QVariant id;
+    QVariant id, invoice, container;
     {
         TF_OrdemVendaLocalizaInvoice dialogo(m_contexto.empresaEscolhida(), situacao, this);
         if (dialogo.showModal() != ui::Result::Yes)
             return;
         acao = dialogo.acaoEscolhida();
         id = dialogo.valor(QStringLiteral("ID_ORDEM_VENDA"));
+        if (acao == QLatin1String("INVOICE"))
+            invoice = dialogo.valor(QStringLiteral("ID_INVOICE"));
+        else if (acao == QLatin1String("CONTAINER"))
+            container = dialogo.valor(QStringLiteral("ID_CONTAINER"));
     }
     if (id.isNull())
         return;
@@ -72,13 +77,20 @@ void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick()
         if (!MainTable->locate(chave, id))
             return; // outside the list's filters: nothing opens
     }
-    // The invoice and container editors are not part of the workspace yet:
-    // their order opens on its tab "Invoices".
-    if (acao != QLatin1String("ORDEM VENDA"))
+    // An invoice or a container opens its order on the tab "Invoices" with
+    // the chosen row focused, where "Altera Item" opens its editor.
+    if (acao != QLatin1String("ORDEM VENDA")) {
         m_editor->abaInicial = m_editor->TabInvoices;
+        m_editor->nivelInicial = container.isNull() ? 0 : 1;
+        m_editor->chaveInicial = container.isNull() ? invoice : container;
+    }
+    auto limpa = qScopeGuard([this] {
+        m_editor->abaInicial = nullptr;
+        m_editor->nivelInicial = -1;
+        m_editor->chaveInicial.clear();
+    });
     if (B_Altera->isEnabled())
         B_AlteraClick();
-    m_editor->abaInicial = nullptr;
 }
 
 } // namespace kolva::exportorders

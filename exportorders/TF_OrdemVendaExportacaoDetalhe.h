@@ -111,6 +111,10 @@ public:
     QString numeroProformaOld;
     QString TempKolva; // the module's private folder for files opened for viewing
     QWidget *abaInicial = nullptr; // a tab to show when the editor opens (the list's advanced search)
+    // The row of the tab "Invoices" focused when the editor opens on that tab
+    // (the list's advanced search): level 0 an invoice, 1 a container.
+    int nivelInicial = -1;
+    QVariant chaveInicial;
 
     // ---- routines the tab screens and the list call
     void reiniciaControlesTela();

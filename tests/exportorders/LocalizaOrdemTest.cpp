@@ -3,7 +3,9 @@
 // chosen row.
 #include "ListaAcoesFixture.h"
 
+#include "exportorders/AbaInvoices.h"
 #include "exportorders/TF_OrdemVendaLocalizaInvoice.h"
+#include "platform/ui/LevelGrid.h"
 #include "platform/rtl/UserSettings.h"
 #include "platform/ui/DbGrid.h"
 
@@ -154,6 +156,48 @@ TEST_F(LocalizaOrdemTest, AnInvoiceOpensItsOrderOnTheInvoicesTab)
         d.B_Confirma->click();
     });
     EXPECT_EQ(aba, editor->TabInvoices);
+}
+
+TEST_F(LocalizaOrdemTest, TheChosenInvoiceOrContainerIsTheFocusedRowOfTheInvoicesTab)
+{
+    // Order 128 has three invoices and containers under two of them: the row
+    // found is focused, not the first of the tab.
+    struct Caso {
+        const char *origem, *campo, *conteudo, *acao;
+        int nivel;
+        const char *chave; // the id the tab must focus
+    };
+    const Caso casos[] = {
+        {"INVOICE", "N° Invoice", "INV-128-B", "Invoice", 0,
+         "SELECT ID_INVOICE FROM KOLVA_VEN.INVOICE WHERE NUMERO_INVOICE = 'INV-128-B'"},
+        {"CONTAINER", "N° Container", "MSKU7000903", "Container", 1,
+         "SELECT ID_CONTAINER FROM KOLVA_VEN.CONTAINER WHERE NUMERO_CONTAINER = 'MSKU7000903'"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.origem);
+        const QVariant chave = banco(QString::fromUtf8(c.chave));
+        ASSERT_FALSE(chave.isNull());
+        int nivel = -1;
+        QVariant focada;
+        pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
+            escolheOrigem(d, QString::fromUtf8(c.origem));
+            d.cbCampo->setCurrentText(QString::fromUtf8(c.campo));
+            digita(d.edtConteudo, QString::fromUtf8(c.conteudo));
+            d.cbAcao->setCurrentText(QString::fromUtf8(c.acao));
+            script.onModal([&](QDialog &) {
+                EXPECT_EQ(editor->PageControl1->currentWidget(), editor->TabInvoices);
+                nivel = editor->abaInvoices->cxGrid1->focusedLevel();
+                focada = editor->abaInvoices->cxGrid1->focusedKey();
+                editor->B_Sair->click();
+            });
+            d.B_Confirma->click();
+        });
+        EXPECT_EQ(nivel, c.nivel);
+        EXPECT_EQ(focada.toLongLong(), chave.toLongLong());
+        // The next opening of the editor starts on its first tab again.
+        EXPECT_EQ(editor->nivelInicial, -1);
+        EXPECT_EQ(editor->abaInicial, nullptr);
+    }
 }
 
 TEST_F(LocalizaOrdemTest, ValuesAreBoundAndAnEmptyResultConfirmsNo)
