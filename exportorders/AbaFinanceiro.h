@@ -23,7 +23,7 @@ class DescontosOrdem;
 class AbaFinanceiro : public QObject {
     Q_OBJECT
 public:
-    // valorInvoices: the invoice grid's footer sum of the invoices' value (0 when unknown).
+    // valorInvoices: the order's invoices' value, as the invoice grid sums it.
     AbaFinanceiro(QWidget *pagina, ContextoOrdemVenda &contexto, QWidget *dono, std::function<double()> valorInvoices);
     ~AbaFinanceiro() override;
 

@@ -726,8 +726,17 @@ void TF_OrdemVendaExportacaoDetalhe::B_Integrar_OSGTClick()
 
 double TF_OrdemVendaExportacaoDetalhe::valorInvoices() const
 {
-    // The invoices' value as the invoice grid sums it; 0 while the grid has none.
-    const QVariant soma = abaInvoices ? abaInvoices->cxGrid1->footerValue(QStringLiteral("VALOR_MOEDA_VENDA")) : QVariant();
+    // The invoices' value as the invoice grid sums it, read by the same
+    // definition from the database: the grid is empty until the tab
+    // "Invoices" is shown, and an order's balance must not depend on that.
+    if (!MainTable || !MainTable->active() || campo("ID_ORDEM_VENDA").isNull())
+        return 0.0;
+    db::Params p;
+    p.add(QStringLiteral("ID")).setValue(campo("ID_ORDEM_VENDA").value());
+    const QVariant soma = sessao().scalar(
+        QStringLiteral("SELECT SUM(COALESCE(KOLVA_VEN_PKG_INVOICE_VALOR_INVOICE(ID_INVOICE), 0)) "
+                       "FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = :ID"),
+        p);
     return soma.isNull() ? 0.0 : soma.toDouble();
 }
 

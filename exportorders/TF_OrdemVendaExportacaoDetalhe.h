@@ -152,7 +152,7 @@ private:
     db::Field &campo(const char *nome) const;
     bool editandoOuInserindo() const;
     int parametroExportacao(const char *nome) const; // 0 without the company's row
-    double valorInvoices() const; // the invoice grid's footer sum of the invoices' value
+    double valorInvoices() const; // the order's invoices' value, as the invoice grid sums it
     void aplicaVisibilidade(const AbasVisiveis &abas);
     void categoriaClick();
     void tipoClick();

@@ -12,6 +12,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "exportorders/AbaInvoices.h"
 #include "platform/ui/LevelGrid.h"
 #include "tests/support/GridDriver.h"
 
@@ -109,8 +110,10 @@ TEST_F(FinanceiroOrdemTest, TheFinanceTabShowsContractsSummaryTitlesAndDiscounts
         EXPECT_EQ(GridDriver(*f.grdContratoCambio).footerText(QStringLiteral("VALOR_LIQUIDACAO_MOV")),
                   QStringLiteral("23.919,12"));
         EXPECT_EQ(f.lblTotalVinculado->text(), QStringLiteral("4.800,00"));
-        // The invoice grid's value sum (none shown yet) less what is bound.
-        EXPECT_EQ(f.lblSaldo->text(), QStringLiteral("-4.800,00"));
+        // The invoices' value less what is bound, right before the tab
+        // "Invoices" was ever shown: INV-112's lines 650 x 5.5 + 1,150 x 6.5
+        // + 1,650 x 7.5 = 23,425.00, less 4,800.00.
+        EXPECT_EQ(f.lblSaldo->text(), QStringLiteral("18.625,00"));
         EXPECT_EQ(f.lblEstimadoPrevisto->text(), QStringLiteral("46.850,00 "));
         EXPECT_EQ(f.lblAdtoPrevisto->text(), QStringLiteral("14.055,00 "));
         EXPECT_EQ(f.lblSaldoPrevisto->text(), QStringLiteral("32.795,00 "));
@@ -125,6 +128,9 @@ TEST_F(FinanceiroOrdemTest, TheFinanceTabShowsContractsSummaryTitlesAndDiscounts
         ASSERT_EQ(d.recordCount(), 1);
         EXPECT_EQ(d.fieldByName(QStringLiteral("NUMERO_TITULO")).asString(), QStringLiteral("TR-112"));
         EXPECT_EQ(c(d.fieldByName(QStringLiteral("VALOR_MOEDA_NACIONAL")).value()), 123878); // 250 x 4.9551 = 1,238.775
+        // The value the balance took is the one the invoice grid sums.
+        editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+        EXPECT_EQ(editor->abaInvoices->cxGrid1->footerText(QStringLiteral("VALOR_MOEDA_VENDA")), QStringLiteral("23.425,00"));
     });
     EXPECT_EQ(editor->carregamentos(editor->TabFinanceiro), 1);
 }
