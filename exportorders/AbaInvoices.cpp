@@ -2,6 +2,7 @@
 
 #include "core/Kolva.h"
 #include "exportorders/BotoesAba.h"
+#include "exportorders/ControlesContainer.h"
 #include "exportorders/InvoicesOrdem.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -20,18 +21,6 @@
 namespace kolva::exportorders {
 
 namespace {
-
-ui::GridColumn coluna(const char *campo, const char *titulo, const char *formato = "")
-{
-    ui::GridColumn c;
-    c.fieldName = QLatin1String(campo);
-    c.caption = QString::fromUtf8(titulo);
-    c.displayFormat = QLatin1String(formato);
-    c.readOnly = true;
-    if (*formato)
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
-}
 
 // The transport captions of the grid by mode: vessel, document number and date.
 struct TitulosModo {
@@ -65,21 +54,21 @@ AbaInvoices::AbaInvoices(QWidget *aba, db::Query &invoice, ContextoAbaInvoices c
     DS_Invoice->setObjectName(QStringLiteral("DS_Invoice"));
     cxGrid1 = new ui::LevelGrid(aba);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    ui::GridColumn venda = coluna("VALOR_MOEDA_VENDA", "Valor Moeda Venda", ",0.00;(,0.00)");
+    ui::GridColumn venda = colunaDaGrade("VALOR_MOEDA_VENDA", "Valor Moeda Venda", ",0.00;(,0.00)");
     venda.footer = ui::GridColumn::Footer::Sum;
     venda.footerFormat = QStringLiteral(",0.00");
-    m_colunas = {coluna("NUMERO_INVOICE", "Invoice"),
-                 coluna("NUMERO_RESERVA", "No. Reserva"),
-                 coluna("DESC_MODO_TRANSPORTE", "Modo de Transporte"),
-                 coluna("NOME_NAVIO", "Navio"),
-                 coluna("DEAD_LINE_CARGA", "Dead Line"),
-                 coluna("NUMERO_BL", "No. BL"),
-                 coluna("DATA_BL", "Data BL"),
-                 coluna("DATA_EXPECTATIVA_SAIDA", "Expectativa Saída"),
-                 coluna("DATA_EXPECTATIVA_CHEGADA", "Expectativa Chegada"),
-                 coluna("VALOR_FRETE", "Frete", ",0.000;(,0.000)"),
+    m_colunas = {colunaDaGrade("NUMERO_INVOICE", "Invoice"),
+                 colunaDaGrade("NUMERO_RESERVA", "No. Reserva"),
+                 colunaDaGrade("DESC_MODO_TRANSPORTE", "Modo de Transporte"),
+                 colunaDaGrade("NOME_NAVIO", "Navio"),
+                 colunaDaGrade("DEAD_LINE_CARGA", "Dead Line"),
+                 colunaDaGrade("NUMERO_BL", "No. BL"),
+                 colunaDaGrade("DATA_BL", "Data BL"),
+                 colunaDaGrade("DATA_EXPECTATIVA_SAIDA", "Expectativa Saída"),
+                 colunaDaGrade("DATA_EXPECTATIVA_CHEGADA", "Expectativa Chegada"),
+                 colunaDaGrade("VALOR_FRETE", "Frete", ",0.000;(,0.000)"),
                  venda,
-                 coluna("VALOR_MOEDA_NACIONAL", "Valor Moeda Nacional", ",0.00;(,0.00)")};
+                 colunaDaGrade("VALOR_MOEDA_NACIONAL", "Valor Moeda Nacional", ",0.00;(,0.00)")};
     m_acoes.resize(1);
     defineNiveis({});
     raiz->addWidget(cxGrid1, 1);
