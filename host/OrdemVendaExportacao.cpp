@@ -1,7 +1,7 @@
 #include "host/kolvaexp.h"
 
 #include "core/Kolva.h"
-#include "exportorders/TF_OrdemVendaExportacao.h"
+#include "exportorders/list/TF_OrdemVendaExportacao.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Interaction.h"

@@ -3,7 +3,7 @@
 // the order through the production schedule, half without a weighed tare):
 // opening the grid until it is drawn, and marking a whole production line.
 #include "enterprise/Enterprise.h"
-#include "exportorders/AbaProducao.h"
+#include "exportorders/items/AbaProducao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"

@@ -2,8 +2,8 @@
 // opening the list until its first page is drawn, and opening an order of
 // 200 items in the editor with its items tab.
 #include "enterprise/Enterprise.h"
-#include "exportorders/TF_OrdemVendaExportacao.h"
-#include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "exportorders/list/TF_OrdemVendaExportacao.h"
+#include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"

@@ -3,8 +3,8 @@
 // the global search dialog, for tests that drive the editor's tabs.
 #include "FrameworkFixture.h"
 
-#include "exportorders/TF_OrdemVendaExportacao.h"
-#include "exportorders/TF_OrdemVendaExportacaoDetalhe.h"
+#include "exportorders/list/TF_OrdemVendaExportacao.h"
+#include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"

@@ -4,8 +4,8 @@
 // and a page to build a tab on.
 #include "FrameworkFixture.h"
 
-#include "exportorders/ContextoInvoice.h"
-#include "exportorders/OrdemVendaSql.h"
+#include "exportorders/finance/ContextoInvoice.h"
+#include "exportorders/list/OrdemVendaSql.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"

@@ -3,8 +3,8 @@
 // every situation and a wide period, and a scripted interaction service.
 #include "FrameworkFixture.h"
 
-#include "exportorders/OrdemVendaSql.h"
-#include "exportorders/RegrasOrdemVenda.h"
+#include "exportorders/list/OrdemVendaSql.h"
+#include "exportorders/editor/RegrasOrdemVenda.h"
 #include "platform/db/Query.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 // what the test writes on the master side is what the scanner would send.
 #include "LeituraFixture.h"
 
-#include "exportorders/EtiquetasOrdem.h"
+#include "exportorders/items/EtiquetasOrdem.h"
 #include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/db/UpdateSql.h"
 #include "tests/support/PseudoTerminal.h"

@@ -4,7 +4,7 @@
 // label dataset left reopened on the remembered row.
 #include "FrameworkFixture.h"
 
-#include "exportorders/EtiquetasOrdem.h"
+#include "exportorders/items/EtiquetasOrdem.h"
 #include "labeltransfer/LeituraEtiquetas.h"
 #include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/db/Query.h"

@@ -1,0 +1,259 @@
+// Counter-marks of an export order, from the editor's tab "Contra Marca":
+// the free quantities listed, the three limits of the save with their
+// messages, editing and the refusal on an order with produced boxes.
+#include "ListaAcoesFixture.h"
+
+#include "exportorders/items/AbaContraMarca.h"
+#include "exportorders/items/TF_OrdemVendaExportacaoDetalheContraMarca.h"
+#include "platform/ui/DbControls.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
+#include "tests/support/GridDriver.h"
+
+#include <QTabWidget>
+
+using namespace kolva;
+using namespace kolva::exportorders;
+
+namespace {
+
+// Order 113 (company 1, market China: at most 27,000 kg) holds counter-mark 1
+// "LOTE A - MARCA CLIENTE" with 600 of item 1131 and 1,200 of item 1132.
+class ContraMarcaTest : public ListaAcoesTest {
+protected:
+    double item(int id)
+    {
+        return banco(QStringLiteral("SELECT QUANTIDADE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA_ITEM = %1").arg(id)).toDouble();
+    }
+    // Opens the order, shows the tab and runs the action with the tab.
+    void naAba(int ordem, const std::function<void(AbaContraMarca &)> &acao)
+    {
+        seleciona(ordem);
+        script.onModal([&](QDialog &) {
+            editor->PageControl1->setCurrentWidget(editor->tbContraMarca);
+            acao(*editor->abaContraMarca);
+            script.answer(ui::Result::No);
+            editor->B_Sair->click();
+        });
+        lista->B_Altera->click();
+    }
+    // The dialog of a new (or the current) counter-mark, with the action.
+    void noDialogo(AbaContraMarca &aba, bool novo, const std::function<void(TF_OrdemVendaExportacaoDetalheContraMarca &)> &acao)
+    {
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            acao(static_cast<TF_OrdemVendaExportacaoDetalheContraMarca &>(d));
+            if (d.isVisible()) {
+                script.answer(ui::Result::No); // leave without saving
+                static_cast<TF_OrdemVendaExportacaoDetalheContraMarca &>(d).B_Sair->click();
+            }
+        });
+        (novo ? aba.AddContraMarca : aba.AltContraMarca)->click();
+    }
+    static void quantidade(TF_OrdemVendaExportacaoDetalheContraMarca &d, int linha, const QString &valor)
+    {
+        auto *m = d.grdItens->dataModel();
+        ASSERT_TRUE(m->setData(m->index(linha, 4), valor));
+    }
+    static QVariant valor(TF_OrdemVendaExportacaoDetalheContraMarca &d, int linha, const char *campo)
+    {
+        d.Q_ContraMarcaItem->setRecNo(linha + 1);
+        return d.Q_ContraMarcaItem->fieldByName(QLatin1String(campo)).value();
+    }
+    int contraMarcas() { return banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA WHERE ID_ORDEM_VENDA = 113")).toInt(); }
+};
+
+} // namespace
+
+TEST_F(ContraMarcaTest, ANewCounterMarkListsWhatTheOthersLeaveFreeAndIsSaved)
+{
+    naAba(113, [&](AbaContraMarca &aba) {
+        EXPECT_TRUE(editor->PageControl1->isTabVisible(editor->PageControl1->indexOf(editor->tbContraMarca)));
+        EXPECT_EQ(aba.Q_ContraMarca->recordCount(), 2);
+        EXPECT_EQ(aba.grdContraMarca->footerText(QStringLiteral("PESO")), QStringLiteral("1.800,00"));
+        noDialogo(aba, true, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Detalhes Contra Marca"));
+            EXPECT_FALSE(d.edtContraMarca->isReadOnly());
+            ASSERT_EQ(d.Q_ContraMarcaItem->recordCount(), 4);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(valor(d, i, "SELECIONADO").toInt(), 1) << i;
+            EXPECT_DOUBLE_EQ(valor(d, 0, "QUANTIDADE").toDouble(), item(1131) - 600);
+            EXPECT_DOUBLE_EQ(valor(d, 1, "QUANTIDADE").toDouble(), item(1132) - 1200);
+            EXPECT_DOUBLE_EQ(valor(d, 2, "QUANTIDADE").toDouble(), item(1133));
+            EXPECT_EQ(d.grdItens->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Peso"));
+            digita(d.edtContraMarca, QStringLiteral("LOTE B"));
+            d.grdItens->setFocus();
+            // Untick the last item: it is not saved.
+            auto *m = d.grdItens->dataModel();
+            ASSERT_TRUE(m->setData(m->index(3, 0), Qt::Unchecked, Qt::CheckStateRole));
+            d.B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(aba.Q_ContraMarca->recordCount(), 5);
+    });
+    EXPECT_EQ(contraMarcas(), 2);
+    const QString daNova = QStringLiteral("FROM KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA M JOIN KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM CI "
+                                          "ON CI.ID_ORDEM_VENDA_CONTRA_MARCA = M.ID_ORDEM_VENDA_CONTRA_MARCA WHERE M.CONTRA_MARCA = 'LOTE B'");
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) ") + daNova).toInt(), 3);
+    EXPECT_DOUBLE_EQ(banco(QStringLiteral("SELECT SUM(CI.QUANTIDADE) ") + daNova).toDouble(),
+                     item(1131) - 600 + item(1132) - 1200 + item(1133));
+    EXPECT_DOUBLE_EQ(banco(QStringLiteral("SELECT MAX(M.QUANTIDADE_MAXIMA_PESO) ") + daNova).toDouble(), 27000);
+}
+
+TEST_F(ContraMarcaTest, TheGridGroupsByCounterMarkWithFootersSeenOpenOrClosed)
+{
+    // A second counter-mark with one item.
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA (ID_ORDEM_VENDA_CONTRA_MARCA, ID_ORDEM_VENDA, "
+                                    "CONTRA_MARCA, QUANTIDADE_MAXIMA_VOLUME, QUANTIDADE_MAXIMA_PESO) VALUES (2, 113, 'LOTE C', 0, 27000)"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM (ID_OV_CONTRA_MARCA_ITEM, "
+                                    "ID_ORDEM_VENDA_CONTRA_MARCA, ID_ORDEM_VENDA_ITEM, QUANTIDADE) VALUES (900, 2, 1133, 300)"));
+    naAba(113, [&](AbaContraMarca &aba) {
+        ui::LevelGrid &grade = *aba.grdContraMarca;
+        ui::LevelGridModel &m = *grade.model();
+        db::Query &q = *aba.Q_ContraMarca;
+        ASSERT_EQ(q.recordCount(), 3);
+        double pesoC = 0;
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.valueAt(r, q.fieldByName("DESC_CONTRA_MARCA").index()).toString() == "2 - LOTE C")
+                pesoC += q.valueAt(r, q.fieldByName("PESO").index()).toDouble();
+        ASSERT_GT(pesoC, 0);
+        // Each counter-mark's row, and right under it its footer, seen while the group is closed.
+        const int peso = m.viewColumnOf(0, QStringLiteral("PESO"));
+        QStringList linhas;
+        for (int r = 0; r < m.rowCount(); ++r)
+            linhas << (m.nodeOf(m.index(r, 0))->kind == ui::LevelGridModel::Node::Footer
+                           ? QStringLiteral("rodapé ") + m.index(r, peso).data().toString()
+                           : m.index(r, 0).data().toString());
+        EXPECT_EQ(linhas, (QStringList{"Contra Marca: 1 - LOTE A - MARCA CLIENTE", "rodapé 1.800,00", "Contra Marca: 2 - LOTE C",
+                                       "rodapé " + rtl::FormatFloat("#,###,##0.00", pesoC)}));
+        QApplication::processEvents();
+        EXPECT_FALSE(grade.view()->isExpanded(m.index(2, 0)));
+        EXPECT_FALSE(grade.view()->visualRect(m.index(3, 0)).isEmpty());
+        EXPECT_DOUBLE_EQ(grade.footerValue(QStringLiteral("PESO")).toDouble(), 1800 + pesoC);
+        EXPECT_EQ(grade.bandOf(QStringLiteral("VOLUME")), QStringLiteral("Quantidade"));
+        // A double click on an item's row alters its counter-mark.
+        QString alterada;
+        script.onModal([&](QDialog &d) {
+            alterada = static_cast<TF_OrdemVendaExportacaoDetalheContraMarca &>(d).edtContraMarca->text();
+            script.answer(ui::Result::No);
+            static_cast<TF_OrdemVendaExportacaoDetalheContraMarca &>(d).B_Sair->click();
+        });
+        test::GridDriver g(grade);
+        g.doubleClick(g.row(0, 900, QStringLiteral("DESCRICAO_PRODUTO")));
+        EXPECT_EQ(alterada, QStringLiteral("LOTE C"));
+    });
+}
+
+TEST_F(ContraMarcaTest, SavingChecksProductionTheItemAndTheMarketLimit)
+{
+    struct Caso {
+        const char *nome;
+        const char *preparo; // SQL run before the editor opens ("" for none)
+        int linha;           // row whose quantity is typed (-1: none)
+        const char *digitado;
+        QString mensagem;
+    };
+    const QString produto1131 = banco(QStringLiteral("SELECT P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I "
+                                                     "JOIN KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                                                     "WHERE I.ID_ORDEM_VENDA_ITEM = 1131")).toString();
+    const Caso casos[] = {
+        {"quantidade zero", "", 0, "0", QStringLiteral("Atenção! É Necessário informar a quantidade!")},
+        {"acima do item", "", 0, "800",
+         QStringLiteral("Atenção! Peso programado nas contra marcas (LOTE C), é maior que o informado para o item da O.V, produto (")
+             + produto1131 + QStringLiteral(")! ")},
+        {"acima do mercado", "UPDATE KOLVA_PEC.DESTINO_ABATE SET PESO_MAXIMO_CONTRA_MARCA = 5000 WHERE ID_DESTINO_ABATE = 2", -1, "",
+         QStringLiteral("Atenção! A soma do Peso dos Itens da Contra Marca é maior que o máximo permitido no mercado de destino "
+                        "2 - China, 5.000 Kg! ")},
+        {"volume acima do mercado",
+         "UPDATE KOLVA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = 'U' WHERE ID_ORDEM_VENDA = 113", -1, "",
+         QStringLiteral("Atenção! A soma do valume dos Itens da Contra Marca é maior que o máximo permitido no mercado de destino "
+                        "2 - China, 2200 Caixas! ")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.preparo) {
+            session->execute(QString::fromUtf8(c.preparo));
+            lista->Atualiza();
+        }
+        script.clear();
+        naAba(113, [&](AbaContraMarca &aba) {
+            noDialogo(aba, true, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+                digita(d.edtContraMarca, QStringLiteral("LOTE C"));
+                if (c.linha >= 0)
+                    quantidade(d, c.linha, QString::fromLatin1(c.digitado));
+                d.B_Grava->click();
+                ASSERT_FALSE(script.messages().empty());
+                EXPECT_EQ(script.messages().back().text.toStdString(), c.mensagem.toStdString());
+                EXPECT_EQ(script.messages().back().kind, ui::MessageKind::Error);
+                EXPECT_TRUE(d.isVisible()); // the user's input stays
+            });
+        });
+        EXPECT_EQ(contraMarcas(), 1);
+    }
+}
+
+TEST_F(ContraMarcaTest, EditingNamesProductionOrdersAndDropsUntickedItems)
+{
+    // Production orders 71 and 72 program 700 of the 600 kept of item 1131.
+    session->execute(QStringLiteral("INSERT INTO KOLVA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, ID_ORDEM_VENDA, "
+                                    "SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_PRODUZIR, ID_OV_CONTRA_MARCA_ITEM) VALUES "
+                                    "(71, 71, 113, NULL, 500, 500, 1), (72, 72, 113, NULL, 200, 200, 1)"));
+    naAba(113, [&](AbaContraMarca &aba) {
+        noDialogo(aba, false, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+            ASSERT_EQ(d.Q_ContraMarcaItem->recordCount(), 4);
+            // Its two products ticked with their quantities, the others unticked with what is free.
+            EXPECT_EQ(valor(d, 0, "SELECIONADO").toInt(), 1);
+            EXPECT_DOUBLE_EQ(valor(d, 0, "QUANTIDADE").toDouble(), 600);
+            EXPECT_EQ(valor(d, 2, "SELECIONADO").toInt(), 0);
+            EXPECT_DOUBLE_EQ(valor(d, 2, "QUANTIDADE").toDouble(), item(1133));
+            EXPECT_TRUE(d.edtContraMarca->isReadOnly());
+            d.B_Grava->click();
+            EXPECT_EQ(textos().last().toStdString(),
+                      QStringLiteral("Atenção! A Quantidade da Contra Marca não pode ser menor que a programada na Ordem de "
+                                     "Produção (OP 71, OP 72) ! ").toStdString());
+        });
+        // Raised to 700 and the second product unticked.
+        noDialogo(aba, false, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+            quantidade(d, 0, QStringLiteral("700"));
+            auto *m = d.grdItens->dataModel();
+            ASSERT_TRUE(m->setData(m->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+            EXPECT_TRUE(d.edtContraMarca->isReadOnly()); // one still ticked
+            d.B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT GROUP_CONCAT(ID_ORDEM_VENDA_ITEM || ':' || QUANTIDADE) FROM "
+                                   "KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM WHERE ID_ORDEM_VENDA_CONTRA_MARCA = 1")).toString(),
+              QStringLiteral("1131:700"));
+}
+
+TEST_F(ContraMarcaTest, AnOrderWithProducedBoxesRefusesTheThreeActions)
+{
+    // Box lots of production order 1 (product 9) belong to order 107.
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET ID_DESTINO_ABATE = 2 WHERE ID_ORDEM_VENDA = 107"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA (ID_ORDEM_VENDA_CONTRA_MARCA, ID_ORDEM_VENDA, "
+                                    "CONTRA_MARCA) VALUES (50, 107, 'X')"));
+    naAba(107, [&](AbaContraMarca &aba) {
+        aba.AddContraMarca->click();
+        aba.AltContraMarca->click();
+        script.answer(ui::Result::Yes);
+        aba.ExclContraMarca->click();
+    });
+    // (then the close prompt of the order the two first actions posted)
+    EXPECT_EQ(textos().mid(0, 3), (QStringList{QStringLiteral("Atenção! Ordem de Venda possui itens produzidos! "),
+                                     QStringLiteral("Atenção! Ordem de Venda possui itens produzidos! "),
+                                     QStringLiteral("Atenção! Ordem de Venda, possui itens produzidos! ")}));
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA WHERE ID_ORDEM_VENDA = 107")).toInt(), 1);
+}
+
+TEST_F(ContraMarcaTest, DeletingACounterMarkTakesItsItems)
+{
+    naAba(113, [&](AbaContraMarca &aba) {
+        script.answer(ui::Result::Yes);
+        aba.ExclContraMarca->click();
+        EXPECT_EQ(aba.Q_ContraMarca->recordCount(), 0);
+    });
+    EXPECT_EQ(contraMarcas(), 0);
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM WHERE ID_ORDEM_VENDA_CONTRA_MARCA = 1")).toInt(), 0);
+}

@@ -1,0 +1,215 @@
+// The advanced search of the order list: the preferred screen kept per user,
+// the three results, locating by a typed prefix, and the screen opened on the
+// chosen row.
+#include "ListaAcoesFixture.h"
+
+#include "exportorders/invoices/AbaInvoices.h"
+#include "exportorders/list/TF_OrdemVendaLocalizaInvoice.h"
+#include "platform/ui/LevelGrid.h"
+#include "platform/rtl/UserSettings.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace kolva;
+using namespace kolva::exportorders;
+
+namespace {
+
+class LocalizaOrdemTest : public ListaAcoesTest {
+protected:
+    void SetUp() override
+    {
+        ListaAcoesTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        rtl::UserSettings::setFolder(pasta.path());
+    }
+    void TearDown() override
+    {
+        rtl::UserSettings::setFolder(QString());
+        ListaAcoesTest::TearDown();
+    }
+    QString preferencia() const
+    {
+        return rtl::UserSettings::text(TF_OrdemVendaLocalizaInvoice::chavePreferencia,
+                                       TF_OrdemVendaLocalizaInvoice::nomePreferencia);
+    }
+    // Opens the search from the list and runs the action on it.
+    void pesquisa(const std::function<void(TF_OrdemVendaLocalizaInvoice &)> &acao)
+    {
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            auto *dialogo = qobject_cast<TF_OrdemVendaLocalizaInvoice *>(&d);
+            ASSERT_NE(dialogo, nullptr);
+            acao(*dialogo);
+        });
+        lista->B_LocalizaInvoice->click();
+    }
+    static QStringList campos(const TF_OrdemVendaLocalizaInvoice &d)
+    {
+        QStringList c;
+        for (int i = 0; i < d.cbCampo->count(); ++i)
+            c << d.cbCampo->itemText(i);
+        return c;
+    }
+    static void escolheOrigem(TF_OrdemVendaLocalizaInvoice &d, const QString &origem)
+    {
+        d.cbOrigem->setFocus();
+        d.cbOrigem->setCurrentText(origem);
+        d.edtConteudo->setFocus(); // leaving the box loads the result
+    }
+
+    QTemporaryDir pasta;
+};
+
+} // namespace
+
+TEST_F(LocalizaOrdemTest, ThePreferredScreenStartsAsInvoiceAndPersists)
+{
+    ASSERT_TRUE(preferencia().isEmpty());
+    pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Localizar Invoice"));
+        EXPECT_EQ(d.cbOrigem->currentText(), QStringLiteral("INVOICE"));
+        EXPECT_EQ(d.cbAcao->currentText(), QStringLiteral("Invoice"));
+        EXPECT_EQ(preferencia(), QStringLiteral("\"INVOICE\""));
+        // The invoices of the company's orders; the ids are never offered.
+        EXPECT_EQ(d.Q_Pesquisa->recordCount(),
+                  banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE I JOIN KOLVA_VEN.ORDEM_VENDA O "
+                                       "ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA WHERE O.CODIGO_EMPRESA = 1")).toInt());
+        EXPECT_GT(d.Q_Pesquisa->recordCount(), 0);
+        EXPECT_EQ(campos(d).value(0), QStringLiteral("N° OV"));
+        EXPECT_TRUE(campos(d).contains(QStringLiteral("N° Invoice")));
+        for (const char *id : {"ID_ORDEM_VENDA", "ID_INVOICE", "ID_CONTAINER"})
+            EXPECT_FALSE(campos(d).contains(QLatin1String(id))) << id;
+        EXPECT_EQ(d.DbtvPesquisa->dataModel()->columnCount(), int(campos(d).size()));
+        d.cbAcao->setCurrentIndex(2); // "Container"
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(preferencia(), QStringLiteral("\"CONTAINER\""));
+    pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
+        EXPECT_EQ(d.cbOrigem->currentText(), QStringLiteral("CONTAINER"));
+        EXPECT_EQ(d.cbAcao->currentText(), QStringLiteral("Container"));
+        EXPECT_TRUE(campos(d).contains(QStringLiteral("N° Container")));
+        d.cbAcao->setCurrentIndex(0);
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(preferencia(), QStringLiteral("\"ORDEM VENDA\""));
+    // A stored value that is none of the three counts as INVOICE.
+    rtl::UserSettings::setValue(TF_OrdemVendaLocalizaInvoice::chavePreferencia,
+                                TF_OrdemVendaLocalizaInvoice::nomePreferencia, QStringLiteral("\"OUTRA\""));
+    pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) { EXPECT_EQ(d.cbOrigem->currentText(), QStringLiteral("INVOICE")); });
+}
+
+TEST_F(LocalizaOrdemTest, TypingMovesToThePrefixAndTheOrderOpensInTheEditor)
+{
+    int editorAberto = 0;
+    pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
+        escolheOrigem(d, QStringLiteral("ORDEM VENDA"));
+        EXPECT_EQ(d.Q_Pesquisa->recordCount(),
+                  banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA WHERE CODIGO_EMPRESA = 1")).toInt());
+        // An empty content is refused with the warning.
+        d.B_Localiza->click();
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_EQ(script.messages().back().caption, QStringLiteral(".:: Advertência ::."));
+        EXPECT_EQ(script.messages().back().text, QStringLiteral("Informe a Origem, Campo, Operador e conteúdo a ser buscado!"));
+        // Case-insensitive prefix, row by row as the text grows.
+        d.cbCampo->setCurrentText(QStringLiteral("N° Ref. Frigorifico"));
+        auto referencia = [&] { return d.Q_Pesquisa->fieldByName(QStringLiteral("N° Ref. Frigorifico")).asString(); };
+        digita(d.edtConteudo, QStringLiteral("bv-01"));
+        EXPECT_TRUE(referencia().startsWith(QStringLiteral("BV-01"))) << referencia().toStdString();
+        QTest::keyClicks(d.edtConteudo, QStringLiteral("6"));
+        EXPECT_TRUE(referencia().startsWith(QStringLiteral("BV-016"))) << referencia().toStdString();
+        // Asking for the container screen on an order result is refused.
+        d.cbAcao->setCurrentIndex(2);
+        d.B_Confirma->click();
+        EXPECT_EQ(script.messages().back().text,
+                  QStringLiteral("Não foi encontrado a referência para o Container com a \"Origem\" escolhida.\n"
+                                 "Dê preferência a \"Origem\" Container!"));
+        EXPECT_TRUE(d.isVisible());
+        d.cbAcao->setCurrentIndex(0);
+        script.onModal([&](QDialog &) {
+            ++editorAberto;
+            EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asInteger(), 116);
+            editor->B_Sair->click();
+        });
+        d.B_Confirma->click();
+    });
+    EXPECT_EQ(editorAberto, 1);
+}
+
+TEST_F(LocalizaOrdemTest, AnInvoiceOpensItsOrderOnTheInvoicesTab)
+{
+    const int ordem = banco(QStringLiteral("SELECT MIN(I.ID_ORDEM_VENDA) FROM KOLVA_VEN.INVOICE I JOIN KOLVA_VEN.ORDEM_VENDA O "
+                                           "ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA WHERE O.CODIGO_EMPRESA = 1 AND O.CATEGORIA = 'C'"))
+                          .toInt();
+    QWidget *aba = nullptr;
+    pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
+        d.cbCampo->setCurrentText(QStringLiteral("N° Invoice"));
+        digita(d.edtConteudo, QStringLiteral("inv-%1").arg(ordem));
+        script.onModal([&](QDialog &) {
+            aba = editor->PageControl1->currentWidget();
+            EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asInteger(), ordem);
+            editor->B_Sair->click();
+        });
+        d.B_Confirma->click();
+    });
+    EXPECT_EQ(aba, editor->TabInvoices);
+}
+
+TEST_F(LocalizaOrdemTest, TheChosenInvoiceOrContainerIsTheFocusedRowOfTheInvoicesTab)
+{
+    // Order 128 has three invoices and containers under two of them: the row
+    // found is focused, not the first of the tab.
+    struct Caso {
+        const char *origem, *campo, *conteudo, *acao;
+        int nivel;
+        const char *chave; // the id the tab must focus
+    };
+    const Caso casos[] = {
+        {"INVOICE", "N° Invoice", "INV-128-B", "Invoice", 0,
+         "SELECT ID_INVOICE FROM KOLVA_VEN.INVOICE WHERE NUMERO_INVOICE = 'INV-128-B'"},
+        {"CONTAINER", "N° Container", "MSKU7000903", "Container", 1,
+         "SELECT ID_CONTAINER FROM KOLVA_VEN.CONTAINER WHERE NUMERO_CONTAINER = 'MSKU7000903'"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.origem);
+        const QVariant chave = banco(QString::fromUtf8(c.chave));
+        ASSERT_FALSE(chave.isNull());
+        int nivel = -1;
+        QVariant focada;
+        pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
+            escolheOrigem(d, QString::fromUtf8(c.origem));
+            d.cbCampo->setCurrentText(QString::fromUtf8(c.campo));
+            digita(d.edtConteudo, QString::fromUtf8(c.conteudo));
+            d.cbAcao->setCurrentText(QString::fromUtf8(c.acao));
+            script.onModal([&](QDialog &) {
+                EXPECT_EQ(editor->PageControl1->currentWidget(), editor->TabInvoices);
+                nivel = editor->abaInvoices->cxGrid1->focusedLevel();
+                focada = editor->abaInvoices->cxGrid1->focusedKey();
+                editor->B_Sair->click();
+            });
+            d.B_Confirma->click();
+        });
+        EXPECT_EQ(nivel, c.nivel);
+        EXPECT_EQ(focada.toLongLong(), chave.toLongLong());
+        // The next opening of the editor starts on its first tab again.
+        EXPECT_EQ(editor->nivelInicial, -1);
+        EXPECT_EQ(editor->abaInicial, nullptr);
+    }
+}
+
+TEST_F(LocalizaOrdemTest, ValuesAreBoundAndAnEmptyResultConfirmsNo)
+{
+    // A company "code" that would change the statement if pasted finds nothing.
+    TF_OrdemVendaLocalizaInvoice d(QStringLiteral("1 OR 1 = 1"), QStringLiteral("AB"));
+    EXPECT_EQ(d.Q_Pesquisa->recordCount(), 0);
+    for (OrigemLocaliza o : {OrigemLocaliza::OrdemVenda, OrigemLocaliza::Invoice, OrigemLocaliza::Container}) {
+        const QString sql = sqlLocaliza(o);
+        EXPECT_TRUE(sql.contains(QStringLiteral("= :codigo_empresa")));
+        EXPECT_TRUE(sql.contains(QStringLiteral(":Situacao = 'F'")));
+    }
+    script.onModal([](QDialog &f) { static_cast<TF_OrdemVendaLocalizaInvoice &>(f).B_Confirma->click(); });
+    EXPECT_EQ(d.showModal(), ui::Result::No);
+}
