@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cmath>
+
 namespace kolva::purchasing {
 
 namespace {
@@ -80,14 +82,17 @@ void percorre(const std::shared_ptr<db::Session> &s, const QStringList &texto,
 
 QVariant campo(db::Query &q, const char *nome) { return q.fieldByName(QString::fromLatin1(nome)).value(); }
 
-// A caption of the document in its font.
+// A caption of the document in its font. The widths are those of Arial; where
+// the machine has a wider face standing in for it, the caption still prints
+// whole: its box grows to the caption as the font measures it.
 Label &rotulo(report::Band &b, const QString &nome, const QString &texto, double x, double y, double w,
               bool negrito = false, double h = 13)
 {
     Label &l = b.add<Label>(nome, texto);
-    l.setGeometry(x, y, w, h);
     l.setFontSize(kFonte);
     l.setBold(negrito);
+    const double largura = report::textWidth(texto, l.font());
+    l.setGeometry(x, y, largura > w ? std::ceil(largura + report::textWidth(QStringLiteral(" "), l.font())) : w, h);
     return l;
 }
 
@@ -99,6 +104,21 @@ DataText &dado(report::Band &b, const QString &nome, const QString &campo, doubl
     d.setFontSize(kFonte);
     d.setDisplayFormat(formato);
     d.setAlignment(a);
+    return d;
+}
+
+// A caption and its value on one line: the value starts after the caption as
+// printed, so a caption never runs under its value; `largest` is the longest
+// caption the label may take later.
+DataText &rotuloEDado(report::Band &b, const QString &nome, const QString &texto, const QString &coluna, double x,
+                      double y, double wl, double wd, report::ReportDataset *ds = nullptr, const QString &formato = {},
+                      bool negrito = false, const QString &largest = {})
+{
+    Label &l = rotulo(b, QStringLiteral("lbl") + nome, largest.isEmpty() ? texto : largest, x, y, wl, negrito);
+    l.setCaption(texto);
+    const double ganho = l.width() - wl;
+    DataText &d = dado(b, QStringLiteral("db") + nome, coluna, x + l.width() + 2, y, std::max(20.0, wd - ganho), ds, formato);
+    d.setBold(negrito);
     return d;
 }
 
@@ -355,10 +375,10 @@ void DocumentoOrdemCompra::montaRelatorio()
         Qt::Alignment a;
     };
     const Coluna colunas[] = {
-        {"SEQ.", 0, 24, Qt::AlignLeft},          {"QTDE", 26, 50, Qt::AlignRight},
-        {"UND", 80, 26, Qt::AlignLeft},          {"COD. INTERNO", 108, 77, Qt::AlignLeft},
-        {"PRODUTO", 186, 214, Qt::AlignLeft},    {"MARCA", 402, 66, Qt::AlignLeft},
-        {"VALOR UNITÁRIO", 470, 95, Qt::AlignRight}, {"IPI", 567, 40, Qt::AlignRight},
+        {"SEQ.", 0, 24, Qt::AlignLeft},          {"QTDE", 26, 46, Qt::AlignRight},
+        {"UND", 74, 26, Qt::AlignLeft},          {"COD. INTERNO", 102, 80, Qt::AlignLeft},
+        {"PRODUTO", 186, 216, Qt::AlignLeft},    {"MARCA", 404, 62, Qt::AlignLeft},
+        {"VALOR UNITÁRIO", 468, 97, Qt::AlignRight}, {"IPI", 567, 40, Qt::AlignRight},
         {"ST", 609, 55, Qt::AlignRight},         {"TOTAL", 666, w - 666, Qt::AlignRight},
     };
     int n = 0;
@@ -397,14 +417,11 @@ void DocumentoOrdemCompra::montaCabecalho(report::Band &b)
 
     // The company and the order number.
     const double xe = 160;
-    rotulo(b, QStringLiteral("lblFaturar"), QStringLiteral("Faturar para:"), xe, 0, 70, true);
-    dado(b, QStringLiteral("dbEmpresa"), QStringLiteral("EMPRESA"), xe + 72, 0, 330).setBold(true);
-    rotulo(b, QStringLiteral("lblEndEmpresa"), QStringLiteral("Endereço:"), xe, 13, 70);
-    dado(b, QStringLiteral("dbEndEmpresa"), QStringLiteral("EMP_ENDERECO"), xe + 72, 13, 330);
-    rotulo(b, QStringLiteral("lblMunicipio"), QStringLiteral("Município:"), xe, 26, 70);
-    dado(b, QStringLiteral("dbMunicipio"), QStringLiteral("EMP_MUNICIPIO"), xe + 72, 26, 330);
-    rotulo(b, QStringLiteral("lblFoneFax"), QStringLiteral("Fone/Fax:"), xe, 39, 70);
-    dado(b, QStringLiteral("dbFoneFax"), QStringLiteral("EMP_FONE_FAX"), xe + 72, 39, 330);
+    rotuloEDado(b, QStringLiteral("Empresa"), QStringLiteral("Faturar para:"), QStringLiteral("EMPRESA"), xe, 0, 70, 330,
+                nullptr, {}, true);
+    rotuloEDado(b, QStringLiteral("EndEmpresa"), QStringLiteral("Endereço:"), QStringLiteral("EMP_ENDERECO"), xe, 13, 70, 330);
+    rotuloEDado(b, QStringLiteral("Municipio"), QStringLiteral("Município:"), QStringLiteral("EMP_MUNICIPIO"), xe, 26, 70, 330);
+    rotuloEDado(b, QStringLiteral("FoneFax"), QStringLiteral("Fone/Fax:"), QStringLiteral("EMP_FONE_FAX"), xe, 39, 70, 330);
     rotulo(b, QStringLiteral("lblCnpjIe"), QStringLiteral("CNPJ / I.E."), xe, 52, 70);
     report::DataText &cnpj = dado(b, QStringLiteral("dbEmpCnpj"), QStringLiteral("EMP_CNPJ"), xe + 72, 52, 110);
     (void)cnpj;
@@ -429,8 +446,7 @@ void DocumentoOrdemCompra::montaCabecalho(report::Band &b)
     double y = 70;
     const double xd = 380;
     auto par = [&](const char *nome, const char *texto, const char *coluna, double x, double yy, double wl, double wd) {
-        rotulo(b, QStringLiteral("lbl") + QString::fromLatin1(nome), QString::fromUtf8(texto), x, yy, wl);
-        dado(b, QStringLiteral("db") + QString::fromLatin1(nome), QString::fromLatin1(coluna), x + wl + 2, yy, wd);
+        rotuloEDado(b, QString::fromLatin1(nome), QString::fromUtf8(texto), QString::fromLatin1(coluna), x, yy, wl, wd);
     };
     par("Fornecedor", "Fornecedor:", "FORNECEDOR", 0, y, 62, 300);
     par("ForEndereco", "Endereço:", "FOR_ENDERECO", 0, y + 13, 62, 300);
@@ -485,12 +501,15 @@ void DocumentoOrdemCompra::montaItens(report::Band &d, report::Band &s)
 {
     const double w = ppReport1.bandWidth();
     dado(d, QStringLiteral("dbSequencia"), QStringLiteral("SEQUENCIA"), 0, 1, 24);
-    dado(d, QStringLiteral("dbQuantidade"), QStringLiteral("QUANTIDADE"), 26, 1, 50, nullptr, kQuantidade, Qt::AlignRight);
-    dado(d, QStringLiteral("dbUnidade"), QStringLiteral("UNIDADE_MEDIDA"), 80, 1, 26);
-    dado(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO_MATERIAL"), 108, 1, 70);
-    dado(d, QStringLiteral("dbMaterial"), QStringLiteral("MATERIAL"), 186, 1, 214);
-    dado(d, QStringLiteral("dbMarca"), QStringLiteral("MARCA"), 402, 1, 66);
-    dado(d, QStringLiteral("dbUnitario"), QStringLiteral("VALOR_UNITARIO"), 470, 1, 95, nullptr, kUnitario, Qt::AlignRight);
+    dado(d, QStringLiteral("dbQuantidade"), QStringLiteral("QUANTIDADE"), 26, 1, 46, nullptr, kQuantidade, Qt::AlignRight);
+    dado(d, QStringLiteral("dbUnidade"), QStringLiteral("UNIDADE_MEDIDA"), 74, 1, 26);
+    dado(d, QStringLiteral("dbCodigo"), QStringLiteral("CODIGO_MATERIAL"), 102, 1, 80);
+    // A long name goes on in more lines of its column, never under the brand.
+    DataText &material = dado(d, QStringLiteral("dbMaterial"), QStringLiteral("MATERIAL"), 186, 1, 216);
+    material.setWordWrap(true);
+    material.setAutoStretch(true);
+    dado(d, QStringLiteral("dbMarca"), QStringLiteral("MARCA"), 404, 1, 62);
+    dado(d, QStringLiteral("dbUnitario"), QStringLiteral("VALOR_UNITARIO"), 468, 1, 97, nullptr, kUnitario, Qt::AlignRight);
     dado(d, QStringLiteral("dbIpi"), QStringLiteral("PERCENTUAL_IPI"), 567, 1, 40, nullptr, QStringLiteral("#,0.##"), Qt::AlignRight);
     dado(d, QStringLiteral("dbSt"), QStringLiteral("VALOR_ICMS_ST"), 609, 1, 55, nullptr, kMoeda, Qt::AlignRight);
     dado(d, QStringLiteral("dbValor"), QStringLiteral("VALOR"), 666, 1, w - 666, nullptr, kMoeda, Qt::AlignRight);
@@ -498,16 +517,17 @@ void DocumentoOrdemCompra::montaItens(report::Band &d, report::Band &s)
 
     // One requisition behind the item.
     const double x = 40;
-    auto par = [&](const char *nome, const char *texto, const char *coluna, double xx, double y, double wl, double wd) {
-        rotulo(s, QStringLiteral("lbl") + QString::fromLatin1(nome), QString::fromUtf8(texto), xx, y, wl);
-        dado(s, QStringLiteral("db") + QString::fromLatin1(nome), QString::fromLatin1(coluna), xx + wl + 2, y, wd, &Q_Solicitacao);
+    auto par = [&](const char *nome, const char *texto, const char *coluna, double xx, double y, double wl, double wd,
+                   const QString &formato = {}) {
+        rotuloEDado(s, QString::fromLatin1(nome), QString::fromUtf8(texto), QString::fromLatin1(coluna), xx, y, wl, wd,
+                    &Q_Solicitacao, formato);
     };
     par("Solicitacao", "Solicitação:", "SOLICITACAO", x, 0, 58, 80);
-    rotulo(s, QStringLiteral("lblSolQuantidade"), QStringLiteral("Quantidade:"), x + 150, 0, 56);
-    dado(s, QStringLiteral("dbSolQuantidade"), QStringLiteral("QUANTIDADE"), x + 208, 0, 60, &Q_Solicitacao, kQuantidade);
+    par("SolQuantidade", "Quantidade:", "QUANTIDADE", x + 150, 0, 56, 60, kQuantidade);
     par("Objeto", "Obj. Custo:", "OBJETO", x + 280, 0, 52, w - x - 334);
-    rotulo(s, QStringLiteral("lblEmpenho"), QStringLiteral("Empenho:"), x, 13, 70);
-    dado(s, QStringLiteral("dbEmpenho"), QStringLiteral("EMPENHO"), x + 72, 13, 270, &Q_Solicitacao);
+    // The label turns into "Conta Contábil:" under the unified chart of accounts.
+    rotuloEDado(s, QStringLiteral("Empenho"), QStringLiteral("Empenho:"), QStringLiteral("EMPENHO"), x, 13, 70, 270,
+                &Q_Solicitacao, {}, false, QStringLiteral("Conta Contábil:"));
     par("Solicitante", "Solicitante:", "NOME_SOLICITANTE", x + 350, 13, 56, w - x - 408);
     par("SolObservacao", "Observação:", "OBSERVACAO", x, 26, 58, w - x - 60);
     s.beforePrint = [this](report::Band &b, bool &imprime) {
@@ -541,10 +561,10 @@ void DocumentoOrdemCompra::montaTotais(report::Band &b)
                            kMoeda, Qt::AlignRight);
     total.setFontSize(9);
     total.setBold(true);
-    rotulo(b, QStringLiteral("lblQuantidadeTotal"), QStringLiteral("Quantidade Total:"), x1, 38, 85);
-    dado(b, QStringLiteral("dbQuantidadeTotal"), QStringLiteral("QUANTIDADE_ORDEM"), x1 + 87, 38, 70, nullptr, kQuantidade,
-         Qt::AlignRight);
-    dado(b, QStringLiteral("dbUnidadeTotal"), QStringLiteral("UNIDADE_ORDEM"), x1 + 160, 38, 40);
+    DataText &quantidade = rotuloEDado(b, QStringLiteral("QuantidadeTotal"), QStringLiteral("Quantidade Total:"),
+                                       QStringLiteral("QUANTIDADE_ORDEM"), x1, 38, 85, 70, nullptr, kQuantidade);
+    quantidade.setAlignment(Qt::AlignRight);
+    dado(b, QStringLiteral("dbUnidadeTotal"), QStringLiteral("UNIDADE_ORDEM"), quantidade.left() + quantidade.width() + 3, 38, 40);
 }
 
 void DocumentoOrdemCompra::montaCondicoes(report::Band &b)
@@ -563,9 +583,10 @@ void DocumentoOrdemCompra::montaCondicoes(report::Band &b)
     rotulo(b, QStringLiteral("lblDataBarras"), QStringLiteral("       /       /           "), 40, 40, 120);
     rotulo(b, QStringLiteral("lblGerente"), QStringLiteral("Gerente"), 250, 40, 120).setAlignment(Qt::AlignHCenter);
     rotulo(b, QStringLiteral("lblAprovacao"), QStringLiteral("Aprovação"), 500, 40, 120).setAlignment(Qt::AlignHCenter);
-    rotulo(b, QStringLiteral("lblObsCondicoes"), QStringLiteral("Observação:"), 6, 56, 60, true);
+    const Label &rotuloObs = rotulo(b, QStringLiteral("lblObsCondicoes"), QStringLiteral("Observação:"), 6, 56, 60, true);
     Memo &obs = b.add<Memo>(QStringLiteral("mmObsCondicoes"));
-    obs.setGeometry(68, 56, w - 74, 13);
+    const double xObs = rotuloObs.left() + rotuloObs.width() + 2;
+    obs.setGeometry(xObs, 56, w - xObs - 6, 13);
     obs.setFontSize(kFonte);
     obs.setWordWrap(true);
 }
@@ -574,13 +595,16 @@ void DocumentoOrdemCompra::montaAprovacao(report::Band &b)
 {
     const double w = ppReport1.bandWidth();
     linha(b, QStringLiteral("ppLineAprovacao"), 2, w);
-    rotulo(b, QStringLiteral("lblAprovadoPor"), QStringLiteral("Aprovado eletronicamente por:"), 0, 6, 160, true);
-    dado(b, QStringLiteral("dbAprovadoPor"), QStringLiteral("USUARIO_APROVACAO"), 162, 6, w - 162);
-    rotulo(b, QStringLiteral("lblComprador"), QStringLiteral("Comprador(a):"), 0, 19, 160, true);
-    dado(b, QStringLiteral("dbComprador"), QStringLiteral("FANTASIA"), 162, 19, w - 162);
-    rotulo(b, QStringLiteral("lblObsAprovacao"), QStringLiteral("Observação:"), 0, 32, 60, true);
+    rotuloEDado(b, QStringLiteral("AprovadoPor"), QStringLiteral("Aprovado eletronicamente por:"),
+                QStringLiteral("USUARIO_APROVACAO"), 0, 6, 160, w - 162, nullptr, {}, true)
+        .setBold(false);
+    rotuloEDado(b, QStringLiteral("Comprador"), QStringLiteral("Comprador(a):"), QStringLiteral("FANTASIA"), 0, 19, 160,
+                w - 162, nullptr, {}, true)
+        .setBold(false);
+    const Label &rotuloObs = rotulo(b, QStringLiteral("lblObsAprovacao"), QStringLiteral("Observação:"), 0, 32, 60, true);
     Memo &obs = b.add<Memo>(QStringLiteral("mmObsAprovacao"));
-    obs.setGeometry(62, 32, w - 62, 13);
+    const double xObs = rotuloObs.left() + rotuloObs.width() + 2;
+    obs.setGeometry(xObs, 32, w - xObs, 13);
     obs.setFontSize(kFonte);
     obs.setWordWrap(true);
     obs.setAutoStretch(true);

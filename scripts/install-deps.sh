@@ -11,7 +11,9 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libqrencode-dev libxlsxwriter-dev
   libzip-dev libasound2-dev
   poppler-utils python3-openpyxl python3-docx python3-aiosmtpd openssl
-  fonts-dejavu-core zbar-tools python3
+  # the reports are laid out in Arial: fonts-urw-base35 brings Nimbus Sans, a face
+  # of Arial's widths that fontconfig takes for it (DejaVu Sans is much wider)
+  fonts-dejavu-core fonts-urw-base35 zbar-tools python3
 )
 
 missing=()

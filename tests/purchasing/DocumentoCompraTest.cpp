@@ -5,6 +5,9 @@
 #include "purchasing/DocumentoOrdemCompra.h"
 #include "purchasing/EnvioCompraSql.h"
 
+#include "platform/report/Components.h"
+
+#include <QFont>
 #include <QRegularExpression>
 
 using namespace kolva;
@@ -36,11 +39,15 @@ protected:
             purchasing::sql::insereParOrdem(*conexao, 1, a, n);
         doc->abreRelatorio(1, 0, 0);
         const QString path = dir.filePath(QStringLiteral("ordem.pdf"));
-        if (qEnvironmentVariableIsSet("KEEP_PDF"))
-            QFile::remove(qEnvironmentVariable("KEEP_PDF"));
         doc->gravaPdf(path);
-        if (qEnvironmentVariableIsSet("KEEP_PDF"))
-            QFile::copy(path, qEnvironmentVariable("KEEP_PDF"));
+        // KEEP_PDF=/tmp/x.pdf keeps every rendering of the test: /tmp/x.pdf, /tmp/x-2.pdf, ...
+        if (qEnvironmentVariableIsSet("KEEP_PDF")) {
+            QString guarda = qEnvironmentVariable("KEEP_PDF");
+            if (++renderizacoes > 1)
+                guarda = guarda.chopped(guarda.endsWith(QLatin1String(".pdf")) ? 4 : 0) + QStringLiteral("-%1.pdf").arg(renderizacoes);
+            QFile::remove(guarda);
+            QFile::copy(path, guarda);
+        }
         const QString texto = pdfTexto(path);
         EXPECT_FALSE(texto.isEmpty()) << "pdftotext failed";
         return texto;
@@ -49,6 +56,7 @@ protected:
     std::shared_ptr<db::Session> conexao;
     std::unique_ptr<DocumentoOrdemCompra> doc;
     QStringList marcadas;
+    int renderizacoes = 0;
 };
 
 } // namespace
@@ -173,3 +181,81 @@ TEST_F(DocumentoTest, CrossedYearsAndNumbersPrintOnlyThePairsGiven)
     EXPECT_FALSE(texto.contains(QStringLiteral("%1/41").arg(ano - 1)));
     EXPECT_EQ(marcadas, (QStringList{QStringLiteral("%1/40").arg(ano - 1), QStringLiteral("%1/41").arg(ano)}));
 }
+
+// The document is laid out on Arial's widths; a machine without a face of
+// those widths prints it in a wider stand-in. Whatever face prints it, every
+// text stays whole inside its box and a long product name goes on in its own
+// column instead of under the brand.
+class DocumentoFonteTest : public DocumentoTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    // The face is chosen before the document is built and measured: Qt keeps
+    // a font it has resolved for the process, so each face runs in a process
+    // of its own (as CTest runs every case).
+    void SetUp() override
+    {
+        if (*GetParam())
+            QFont::insertSubstitution(QStringLiteral("Arial"), QString::fromLatin1(GetParam()));
+        DocumentoTest::SetUp();
+    }
+};
+
+TEST_P(DocumentoFonteTest, EveryTextPrintsWholeInItsBox)
+{
+    const QString nome = QStringLiteral("Rolamento rígido de esferas 6205-2RS (vedado) com graxa para alta temperatura, "
+                                        "embalagem individual");
+    criaOrdem(ano, 30, 500, 2);
+    executa(QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA WHERE ANO_ORDEM_COMPRA = :A AND NUMERO_ORDEM_COMPRA = 30"), {ano});
+    item(ano, 30, 3001, 2, 100, true, 10);
+    executa(QStringLiteral("UPDATE KOLVA_MAT.NOME_MATERIAL SET NOME = :N WHERE CODIGO_FORNECEDOR = 500 AND CODIGO_MATERIAL = 3001"),
+            {nome});
+    executa(QStringLiteral("INSERT INTO KOLVA_MAT.SOLICITACAO_COMPRA (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_EMPRESA, "
+                           "CODIGO_MATERIAL, QUANTIDADE, TIPO_APLICACAO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, OBSERVACAO, "
+                           "USUARIO_SOLICITANTE, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) "
+                           "VALUES (:A, 77, 1, 3001, 2, 'A', 110, 3105, 'Parada programada', 'GERENTE', :A2, 30)"),
+            {ano, ano});
+    const QString texto = pdfDasOrdens({{ano, 30}});
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Conta Contábil:\\s+3105 - Manutenção")))) << texto.toStdString();
+
+    const kolva::report::Document &documento = doc->prepara();
+    ASSERT_EQ(documento.pageCount(), 1);
+    QList<kolva::report::TextRun> textos;
+    for (const auto &item : documento.pages.front().items)
+        if (const auto *t = std::get_if<kolva::report::TextRun>(&item); t && !t->text.isEmpty())
+            textos << *t;
+    auto achado = [&](const QString &t) {
+        for (const auto &r : textos)
+            if (r.text == t)
+                return r;
+        ADD_FAILURE() << "not printed: " << t.toStdString();
+        return kolva::report::TextRun{};
+    };
+    QStringList cortados;
+    for (const auto &r : textos)
+        if (kolva::report::textWidth(r.text, r.font) > r.rect.width() + 0.5)
+            cortados << QStringLiteral("%1 (%2 > %3)").arg(r.text).arg(kolva::report::textWidth(r.text, r.font)).arg(r.rect.width());
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+
+    // The name whole, line after line in the column of "PRODUTO", left of "MARCA".
+    const kolva::report::TextRun produto = achado(QStringLiteral("PRODUTO"));
+    const kolva::report::TextRun marca = achado(QStringLiteral("MARCA"));
+    QStringList linhas;
+    for (const auto &r : textos)
+        if (qAbs(r.rect.left() - produto.rect.left()) < 0.01 && r.rect.top() > produto.rect.top()) {
+            linhas << r.text;
+            EXPECT_LE(r.rect.right(), marca.rect.left()) << r.text.toStdString();
+        }
+    EXPECT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas.join(u' '), nome);
+    // The requisition below the whole name, its captions apart from their values.
+    const kolva::report::TextRun solicitacao = achado(QStringLiteral("Solicitação:"));
+    const kolva::report::TextRun conta = achado(QStringLiteral("Conta Contábil:"));
+    for (const auto &r : textos) {
+        if (linhas.contains(r.text)) {
+            EXPECT_LE(r.rect.bottom(), solicitacao.rect.top() + 0.01) << r.text.toStdString();
+        }
+    }
+    EXPECT_LE(conta.rect.right(), achado(QStringLiteral("3105 - Manutenção de máquinas e equipamentos")).rect.left());
+}
+
+// The machine's own face for Arial, and DejaVu Sans, a good deal wider.
+INSTANTIATE_TEST_SUITE_P(Faces, DocumentoFonteTest, ::testing::Values("", "DejaVu Sans"));
