@@ -18,6 +18,8 @@
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
+#include <variant>
+
 namespace kolva::banking::forms {
 namespace {
 
@@ -162,25 +164,100 @@ QString GerarPDF(TslTitulo &t, const QString &Operacao, const QString &OrigemGer
     return arquivo;
 }
 
-QImage ImagemBoleto(TslTitulo &t)
+namespace {
+
+// The page of the standard form that holds the compensation section, ready
+// to be drawn as a picture: the page without its barcode, and the barcode's
+// own picture with the place it takes on the page. The barcode is drawn
+// apart so that its bars keep whole-pixel widths whatever the picture's
+// scale: a bar stretched by a fraction of a pixel no longer scans.
+struct PaginaDaFicha {
+    report::Page pagina;
+    QImage barras;
+    QRectF lugarBarras;
+};
+
+bool ehAsBarras(const report::DisplayItem &item, const QImage &barras)
+{
+    const auto *imagem = std::get_if<report::ImageItem>(&item);
+    return imagem && !barras.isNull() && imagem->image.cacheKey() == barras.cacheKey();
+}
+
+PaginaDaFicha paginaDaFicha(TslTitulo &t)
 {
     TBoleto form;
     PreencherBoleto(t, form);
-    const QImage pagina = report::renderPage(form.prepare(), 0, 96);
-    return pagina.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+    const QImage barras = form.imagem(QStringLiteral("imgCodigoBarras3")).picture();
+    const report::Document &paginas = form.prepare();
+    // A slip with the delivery band and the registration copy takes two
+    // pages; the compensation section is on the last one.
+    int indice = 0;
+    for (int i = 0; i < paginas.pageCount(); ++i)
+        if (!paginas.pages[size_t(i)].find(QStringLiteral("Autenticação mecânica - Ficha de Compensação")).empty())
+            indice = i;
+    PaginaDaFicha r{paginas.pages[size_t(indice)], barras, QRectF()};
+    auto &itens = r.pagina.items;
+    for (auto it = itens.begin(); it != itens.end(); ++it) {
+        if (ehAsBarras(*it, barras)) {
+            r.lugarBarras = report::boundingRect(*it);
+            itens.erase(it);
+            break;
+        }
+    }
+    return r;
+}
+
+QImage imagemDaPagina(const report::Page &pagina)
+{
+    report::Document documento;
+    documento.pages.push_back(pagina);
+    return report::renderPage(documento, 0, 96);
+}
+
+// Draws the barcode one picture pixel per bar unit, its top-left corner at
+// the nearest whole pixel of `onde`.
+void desenharBarras(QImage &destino, const QImage &barras, QPointF onde)
+{
+    if (barras.isNull())
+        return;
+    QPainter p(&destino);
+    p.drawImage(onde.toPoint(), barras);
+}
+
+QImage monocromatica(const QImage &imagem)
+{
+    return imagem.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+}
+
+} // namespace
+
+QImage ImagemBoleto(TslTitulo &t)
+{
+    const PaginaDaFicha ficha = paginaDaFicha(t);
+    QImage pagina = imagemDaPagina(ficha.pagina);
+    desenharBarras(pagina, ficha.barras, ficha.lugarBarras.topLeft());
+    return monocromatica(pagina);
 }
 
 QImage ImagemFichaCompensacao(TslTitulo &t)
 {
-    const QImage boleto = ImagemBoleto(t);
-    const int w = boleto.width();
-    const int h = boleto.height();
+    // The section is cut from row 720 down and columns 35 to 762, and
+    // stretched to the page's width; the barcode is then drawn unstretched
+    // where the stretch puts its left edge.
+    const PaginaDaFicha fonte = paginaDaFicha(t);
+    const QImage pagina = imagemDaPagina(fonte.pagina);
+    const int w = pagina.width();
+    const int h = pagina.height();
+    const QRect corte(35, 720, 762 - 35, h - 720);
     QImage ficha(w, h - 719, QImage::Format_RGB32);
     ficha.fill(Qt::white);
     QPainter p(&ficha);
-    p.drawImage(QRect(0, 0, w, h - 719), boleto, QRect(35, 720, 762 - 35, h - 720));
+    p.drawImage(QRect(0, 0, w, h - 719), pagina, corte);
     p.end();
-    return ficha.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+    const double escala = double(w) / corte.width();
+    const QPointF onde((fonte.lugarBarras.left() - corte.left()) * escala, fonte.lugarBarras.top() - corte.top());
+    desenharBarras(ficha, fonte.barras, onde);
+    return monocromatica(ficha);
 }
 
 QString ModuloHsbc(const QString &Valor1, const QString &Valor2, const QString &Valor3)
