@@ -70,6 +70,10 @@ void cabecalho(TBoleto &f, Secao s, const Contexto &c)
     } else if (codigo == u"594") {
         nome.setCaption(QStringLiteral("ASA"));
         nome.setFontSize(19);
+        // The design's box is for the 10-point name: the word gets a box as
+        // tall as its own line, and lets the section's rule show through.
+        nome.setHeight(report::lineHeight(nome.font()));
+        nome.setTransparent(true);
         f.trazerParaFrente(nome);
         nome.setTop(s == Secao::Recibo ? 4 : s == Secao::Registro ? 1 : 5);
     } else {

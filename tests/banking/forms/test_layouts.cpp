@@ -5,7 +5,10 @@
 #include "banking/SlipErrors.h"
 #include "banking/forms/Layouts.h"
 #include "banking/forms/SaidaBoleto.h"
+#include "platform/report/Render.h"
 #include "platform/rtl/Parse.h"
+
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,38 @@ TEST(PreencherBoleto, Bancos594E004MudamAFonteDoNome)
     PreencherBoleto(*b004, g);
     EXPECT_EQ(legenda(g, "txtNomeBanco"), b004->Cedente.ContaBancaria.Banco.Nome());
     EXPECT_EQ(g.label("txtNomeBanco").font().pointSizeF(), 8);
+}
+
+TEST(PreencherBoleto, Banco594PalavraDoCabecalhoCabeNaCaixaEmTodasAsSecoes)
+{
+    HojeFixo hoje;
+    auto asa = tituloDoBanco(QStringLiteral("594"));
+    asa->ImprimeComprovanteEntrega = TImprimeComprovanteEntrega::aSim;
+    asa->ImprimeFichaRegistro = TImprimeFichaRegistro::tSim;
+    TBoleto f;
+    PreencherBoleto(*asa, f);
+    const kolva::report::Document &paginas = f.prepare();
+    int palavras = 0;
+    for (int i = 0; i < paginas.pageCount(); ++i) {
+        const kolva::report::Page &pagina = paginas.pages[size_t(i)];
+        const QImage desenho = kolva::report::renderPage(paginas, i, 96);
+        for (const kolva::report::TextRun *run : pagina.find(QStringLiteral("ASA"))) {
+            ++palavras;
+            // The box is as tall as a line of its 19-point font: nothing of the word is cut.
+            EXPECT_GE(run->rect.height() + 1e-6, kolva::report::lineHeight(run->font)) << run->rect.height();
+            // The section's heavy rule under the header still shows under the word.
+            for (const auto &item : pagina.items) {
+                const auto *linha = std::get_if<kolva::report::LineItem>(&item);
+                if (!linha || linha->pen.widthF() != 2 || linha->line.dy() != 0)
+                    continue;
+                const double y = linha->line.y1();
+                if (y > run->rect.top() && y < run->rect.top() + 40) {
+                    EXPECT_LT(qGray(desenho.pixel(int(run->rect.center().x()), int(y))), 128) << y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(palavras, 4);
 }
 
 struct CasoInstrucoes {
