@@ -3,9 +3,11 @@
 #include "banking/SlipErrors.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/OutputFile.h"
-#include "platform/rtl/PrivateFolder.h"
+#include "platform/rtl/UserSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -45,14 +47,22 @@ void gravarPng(const QImage &imagem, const QString &caminho)
     }
 }
 
-QString gravarPdfNovo(const report::Document &paginas, const QString &base)
+QString pastaDocumentosBoletos()
 {
-    QString pasta;
-    try {
-        pasta = rtl::PrivateFolder::path();
-    } catch (const std::exception &e) {
-        throw ErroCobranca(QStringLiteral("O boleto em PDF não foi gravado. ") + motivo(e));
-    }
+    const QString pasta =
+        rtl::UserSettings::text(QStringLiteral("Software\\Kolva\\Boletos"), QStringLiteral("PastaPDF")).trimmed();
+    if (!pasta.isEmpty())
+        return QDir::cleanPath(pasta);
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString gravarPdfNovo(const report::Document &paginas, const QString &pastaDestino, const QString &base)
+{
+    if (pastaDestino.isEmpty())
+        throw ErroCobranca(QStringLiteral("O boleto em PDF não foi gravado: não há pasta de documentos do usuário."));
+    const QString pasta = QDir::cleanPath(pastaDestino);
+    if (!QDir().mkpath(pasta))
+        throw ErroCobranca(QStringLiteral("O boleto em PDF não foi gravado. Não foi possível criar a pasta %1.").arg(pasta));
     for (int n = 1; n < 1000; ++n) {
         const QString caminho = pasta + u'/' + base + (n > 1 ? QStringLiteral("-%1").arg(n) : QString())
                                 + QStringLiteral(".pdf");

@@ -1,6 +1,6 @@
 #pragma once
 // Writing slip PDFs and pictures without losing or exposing anything, over
-// the module's whole-or-nothing output files and private folder.
+// the module's whole-or-nothing output files.
 #include "platform/report/DisplayList.h"
 
 #include <QImage>
@@ -16,11 +16,17 @@ void gravarPdf(const report::Document &paginas, const QString &caminho);
 // The same for a picture as PNG.
 void gravarPng(const QImage &imagem, const QString &caminho);
 
-// Writes the pages to a new file `base` + ".pdf" in the process's private
-// folder: the name is taken exclusively (when it exists already, "-2",
-// "-3"... go before ".pdf"), so an earlier slip's file is never replaced.
-// Returns the full name. Raises ErroCobranca when it cannot be written;
-// nothing is left behind then.
-QString gravarPdfNovo(const report::Document &paginas, const QString &base);
+// The folder where GerarPDF leaves its files for the person to find: the
+// setting "PastaPDF" under "Software\Kolva\Boletos" of the user's settings
+// file, or the user's documents folder when it is not set.
+QString pastaDocumentosBoletos();
+
+// Writes the pages to a new file `base` + ".pdf" in `pasta` (created when
+// missing): the name is taken exclusively (when it exists already, "-2",
+// "-3"... go before ".pdf"), so no existing file is ever replaced. The file
+// is readable by its owner only (it holds the payer's data). Returns the
+// full name. Raises ErroCobranca when it cannot be written; nothing is left
+// behind then.
+QString gravarPdfNovo(const report::Document &paginas, const QString &pasta, const QString &base);
 
 } // namespace kolva::banking::forms

@@ -156,7 +156,7 @@ QString GerarPDF(TslTitulo &t, const QString &Operacao, const QString &OrigemGer
     if (OrigemGeracao != u"A")
         SelecionarImpressoraPDF(*form);
     const report::Document &paginas = form->prepare();
-    const QString arquivo = gravarPdfNovo(paginas, base);
+    const QString arquivo = gravarPdfNovo(paginas, pastaDocumentosBoletos(), base);
     if (Operacao.startsWith(u'I'))
         dispositivoBoleto().imprimir(*form);
     else if (Operacao.startsWith(u'V'))

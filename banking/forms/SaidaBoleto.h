@@ -25,8 +25,9 @@ void Visualizar(TslTitulo &titulo);
 // Prints the slip on the form's printer.
 void Imprimir(TslTitulo &titulo);
 
-// Writes the slip as a PDF file in the process's private folder (mode 0700,
-// removed when the program ends) and returns its full name. MensagemInstrucao is emptied and receives the slip's
+// Writes the slip as a new PDF file in the documents folder
+// (pastaDocumentosBoletos: a setting, else the user's documents folder),
+// never replacing a file there, and returns its full name. MensagemInstrucao is emptied and receives the slip's
 // instruction lines. OrigemGeracao other than "A" points the form at the
 // first printer with "PDF" in its name; Operacao starting with "I" then
 // prints the slip, with "V" previews it. Raises ErroCobranca with a

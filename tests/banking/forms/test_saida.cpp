@@ -10,6 +10,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/Parse.h"
 #include "platform/rtl/PrivateFolder.h"
+#include "platform/rtl/UserSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,12 +56,43 @@ public:
     QStringList impressoras() override { return lista; }
 };
 
-TEST(GerarPDF, GravaNaPastaPrivadaComNomeSeguroEDevolveAsInstrucoes)
+// A home and a settings folder of the test's own, so that no test writes
+// into the documents folder of whoever runs it.
+class CasaTemporaria {
+public:
+    CasaTemporaria()
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")), m_temConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral(".config"))));
+        kolva::rtl::UserSettings::setFolder(dir.filePath(QStringLiteral(".config/kolva")));
+    }
+    ~CasaTemporaria()
+    {
+        kolva::rtl::UserSettings::setFolder(QString());
+        qputenv("HOME", m_home);
+        if (m_temConfig)
+            qputenv("XDG_CONFIG_HOME", m_config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    QTemporaryDir dir;
+
+private:
+    QByteArray m_home;
+    QByteArray m_config;
+    bool m_temConfig;
+};
+
+TEST(GerarPDF, GravaNaPastaDeDocumentosComNomeSeguroEDevolveAsInstrucoes)
 {
     HojeFixo hoje(QDateTime(QDate(2026, 12, 15), QTime(14, 3, 5)));
+    CasaTemporaria casa;
     DispositivoGravado dispositivo;
     DispositivoBoletoEmUso emUso(dispositivo);
-    const QString privada = kolva::rtl::PrivateFolder::path();
+    // Without a setting: the user's documents folder (made when missing),
+    // which outlives the program, unlike the process's private folder.
+    const QString documentos = casa.dir.filePath(QStringLiteral("Documents"));
     auto t = tituloDoBanco(QStringLiteral("341"));
     t->NossoNumero = QStringLiteral("12345");
     t->NumeroDocumento = QStringLiteral("../NF 100/x");
@@ -68,12 +100,13 @@ TEST(GerarPDF, GravaNaPastaPrivadaComNomeSeguroEDevolveAsInstrucoes)
     QStringList mensagem{QStringLiteral("linha antiga")};
 
     const QString arquivo = GerarPDF(*t, QStringLiteral("i"), QStringLiteral("A"), mensagem);
-    EXPECT_EQ(arquivo, privada + u"/Tit12345NF100x15122026140305.pdf"_s);
+    EXPECT_EQ(arquivo, documentos + u"/Tit12345NF100x15122026140305.pdf"_s);
+    EXPECT_FALSE(arquivo.startsWith(kolva::rtl::PrivateFolder::path()));
     EXPECT_EQ(mensagem, t->Instrucoes);
     EXPECT_TRUE(dispositivo.chamadas.isEmpty());  // lower-case "i": neither print nor preview
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(privada).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the payer's data: the owner's only
     const QString texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     EXPECT_TRUE(texto.contains(t->CodigoBarra().LinhaDigitavel())) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("JOSÉ DA SILVA")));
@@ -81,15 +114,27 @@ TEST(GerarPDF, GravaNaPastaPrivadaComNomeSeguroEDevolveAsInstrucoes)
 
     // The same slip in the same second: a new file, never the first one overwritten.
     const QString segundo = GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
-    EXPECT_EQ(segundo, privada + u"/Tit12345NF100x15122026140305-2.pdf"_s);
+    EXPECT_EQ(segundo, documentos + u"/Tit12345NF100x15122026140305-2.pdf"_s);
     EXPECT_TRUE(QFileInfo(arquivo).size() > 0 && QFileInfo(segundo).size() > 0);
-    QFile::remove(arquivo);
-    QFile::remove(segundo);
+
+    // The folder setting: a file of the person's own under the name stays as it was.
+    const QString outra = casa.dir.filePath(QStringLiteral("boletos emitidos"));
+    ASSERT_TRUE(kolva::rtl::UserSettings::setValue(QStringLiteral("Software\\Kolva\\Boletos"), QStringLiteral("PastaPDF"), outra));
+    ASSERT_TRUE(QDir().mkpath(outra));
+    QFile proprio(outra + u"/Tit12345NF100x15122026140305.pdf"_s);
+    ASSERT_TRUE(proprio.open(QIODevice::WriteOnly));
+    proprio.write("meu arquivo");
+    proprio.close();
+    const QString terceiro = GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
+    EXPECT_EQ(terceiro, outra + u"/Tit12345NF100x15122026140305-2.pdf"_s);
+    ASSERT_TRUE(proprio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(proprio.readAll(), QByteArray("meu arquivo"));
 }
 
 TEST(GerarPDF, ImpressoraPdfImpressaoEVisualizacao)
 {
     HojeFixo hoje;
+    CasaTemporaria casa;
     DispositivoGravado dispositivo;
     dispositivo.lista = QStringList{QStringLiteral("Laser"), QStringLiteral("Cups-pdf"), QStringLiteral("PDF2")};
     DispositivoBoletoEmUso emUso(dispositivo);
