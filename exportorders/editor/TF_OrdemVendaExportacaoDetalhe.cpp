@@ -1,4 +1,6 @@
 #include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
+
+#include "exportorders/editor/AbaRtc.h"
 #include "exportorders/impressao/TF_OrdemVendaImpressao.h"
 
 #include "core/Kolva.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LevelGrid.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -208,11 +211,25 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     dbTipoExportacao = new ui::DbLookupComboBox(clientArea());
     dbTipoExportacao->setObjectName(QStringLiteral("dbTipoExportacao"));
     ui::bindField(dbTipoExportacao, ds, QStringLiteral("TIPO_EXPORTACAO_OSGT"));
-    auto *osgt = new QFormLayout();
-    osgt->addRow(QStringLiteral("Integração"), lblIntegracao);
-    osgt->addRow(QStringLiteral("Operação"), lblOperacao);
-    osgt->addRow(lblTipoExportacao, dbTipoExportacao);
-    cabecalho->addLayout(osgt, 0, 6, 3, 1);
+    lblTituloIntegracao = new QLabel(QStringLiteral("Integração"), clientArea());
+    lblTituloIntegracao->setObjectName(QStringLiteral("lblTituloIntegracao"));
+    lblTituloOperacao = new QLabel(QStringLiteral("Operação"), clientArea());
+    lblTituloOperacao->setObjectName(QStringLiteral("lblTituloOperacao"));
+    // The OSGT block on a line of its own under the header: beside the
+    // category and the type it made the editor wider than the window.
+    auto *osgt = new QHBoxLayout();
+    osgt->setContentsMargins(0, 0, 0, 0);
+    for (auto [titulo, valor] : {std::pair<QWidget *, QWidget *>{lblTituloIntegracao, lblIntegracao},
+                                 {lblTituloOperacao, lblOperacao}, {lblTipoExportacao, dbTipoExportacao}}) {
+        osgt->addWidget(titulo);
+        osgt->addWidget(valor);
+        osgt->addSpacing(16);
+    }
+    lblIntegracao->setMinimumWidth(lblIntegracao->fontMetrics().horizontalAdvance(QStringLiteral("REALIZADA")) + 8);
+    lblOperacao->setMinimumWidth(lblOperacao->fontMetrics().horizontalAdvance(QStringLiteral("ATUALIZAÇÃO")) + 8);
+    dbTipoExportacao->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    osgt->addStretch(1);
+    cabecalho->addLayout(osgt, 3, 0, 1, 6);
 
     PageControl1 = new QTabWidget(clientArea());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -296,6 +313,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
                              Altera();
                          },
                          this});
+    abaRtc = new AbaRtc(TabSheetrtc, ds);
     textosDaOrdem = new TextosDaOrdem(abaVenda->TabDadosBancarios, abaVenda->TabExigencias, *m_contexto.MainTable, ds,
                                       [this]() -> db::Session & { return sessao(); });
     criaInvoices();
@@ -403,6 +421,9 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
     buscaParametrosExp();
     abreFila();
     PageControl1->setTabVisible(PageControl1->indexOf(TabDocumento), false);
+    // The release to the producing companies serves companies that distribute
+    // the ordered production.
+    grdLinhaProducao->setVisible(parametroExportacao("DISTRIBUI_PRODUCAO_ENCOMENDADA") == 1);
     TempKolva = rtl::PrivateFolder::path(); // private to the user and this process
 
     const bool inserindo = MainTable->state() == db::DataSetState::Insert;
@@ -420,7 +441,8 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
     const bool usaOsgt = !Q_ParametroExportacao->isEmpty()
                          && Q_ParametroExportacao->fieldByName(QStringLiteral("UTILIZA_INTEGRACAO_OSGT")).asInteger() == 1;
     for (QWidget *w : std::initializer_list<QWidget *>{B_Integrar_OSGT, dbTipoExportacao, lblTipoExportacao,
-                                                        lblIntegracao, lblOperacao})
+                                                        lblTituloIntegracao, lblIntegracao, lblTituloOperacao,
+                                                        lblOperacao})
         w->setVisible(usaOsgt);
     if (usaOsgt) {
         reabre(Q_TipoExportacao);
@@ -539,6 +561,7 @@ void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()
         edtProforma->setReadOnly(true);
         abaVenda->botao(Pesquisa::Proforma)->setEnabled(false);
         obrigaInformarProforma_ = false;
+        abaProducao->liberadoSomenteLeitura(false);
         if (editandoOuInserindo() && !campo("NUMERO_PROFORMA").isNull()) {
             campo("NUMERO_PROFORMA").clear();
             campo("ID_PROFORMA").clear();
@@ -548,6 +571,8 @@ void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()
         edtProforma->setReadOnly(false);
         abaVenda->botao(Pesquisa::Proforma)->setEnabled(true);
         obrigaInformarProforma_ = true;
+        // The proforma releases the production when the company distributes it.
+        abaProducao->liberadoSomenteLeitura(parametro("DISTRIBUI_PRODUCAO_ENCOMENDADA") == 1);
     }
     if (campo("CODIGO_EMPRESA").asInteger() != empresaMatriz) {
         Q_ParametroMatriz->close();

@@ -25,6 +25,7 @@ namespace kolva::ui { class DbEdit; class DbGrid; class DbLookupComboBox; class 
 namespace kolva::exportorders {
 
 class AbaContainers;
+class AbaRtc;
 class AbaContraMarca;
 class AbaFinanceiro;
 class AbaOrdensPagamento;
@@ -61,8 +62,8 @@ public:
     ui::DbRadioGroup *rgCategoria;
     QWidget *pnlTipo;
     ui::DbRadioGroup *rdgTipo;
-    QLabel *lblIntegracao;
-    QLabel *lblOperacao;
+    QLabel *lblTituloIntegracao, *lblIntegracao; // "Integração" and the queue row's status
+    QLabel *lblTituloOperacao, *lblOperacao;     // "Operação" and the queue row's operation
     QLabel *lblTipoExportacao;
     ui::DbLookupComboBox *dbTipoExportacao;
     QToolButton *B_Imprimir;
@@ -91,6 +92,8 @@ public:
     TF_OrdemVendaExportacaoDetalheInvoice *F_OrdemVendaExportacaoDetalheInvoice = nullptr;
     // The containers and their lines under the invoices, their editor and dialogs.
     AbaContainers *abaContainers = nullptr;
+    // The tab "RTC": the order's commodity transaction record.
+    AbaRtc *abaRtc = nullptr;
     // The bank and requirement memos of "Venda" with their standard texts.
     TextosDaOrdem *textosDaOrdem = nullptr;
     // The tabs "Financeiro" (contracts, summary, interest titles, discounts)

@@ -8,6 +8,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/rtl/SilentAbort.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
@@ -172,6 +173,11 @@ AbaProducao::AbaProducao(QWidget *aba, db::Query &linhas, db::Query &etiquetas, 
 void AbaProducao::linhasAbertas()
 {
     m_linhas.fieldByName(QStringLiteral("LIBERADO")).onValidate = [this](db::Field &) { validaLiberado(); };
+}
+
+void AbaProducao::liberadoSomenteLeitura(bool somenteLeitura)
+{
+    grdLinhaProducao->dataModel()->setColumnReadOnly(3, somenteLeitura);
 }
 
 void AbaProducao::validaLiberado()

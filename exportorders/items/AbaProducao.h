@@ -53,6 +53,8 @@ public:
     // "Transferir": the transfer dialog on this order's labels, shown
     // modally and released afterwards (the dialog reopens the labels).
     void transfereEtiquetas();
+    // "Liberado" read-only (the proforma decides the release) or tickable.
+    void liberadoSomenteLeitura(bool somenteLeitura);
     // Leaving either grid posts a pending change of the release.
     void saiDaGrade();
 
