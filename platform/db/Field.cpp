@@ -2,9 +2,9 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/rtl/OutputFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -333,9 +333,11 @@ void Field::loadFromFile(const QString &path)
 
 void Field::saveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(asBlob()) < 0 || !file.commit())
-        throw DbError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    try {
+        rtl::writeOutputFile(path, QByteArrayView(asBlob()));
+    } catch (const rtl::OutputFileError &e) {
+        throw DbError(e.message());
+    }
 }
 
 QByteArray Field::asBlob() const

@@ -40,8 +40,12 @@ QByteArray key()
     QByteArray stored = QByteArray::fromBase64(rtl::UserSettings::text(section, name).toLatin1());
     if (stored.size() != kKeySize) {
         stored = randomBytes(kKeySize);
-        if (!rtl::UserSettings::setValue(section, name, QString::fromLatin1(stored.toBase64())))
-            throw std::runtime_error("Não foi possível guardar a chave das senhas de e-mail nas configurações do usuário.");
+        QString why;
+        if (!rtl::UserSettings::setValue(section, name, QString::fromLatin1(stored.toBase64()), &why))
+            throw std::runtime_error(
+                (QStringLiteral("Não foi possível guardar a chave das senhas de e-mail nas configurações do usuário. ")
+                 + why)
+                    .toStdString());
     }
     return stored;
 }

@@ -5,10 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <stdexcept>
+#include <cerrno>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace kolva::office {
 
@@ -175,34 +176,37 @@ void writeSheets(lxw_workbook *book, const std::vector<std::unique_ptr<XlsxSheet
 
 void XlsxWorkbook::save(const QString &path) const
 {
-    const auto cannotWrite = [&] {
-        return std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
-    };
-    // libxlsxwriter writes into a private temporary folder; the content then
-    // takes the target's place in one step, with the permissions a file the
-    // user writes gets (an existing file keeps its own).
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw cannotWrite();
-    const QString tempPath = work.filePath(QStringLiteral("planilha.xlsx"));
-    const QByteArray encoded = QFile::encodeName(tempPath);
+    // libxlsxwriter writes the workbook itself, to the temporary name beside
+    // the target; the file is then checked (a whole zip archive, on the disk)
+    // and only then takes the target's place.
+    rtl::PendingOutputFile file(path);
+    const QByteArray encoded = QFile::encodeName(file.temporaryPath());
     lxw_workbook *book = workbook_new(encoded.constData());
     if (!book)
-        throw cannotWrite();
+        file.fail(errno);
     try {
         writeSheets(book, m_sheets, QStringLiteral("Plan1"));
     } catch (...) {
         workbook_close(book);
         throw;
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int closeErrno = errno;
+    if (closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE
+        || closed == LXW_ERROR_ZIP_FILE_OPERATION || closed == LXW_ERROR_ZIP_PARAMETER_ERROR
+        || closed == LXW_ERROR_ZIP_BAD_ZIP_FILE || closed == LXW_ERROR_ZIP_INTERNAL_ERROR
+        || closed == LXW_ERROR_ZIP_FILE_ADD || closed == LXW_ERROR_ZIP_CLOSE)
+        file.fail(closeErrno);
     if (closed != LXW_NO_ERROR)
         fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path), closed);
-
-    QFile written(tempPath);
-    if (!written.open(QIODevice::ReadOnly))
-        throw cannotWrite();
-    rtl::writeOutputFile(path, QByteArrayView(written.readAll()));
+    file.finish(true);
+    int zipError = 0;
+    zip_t *archive = zip_open(encoded.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    if (!archive)
+        file.fail(0);
+    zip_discard(archive);
+    file.commit();
 }
 
 } // namespace kolva::office

@@ -132,8 +132,13 @@ QImage renderPage(const Document &document, int pageIndex, double dpi)
 
 void writePng(const Document &document, int pageIndex, const QString &path, double dpi)
 {
-    if (!renderPage(document, pageIndex, dpi).save(path, "PNG"))
-        throw std::runtime_error(("Não foi possível gravar o arquivo " + path).toStdString());
+    const QImage image = renderPage(document, pageIndex, dpi);
+    rtl::writeOutputFile(path, [&](QIODevice &device) {
+        if (!image.save(&device, "PNG"))
+            throw rtl::OutputFileError(QStringLiteral("Não foi possível gravar o arquivo %1: a imagem não pôde ser "
+                                                      "codificada.")
+                                           .arg(path));
+    });
 }
 
 } // namespace kolva::report

@@ -1,14 +1,23 @@
 #include "platform/rtl/OutputFile.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace kolva::rtl {
 namespace {
 
-// Why a write failed, in words a user reads; errno is that of the failed call.
-QString reason(int error, const QSaveFile &file)
+// Why a call failed, in words a user reads; `error` is the call's errno.
+QString reason(int error)
 {
     switch (error) {
     case ENOSPC: return QStringLiteral("não há espaço livre no disco");
@@ -20,39 +29,77 @@ QString reason(int error, const QSaveFile &file)
     case EPERM: return QStringLiteral("sem permissão de gravação na pasta");
     case EROFS: return QStringLiteral("o disco é somente leitura");
     case EISDIR: return QStringLiteral("o nome é o de uma pasta");
+    case EIO: return QStringLiteral("o disco falhou ao gravar (erro de entrada e saída)");
+    case ENAMETOOLONG: return QStringLiteral("o nome do arquivo é longo demais");
+    case ELOOP: return QStringLiteral("há links simbólicos demais no caminho");
+    case ETXTBSY:
+    case EBUSY: return QStringLiteral("o arquivo está em uso");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("há arquivos abertos demais");
+    case ENOMEM: return QStringLiteral("falta memória");
+    case EEXIST: return QStringLiteral("não há nome temporário livre na pasta");
     default: break;
     }
-    return QStringLiteral("erro do sistema: %1").arg(file.errorString());
+    return QStringLiteral("erro %1 do sistema").arg(error);
 }
 
-[[noreturn]] void fail(const QString &path, int error, const QSaveFile &file)
+[[noreturn]] void refuse(const QString &path, const QString &why)
 {
-    throw OutputFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, reason(error, file)));
+    throw OutputFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, why));
 }
 
-// The device producers write into. A file device can accept fewer bytes than
-// it was given and still report no error (a full disk, a file size limit);
-// this one keeps writing the rest and remembers the first refusal, so a short
-// write can never pass for a complete file.
-class CheckedDevice final : public QIODevice {
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The folders no output may be written into, by canonical path, with the
+// number of times each is protected.
+QMutex g_protectedMutex;
+QHash<QString, int> g_protected;
+
+QString canonicalFolder(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(folder).absoluteFilePath() : canonical;
+}
+
+// The protected folder that holds `folder` (itself or a parent), if any.
+QString protectingFolder(const QString &folder)
+{
+    const QString canonical = canonicalFolder(folder);
+    QMutexLocker lock(&g_protectedMutex);
+    for (auto it = g_protected.cbegin(); it != g_protected.cend(); ++it) {
+        const QString &p = it.key();
+        if (canonical == p || canonical.startsWith(p.endsWith(u'/') ? p : p + u'/'))
+            return p;
+    }
+    return QString();
+}
+
+// The device producers write into: straight to the file descriptor with no
+// buffer, every byte accounted for. The first refusal is remembered, and
+// every write after it is refused too, so a short file can never pass for a
+// complete one.
+class DescriptorDevice final : public QIODevice {
 public:
-    explicit CheckedDevice(QSaveFile &file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    bool failed() const { return m_failed; }
+    explicit DescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool failed() const { return m_errno != 0; }
     int failure() const { return m_errno; }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override
     {
-        if (m_failed)
+        if (m_errno != 0)
             return -1;
         qint64 done = 0;
         while (done < size) {
-            errno = 0;
-            const qint64 n = m_file.write(data + done, size - done);
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n <= 0) {
-                m_failed = true;
-                m_errno = errno;
+                m_errno = n < 0 ? errno : ENOSPC;
                 return -1;
             }
             done += n;
@@ -61,29 +108,197 @@ protected:
     }
 
 private:
-    QSaveFile &m_file;
-    bool m_failed = false;
+    int m_fd;
     int m_errno = 0;
 };
 
 } // namespace
 
+QString checkOutputPath(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        throw OutputFileError(QStringLiteral("Não foi possível gravar o arquivo: falta o nome do arquivo."));
+    const QFileInfo info(path);
+    QString target = info.absoluteFilePath();
+    struct stat st {};
+    if (::lstat(encoded(target).constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            struct stat to {};
+            if (::stat(encoded(target).constData(), &to) != 0 || !S_ISREG(to.st_mode))
+                refuse(path, QStringLiteral("é um link simbólico que não leva a um arquivo comum (um link é seguido "
+                                            "só até um arquivo comum)"));
+            target = info.canonicalFilePath();
+        } else if (S_ISDIR(st.st_mode)) {
+            refuse(path, QStringLiteral("o nome é o de uma pasta"));
+        } else if (!S_ISREG(st.st_mode)) {
+            refuse(path, QStringLiteral("o nome é o de um dispositivo ou arquivo especial, não de um arquivo comum"));
+        }
+    } else if (errno != ENOENT) {
+        refuse(path, reason(errno));
+    } else {
+        struct stat folder {};
+        if (::stat(encoded(info.absolutePath()).constData(), &folder) != 0)
+            refuse(path, reason(errno));
+        if (!S_ISDIR(folder.st_mode))
+            refuse(path, reason(ENOTDIR));
+    }
+    const QString guarded = protectingFolder(QFileInfo(target).absolutePath());
+    if (!guarded.isEmpty())
+        refuse(path, QStringLiteral("o arquivo ficaria na pasta do banco de dados aberto (%1)").arg(guarded));
+    return target;
+}
+
+void protectFolder(const QString &folder)
+{
+    const QString canonical = canonicalFolder(folder);
+    QMutexLocker lock(&g_protectedMutex);
+    ++g_protected[canonical];
+}
+
+void releaseFolder(const QString &folder)
+{
+    const QString canonical = canonicalFolder(folder);
+    QMutexLocker lock(&g_protectedMutex);
+    auto it = g_protected.find(canonical);
+    if (it != g_protected.end() && --it.value() <= 0)
+        g_protected.erase(it);
+}
+
+struct PendingOutputFile::State {
+    QString path, target, temporary;
+    int fd = -1;
+    std::unique_ptr<DescriptorDevice> device;
+    bool finished = false;
+    bool committed = false;
+};
+
+PendingOutputFile::PendingOutputFile(const QString &path) : d(std::make_unique<State>())
+{
+    d->path = path;
+    d->target = checkOutputPath(path);
+    const QFileInfo target(d->target);
+    QString base = target.fileName();
+    if (encoded(base).size() > 200)
+        base = QStringLiteral("kolva");
+    // A hidden name beside the target, taken exclusively: the permissions
+    // asked here (0666) are cut by the user's umask, as for any new file.
+    for (int attempt = 0; attempt < 100 && d->fd < 0; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += QChar(u"abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
+        d->temporary = target.absolutePath() + QStringLiteral("/.%1.%2").arg(base, suffix);
+        d->fd = ::open(encoded(d->temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (d->fd < 0 && errno != EEXIST)
+            refuse(path, reason(errno));
+    }
+    if (d->fd < 0)
+        refuse(path, reason(EEXIST));
+    // A file replaced keeps its permissions.
+    struct stat st {};
+    if (::stat(encoded(d->target).constData(), &st) == 0)
+        (void)::fchmod(d->fd, st.st_mode & 0777);
+    d->device = std::make_unique<DescriptorDevice>(d->fd);
+}
+
+PendingOutputFile::~PendingOutputFile()
+{
+    if (d->fd >= 0)
+        ::close(d->fd);
+    if (!d->committed)
+        ::unlink(encoded(d->temporary).constData());
+}
+
+const QString &PendingOutputFile::path() const { return d->path; }
+const QString &PendingOutputFile::target() const { return d->target; }
+const QString &PendingOutputFile::temporaryPath() const { return d->temporary; }
+QIODevice &PendingOutputFile::device() { return *d->device; }
+
+void PendingOutputFile::setPermissions(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto &[permission, bit] : bits)
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    if (d->fd < 0 || ::fchmod(d->fd, mode) != 0)
+        fail(d->fd < 0 ? EBADF : errno);
+}
+
+void PendingOutputFile::fail(int error) const
+{
+    if (error == 0) {
+        // A library that says only that it failed: a full disk is the
+        // likeliest cause, and the disk itself says whether it is full.
+        struct statvfs disk {};
+        if (::statvfs(encoded(QFileInfo(d->target).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
+            error = ENOSPC;
+        else
+            error = EIO;
+    }
+    refuse(d->path, reason(error));
+}
+
+void PendingOutputFile::checkWrites() const
+{
+    if (d->device->failed())
+        fail(d->device->failure());
+}
+
+void PendingOutputFile::finish(bool mustHaveContent)
+{
+    if (d->finished)
+        return;
+    checkWrites();
+    struct stat st {};
+    if (::fstat(d->fd, &st) != 0)
+        fail(errno);
+    if (mustHaveContent && st.st_size == 0)
+        fail(0);
+    if (::fsync(d->fd) != 0 && errno != EINVAL)
+        fail(errno);
+    const int fd = d->fd;
+    d->fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        fail(errno);
+    d->finished = true;
+}
+
+void PendingOutputFile::commit()
+{
+    finish();
+    if (d->committed)
+        return;
+    if (::rename(encoded(d->temporary).constData(), encoded(d->target).constData()) != 0)
+        fail(errno);
+    d->committed = true;
+    // The new name is on the disk only once its folder is.
+    const int folder = ::open(encoded(QFileInfo(d->target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    const int synced = ::fsync(folder);
+    const int error = errno;
+    ::close(folder);
+    if (synced != 0 && error != EINVAL)
+        fail(error);
+}
+
 void writeOutputFile(const QString &path, const std::function<void(QIODevice &)> &produce)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, errno, file);
-    CheckedDevice device(file);
-    produce(device);
-    if (device.failed()) {
-        file.cancelWriting();
-        fail(path, device.failure(), file);
+    PendingOutputFile file(path);
+    try {
+        produce(file.device());
+    } catch (...) {
+        // A producer that gave up because its writes were refused: the
+        // refusal is the reason to tell.
+        file.checkWrites();
+        throw;
     }
-    // commit flushes, syncs and renames, and reports any failure of those.
-    errno = 0;
-    if (!file.commit())
-        fail(path, errno, file);
+    file.commit();
 }
 
 void writeOutputFile(const QString &path, QByteArrayView bytes)

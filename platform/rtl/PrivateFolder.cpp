@@ -93,8 +93,10 @@ QString PrivateFolder::filePath(const QString &name)
 QString PrivateFolder::writeFile(const QString &name, const QByteArray &bytes)
 {
     const QString target = filePath(name);
-    writeOutputFile(target, bytes);
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    PendingOutputFile file(target);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.device().write(bytes);
+    file.commit();
     return target;
 }
 

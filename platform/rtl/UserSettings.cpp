@@ -1,11 +1,16 @@
 #include "platform/rtl/UserSettings.h"
 
+#include "platform/rtl/OutputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace kolva::rtl {
 
@@ -68,27 +73,82 @@ bool UserSettings::contains(const QString &key, const QString &name)
     return value(key, name).isValid();
 }
 
-bool UserSettings::setValue(const QString &key, const QString &name, const QVariant &value)
+namespace {
+
+// Changes the settings file as a whole: Qt writes the changed settings into a
+// draft in a private temporary folder, the draft is read back and compared
+// with what was meant, and only then it replaces the file (with the checks of
+// every output file). The previous file stays whole on any failure.
+bool changeSettings(const QString &file, const std::function<void(QSettings &)> &change, QString *error)
 {
-    const QString file = filePath();
-    QMutexLocker lock(&g_mutex);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(settingsKey(key, name), value);
+    const auto failed = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return failed(QStringLiteral("Não foi possível gravar o arquivo %1: não foi possível criar a pasta temporária "
+                                     "em %2.")
+                          .arg(file, QDir::tempPath()));
+    const QString draft = scratch.filePath(QStringLiteral("kolva.ini"));
+    if (QFile::exists(file)) {
+        QFile current(file);
+        if (!current.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("Não foi possível ler o arquivo %1.").arg(file));
+        try {
+            writeOutputFile(draft, QByteArrayView(current.readAll()));
+        } catch (const OutputFileError &e) {
+            return failed(e.message());
+        }
+    }
+    QSettings settings(draft, QSettings::IniFormat);
+    change(settings);
     settings.sync();
-    // The file may hold keys: only its owner reads it.
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return settings.status() == QSettings::NoError;
+    QSettings written(draft, QSettings::IniFormat);
+    bool same = settings.status() == QSettings::NoError && written.status() == QSettings::NoError
+                && written.allKeys() == settings.allKeys();
+    for (const QString &key : settings.allKeys())
+        same = same && written.value(key).toString() == settings.value(key).toString();
+    if (!same)
+        return failed(QStringLiteral("Não foi possível gravar o arquivo %1: a cópia das configurações na pasta "
+                                     "temporária %2 não pôde ser gravada.")
+                          .arg(file, QDir::tempPath()));
+    if (!QFile::exists(draft) && !QFile::exists(file))
+        return true; // nothing stored, nothing to store
+    QFile bytes(draft);
+    if (!bytes.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("Não foi possível gravar o arquivo %1: a cópia das configurações não pôde ser "
+                                     "lida.")
+                          .arg(file));
+    try {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        PendingOutputFile out(file);
+        // The file may hold keys: only its owner reads it.
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        out.device().write(bytes.readAll());
+        out.commit();
+    } catch (const OutputFileError &e) {
+        return failed(e.message());
+    }
+    return true;
 }
 
-bool UserSettings::remove(const QString &key, const QString &name)
+} // namespace
+
+bool UserSettings::setValue(const QString &key, const QString &name, const QVariant &value, QString *error)
 {
     const QString file = filePath();
     QMutexLocker lock(&g_mutex);
-    QSettings settings(file, QSettings::IniFormat);
-    settings.remove(settingsKey(key, name));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return changeSettings(
+        file, [&](QSettings &settings) { settings.setValue(settingsKey(key, name), value); }, error);
+}
+
+bool UserSettings::remove(const QString &key, const QString &name, QString *error)
+{
+    const QString file = filePath();
+    QMutexLocker lock(&g_mutex);
+    return changeSettings(file, [&](QSettings &settings) { settings.remove(settingsKey(key, name)); }, error);
 }
 
 } // namespace kolva::rtl

@@ -20,9 +20,11 @@ public:
     static bool contains(const QString &key, const QString &name);
 
     // Stores the value at once (the file is readable by its owner only);
-    // false when the file cannot be written.
-    static bool setValue(const QString &key, const QString &name, const QVariant &value);
-    static bool remove(const QString &key, const QString &name);
+    // false when the file cannot be written (a full disk, no permission),
+    // with the Portuguese reason in `error` when given. The file is replaced
+    // whole or not at all: a failure leaves every value stored before.
+    static bool setValue(const QString &key, const QString &name, const QVariant &value, QString *error = nullptr);
+    static bool remove(const QString &key, const QString &name, QString *error = nullptr);
 
     // The settings file in use.
     static QString filePath();
