@@ -3,6 +3,7 @@
 #include "core/Kolva.h"
 #include "core/Kolva7.h"
 #include "core/datamodule/GlobalLibrary.h"
+#include "framework/EdicoesPendentes.h"
 #include "framework/OrdenaTitulo.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -14,7 +15,9 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/KeyNavigator.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QSet>
@@ -85,6 +88,26 @@ DetailGridLogic::DetailGridLogic(ui::Form &form, bool primeiraLinha)
 }
 
 DetailGridLogic::~DetailGridLogic() = default;
+
+EdicoesPendentes DetailGridLogic::pendentes() const
+{
+    return EdicoesPendentes(m_form, MainTable, contextoDeTrabalho());
+}
+
+bool DetailGridLogic::edicoesPendentes() const
+{
+    return pendentes().alguma([this](const db::DataSet *d) { return registroAlterado(d); });
+}
+
+void DetailGridLogic::postaEdicoesPendentes()
+{
+    pendentes().posta([this](const db::DataSet *d) { return registroAlterado(d); });
+}
+
+void DetailGridLogic::cancelaEdicoesPendentes()
+{
+    pendentes().cancela();
+}
 
 void DetailGridLogic::buildEditor(QMenu *mainMenu, QMenu *childMenu, const QKeySequence &sairKey,
                                   const QKeySequence &adicionaKey, const QKeySequence &modificaKey,
@@ -245,6 +268,9 @@ void DetailGridLogic::Grava()
     if (!MainTable)
         throw db::DbError(QStringLiteral("Nenhum registro em edição"));
     db::Query &t = *MainTable;
+    // What was typed in a grid or a detail without leaving its row is
+    // posted first, as leaving the row would; a refusal stops the save.
+    postaEdicoesPendentes();
     const auto session = t.session();
     if (!session->inTransaction())
         session->startTransaction();
@@ -269,6 +295,16 @@ void DetailGridLogic::Grava()
     }
     if (t.cachedUpdates())
         t.commitUpdates();
+}
+
+bool DetailGridLogic::digitandoNaGrade() const
+{
+    const QWidget *foco = QApplication::focusWidget();
+    for (const QWidget *w = foco; w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return m_form.isAncestorOf(foco);
+    }
+    return false;
 }
 
 void DetailGridLogic::ExecutaOnExit()
@@ -358,15 +394,17 @@ bool DetailGridLogic::FormClose()
 {
     if (!MainTable || NO_Update)
         return true;
-    if (editando(MainTable))
+    if (editando(MainTable) || digitandoNaGrade())
         ExecutaOnExit();
-    if (MainTable->cachedUpdates() && (MainTable->updatesPending() || registroAlterado(MainTable))) {
+    if ((MainTable->cachedUpdates() && (MainTable->updatesPending() || registroAlterado(MainTable)))
+        || edicoesPendentes()) {
         switch (ui::ask(textoGravar(), ui::Buttons::YesNoCancel)) {
         case ui::Result::Yes:
             Grava(); // a failure keeps the form open and reaches the error form
             break;
         case ui::Result::No:
             Cancela();
+            cancelaEdicoesPendentes();
             break;
         default:
             return false;

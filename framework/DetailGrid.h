@@ -21,10 +21,12 @@ class QAction;
 class QMenu;
 class QToolButton;
 
-namespace kolva::db { class Connection; class DataSet; class Query; }
+namespace kolva::db { class Connection; class DataSet; class Query; class WorkspaceContext; }
 namespace kolva::ui { class DbGrid; }
 
 namespace kolva::framework {
+
+class EdicoesPendentes;
 
 // A control changed by read-only mode, with what to give back. Entry 0 of the
 // list holds only OnShow: the form's show handler, moved aside.
@@ -83,6 +85,8 @@ public:
     // Makes the focused field hand its value to the record and run its exit
     // handler once.
     void ExecutaOnExit();
+    // The focus is in one of the form's grids (a cell may be in edit).
+    bool digitandoNaGrade() const;
     // Orders a grid's query by the clicked column (logical index).
     void CliqueTitulo(ui::DbGrid *grid, int column);
 
@@ -112,6 +116,18 @@ protected:
                      const QKeySequence &adicionaKey, const QKeySequence &modificaKey,
                      const std::function<void(QToolButton *)> &addButton);
 
+    // The workspace context whose datasets the editor's save posts with the
+    // ones its controls and grids show (none by default).
+    virtual db::WorkspaceContext *contextoDeTrabalho() const { return nullptr; }
+
+    // The edits typed in the editor's grids and detail datasets without
+    // leaving their row (the editor's own record apart): whether one holds
+    // a change, posting them all (a refusal shows where it is and is raised
+    // again), dropping them. The save posts them first by itself.
+    bool edicoesPendentes() const;
+    void postaEdicoesPendentes();
+    void cancelaEdicoesPendentes();
+
     // What differs between the lines.
     virtual Direitos leDireitos() = 0;
     virtual QString textoExcluir() const = 0;  // IDS_0
@@ -124,6 +140,8 @@ protected:
     bool editorClosing();
 
 private:
+    // The edits pending in the editor's grids and detail datasets.
+    EdicoesPendentes pendentes() const;
     void leDireitosDoUsuario();
     void restauraObjetos();
     void mostraModal();

@@ -532,16 +532,18 @@ bool TF_OrdemCompraDiretaDetalhe::FormClose()
     db::Query *mt = MainTable;
     if (!mt || NO_Update)
         return true;
-    if (estaEditando())
+    if (estaEditando() || digitandoNaGrade())
         ExecutaOnExit();
-    if (mt->updatesPending() || core::RegistroAlterado(mt)) {
+    if (mt->updatesPending() || core::RegistroAlterado(mt) || edicoesPendentes()) {
         const ui::Result r = ui::ask(textoGravar(), ui::Buttons::YesNoCancel);
         if (r == ui::Result::Cancel)
             return false;
         if (r == ui::Result::Yes) {
-            if (!ValidaCondicoesComerciais())
-                return false;
             try {
+                // The instalments typed are written before the totals are checked against them.
+                postaEdicoesPendentes();
+                if (!ValidaCondicoesComerciais())
+                    return false;
                 Grava();
             } catch (...) {
                 ui::guard([] { throw; });
@@ -549,6 +551,7 @@ bool TF_OrdemCompraDiretaDetalhe::FormClose()
             }
         } else {
             Cancela();
+            cancelaEdicoesPendentes();
         }
     }
     return true;
@@ -557,6 +560,7 @@ bool TF_OrdemCompraDiretaDetalhe::FormClose()
 void TF_OrdemCompraDiretaDetalhe::B_GravaClick()
 {
     ExecutaOnExit();
+    postaEdicoesPendentes();
     if (ValidaCondicoesComerciais())
         TCF_DetailGridXE::B_GravaClick();
 }
@@ -564,6 +568,7 @@ void TF_OrdemCompraDiretaDetalhe::B_GravaClick()
 void TF_OrdemCompraDiretaDetalhe::B_NovoClick()
 {
     ExecutaOnExit();
+    postaEdicoesPendentes();
     if (ValidaCondicoesComerciais())
         TCF_DetailGridXE::B_NovoClick();
 }

@@ -48,12 +48,6 @@ bool emEdicao(const db::DataSet *d)
     return d && (d->state() == db::DataSetState::Edit || d->state() == db::DataSetState::Insert);
 }
 
-void postaSeEditando(db::DataSet *d)
-{
-    if (emEdicao(d))
-        d->post();
-}
-
 void reabre(db::Query *q)
 {
     q->close();
@@ -682,18 +676,11 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
     }
 }
 
-void TF_OrdemVendaExportacaoDetalhe::postaFilhos(bool comLinhaProducao)
-{
-    postaSeEditando(Q_Invoice);
-    postaSeEditando(Q_Container);
-    if (comLinhaProducao)
-        postaSeEditando(Q_OrdemLinhaOP);
-}
-
 void TF_OrdemVendaExportacaoDetalhe::B_GravaClick()
 {
     setActiveControl(edtDescricao);
-    postaFilhos(true);
+    // The rows typed in the tabs' grids are posted before the order is looked at.
+    postaEdicoesPendentes();
     // An edited order already carried out by OSGT queues one update, unless one is pending.
     if (MainTable->state() == db::DataSetState::Edit && !emEdicao(Q_Integracao_OSGT)
         && Q_Integracao_OSGT->active() && !Q_Integracao_OSGT->isEmpty()) {
@@ -709,7 +696,6 @@ void TF_OrdemVendaExportacaoDetalhe::B_GravaClick()
 void TF_OrdemVendaExportacaoDetalhe::B_NovoClick()
 {
     setActiveControl(edtDescricao);
-    postaFilhos(false);
     TF_DetailGrid5::B_NovoClick();
     rgCategoria->setEnabled(true);
     rdgTipo->setEnabled(true);

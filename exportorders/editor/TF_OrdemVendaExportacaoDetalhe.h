@@ -150,6 +150,9 @@ public:
     void B_NovoClick() override;
     void B_SairClick() override;
 
+protected:
+    db::WorkspaceContext *contextoDeTrabalho() const override { return &m_contexto; }
+
 private:
     db::Session &sessao() const;
     db::Field &campo(const char *nome) const;
@@ -161,7 +164,6 @@ private:
     void tipoClick();
     void integracaoAberta();
     void integracaoGravada();
-    void postaFilhos(bool comLinhaProducao);
     void abreFila();
     void appendFila(const char *tipo);
     // The item copy and the counter-marks (TF_OrdemVendaExportacaoDetalheAcoes.cpp).

@@ -193,6 +193,39 @@ TEST_F(ParcelasEditorTest, AnAmountChangedByHandIsWrittenAtOnce)
     });
 }
 
+TEST_F(ParcelasEditorTest, AnAmountTypedInTheOnlyInstalmentIsKeptWhenTheEditorIsLeftWithoutLeavingTheRow)
+{
+    // The stored instalment differs from the order's 1,000.00; the person
+    // types the right amount and saves at once, the row never left.
+    struct Caso { bool pelaPergunta; const char *digitado; };
+    for (const Caso c : {Caso{false, "1000,00"}, Caso{true, "1000,00"}}) {
+        executa(QStringLiteral("UPDATE KOLVA_MAT.PAGAMENTO_ORDEM SET VALOR_PARCELA = 900 WHERE NUMERO_ORDEM_COMPRA = 1"));
+        script.clear();
+        bool fechou = false;
+        abre([&] {
+            test::GridDriver grade(*editor->cxGridParcelas);
+            editor->btnAlteraParcela->click();
+            ASSERT_TRUE(grade.type(grade.cell(0, QStringLiteral("VALOR_PARCELA")), QLatin1String(c.digitado)));
+            if (c.pelaPergunta) {
+                script.answer(ui::Result::Yes);
+                editor->B_Sair->click();
+            } else {
+                editor->B_Grava->click();
+            }
+            fechou = !editor->isVisible();
+            if (!fechou) {
+                lista->MainTable->cancel();
+                script.answer(ui::Result::No);
+                editor->B_Sair->click();
+            }
+        });
+        EXPECT_TRUE(fechou) << textos().join(u'|').toStdString();
+        EXPECT_EQ(textos(), c.pelaPergunta ? QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")}
+                                           : QStringList());
+        EXPECT_EQ(parcelas().at(0).centavos, 100000);
+    }
+}
+
 TEST_F(ParcelasEditorTest, ThePaymentDataOfAnInstalmentIsChosenFromTheSuppliers)
 {
     auto &pesquisa = *framework::F_PesquisaGlobalXE;
