@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <cstring>
 
@@ -35,6 +36,9 @@ extern "C" void DBSync(void *, KolvaDatabaseHandle *Handle, void *)
         if (framework::F_Erro)
             framework::F_Erro->Translate(e);
     });
+
+    // Qt's own dialogs and menus (files, printing, the edit menu) in Portuguese.
+    ui::installPortugueseQtTranslations();
 
     // (3) Close Database1.
     dm.Database1.close();

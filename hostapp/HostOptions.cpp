@@ -10,6 +10,7 @@ QString hostUsage()
 {
     return QStringLiteral(
         "Uso: kolva-host [opções] [VERBO [argumentos]]\n"
+        "Sem verbo: workspace quando há tela, check sem ela (ou com --batch).\n"
         "Verbos:\n"
         "  check              conecta o módulo, mostra os parâmetros carregados e o idioma\n"
         "  workspace [--modal]\n"
@@ -79,6 +80,8 @@ HostOptions parseHostOptions(const QStringList &args)
             verbSeen = true;
         }
     }
+    if (!verbSeen)
+        o.verb = o.batch ? QStringLiteral("check") : QStringLiteral("workspace");
     if (o.dbFolder.isEmpty())
         o.dbFolder = defaultDbFolder();
     if (o.serverName.isEmpty())

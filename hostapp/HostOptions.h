@@ -23,7 +23,8 @@ struct HostOptions {
     QString serverName;                           // --server (default: the database folder)
     bool batch = false;    // --batch: messages on the terminal, no windows
     bool help = false;     // --help / -h before the verb (after it, the verb's own)
-    QString verb = QStringLiteral("check");
+    // Without a verb: "workspace" with a screen, "check" in batch mode.
+    QString verb;
     QStringList verbArgs;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/db/Session.h"
 #include "platform/rtl/RuntimeFolder.h"
 #include "platform/rtl/SilentAbort.h"
+#include "platform/ui/QtTranslations.h"
 #include "hostapp/PrintDialog.h"
 #include "hostapp/PrintVerb.h"
 #include "hostapp/PurchasesVerb.h"
@@ -64,6 +65,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     rtl::ensureRuntimeFolder();
     QApplication app(argc, argv);
+    // The plant offices read Portuguese whatever the machine's locale.
+    ui::installPortugueseQtTranslations();
     QTextStream out(stdout);
 
     hostapp::HostOptions options;

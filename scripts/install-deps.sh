@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev
+  # Qt's own dialogs and menus in Portuguese (qtbase_pt_BR)
+  qt6-translations-l10n
   libsqlite3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev libqrencode-dev libxlsxwriter-dev

@@ -85,7 +85,7 @@ public:
     // criaBotaoEncerramento on the page the editor gives.
     QToolButton *SpeedButton15 = nullptr;
     QToolButton *criaBotaoEncerramento(QWidget *pai);
-    // A week of the year chosen by its text ("Week 07"), stored as its number;
+    // A week of the year chosen by its text ("Semana 07"), stored as its number;
     // the weeks come from `semanas` when the editor shows.
     ui::DbLookupComboBox *seletorSemana(QWidget *pai, const char *nome, const char *campo);
     db::DataSet *semanas = nullptr;

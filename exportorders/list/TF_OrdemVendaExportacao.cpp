@@ -192,7 +192,8 @@ void TF_OrdemVendaExportacao::CarregaSemanas()
     for (int n = 1; n <= 52; ++n) {
         cdsSemanas->append();
         cdsSemanas->fieldByName(QStringLiteral("NUMERO_SEMANA")).setAsInteger(n);
-        cdsSemanas->fieldByName(QStringLiteral("SEMANA")).setAsString(QStringLiteral("Week %1").arg(n, 2, 10, QLatin1Char('0')));
+        cdsSemanas->fieldByName(QStringLiteral("SEMANA"))
+            .setAsString(QStringLiteral("Semana %1").arg(n, 2, 10, QLatin1Char('0')));
         cdsSemanas->post();
     }
     cdsSemanas->first();

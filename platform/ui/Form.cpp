@@ -2,6 +2,7 @@
 
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyNavigator.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,8 @@ Form::Form(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    // Dates, numbers and calendars in Portuguese under any machine locale.
+    setLocale(portugueseLocale());
 }
 
 Form::~Form() = default;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -126,6 +127,17 @@ protected:
 // Load 2 holds orders 7101 (lot 5) and 7102 (lot 6): the preview shows both
 // orders' two pages and stamps nothing; the print of order 7101 alone writes
 // the PDF and stamps only its lot.
+TEST_F(HostPrintDialogTest, QtsOwnMenusSpeakPortugueseOnceTheModuleStarted)
+{
+    // The edit menu of a field of the form, under whatever locale the machine has.
+    const std::unique_ptr<QMenu> menu(control<QLineEdit>("edGrau1")->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        texts << a->text().section(u'\t', 0, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Copiar"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("C&olar")));
+}
+
 TEST_F(HostPrintDialogTest, PreviewThenPrintOneOrderOfTheLoadToPdf)
 {
     clickRow("DBGrid1", QStringLiteral("2"));

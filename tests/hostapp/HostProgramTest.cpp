@@ -52,6 +52,34 @@ TEST(HostProgram, CheckAttachesPrintsTheParametersMaskedAndUnloads)
     const HostRun second = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}, env);
     ASSERT_EQ(second.status, 0) << second.err.toStdString();
     EXPECT_TRUE(second.out.contains(QStringLiteral("Idioma: 1 (Português)")));
+
+    // Without a verb and without a screen the host checks, as a newcomer's first run on a server.
+    QProcessEnvironment noScreen = env;
+    noScreen.remove(QStringLiteral("DISPLAY"));
+    noScreen.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    noScreen.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const HostRun plain = runHost({QStringLiteral("--db"), db}, noScreen);
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.contains(QStringLiteral("conectado à sessão do host"))) << plain.out.toStdString();
+}
+
+TEST(HostOptions, WithoutAVerbAScreenOpensTheWorkspaceAndBatchModeChecks)
+{
+    struct Caso {
+        QStringList args;
+        const char *verbo;
+    } casos[] = {
+        {{}, "workspace"},
+        {{QStringLiteral("--db"), QStringLiteral("/tmp/x")}, "workspace"},
+        {{QStringLiteral("--batch")}, "check"},
+        {{QStringLiteral("--batch"), QStringLiteral("workspace")}, "workspace"},
+        {{QStringLiteral("check")}, "check"},
+        {{QStringLiteral("print-dialog"), QStringLiteral("--batch")}, "print-dialog"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(hostapp::parseHostOptions(c.args).verb, QString::fromLatin1(c.verbo));
+    }
 }
 
 TEST(HostProgram, ADatabaseOfAnotherBuildIsRefusedWithAClearMessage)

@@ -450,7 +450,7 @@ TEST_F(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
         auto *semana = editor->findChild<ui::DbLookupComboBox *>(QStringLiteral("cbxShipSemanaInicio"));
         ASSERT_NE(semana, nullptr);
         ASSERT_EQ(semana->count(), 52);
-        EXPECT_EQ(semana->currentText(), QStringLiteral("Week %1").arg(campo("SHIP_SEMANA_INICIO").asInteger(), 2, 10,
+        EXPECT_EQ(semana->currentText(), QStringLiteral("Semana %1").arg(campo("SHIP_SEMANA_INICIO").asInteger(), 2, 10,
                                                                          QLatin1Char('0')));
         semana->setFocus();
         ASSERT_GT(campo("SHIP_SEMANA_INICIO").asInteger(), 1);

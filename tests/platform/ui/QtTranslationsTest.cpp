@@ -1,0 +1,83 @@
+// Qt's own dialogs, menus and calendars speak Portuguese under any machine
+// locale once the translations are installed (the host and the module do it
+// at start).
+#include "platform/ui/Form.h"
+#include "platform/ui/QtTranslations.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kolva;
+
+namespace {
+
+QStringList texts(const QWidget &root)
+{
+    QStringList t;
+    for (const QLabel *l : root.findChildren<QLabel *>())
+        t << l->text();
+    for (const QGroupBox *g : root.findChildren<QGroupBox *>())
+        t << g->title();
+    return t;
+}
+
+} // namespace
+
+TEST(QtTranslations, FileAndPrintDialogsAndTheEditMenuArePortuguese)
+{
+    // Whatever the machine says, as on a workstation left in English.
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(ui::installPortugueseQtTranslations());
+    EXPECT_TRUE(ui::installPortugueseQtTranslations()) << "a second call keeps the one installed";
+
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList menuTexts;
+    for (const QAction *a : menu->actions())
+        menuTexts << a->text().section(u'\t', 0, 0); // without the shortcut
+    EXPECT_TRUE(menuTexts.contains(QStringLiteral("&Desfazer"))) << menuTexts.join(u'|').toStdString();
+    EXPECT_FALSE(menuTexts.contains(QStringLiteral("&Undo")));
+
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList fileTexts = texts(files);
+    EXPECT_TRUE(fileTexts.contains(QStringLiteral("&Nome do arquivo:"))) << fileTexts.join(u'|').toStdString();
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("File &name:")));
+
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    const QStringList printTexts = texts(print);
+    EXPECT_TRUE(printTexts.contains(QStringLiteral("Impressora"))) << printTexts.join(u'|').toStdString();
+    EXPECT_FALSE(printTexts.contains(QStringLiteral("Printer")));
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(QtTranslations, TheCalendarOfAFormsDateIsBrazilianUnderACLocale)
+{
+    QLocale::setDefault(QLocale::c());
+    ui::Form form;
+    auto *date = new QDateEdit(QDate(2026, 3, 2), &form);
+    date->setCalendarPopup(true);
+    (new QVBoxLayout(&form))->addWidget(date);
+    QCalendarWidget *calendar = date->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->locale().name(), QStringLiteral("pt_BR"));
+    // The month button of the navigation bar names the month in Portuguese.
+    QStringList buttons;
+    for (const QToolButton *b : calendar->findChildren<QToolButton *>())
+        buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("março"))) << buttons.join(u'|').toStdString();
+    QLocale::setDefault(QLocale::system());
+}
