@@ -59,13 +59,16 @@ QString executarPassoPix(TslTitulo &t, int indice, const ConfiguracaoEstacaoPix 
                               " (KOLVA_PIX_ITAU_API, KOLVA_PIX_ITAU_SEGURANCA, KOLVA_PIX_ITAU_PORTAL)\n")
             .arg(indice + 1);
     const QString onde = QStringLiteral("título %1 (nosso número %2): ").arg(indice + 1).arg(t.NossoNumero);
+    QString recusa;
     try {
-        GerarCobrancaPix(t, estacao);
+        recusa = GerarCobrancaPix(t, estacao);
     } catch (const ErroCobranca &e) {
         throw ErroCobranca(onde + QStringLiteral("PIX: ") + e.mensagem());
     }
     if (t.QRCodePix.QrCode.isEmpty()) {
         QString mensagem = onde + QStringLiteral("o banco não criou a cobrança PIX");
+        if (!recusa.isEmpty())
+            mensagem += QStringLiteral(": ") + recusa;
         if (!estacao.arquivoLog.isEmpty())
             mensagem += QStringLiteral(" (detalhes em %1)").arg(estacao.arquivoLog);
         throw ErroCobranca(mensagem);

@@ -1,5 +1,7 @@
 #include "banking/pix/BrCode.h"
 
+#include "banking/pix/PixErros.h"
+
 #include <QRegularExpression>
 
 namespace kolva::banking {
@@ -78,11 +80,12 @@ QString rodape(const DadosBrCode &d, const QString &referencia)
     return s;
 }
 
-// The CRC field closes the code and covers everything before its value.
+// The CRC field closes the code and covers everything before its value, in
+// the bytes the QR code carries (UTF-8).
 QString fechar(const QString &corpo)
 {
     const QString s = corpo + QStringLiteral("6304");
-    return s + CRC16Pix(s.toLatin1());
+    return s + CRC16Pix(s.toUtf8());
 }
 
 const QString kGui = QStringLiteral("br.gov.bcb.pix");
@@ -168,8 +171,22 @@ QString MontarBrCodeDinamico(const DadosBrCode &dados, const QString &location)
     QString url = location.trimmed();
     static const QRegularExpression esquema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
     url.remove(esquema);
-    const QString conta = campo(QStringLiteral("00"), kGui) + campo(QStringLiteral("25"), url.left(77));
+    if (url.size() > kTamanhoMaximoUrlPix)
+        throw ECbxPixException(
+            QStringLiteral("A URL da location tem %1 caracteres e o QR Code PIX comporta no máximo %2 caracteres: %3")
+                .arg(url.size())
+                .arg(kTamanhoMaximoUrlPix)
+                .arg(url));
+    const QString conta = campo(QStringLiteral("00"), kGui) + campo(QStringLiteral("25"), url);
     return fechar(cabecalho(true) + campo(QStringLiteral("26"), conta) + rodape(dados, QStringLiteral("***")));
+}
+
+bool CrcBrCodeValido(const QString &payload)
+{
+    static const QRegularExpression fim(QStringLiteral("6304[0-9A-Fa-f]{4}$"));
+    if (!fim.match(payload).hasMatch())
+        return false;
+    return CRC16Pix(payload.chopped(4).toUtf8()).compare(payload.right(4), Qt::CaseInsensitive) == 0;
 }
 
 QList<QPair<QString, QString>> LerCamposTlv(const QString &texto)

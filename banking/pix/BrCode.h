@@ -23,7 +23,8 @@ TCbxPIXTipoChave DetectarTipoChave(const QString &chave);
 QString LimparTextoPix(const QString &texto, int limite);
 
 // CRC-16/CCITT-FALSE (polynomial 0x1021, initial 0xFFFF), four upper-case
-// hexadecimal digits.
+// hexadecimal digits. A payload's CRC covers its bytes as the QR code
+// carries them: UTF-8.
 QString CRC16Pix(const QByteArray &dados);
 
 // Amount as the PIX formats carry it: two decimals, a dot ("10.50").
@@ -41,8 +42,19 @@ struct DadosBrCode {
 // label is the id when it has at most 25 letters and digits, else "***").
 QString MontarBrCodeEstatico(const DadosBrCode &dados, const QString &chave, const QString &infoAdicional,
                              const QString &txId);
+// The longest location URL a dynamic code carries: the merchant account
+// (field 26) holds 99 characters, 22 of them taken by the GUI and the URL's
+// own identifier and length.
+inline constexpr int kTamanhoMaximoUrlPix = 77;
+
 // Dynamic code: the location URL without its scheme; reference label "***".
+// A URL longer than kTamanhoMaximoUrlPix characters is refused
+// (ECbxPixException): cut, it would point elsewhere.
 QString MontarBrCodeDinamico(const DadosBrCode &dados, const QString &location);
+
+// True when the payload closes with its CRC field ("6304" and four
+// hexadecimal digits) and the CRC is that of the UTF-8 bytes before them.
+bool CrcBrCodeValido(const QString &payload);
 
 // Splits a TLV text into its fields (id, value) in order; a field whose
 // length runs past the end stops the reading.

@@ -1,6 +1,7 @@
 #include "banking/pix/EndPointsPix.h"
 
 #include "banking/pix/PixCDPSP.h"
+#include "banking/pix/PixErros.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -64,8 +65,17 @@ bool TCbxPixEndPoint::Enviar(const QByteArray &metodo, const QStringList &caminh
     m_psp->ParametrosCaminho() = caminho;
     int codigo = 0;
     const bool transmitido = m_psp->AcessarEndPoint(metodo, EndPoint, resposta, codigo);
-    if (transmitido && codigo == esperado)
+    if (transmitido && codigo == esperado) {
+        // A success whose body cannot be read is no success: nothing of it
+        // (a location, a payload) may be taken for the bank's answer.
+        QJsonParseError erro{};
+        if (!QJsonDocument::fromJson(resposta, &erro).isObject())
+            m_psp->Levantar<ECbxPixException>(
+                QStringLiteral("A resposta do banco a %1 %2 (HTTP %3) não pôde ser lida: não é um objeto JSON")
+                    .arg(QString::fromLatin1(metodo), (QStringList{EndPoint} + caminho).join(u'/'))
+                    .arg(codigo));
         return true;
+    }
     m_psp->TratarRetornoComErro(codigo, resposta, Problema);
     return false;
 }

@@ -113,7 +113,12 @@ QString TPixCDLoc::GerarQRCodeDinamico(const QString &location, const QString &t
     RegistrarLog(linha + QStringLiteral(" )"), 1);
     if (const QString erros = verificarRecebedor(); !erros.isEmpty())
         levantar(erros);
-    const QString payload = MontarBrCodeDinamico(dadosDo(Recebedor, valor), location);
+    QString payload;
+    try {
+        payload = MontarBrCodeDinamico(dadosDo(Recebedor, valor), location);
+    } catch (const ECbxPixException &e) {
+        levantar(e.mensagem());
+    }
     RegistrarLog(QStringLiteral("   ") + payload, 1);
     return payload;
 }

@@ -10,6 +10,9 @@
 
 namespace kolva::banking {
 
+// The time limit of an exchange with the bank when none is set (TimeOut 0).
+inline constexpr int kTimeOutPadraoPixMs = 30000;
+
 class TPixCDPSP;
 
 enum class TCbxPixCDAmbienteLoc { ambTeste, ambProducao, ambPreProducao };
@@ -24,7 +27,7 @@ public:
     TCbxPixRecebedor Recebedor;
     TCbxPixDadosAutomacao DadosAutomacao;
     TCbxHttpProxy Proxy;
-    int TimeOut = 90000;  // milliseconds for the HTTP exchange; 0: the library's own
+    int TimeOut = 90000;  // milliseconds for the HTTP exchange; 0: kTimeOutPadraoPixMs
     TCbxPixCDAmbienteLoc Ambiente = TCbxPixCDAmbienteLoc::ambTeste;
     QString ArqLOG;       // empty: no log file
     int NivelLog = 1;     // 1 to 4

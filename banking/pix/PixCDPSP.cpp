@@ -187,8 +187,10 @@ void TPixCDPSP::ConfigurarHTTP()
     RegistrarLog(QStringLiteral("ConfigurarProxy"), 4);
     m_requisicao.proxy = {cliente.Proxy.Host, cliente.Proxy.Port, cliente.Proxy.User, cliente.Proxy.Pass};
     RegistrarLog(QStringLiteral("ConfigurarTimeOut"), 4);
-    m_requisicao.timeoutMs = cliente.TimeOut;
-    m_requisicao.timeoutConexaoMs = cliente.TimeOut;
+    // No time-out set is no reason to wait for ever on a silent bank.
+    const int limite = cliente.TimeOut > 0 ? cliente.TimeOut : kTimeOutPadraoPixMs;
+    m_requisicao.timeoutMs = limite;
+    m_requisicao.timeoutConexaoMs = limite;
     m_requisicao.tls.arquivoCA = ArquivoCA;
 }
 
@@ -352,6 +354,7 @@ bool TPixCDPSP::TransmitirHttp(const QByteArray &metodoInicial, const QString &u
         if (!mesmaOrigemHttps(url, destino)) {
             // Credentials and bodies never leave the bank's own address.
             m_resposta.transmitido = false;
+            codigo = 0;
             m_ultimoErro = QStringLiteral("Redirecionamento recusado para outro endereço: %1").arg(location);
             RegistrarLog(m_ultimoErro, 1);
             break;
@@ -371,7 +374,15 @@ bool TPixCDPSP::TransmitirHttp(const QByteArray &metodoInicial, const QString &u
     const QByteArray codificacao = m_resposta.cabecalho("Content-Encoding").toLower();
     if (codificacao.contains("gzip") || codificacao.contains("compress") || codificacao.contains("deflate")) {
         RegistrarLog(QStringLiteral("    Decompress Content"), 3);
-        resposta = DescomprimirSeNecessario(m_resposta.corpo);
+        bool excedeu = false;
+        resposta = DescomprimirSeNecessario(m_resposta.corpo, m_requisicao.limiteResposta, &excedeu);
+        if (excedeu) {
+            m_resposta.transmitido = false;
+            m_ultimoErro = QStringLiteral("a resposta do banco, descomprimida, passa do limite de %1 KiB")
+                               .arg(m_requisicao.limiteResposta / 1024);
+            RegistrarLog(m_ultimoErro, 1);
+            resposta.clear();
+        }
     } else {
         resposta = m_resposta.corpo;
     }

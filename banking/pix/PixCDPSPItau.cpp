@@ -15,6 +15,10 @@ TPixCDPSPItau::TPixCDPSPItau(const EnderecosItau &enderecos) : m_enderecos(ender
 
 void TPixCDPSPItau::LevantarErroHttp(int codigo, const QString &url) const
 {
+    // No answer at all: the cause of the failure, not an "HTTP 0".
+    if (codigo == 0 && !UltimoErro().isEmpty())
+        Levantar<ECbxPixHttpException>(
+            QStringLiteral("Falha na comunicação com o banco (POST %1): %2").arg(url, UltimoErro()));
     Levantar<ECbxPixHttpException>(
         QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3").arg(codigo).arg(QStringLiteral("POST"), url));
 }

@@ -1,5 +1,6 @@
 #include "banking/pix/PixTitulo.h"
 
+#include "banking/pix/BrCode.h"
 #include "banking/pix/EndPointsPix.h"
 #include "banking/pix/PixCDPSPItau.h"
 
@@ -154,13 +155,23 @@ QString idLocationDa(const QJsonObject &cob)
     return id.isDouble() ? QString::number(id.toInteger()) : QString();
 }
 
+// What a created charge yields. An answer without its location, or with a
+// payload whose CRC is wrong, would print a QR code nobody can pay: refused.
 TDadosQrCode resultadoCriado(ClientePix &p, const QJsonObject &cob, const QString &txId)
 {
     TDadosQrCode r;
     r.QrCode = cob.value(QStringLiteral("pixCopiaECola")).toString().trimmed();
-    r.Location = locationDa(cob);
+    r.Location = locationDa(cob).trimmed();
     r.idLocation = idLocationDa(cob);
     r.IdTX = txId;
+    if (r.Location.isEmpty())
+        p.psp.Levantar<ECbxPixException>(
+            QStringLiteral("O banco respondeu à cobrança %1 sem a location; nenhum QR Code foi gerado").arg(txId));
+    if (!r.QrCode.isEmpty() && !CrcBrCodeValido(r.QrCode))
+        p.psp.Levantar<ECbxPixException>(
+            QStringLiteral("O copia e cola PIX que o banco devolveu para a cobrança %1 tem o CRC errado; "
+                           "nenhum QR Code foi gerado")
+                .arg(txId));
     if (r.QrCode.isEmpty())
         r.QrCode = p.cliente.GerarQRCodeDinamico(r.Location, QString(), Currency());
     return r;
@@ -183,7 +194,7 @@ TDadosQrCode MontaQrCodeCobrancaAtiva(ClientePix &p, const TCobranca &c)
 }
 
 TDadosQrCode CriaCobrancaImediataPix(const TConfiguracaoPix &cfg, const TCobranca &c,
-                                     const ConfiguracaoEstacaoPix &estacao)
+                                     const ConfiguracaoEstacaoPix &estacao, QString &erro)
 {
     ClientePix p(cfg, estacao);
     if (!p.configurado)
@@ -208,12 +219,13 @@ TDadosQrCode CriaCobrancaImediataPix(const TConfiguracaoPix &cfg, const TCobranc
         if (ep.CriarCobrancaImediata(txId))
             r = resultadoCriado(p, ep.CobGerada.Dados, txId);
         else
-            p.registrarFalha(QStringLiteral("Cobrança imediata"), ep.Problema);
+            erro = p.registrarFalha(QStringLiteral("Cobrança imediata"), ep.Problema);
     }
     return r;
 }
 
-TDadosQrCode CriaCobrancaPix(const TConfiguracaoPix &cfg, const TCobranca &c, const ConfiguracaoEstacaoPix &estacao)
+TDadosQrCode CriaCobrancaPix(const TConfiguracaoPix &cfg, const TCobranca &c, const ConfiguracaoEstacaoPix &estacao,
+                             QString &erro)
 {
     ClientePix p(cfg, estacao);
     if (!p.configurado)
@@ -235,7 +247,7 @@ TDadosQrCode CriaCobrancaPix(const TConfiguracaoPix &cfg, const TCobranca &c, co
         s.desconto.valorPerc = moeda(c.DescontoValorPerc);
     const QString txId = GerarTxId();
     if (!ep.CriarCobranca(txId)) {
-        p.registrarFalha(QStringLiteral("Cobrança com vencimento"), ep.Problema);
+        erro = p.registrarFalha(QStringLiteral("Cobrança com vencimento"), ep.Problema);
         return {};
     }
     return resultadoCriado(p, ep.CobVGerada.Dados, txId);
@@ -376,24 +388,26 @@ bool idLocationPositivo(const QString &id)
 
 } // namespace
 
-void GerarCobrancaImediataPix(TslTitulo &t, const ConfiguracaoEstacaoPix &estacao)
+QString GerarCobrancaImediataPix(TslTitulo &t, const ConfiguracaoEstacaoPix &estacao)
 {
     if (t.EmissaoQrCode.Gerar != 1) {
         t.QRCodePix = TQrCodePIX();
-        return;
+        return QString();
     }
     const TConfiguracaoPix cfg = configuracaoDe(t.EmissaoQrCode);
     const TCobranca c = cobrancaDe(t.EmissaoQrCode);
     t.QRCodePix.QrCode.clear();
     t.EmissaoQrCode.TXID.clear();
-    copiar(t.QRCodePix, CriaCobrancaImediataPix(cfg, c, estacao));
+    QString erro;
+    copiar(t.QRCodePix, CriaCobrancaImediataPix(cfg, c, estacao, erro));
+    return erro;
 }
 
-void GerarCobrancaPix(TslTitulo &t, const ConfiguracaoEstacaoPix &estacao)
+QString GerarCobrancaPix(TslTitulo &t, const ConfiguracaoEstacaoPix &estacao)
 {
     if (t.EmissaoQrCode.Gerar != 1) {
         t.QRCodePix = TQrCodePIX();
-        return;
+        return QString();
     }
     const TConfiguracaoPix cfg = configuracaoDe(t.EmissaoQrCode);
     const TCobranca c = cobrancaDe(t.EmissaoQrCode);
@@ -405,7 +419,9 @@ void GerarCobrancaPix(TslTitulo &t, const ConfiguracaoEstacaoPix &estacao)
         }
     }
     t.EmissaoQrCode.TXID.clear();
-    copiar(t.QRCodePix, CriaCobrancaPix(cfg, c, estacao));
+    QString erro;
+    copiar(t.QRCodePix, CriaCobrancaPix(cfg, c, estacao, erro));
+    return erro;
 }
 
 void GerarLocationPix(TslTitulo &t, const ConfiguracaoEstacaoPix &estacao)

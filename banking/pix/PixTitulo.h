@@ -12,12 +12,15 @@ namespace kolva::banking {
 
 // Immediate charge: an active charge of EmissaoQrCode.TXID with a stored
 // Location is reused (one GET); otherwise a new charge is created.
-// Exceptions reach the caller.
-void GerarCobrancaImediataPix(TslTitulo &titulo, const ConfiguracaoEstacaoPix &estacao);
+// Exceptions reach the caller: among them a success whose answer cannot be
+// read, lacks the location or carries a payload with a wrong CRC. A charge
+// the bank refused leaves the QR code empty and returns the refusal in
+// words (empty when the charge was made).
+QString GerarCobrancaImediataPix(TslTitulo &titulo, const ConfiguracaoEstacaoPix &estacao);
 // Charge with due date: the previous charge (TXID) is removed first, a
-// failure of that ignored, then the new one is created. Exceptions reach
-// the caller.
-void GerarCobrancaPix(TslTitulo &titulo, const ConfiguracaoEstacaoPix &estacao);
+// failure of that ignored, then the new one is created. Exceptions and the
+// result as above.
+QString GerarCobrancaPix(TslTitulo &titulo, const ConfiguracaoEstacaoPix &estacao);
 // A new location, or the payload of the stored one without a request.
 void GerarLocationPix(TslTitulo &titulo, const ConfiguracaoEstacaoPix &estacao);
 // Consults the stored location. Never raises: the text of the failure, if

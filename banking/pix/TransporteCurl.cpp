@@ -28,12 +28,83 @@ namespace {
 
 struct Coleta {
     RespostaHttp *resposta;
+    qsizetype limite;
+    bool excedeu = false;
 };
 
 size_t aoReceberCorpo(char *dados, size_t tamanho, size_t n, void *usuario)
 {
-    static_cast<Coleta *>(usuario)->resposta->corpo.append(dados, qsizetype(tamanho * n));
+    Coleta &c = *static_cast<Coleta *>(usuario);
+    const qsizetype bytes = qsizetype(tamanho * n);
+    if (c.resposta->corpo.size() + bytes > c.limite) {
+        c.excedeu = true;
+        return 0;  // stops the transfer
+    }
+    c.resposta->corpo.append(dados, bytes);
     return tamanho * n;
+}
+
+QString tamanhoLegivel(qsizetype bytes)
+{
+    if (bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 KiB").arg(bytes / 1024);
+}
+
+// The cause of a failed exchange in the operator's words. libcurl's own text
+// names files and hosts, never a password, but it is English: only the
+// cause goes to the operator.
+QString causaDaFalha(CURLcode rc, const QString &detalhe, const RequisicaoHttp &req, const Coleta &coleta)
+{
+    const bool credencialCliente = !req.tls.pfx.isEmpty() || !req.tls.arquivoPfx.isEmpty() ||
+                                   !req.tls.certificado.isEmpty() || !req.tls.arquivoCertificado.isEmpty();
+    const QString d = detalhe.toLower();
+    switch (rc) {
+    case CURLE_WRITE_ERROR:
+        if (coleta.excedeu)
+            return QStringLiteral("a resposta do banco passa do limite de %1").arg(tamanhoLegivel(coleta.limite));
+        break;
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("o servidor do banco recusou a conexão ou não está acessível");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("o endereço do servidor do banco não foi encontrado");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("o endereço do proxy não foi encontrado");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("o banco não respondeu dentro do tempo limite de %1 s").arg((req.timeoutMs + 999) / 1000);
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("o certificado do servidor do banco não é confiável ou não é deste endereço");
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("o arquivo das autoridades certificadoras (KOLVA_PIX_CA) não pôde ser lido");
+    case CURLE_SSL_CERTPROBLEM:
+        if (d.contains(u"password") || d.contains(u"mac verify") || d.contains(u"private key"))
+            return QStringLiteral("o certificado ou a chave privada do cliente não abre: senha errada ou arquivo inválido");
+        return QStringLiteral("o certificado do cliente não pôde ser lido (arquivo inválido ou ausente)");
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CIPHER:
+        return QStringLiteral("falha na negociação TLS com o servidor do banco");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        // The bank ends the TLS session when it does not accept the client's
+        // certificate; with TLS 1.3 this shows only on the first read or write.
+        if (credencialCliente && rc != CURLE_SSL_CONNECT_ERROR && coleta.resposta->textoStatus.isEmpty())
+            return QStringLiteral("o servidor do banco recusou o certificado do cliente e encerrou a conexão");
+        if (d.contains(u"alert") && (d.contains(u"certificate") || d.contains(u"unknown ca")))
+            return QStringLiteral("o servidor do banco recusou o certificado do cliente");
+        if (rc == CURLE_SSL_CONNECT_ERROR)
+            return QStringLiteral("falha na negociação TLS com o servidor do banco");
+        return QStringLiteral("a conexão com o banco caiu durante a troca");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("o endereço do banco não é https");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("o endereço do banco é inválido");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("o banco encerrou a conexão sem responder");
+    default:
+        break;
+    }
+    return QStringLiteral("falha de comunicação com o banco (código %1 do cliente HTTP)").arg(int(rc));
 }
 
 size_t aoReceberCabecalho(char *dados, size_t tamanho, size_t n, void *usuario)
@@ -82,7 +153,7 @@ RespostaHttp TransporteCurl::enviar(const RequisicaoHttp &req)
         return resposta;
     }
     CURL *h = curl.get();
-    Coleta coleta{&resposta};
+    Coleta coleta{&resposta, req.limiteResposta > 0 ? req.limiteResposta : kLimiteRespostaPix};
     char erro[CURL_ERROR_SIZE] = {0};
 
     const QByteArray url = req.url.toUtf8();
@@ -181,8 +252,9 @@ RespostaHttp TransporteCurl::enviar(const RequisicaoHttp &req)
 
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
-        resposta.erro = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(rc));
+        resposta.erro = causaDaFalha(rc, QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(rc)), req, coleta);
         resposta.codigo = 0;
+        resposta.corpo.clear();
         return resposta;
     }
     long codigo = 0;

@@ -9,6 +9,10 @@
 
 namespace kolva::banking {
 
+// The largest answer read from the bank (the PIX answers are a few
+// kilobytes): a bigger one is cut off and the exchange fails.
+inline constexpr qsizetype kLimiteRespostaPix = 1024 * 1024;
+
 struct CredenciaisTls {
     QByteArray certificado;         // PEM or DER content
     QString arquivoCertificado;
@@ -34,6 +38,7 @@ struct RequisicaoHttp {
     ProxyHttp proxy;
     int timeoutMs = 0;              // whole exchange; 0: no limit of ours
     int timeoutConexaoMs = 0;       // connection; 0: the library's own
+    qsizetype limiteResposta = kLimiteRespostaPix;  // bytes of the answer's body
 
     void limpar() {
         cabecalhos.clear();
@@ -48,7 +53,7 @@ struct RespostaHttp {
     QByteArray textoStatus;         // "OK", "Created", ...
     QList<QPair<QByteArray, QByteArray>> cabecalhos;
     QByteArray corpo;               // raw, as received
-    QString erro;                   // transport failure, empty otherwise
+    QString erro;                   // transport failure in Portuguese, empty otherwise
 
     // Value of the first header of that name (any case); empty when absent.
     QByteArray cabecalho(const QByteArray &nome) const;

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 #include <QProcess>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kolva::banking::teste;
@@ -26,6 +28,58 @@ Execucao executar(const QString &programa, const QStringList &args,
     if (!p.waitForFinished(120000))
         return {-1, {}, u"timeout"_s};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The first slip of the demo batch (bank 341) with its PIX settings and no
+// QR code of its own, as a batch file; returns the file's name.
+QString loteComPix(const CertificadosDeTeste &certificados)
+{
+    QFile demo(QStringLiteral(KOLVA_DEMO_SLIPS));
+    if (!demo.open(QIODevice::ReadOnly))
+        return QString();
+    QJsonObject lote = QJsonDocument::fromJson(demo.readAll()).object();
+    QJsonObject titulo = lote[u"Titulos"_s].toArray().first().toObject();
+    titulo.remove(u"QRCodePix"_s);
+    titulo[u"EmissaoQrCode"_s] = QJsonObject{{u"Gerar"_s, 1},
+                                             {u"Ambiente"_s, 1},
+                                             {u"ChavePIX"_s, u"pix@frigorificosaojoao.com.br"_s},
+                                             {u"RecebedorNome"_s, u"Frigorífico São João"_s},
+                                             {u"RecebedorCidade"_s, u"Goiânia"_s},
+                                             {u"RecebedorUF"_s, u"GO"_s}};
+    lote[u"Titulos"_s] = QJsonArray{titulo};
+    const QString arquivo = certificados.caminho(u"lote-pix.json"_s);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    f.write(QJsonDocument(lote).toJson());
+    return arquivo;
+}
+
+// The workstation's PIX settings pointing at the mock, client certificate and key.
+QProcessEnvironment ambientePix(const MockPix &mock, const CertificadosDeTeste &certificados)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"KOLVA_PIX_ITAU_API", "KOLVA_PIX_ITAU_SEGURANCA", "KOLVA_PIX_ITAU_PORTAL"})
+        env.insert(QString::fromLatin1(v), mock.endereco());
+    env.insert(u"KOLVA_PIX_CA"_s, certificados.caminho(u"ca.pem"_s));
+    env.insert(u"KOLVA_PIX_CLIENT_ID"_s, u"kolva"_s);
+    env.insert(u"KOLVA_PIX_CLIENT_SECRET"_s, u"segredo-1"_s);
+    env.insert(u"KOLVA_PIX_CERTIFICADO"_s, certificados.caminho(u"cliente.pem"_s));
+    env.insert(u"KOLVA_PIX_CHAVE_PRIVADA"_s, certificados.caminho(u"cliente.key"_s));
+    env.insert(u"KOLVA_PIX_LOG"_s, certificados.caminho(u"pix.log"_s));
+    env.insert(u"KOLVA_PIX_NIVEL_LOG"_s, u"4"_s);
+    env.insert(u"KOLVA_CONFIG_DIR"_s, certificados.pasta());
+    return env;
+}
+
+// Makes the mock misbehave (an empty mode ends it).
+void falhaDoBanco(const MockPix &mock, const CertificadosDeTeste &certificados, const QString &modo)
+{
+    const Execucao r = executar(u"curl"_s, {u"-sS"_s, u"--cacert"_s, certificados.caminho(u"ca.pem"_s), u"-X"_s,
+                                            u"PUT"_s, u"--data"_s,
+                                            QString::fromUtf8(QJsonDocument(QJsonObject{{u"modo"_s, modo}}).toJson()),
+                                            mock.endereco() + u"/__mock/falha"_s});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
 }
 
 TEST(HostSlipsPix, CobrancaCriadaNoBancoEQrCodeNoPdf)
@@ -118,6 +172,103 @@ TEST(HostSlipsPix, CobrancaCriadaNoBancoEQrCodeNoPdf)
         EXPECT_FALSE(recusado.out.contains(u"cobrança PIX"_s)) << recusado.out.toStdString();
     }
     EXPECT_EQ(cobrancasFeitas(), antes);
+}
+
+// A bank that answers a new charge with what cannot be paid: the run stops
+// with a status and a message naming the slip, says no charge was made,
+// prints no payload and writes no PDF.
+TEST(HostSlipsPix, RespostaDoBancoQueNaoServeNaoImprimeNada)
+{
+    CertificadosDeTeste certificados;
+    MockPix mock(certificados);
+    const QString arquivo = loteComPix(certificados);
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QProcessEnvironment env = ambientePix(mock, certificados);
+    const QString pdf = certificados.caminho(u"nao-deve-existir.pdf"_s);
+    struct Caso {
+        const char *modo;
+        const char *motivo;  // part of the message
+    };
+    const Caso casos[] = {
+        {"cob-nao-json", "não pôde ser lida"},
+        {"cob-sem-location", "sem a location"},
+        {"cob-crc-quebrado", "CRC"},
+        {"cob-location-longa", "77 caracteres"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.modo);
+        falhaDoBanco(mock, certificados, QString::fromLatin1(c.modo));
+        const Execucao run = executar(QStringLiteral(KOLVA_HOST_PATH),
+                                      {u"slips"_s, u"--batch"_s, arquivo, u"--pdf"_s, pdf}, env);
+        EXPECT_EQ(run.status, 1) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(u"título 1 (nosso número 12345678)"_s)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.motivo))) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(u"PIX copia e cola"_s)) << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(u"cobrança PIX"_s)) << run.out.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    falhaDoBanco(mock, certificados, QString());
+}
+
+// Transport failures say their cause in Portuguese, never a secret, never
+// "Erro HTTP: 0".
+TEST(HostSlipsPix, FalhaDeTransporteDizACausa)
+{
+    CertificadosDeTeste certificados;
+    MockPix mock(certificados);
+    const QString arquivo = loteComPix(certificados);
+    ASSERT_FALSE(arquivo.isEmpty());
+    // A client certificate no authority of the bank signed.
+    CertificadosDeTeste::openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
+                                  u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s,
+                                  certificados.caminho(u"intruso.key"_s), u"-out"_s,
+                                  certificados.caminho(u"intruso.pem"_s), u"-days"_s, u"2"_s, u"-subj"_s,
+                                  u"/CN=intruso"_s});
+    struct Caso {
+        const char *nome;
+        std::function<void(QProcessEnvironment &)> ajustar;
+        const char *causa;
+    };
+    const Caso casos[] = {
+        {"certificado recusado",
+         [&](QProcessEnvironment &e) {
+             e.insert(u"KOLVA_PIX_CERTIFICADO"_s, certificados.caminho(u"intruso.pem"_s));
+             e.insert(u"KOLVA_PIX_CHAVE_PRIVADA"_s, certificados.caminho(u"intruso.key"_s));
+         },
+         "recusou o certificado do cliente"},
+        {"senha errada",
+         [&](QProcessEnvironment &e) {
+             e.remove(u"KOLVA_PIX_CERTIFICADO"_s);
+             e.remove(u"KOLVA_PIX_CHAVE_PRIVADA"_s);
+             e.insert(u"KOLVA_PIX_PFX"_s, certificados.caminho(u"cliente.pfx"_s));
+             e.insert(u"KOLVA_PIX_SENHA_PFX"_s, u"senha-errada-do-pfx"_s);
+         },
+         "senha"},
+        {"conexão recusada",
+         [&](QProcessEnvironment &e) {
+             for (const char *v : {"KOLVA_PIX_ITAU_API", "KOLVA_PIX_ITAU_SEGURANCA", "KOLVA_PIX_ITAU_PORTAL"})
+                 e.insert(QString::fromLatin1(v), u"https://127.0.0.1:1"_s);
+         },
+         "recusou a conexão"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QProcessEnvironment env = ambientePix(mock, certificados);
+        c.ajustar(env);
+        QFile::remove(certificados.caminho(u"pix.log"_s));
+        const Execucao run = executar(QStringLiteral(KOLVA_HOST_PATH), {u"slips"_s, u"--batch"_s, arquivo}, env);
+        EXPECT_EQ(run.status, 1) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(u"título 1 (nosso número 12345678)"_s)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.causa))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(u"Erro HTTP: 0"_s)) << run.err.toStdString();
+        QFile log(certificados.caminho(u"pix.log"_s));
+        const QString registro = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        for (const QString &segredo : {u"segredo-1"_s, u"senha-errada-do-pfx"_s}) {
+            EXPECT_FALSE(run.err.contains(segredo)) << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains(segredo));
+            EXPECT_FALSE(registro.contains(segredo));
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,12 @@ prefix, keeps charges and locations in memory, and appends every request it
 receives (method, path, query, headers, body, whether a client certificate
 was presented) as one JSON line to the request log.
 
+A test makes the bank misbehave with PUT /__mock/falha {"modo": M} (an empty
+mode ends it): "cob-nao-json", "cob-sem-location", "cob-crc-quebrado",
+"cob-location-longa", "cob-location-acentuada" and "cob-enorme" change the
+answer to a new charge; "token-cortado" cuts the token answer inside the
+refresh token; "silencio" answers nothing for 20 seconds.
+
     mock_pix_api.py --cert S.pem --key S.key --ca CA.pem --port-file F --log R.jsonl
 """
 import argparse
@@ -19,7 +25,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LOCK = threading.Lock()
-STATE = {"token": 0, "loc": 0, "locs": {}, "cob": {}, "cobv": {}}
+STATE = {"token": 0, "loc": 0, "locs": {}, "cob": {}, "cobv": {}, "falha": ""}
 ARGS = None
 
 
@@ -32,7 +38,7 @@ def brcode(location, nome="KOLVA", cidade="CURITIBA"):
     conta = tlv("00", "br.gov.bcb.pix") + tlv("25", location)
     corpo = (tlv("00", "01") + tlv("01", "12") + tlv("26", conta) + tlv("52", "0000") + tlv("53", "986")
              + tlv("58", "BR") + tlv("59", nome) + tlv("60", cidade) + tlv("62", tlv("05", "***")) + "6304")
-    return corpo + "%04X" % binascii.crc_hqx(corpo.encode("ascii"), 0xFFFF)
+    return corpo + "%04X" % binascii.crc_hqx(corpo.encode("utf-8"), 0xFFFF)
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -77,6 +83,16 @@ class Handler(BaseHTTPRequestHandler):
         path = urllib.parse.urlsplit(self.path).path
         m = self.command
 
+        if m == "PUT" and path == "/__mock/falha":
+            with LOCK:
+                STATE["falha"] = json.loads(body).get("modo", "")
+            return self._send(200, {})
+        falha = STATE["falha"]
+        if falha == "silencio":
+            import time
+            time.sleep(20)
+            return self._send(200, {})
+
         if m == "PUT" and path.startswith("/__mock/"):  # the tests set a charge's state
             _, _, kind, txid = path.split("/", 3)
             with LOCK:
@@ -94,6 +110,9 @@ class Handler(BaseHTTPRequestHandler):
                 n = STATE["token"]
             answer = {"access_token": "tok-%d-%s" % (n, form.get("client_id", "")), "token_type": "Bearer",
                       "refresh_token": "ref-%d" % n}
+            if falha == "token-cortado":
+                texto = '{"access_token": "%s", "refresh_token": "ref-segredo-%d-do-banco' % (answer["access_token"], n)
+                return self._send(200, raw=texto.encode(), headers={"Content-Type": "application/json"})
             if form.get("client_id") != "sem-validade":
                 answer["expires_in"] = 3600
             return self._send(200, answer)
@@ -134,6 +153,23 @@ class Handler(BaseHTTPRequestHandler):
                            loc={"id": lid, "location": location, "tipoCob": kind})
                 if kind == "cobv":
                     cob["pixCopiaECola"] = brcode(location)
+                if falha == "cob-nao-json":
+                    return self._send(201, raw=b"<html><body>Servico temporariamente indisponivel</body></html>",
+                                      headers={"Content-Type": "text/html"})
+                if falha == "cob-sem-location":
+                    for campo in ("location", "loc", "pixCopiaECola"):
+                        cob.pop(campo, None)
+                if falha == "cob-crc-quebrado":
+                    payload = cob.get("pixCopiaECola") or brcode(location)
+                    cob["pixCopiaECola"] = payload[:-4] + ("0000" if payload[-4:] != "0000" else "FFFF")
+                if falha in ("cob-location-longa", "cob-location-acentuada"):
+                    location = ("pix.mock.test/qr/v2/cobv/" + "9d36b84fc70b478fb95c12729b90ca25" * 2
+                                if falha == "cob-location-longa" else "pix.mock.test/qr/v2/cobrança%04d" % lid)
+                    cob["location"] = location
+                    cob["loc"]["location"] = location
+                    cob.pop("pixCopiaECola", None)
+                if falha == "cob-enorme":
+                    cob["infoAdicionais"] = [{"nome": "x", "valor": "y" * 1024}] * 3000
                 with LOCK:
                     store[txid] = cob
                 return self._send(201, cob)

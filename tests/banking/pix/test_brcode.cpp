@@ -1,10 +1,12 @@
 #include "banking/pix/BrCode.h"
 #include "banking/pix/PixCDLoc.h"
 #include "banking/pix/PixCDPSP.h"
+#include "banking/pix/PixErros.h"
 
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QProcess>
 
 using namespace kolva::banking;
 using kolva::rtl::Currency;
@@ -25,7 +27,20 @@ void esperarCrcValido(const QString &payload)
 {
     ASSERT_GE(payload.size(), 8);
     EXPECT_EQ(payload.right(8).left(4), u"6304"_s);
-    EXPECT_EQ(payload.right(4), CRC16Pix(payload.left(payload.size() - 4).toLatin1()));
+    EXPECT_EQ(payload.right(4), CRC16Pix(payload.left(payload.size() - 4).toUtf8()));
+}
+
+// CRC-16/CCITT-FALSE of the bytes as python3's binascii computes it: a
+// reference that shares nothing with the code under test.
+QString crcDoPython(const QByteArray &bytes)
+{
+    QProcess p;
+    p.start(u"python3"_s, {u"-c"_s, u"import binascii,sys; print('%04X' % binascii.crc_hqx(sys.stdin.buffer.read(), 0xFFFF))"_s});
+    p.write(bytes);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
 TEST(BrCode, CrcDaSequenciaDeReferencia)
@@ -81,6 +96,41 @@ TEST(BrCode, DinamicoLevaOEnderecoSemEsquemaEReferenciaFixa)
 
     d.valor = Currency::fromDecimalString(u"1234.567"_s);
     EXPECT_EQ(campos(MontarBrCodeDinamico(d, u"pix.banco.test/x"_s)).value(u"54"_s), u"1234.57"_s);
+}
+
+TEST(BrCode, CrcSobreOsBytesUtf8QueOQrCodeLeva)
+{
+    DadosBrCode d;
+    d.nome = u"Kolva"_s;
+    d.cidade = u"Curitiba"_s;
+    const QString url = u"pix.banco.test/qr/v2/cobrança-çé"_s;
+    const QString p = MontarBrCodeDinamico(d, url);
+    EXPECT_EQ(campos(campos(p).value(u"26"_s)).value(u"25"_s), url);
+    EXPECT_EQ(p.right(4), crcDoPython(p.chopped(4).toUtf8()));
+    EXPECT_TRUE(CrcBrCodeValido(p));
+    // Any change to the payload or to its CRC breaks it.
+    EXPECT_FALSE(CrcBrCodeValido(p.chopped(1) + (p.endsWith(u'0') ? u'1' : u'0')));
+    EXPECT_FALSE(CrcBrCodeValido(QString(p).replace(u"Kolva"_s, u"Kolvb"_s)));
+    EXPECT_FALSE(CrcBrCodeValido(p.chopped(8)));
+    EXPECT_FALSE(CrcBrCodeValido(QString()));
+}
+
+TEST(BrCode, UrlQueNaoCabeNoCodigoERecusada)
+{
+    DadosBrCode d;
+    d.nome = u"Kolva"_s;
+    d.cidade = u"Curitiba"_s;
+    const QString cabe = u"pix.banco.test/qr/v2/"_s + QString(77 - 21, u'a');
+    ASSERT_EQ(cabe.size(), 77);
+    // The scheme is not carried, so it does not count.
+    EXPECT_EQ(campos(campos(MontarBrCodeDinamico(d, u"https://"_s + cabe)).value(u"26"_s)).value(u"25"_s), cabe);
+    try {
+        MontarBrCodeDinamico(d, cabe + u'b');
+        ADD_FAILURE() << "a URL de 78 caracteres foi aceita";
+    } catch (const ECbxPixException &e) {
+        EXPECT_TRUE(e.mensagem().contains(u"78 caracteres"_s)) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(u"máximo 77"_s)) << e.mensagem().toStdString();
+    }
 }
 
 TEST(BrCode, ReferenciaDoCodigoEstatico)

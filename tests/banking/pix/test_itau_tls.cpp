@@ -219,7 +219,10 @@ TEST_F(ItauTls, ServidorComCertificadoDeOutroNomeRecusado)
         p2.epLoc().ConsultarLocation(u"1"_s);
         ADD_FAILURE() << "token obtido de um servidor de outro nome";
     } catch (const ECbxPixHttpException &ex) {
-        EXPECT_TRUE(ex.mensagem().startsWith(u"Erro HTTP: 0, Metodo: POST"_s)) << ex.mensagem().toStdString();
+        // The cause in words, not an HTTP status the bank never sent.
+        EXPECT_TRUE(ex.mensagem().startsWith(u"Falha na comunicação com o banco (POST "_s)) << ex.mensagem().toStdString();
+        EXPECT_TRUE(ex.mensagem().contains(u"o certificado do servidor do banco não é confiável"_s))
+            << ex.mensagem().toStdString();
     }
     EXPECT_FALSE(p2.UltimoErro().isEmpty());
     EXPECT_TRUE(outro.pedidos().isEmpty());

@@ -9,7 +9,10 @@
 
 #include <QJsonArray>
 #include <QMap>
+#include <QProcess>
 #include <QTimeZone>
+
+#include <sys/stat.h>
 
 using namespace kolva::banking;
 using namespace kolva::banking::teste;
@@ -95,11 +98,42 @@ protected:
         ASSERT_EQ(t.enviar(r).codigo, 200);
     }
 
+    // Makes the mock misbehave; an empty mode ends it.
+    void falha(const QString &modo)
+    {
+        TransporteCurl t;
+        RequisicaoHttp r;
+        r.metodo = "PUT";
+        r.url = mock->endereco() + u"/__mock/falha"_s;
+        r.corpo = QJsonDocument(QJsonObject{{u"modo"_s, modo}}).toJson();
+        r.tls.arquivoCA = estacao.arquivoCA;
+        ASSERT_EQ(t.enviar(r).codigo, 200);
+    }
+    void TearDown() override { falha(QString()); }
+
     static inline CertificadosDeTeste *certificados = nullptr;
     static inline MockPix *mock = nullptr;
     ConfiguracaoEstacaoPix estacao;
     TslTitulo titulo;
 };
+
+// CRC-16/CCITT-FALSE of the bytes as python3's binascii computes it.
+QString crcDoPython(const QByteArray &bytes)
+{
+    QProcess p;
+    p.start(u"python3"_s, {u"-c"_s, u"import binascii,sys; print('%04X' % binascii.crc_hqx(sys.stdin.buffer.read(), 0xFFFF))"_s});
+    p.write(bytes);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+QString lerArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 TEST_F(PixTitulo, DesligadoOuOutroBancoNadaEnvia)
 {
@@ -355,6 +389,55 @@ TEST_F(PixTitulo, ConsultaDaCobrancaConcluidaPreencheOPagamento)
     EXPECT_EQ(r->DadosPagamento.Status, TCbxPIXStatusCobranca::stcNENHUM);
     EXPECT_EQ(r->DadosPagamento.Valor, 0.0);
     EXPECT_TRUE(r->Erro.contains(u"HTTP 404"_s)) << r->Erro.toStdString();
+}
+
+// A token answer cut inside the refresh token: the run fails, and the log
+// at its most detailed level shows no token at all; it is the owner's only.
+TEST_F(PixTitulo, TokenCortadoNaoDeixaSegredoNoLog)
+{
+    estacao.nivelLog = 4;
+    falha(u"token-cortado"_s);
+    EXPECT_THROW(GerarCobrancaPix(titulo, estacao), ErroCobranca);
+    EXPECT_TRUE(titulo.QRCodePix.QrCode.isEmpty());
+    const QString log = lerArquivo(estacao.arquivoLog);
+    ASSERT_TRUE(log.contains(u"refresh_token"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(u"ref-segredo"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(u"tok-"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(u"segredo-1"_s));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(estacao.arquivoLog).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A location URL with accented letters: the payload carries them in UTF-8
+// and its CRC is that of those bytes.
+TEST_F(PixTitulo, LocationComAcentoTemOCrcDosBytesUtf8)
+{
+    falha(u"cob-location-acentuada"_s);
+    EXPECT_TRUE(GerarCobrancaPix(titulo, estacao).isEmpty());
+    const QString payload = titulo.QRCodePix.QrCode;
+    ASSERT_TRUE(titulo.QRCodePix.Location.contains(u"cobrança"_s)) << titulo.QRCodePix.Location.toStdString();
+    EXPECT_EQ(urlDoPayload(payload), titulo.QRCodePix.Location);
+    EXPECT_EQ(payload.right(4), crcDoPython(payload.chopped(4).toUtf8())) << payload.toStdString();
+}
+
+// An answer bigger than the limit, and a bank that does not answer: the
+// charge fails with the cause in words, after a bounded wait.
+TEST_F(PixTitulo, RespostaGrandeDemaisEBancoEmSilencio)
+{
+    falha(u"cob-enorme"_s);
+    const QString recusa = GerarCobrancaPix(titulo, estacao);
+    EXPECT_TRUE(titulo.QRCodePix.QrCode.isEmpty());
+    EXPECT_TRUE(recusa.contains(u"passa do limite de 1 MiB"_s)) << recusa.toStdString();
+
+    falha(u"silencio"_s);
+    titulo.EmissaoQrCode.TimeOut = 1000;
+    try {
+        GerarCobrancaPix(titulo, estacao);
+        ADD_FAILURE() << "um banco mudo foi aceito";
+    } catch (const ErroCobranca &e) {
+        EXPECT_TRUE(e.mensagem().contains(u"não respondeu dentro do tempo limite de 1 s"_s)) << e.mensagem().toStdString();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "banking/pix/EndPointsPix.h"
 #include "banking/pix/LogPix.h"
 #include "banking/pix/PixCDPSP.h"
+#include "banking/pix/PixErros.h"
 #include "banking/pix/TransporteCurl.h"
 #include "platform/rtl/Clock.h"
 
@@ -19,6 +20,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -200,16 +202,22 @@ TEST_F(Provedor, DescompressaoSoQuandoOCabecalhoPede)
         {gzip(json, 15), "deflate", true},
         {zipDeUmArquivo(json), "compress", true},
         {json, "gzip", true},             // not compressed after all: unchanged
-        {gzip(json, 15 + 16), "", false},  // no header: raw bytes
+        {gzip(json, 15 + 16), "", false},  // no header: raw bytes, which no JSON reader reads
         {gzip(json, 15 + 16), "identity", false},
     };
     for (const auto &c : casos) {
+        SCOPED_TRACE(c.codificacao.toStdString());
         QList<QPair<QByteArray, QByteArray>> cab;
         if (!c.codificacao.isEmpty())
             cab.append({"Content-Encoding", c.codificacao});
         http->enfileirar(200, c.corpo, cab);
-        ASSERT_TRUE(psp.epLoc().ConsultarLocation(u"55"_s));
-        EXPECT_EQ(psp.epLoc().LocCompleta.id, c.legivel ? 55 : 0) << c.codificacao.toStdString();
+        if (c.legivel) {
+            ASSERT_TRUE(psp.epLoc().ConsultarLocation(u"55"_s));
+            EXPECT_EQ(psp.epLoc().LocCompleta.id, 55);
+        } else {
+            EXPECT_THROW(psp.epLoc().ConsultarLocation(u"55"_s), ECbxPixException);
+            EXPECT_EQ(psp.epLoc().LocCompleta.id, 0);
+        }
     }
 }
 
@@ -397,10 +405,83 @@ TEST(LogPix, MascaraDeCredenciais)
         {u"grant_type=client_credentials&client_id=id1&client_secret=s%26x"_s,
          u"grant_type=client_credentials&client_id=id1&client_secret=****"_s},
         {u"{\"access_token\": \"a\\\"b\", \"expires_in\": 3600}"_s, u"{\"access_token\": \"****\", \"expires_in\": 3600}"_s},
+        // An answer cut inside the refresh token: masked to the end.
+        {u"Resp.Body:\r\n{\"access_token\": \"tok-1\", \"refresh_token\": \"ref-segr"_s,
+         u"Resp.Body:\r\n{\"access_token\": \"****\", \"refresh_token\": \"****\""_s},
+        {u"{\"refresh_token\":\"abc\\"_s, u"{\"refresh_token\":\"****\""_s},
+        // A bare value, the JSON quoted inside a string, a token after "Bearer".
+        {u"{\"client_secret\": s3cr3t}"_s, u"{\"client_secret\": \"****\"}"_s},
+        {u"{\"detail\": \"{\\\"access_token\\\":\\\"tok-9\\\"}\"}"_s,
+         u"{\"detail\": \"{\\\"access_token\\\":\\\"****\\\"}\"}"_s},
+        {u"token usado: Bearer tok-77 recusado"_s, u"token usado: Bearer **** recusado"_s},
+        {u"refresh_token=ref-1&x=2"_s, u"refresh_token=****&x=2"_s},
         {u"sem segredo"_s, u"sem segredo"_s},
     };
     for (const auto &[entrada, saida] : casos)
         EXPECT_EQ(MascararCredenciais(entrada), saida);
+}
+
+TEST(LogPix, ArquivoSoDoDono)
+{
+    QTemporaryDir dir;
+    const QString novo = dir.filePath(u"pix.log"_s);
+    const auto modo = [](const QString &arquivo) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    AnexarLinhaLog(novo, u"linha 1"_s);
+    EXPECT_EQ(modo(novo), 0600);
+    // A log left readable by others is made the owner's only.
+    const QString antigo = dir.filePath(u"antigo.log"_s);
+    QFile f(antigo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antes\r\n");
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(antigo).constData(), 0644), 0);
+    AnexarLinhaLog(antigo, u"linha 2"_s);
+    EXPECT_EQ(modo(antigo), 0600);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    EXPECT_TRUE(conteudo.startsWith("antes\r\n"));
+    EXPECT_TRUE(conteudo.endsWith(" - linha 2\r\n"));
+}
+
+TEST_F(Provedor, SemTimeOutOPedidoTemTrintaSegundos)
+{
+    for (const auto &[timeOut, esperado] : {std::pair{0, 30000}, std::pair{5000, 5000}}) {
+        cliente.TimeOut = timeOut;
+        psp.epLoc().ConsultarLocation(u"3"_s);
+        ASSERT_FALSE(http->enviadas.isEmpty());
+        EXPECT_EQ(http->enviadas.last().timeoutMs, esperado);
+        EXPECT_EQ(http->enviadas.last().timeoutConexaoMs, esperado);
+    }
+}
+
+TEST_F(Provedor, RespostaComprimidaGrandeDemaisERecusada)
+{
+    // 3 MiB of blanks compress to a few kilobytes: the limit is on what is inflated.
+    const QByteArray grande(3 * 1024 * 1024, ' ');
+    QByteArray comprimido(int(compressBound(uLong(grande.size()))), '\0');
+    uLongf tamanho = uLongf(comprimido.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef *>(comprimido.data()), &tamanho,
+                       reinterpret_cast<const Bytef *>(grande.constData()), uLong(grande.size())),
+              Z_OK);
+    comprimido.resize(qsizetype(tamanho));
+    http->enfileirar(200, comprimido, {{"Content-Encoding", "deflate"}});
+    EXPECT_FALSE(psp.epLoc().ConsultarLocation(u"3"_s));
+    EXPECT_TRUE(psp.epLoc().Problema.detail.contains(u"limite"_s)) << psp.epLoc().Problema.detail.toStdString();
+    EXPECT_EQ(psp.epLoc().LocCompleta.id, 0);
+}
+
+TEST_F(Provedor, SucessoQueNaoEJsonNaoEResposta)
+{
+    http->enfileirar(201, "<html>erro</html>");
+    try {
+        psp.epCobV().CriarCobranca(kTxId);
+        ADD_FAILURE() << "aceita";
+    } catch (const ECbxPixException &e) {
+        EXPECT_TRUE(e.mensagem().contains(u"não pôde ser lida"_s)) << e.mensagem().toStdString();
+    }
 }
 
 TEST(TransporteCurl, TempoEsgotadoDevolveFalso)
