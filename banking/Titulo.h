@@ -3,7 +3,7 @@
 #include "banking/DataHora.h"
 #include "banking/Enumeracoes.h"
 #include "banking/TextoCurto.h"
-#include "banking/pix/PixDados.h"
+#include "banking/PixDados.h"
 #include "platform/rtl/Currency.h"
 
 #include <QObject>

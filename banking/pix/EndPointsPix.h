@@ -3,7 +3,7 @@
 // immediate charges ("/cob") and charges with due date ("/cobv"). Each call
 // returns True on the expected answer; otherwise `Problema` holds the bank's
 // problem or the HTTP status, text and raw answer.
-#include "banking/pix/PixDados.h"
+#include "banking/PixDados.h"
 #include "banking/pix/SchemasPix.h"
 
 #include <QString>

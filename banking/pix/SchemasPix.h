@@ -2,7 +2,7 @@
 // The JSON objects of the PIX API the client sends and reads: problem,
 // location, immediate charge and charge with due date. Amounts travel as
 // strings with two decimals; a field whose value or mode is 0 is left out.
-#include "banking/pix/PixEnumeracoes.h"
+#include "banking/PixEnumeracoes.h"
 #include "platform/rtl/Currency.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "banking/pix/PixDados.h"
+#include "banking/PixDados.h"
 
 #include <QJsonDocument>
 

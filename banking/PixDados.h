@@ -1,6 +1,6 @@
 #pragma once
 #include "banking/DataHora.h"
-#include "banking/pix/PixEnumeracoes.h"
+#include "banking/PixEnumeracoes.h"
 
 #include <QByteArray>
 #include <QJsonObject>
