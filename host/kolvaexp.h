@@ -134,9 +134,23 @@ void ex_impressao_certificado_sanitario_avulso_quorlin(kolva::printing::TF_Certi
 // length.
 const KolvaExport *kolva_export_table(int *count);
 
+// Entry points for the host program's own verbs (not exports of the
+// enterprise application; not in the table).
+// The direct purchase order list on the module's own connection, modal; with
+// ordemVenda >= 0 the purchase orders of that export order.
+void kolva_host_purchases(double ordemVenda);
+
+// The print of export order `ordem` (with its products' technical sheets when
+// `fichas`) written to the PDF file `arquivo` (UTF-8); a null `arquivo` opens
+// the print dialog instead. Returns the pages written (0 for the dialog), or
+// -1 when the order does not exist.
+int kolva_host_order_print(double ordem, bool fichas, const char *arquivo);
+
 } // extern "C"
 
 using DBSyncProc = void (*)(void *, KolvaDatabaseHandle *, void *);
 using OrdemVendaExportacaoProc = void (*)(void *, bool);
 using LibExitProc = void (*)();
 using ExportTableProc = const KolvaExport *(*)(int *);
+using HostPurchasesProc = void (*)(double);
+using HostOrderPrintProc = int (*)(double, bool, const char *);

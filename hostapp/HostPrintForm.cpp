@@ -1,6 +1,5 @@
 #include "hostapp/HostPrintForm.h"
 
-#include "core/Kolva.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReusedResultQuery.h"
 #include "platform/db/Session.h"
@@ -110,9 +109,12 @@ buildHostPrintForm(const std::shared_ptr<db::Session> &session, qint64 load, con
             badArgs(QStringLiteral("O pedido %1 não pertence à carga %2.").arg(order).arg(load));
 
     // The selected orders under key 0, as the host lists them before a print.
-    core::ApagaClausulaIn(*session, 0);
-    for (qint64 order : selected)
-        core::InsereClausulaIn(*session, 0, QVariant(double(order)));
+    session->execute(QStringLiteral("DELETE FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 0"), {});
+    for (qint64 order : selected) {
+        db::Params linha;
+        linha.add(QStringLiteral("NUMERO")).setValue(double(order));
+        session->execute(QStringLiteral("INSERT INTO KOLVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, :NUMERO)"), linha);
+    }
 
     // The order observation shown in DBMemo1 is that of the first selected
     // order. A load without orders lists nothing; the layout then finds no

@@ -62,4 +62,14 @@ void *ModuleLoader::exportByName(const char *name) const
     return nullptr;
 }
 
+void *ModuleLoader::hostEntryPoint(const char *name) const
+{
+    void *address = dlsym(m_handle, name);
+    if (!address)
+        throw std::runtime_error(QStringLiteral("O módulo carregado não tem a entrada %1 deste programa: "
+                                                "use o módulo da mesma versão do kolva-host.")
+                                     .arg(QString::fromLatin1(name)).toStdString());
+    return address;
+}
+
 } // namespace kolva::hostapp

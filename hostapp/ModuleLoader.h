@@ -19,6 +19,9 @@ public:
     LibExitProc LibExit = nullptr;
     // An export by name from the table; nullptr when this build lacks it.
     void *exportByName(const char *name) const;
+    // One of the entry points the module exports for this host's own verbs
+    // (outside the table); raises std::runtime_error when it is missing.
+    void *hostEntryPoint(const char *name) const;
 
     // The library next to the host program in the build tree.
     static QString defaultPath();

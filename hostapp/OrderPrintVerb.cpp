@@ -1,16 +1,11 @@
 #include "hostapp/OrderPrintVerb.h"
 
-#include "exportorders/impressao/TF_OrdemVendaImpressao.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/report/Render.h"
-
-#include <QCheckBox>
 #include <QFileInfo>
 
 namespace kolva::hostapp {
 
-int runOrderPrintVerb(const QStringList &args, bool batch, QTextStream &out)
+int runOrderPrintVerb(const QStringList &args, bool batch, const std::function<HostOrderPrintProc()> &entry,
+                      QTextStream &out)
 {
     const QString uso = QStringLiteral("Uso: kolva-host order-print --order N [--sheets] [--out ARQ.pdf]\n");
     double ordem = -1;
@@ -42,30 +37,15 @@ int runOrderPrintVerb(const QStringList &args, bool batch, QTextStream &out)
         out << "Sem tela, o verbo order-print grava um PDF: informe --out ARQ.pdf.\n";
         return 2;
     }
-    const db::Database *database = db::Database::find(QStringLiteral("Data_Base"));
-    if (!database || !database->connected()) {
-        out << "O módulo não conectou seu banco de dados à sessão do host.\n";
-        return 1;
-    }
-    db::Params chave;
-    chave.add(QStringLiteral("ID")).setValue(ordem);
-    if (database->session()
-            ->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = :ID"), chave)
-            .toInt()
-        == 0) {
+    const QByteArray caminho = arquivo.toUtf8();
+    const int paginas = entry()(ordem, fichas, arquivo.isEmpty() ? nullptr : caminho.constData());
+    if (paginas < 0) {
         out << "Ordem de venda " << qint64(ordem) << " não encontrada.\n";
         return 1;
     }
-    exportorders::TF_OrdemVendaImpressao dialogo(ordem, nullptr);
-    dialogo.chkFichaTecnica->setChecked(fichas);
-    if (arquivo.isEmpty()) {
-        dialogo.showModal();
-        return 0;
-    }
-    const report::Document documento = dialogo.geraDocumento();
-    report::writePdf(documento, arquivo);
-    out << "Ordem de venda " << qint64(ordem) << ": " << documento.pageCount() << " página(s) em "
-        << QFileInfo(arquivo).absoluteFilePath() << '\n';
+    if (!arquivo.isEmpty())
+        out << "Ordem de venda " << qint64(ordem) << ": " << paginas << " página(s) em "
+            << QFileInfo(arquivo).absoluteFilePath() << '\n';
     return 0;
 }
 

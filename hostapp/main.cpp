@@ -42,9 +42,14 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
                                            [&](const QString &name) { return module.exportByName(name.toUtf8().constData()); },
                                            out);
     if (options.verb == QLatin1String("order-print"))
-        return hostapp::runOrderPrintVerb(options.verbArgs, options.batch, out);
+        return hostapp::runOrderPrintVerb(
+            options.verbArgs, options.batch,
+            [&] { return reinterpret_cast<HostOrderPrintProc>(module.hostEntryPoint("kolva_host_order_print")); },
+            out);
     if (options.verb == QLatin1String("purchases"))
-        return hostapp::runPurchasesVerb(options.verbArgs, options.batch);
+        return hostapp::runPurchasesVerb(options.verbArgs, options.batch, [&] {
+            return reinterpret_cast<HostPurchasesProc>(module.hostEntryPoint("kolva_host_purchases"));
+        });
     throw std::invalid_argument(QStringLiteral("Verbo desconhecido: %1\n\n%2")
                                     .arg(options.verb, hostapp::hostUsage()).toStdString());
 }

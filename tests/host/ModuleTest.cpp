@@ -97,7 +97,7 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
     application();
     hostapp::ModuleLoader module(QStringLiteral(KOLVAEXP_PATH)); // checks table against dlsym
 
-    std::set<std::string> expected = {"kolva_export_table"};
+    std::set<std::string> expected = {"kolva_export_table", "kolva_host_order_print", "kolva_host_purchases"};
     std::map<std::string, int> ordinals;
     void *lib = dlopen(KOLVAEXP_PATH, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(lib, nullptr);
