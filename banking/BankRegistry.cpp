@@ -72,12 +72,12 @@ void TslClasseBanco::FormatarBoleto(const TslTitulo &, QString &, QString &, QSt
     naoImplementada(OperacaoBanco::FormatarBoleto);
 }
 
-bool TslClasseBanco::GerarRemessa(TslCobranca &, QStringList &) const
+bool TslClasseBanco::GerarRemessa(DadosCobranca &, QStringList &) const
 {
     naoImplementada(OperacaoBanco::GerarRemessa);
 }
 
-bool TslClasseBanco::LerRetorno(TslCobranca &, const QStringList &) const
+bool TslClasseBanco::LerRetorno(DadosCobranca &, const QStringList &) const
 {
     naoImplementada(OperacaoBanco::LerRetorno);
 }

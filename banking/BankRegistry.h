@@ -10,7 +10,7 @@
 namespace kolva::banking {
 
 class TslTitulo;
-class TslCobranca;
+struct DadosCobranca;
 
 // The six operations a bank class can offer, looked up by these names.
 enum class OperacaoBanco : unsigned {
@@ -59,8 +59,8 @@ public:
                                 QString &ANossoNumero, QString &ACarteira,
                                 QString &AEspecieDocumento, QString &AUsoBanco) const;
     // True when the lines appended to Remessa are to be written to the batch's file.
-    virtual bool GerarRemessa(TslCobranca &ACobranca, QStringList &Remessa) const;
-    virtual bool LerRetorno(TslCobranca &ACobranca, const QStringList &Retorno) const;
+    virtual bool GerarRemessa(DadosCobranca &ACobranca, QStringList &Remessa) const;
+    virtual bool LerRetorno(DadosCobranca &ACobranca, const QStringList &Retorno) const;
 };
 
 // The two messages of one call site, with "%1" for the bank code.

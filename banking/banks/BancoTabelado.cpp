@@ -191,7 +191,7 @@ void BancoTabelado::aplicarTabela(const TslTitulo &t, TextosBoleto &x) const
     }
 }
 
-bool BancoTabelado::GerarRemessa(TslCobranca &, QStringList &) const
+bool BancoTabelado::GerarRemessa(DadosCobranca &, QStringList &) const
 {
     if (m_linha.arquivos == Arquivos::Recusa)
         throw ErroCobranca(QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
@@ -199,7 +199,7 @@ bool BancoTabelado::GerarRemessa(TslCobranca &, QStringList &) const
     return false;
 }
 
-bool BancoTabelado::LerRetorno(TslCobranca &, const QStringList &) const
+bool BancoTabelado::LerRetorno(DadosCobranca &, const QStringList &) const
 {
     if (m_linha.arquivos == Arquivos::Recusa) {
         const QString palavra = m_linha.retornoDizRemessa ? QStringLiteral("remessa") : QStringLiteral("retorno");

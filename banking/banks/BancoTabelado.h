@@ -52,8 +52,8 @@ public:
     QString GetNomeBanco() const override;
     void FormatarBoleto(const TslTitulo &ATitulo, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
                         QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const final;
-    bool GerarRemessa(TslCobranca &ACobranca, QStringList &Remessa) const override;
-    bool LerRetorno(TslCobranca &ACobranca, const QStringList &Retorno) const override;
+    bool GerarRemessa(DadosCobranca &ACobranca, QStringList &Remessa) const override;
+    bool LerRetorno(DadosCobranca &ACobranca, const QStringList &Retorno) const override;
 
     const LinhaBanco &linha() const { return m_linha; }
 

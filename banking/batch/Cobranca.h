@@ -2,25 +2,16 @@
 // The slip batch: slips of one issuer and one bank exchanged with the bank in
 // remittance and return files, and its plain-text report.
 //
-// The list and the batch's properties are defined in this header so that the
-// CNAB layouts (banking/cnab), which fill and read a batch, need nothing else
-// of this library; the file work lives in Cobranca.cpp.
-#include "banking/DataHora.h"
-#include "banking/Enumeracoes.h"
-#include "banking/SlipErrors.h"
-#include "banking/Titulo.h"
+// The list and the batch's properties (banking/LoteTitulos.h) lie below this
+// library, so that the CNAB layouts (banking/cnab), which fill and read a
+// batch, need nothing of it; the file work lives in Cobranca.cpp.
+#include "banking/LoteTitulos.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
-#include <functional>
 #include <memory>
-#include <typeinfo>
-#include <unordered_set>
-#include <utility>
-#include <vector>
 
 namespace kolva::banking {
 
@@ -29,145 +20,13 @@ namespace cnab {
 class LinhasRetorno;
 }
 
-// A return reader hands each slip to this as it finishes the slip's lines.
-// The slip is the reader's working object: valid only during the call, it
-// changes for the next slip (copy it with Assign to keep it).
-using AoTituloLido = std::function<void(const TslTitulo &)>;
-
-// A remittance writer hands each line to this as soon as it is built; the
-// batch encodes it into the file at once, so the file is never held whole.
-using LinhaRemessa = std::function<void(const QString &)>;
-
-// Hands every slip of a batch that is not kept in a list, in order, to the
-// function it is given; the function takes each slip over.
-using PercorrerTitulos = std::function<void(const std::function<void(std::unique_ptr<TslTitulo>)> &)>;
-
-// An owning list of slips, indexed from 0. Each slip stands in at most one
-// place of the list; the list frees a slip when it is removed, replaced,
-// cleared or when the list goes.
-class TslTituloList {
-public:
-    TslTituloList() = default;
-    TslTituloList(const TslTituloList &) = delete;
-    TslTituloList &operator=(const TslTituloList &) = delete;
-
-    int Count() const { return int(m_itens.size()); }
-    bool isEmpty() const { return m_itens.empty(); }
-
-    // Appends a new slip holding a copy of ATitulo (TslTitulo::Assign); the
-    // caller keeps ATitulo. Returns the new index.
-    int Add(const TslTitulo &ATitulo)
-    {
-        auto novo = std::make_unique<TslTitulo>();
-        novo->Assign(ATitulo);
-        m_presentes.insert(novo.get());
-        m_itens.push_back(std::move(novo));
-        return Count() - 1;
-    }
-
-    // Puts ATitulo itself at Index (0..Count); the list takes it over.
-    void Insert(int Index, std::unique_ptr<TslTitulo> ATitulo)
-    {
-        verificarNovo(ATitulo.get());
-        if (Index < 0 || Index > Count())
-            throw ErroCobranca(QStringLiteral("Índice da lista fora dos limites (%1)").arg(Index));
-        ATitulo->setParent(nullptr);
-        m_presentes.insert(ATitulo.get());
-        m_itens.insert(m_itens.begin() + Index, std::move(ATitulo));
-    }
-
-    // Puts ATitulo itself at Index; the slip that stood there is freed.
-    void SetItem(int Index, std::unique_ptr<TslTitulo> ATitulo)
-    {
-        verificarIndice(Index);
-        verificarNovo(ATitulo.get());
-        ATitulo->setParent(nullptr);
-        m_presentes.erase(m_itens[size_t(Index)].get());
-        m_presentes.insert(ATitulo.get());
-        m_itens[size_t(Index)] = std::move(ATitulo);
-    }
-
-    TslTitulo &GetItem(int Index) const
-    {
-        verificarIndice(Index);
-        return *m_itens[size_t(Index)];
-    }
-    TslTitulo &operator[](int Index) const { return GetItem(Index); }
-
-    // Index of that very object, or -1.
-    int IndexOf(const TslTitulo *ATitulo) const
-    {
-        if (!m_presentes.contains(ATitulo))
-            return -1;
-        for (size_t i = 0; i < m_itens.size(); ++i)
-            if (m_itens[i].get() == ATitulo)
-                return int(i);
-        return -1;
-    }
-
-    // Removes and frees that object; its former index, or -1.
-    int Remove(const TslTitulo *ATitulo)
-    {
-        const int i = IndexOf(ATitulo);
-        if (i >= 0) {
-            m_presentes.erase(ATitulo);
-            m_itens.erase(m_itens.begin() + i);
-        }
-        return i;
-    }
-
-    void Clear()
-    {
-        m_presentes.clear();
-        m_itens.clear();
-    }
-
-    // First index from AStartAt on whose slip is exactly of class T (AExact)
-    // or of T or a class derived from it; -1 when none.
-    template <class T>
-    int FindInstanceOf(bool AExact, int AStartAt = 0) const
-    {
-        for (int i = std::max(AStartAt, 0); i < Count(); ++i) {
-            const TslTitulo *t = m_itens[size_t(i)].get();
-            if (AExact ? typeid(*t) == typeid(T) : dynamic_cast<const T *>(t) != nullptr)
-                return i;
-        }
-        return -1;
-    }
-
-private:
-    void verificarIndice(int Index) const
-    {
-        if (Index < 0 || Index >= Count())
-            throw ErroCobranca(QStringLiteral("Índice da lista fora dos limites (%1)").arg(Index));
-    }
-    void verificarNovo(const TslTitulo *t) const
-    {
-        if (!t)
-            throw ErroCobranca(QStringLiteral("Título nulo não pode entrar na lista"));
-        if (m_presentes.contains(t))
-            throw ErroCobranca(QStringLiteral("O título já está na lista"));
-    }
-
-    std::vector<std::unique_ptr<TslTitulo>> m_itens;
-    // The slips in m_itens, so that the check of a new slip does not scan the list.
-    std::unordered_set<const TslTitulo *> m_presentes;
-};
-
 // A batch of slips with its remittance and return files.
-class TslCobranca : public QObject {
+class TslCobranca : public QObject, public DadosCobranca {
 public:
     explicit TslCobranca(QObject *AOwner = nullptr) : QObject(AOwner) {}
     ~TslCobranca() override = default;
     TslCobranca(const TslCobranca &) = delete;
     TslCobranca &operator=(const TslCobranca &) = delete;
-
-    QString NomeArquivo;
-    int NumeroArquivo = 0;
-    DataHora DataArquivo;
-    TLayoutArquivo LayoutArquivo = TLayoutArquivo::laCNAB400;
-    TTipoMovimento TipoMovimento = TTipoMovimento::tmRetorno;
-    TslTituloList Titulos;
 
     // Has the bank class of the first slip build the remittance and writes it
     // to NomeArquivo (Windows-1252, CR LF after every line) under a temporary

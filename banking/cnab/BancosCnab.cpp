@@ -27,18 +27,18 @@ public:
         m_banco->FormatarBoleto(t, a, b, c, d, e);
     }
 
-    bool GerarRemessa(TslCobranca &ACobranca, QStringList &Remessa) const override
+    bool GerarRemessa(DadosCobranca &ACobranca, QStringList &Remessa) const override
     {
         return GerarRemessaEmFluxo(ACobranca, paraLista(Remessa));
     }
 
-    bool GerarRemessaEmFluxo(TslCobranca &ACobranca, const LinhaRemessa &Remessa) const override
+    bool GerarRemessaEmFluxo(DadosCobranca &ACobranca, const LinhaRemessa &Remessa) const override
     {
         const std::unique_ptr<RemessaPorTitulo> layout = LayoutRemessa(ACobranca);
         return layout && gerarRemessaPorTitulo(*layout, ACobranca, Remessa);
     }
 
-    std::unique_ptr<RemessaPorTitulo> LayoutRemessa(const TslCobranca &ACobranca) const override
+    std::unique_ptr<RemessaPorTitulo> LayoutRemessa(const DadosCobranca &ACobranca) const override
     {
         switch (m_layout) {
         case Layout::Itau341: return remessaCnab400Itau(banco341());
@@ -48,12 +48,12 @@ public:
         return remessa104(ACobranca.LayoutArquivo);
     }
 
-    bool LerRetorno(TslCobranca &ACobranca, const QStringList &Retorno) const override
+    bool LerRetorno(DadosCobranca &ACobranca, const QStringList &Retorno) const override
     {
         return LerRetornoEmFluxo(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
     }
 
-    bool LerRetornoEmFluxo(TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+    bool LerRetornoEmFluxo(DadosCobranca &ACobranca, const LinhasRetorno &Retorno,
                            const AoTituloLido &aoTitulo) const override
     {
         switch (m_layout) {

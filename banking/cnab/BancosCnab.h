@@ -17,14 +17,14 @@ namespace kolva::banking::cnab {
 class ArquivosEmFluxo {
 public:
     virtual ~ArquivosEmFluxo() = default;
-    virtual bool GerarRemessaEmFluxo(TslCobranca &ACobranca, const LinhaRemessa &Remessa) const = 0;
-    virtual bool LerRetornoEmFluxo(TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+    virtual bool GerarRemessaEmFluxo(DadosCobranca &ACobranca, const LinhaRemessa &Remessa) const = 0;
+    virtual bool LerRetornoEmFluxo(DadosCobranca &ACobranca, const LinhasRetorno &Retorno,
                                    const AoTituloLido &aoTitulo) const = 0;
     // The layout of ACobranca's remittance taken one slip at a time (null
     // when the class writes no file in the batch's LayoutArquivo, where
     // GerarRemessa answers false); GerarRemessaEmFluxo is this layout run over
     // ACobranca.Titulos.
-    virtual std::unique_ptr<RemessaPorTitulo> LayoutRemessa(const TslCobranca &ACobranca) const = 0;
+    virtual std::unique_ptr<RemessaPorTitulo> LayoutRemessa(const DadosCobranca &ACobranca) const = 0;
 };
 
 // Registers into `destino` every class of `origem`, in its order, with the

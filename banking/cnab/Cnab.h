@@ -3,7 +3,7 @@
 // (CNAB400) and 104 (CNAB240 and CNAB400). Each appends the file's lines to
 // `Remessa` or reads `Retorno` into the batch, as the bank classes' GerarRemessa
 // and LerRetorno do; the batch writes and loads the files themselves.
-#include "banking/batch/Cobranca.h"
+#include "banking/LoteTitulos.h"
 #include "banking/cnab/Campos.h"
 #include "banking/cnab/LinhasRetorno.h"
 
@@ -31,14 +31,14 @@ const BancoItau &banco653();
 class RemessaPorTitulo {
 public:
     virtual ~RemessaPorTitulo() = default;
-    virtual void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) = 0;
+    virtual void cabecalho(const DadosCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) = 0;
     virtual void titulo(const TslTitulo &t, int indice, const LinhaRemessa &Remessa) = 0;
     virtual void trailers(int quantidadeTitulos, const LinhaRemessa &Remessa) = 0;
 };
 
 // The whole file of the slips in ACobranca.Titulos through `layout`; raises
 // ErroCobranca when the list is empty.
-bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const TslCobranca &ACobranca, const LinhaRemessa &Remessa);
+bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const DadosCobranca &ACobranca, const LinhaRemessa &Remessa);
 
 // The layouts: CNAB400 of banks 341/653, and that of bank 104 for the batch's
 // LayoutArquivo (null for laOutro, which 104 does not write).
@@ -47,53 +47,53 @@ std::unique_ptr<RemessaPorTitulo> remessa104(TLayoutArquivo layout);
 
 // The return readers hand each slip to an AoTituloLido (Cobranca.h).
 // CNAB400 of banks 341 and 653.
-bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhaRemessa &Remessa);
-bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+bool gerarRemessaCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const LinhaRemessa &Remessa);
+bool lerRetornoCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const LinhasRetorno &Retorno,
                            const AoTituloLido &aoTitulo);
 
 // Bank 104: the published operations choose the layout (by the batch's
 // LayoutArquivo to write, by the first line's length to read).
-bool gerarRemessa104(TslCobranca &ACobranca, const LinhaRemessa &Remessa);
-bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
-bool gerarRemessa104Cnab240(TslCobranca &ACobranca, const LinhaRemessa &Remessa);
-bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
-bool gerarRemessa104Cnab400(TslCobranca &ACobranca, const LinhaRemessa &Remessa);
-bool lerRetorno104Cnab400(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
+bool gerarRemessa104(DadosCobranca &ACobranca, const LinhaRemessa &Remessa);
+bool lerRetorno104(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
+bool gerarRemessa104Cnab240(DadosCobranca &ACobranca, const LinhaRemessa &Remessa);
+bool lerRetorno104Cnab240(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
+bool gerarRemessa104Cnab400(DadosCobranca &ACobranca, const LinhaRemessa &Remessa);
+bool lerRetorno104Cnab400(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo);
 
 // The writers and readers above with the bank classes' contract: the lines
 // written go into `Remessa` (emptied first), the slips read into
 // ACobranca.Titulos.
-AoTituloLido paraTitulos(TslCobranca &ACobranca);
+AoTituloLido paraTitulos(DadosCobranca &ACobranca);
 LinhaRemessa paraLista(QStringList &Remessa);
-inline bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, QStringList &Remessa)
+inline bool gerarRemessaCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, QStringList &Remessa)
 {
     return gerarRemessaCnab400Itau(banco, ACobranca, paraLista(Remessa));
 }
-inline bool gerarRemessa104(TslCobranca &ACobranca, QStringList &Remessa)
+inline bool gerarRemessa104(DadosCobranca &ACobranca, QStringList &Remessa)
 {
     return gerarRemessa104(ACobranca, paraLista(Remessa));
 }
-inline bool gerarRemessa104Cnab240(TslCobranca &ACobranca, QStringList &Remessa)
+inline bool gerarRemessa104Cnab240(DadosCobranca &ACobranca, QStringList &Remessa)
 {
     return gerarRemessa104Cnab240(ACobranca, paraLista(Remessa));
 }
-inline bool gerarRemessa104Cnab400(TslCobranca &ACobranca, QStringList &Remessa)
+inline bool gerarRemessa104Cnab400(DadosCobranca &ACobranca, QStringList &Remessa)
 {
     return gerarRemessa104Cnab400(ACobranca, paraLista(Remessa));
 }
-inline bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const QStringList &Retorno)
+inline bool lerRetornoCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const QStringList &Retorno)
 {
     return lerRetornoCnab400Itau(banco, ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
 }
-inline bool lerRetorno104(TslCobranca &ACobranca, const QStringList &Retorno)
+inline bool lerRetorno104(DadosCobranca &ACobranca, const QStringList &Retorno)
 {
     return lerRetorno104(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
 }
-inline bool lerRetorno104Cnab240(TslCobranca &ACobranca, const QStringList &Retorno)
+inline bool lerRetorno104Cnab240(DadosCobranca &ACobranca, const QStringList &Retorno)
 {
     return lerRetorno104Cnab240(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
 }
-inline bool lerRetorno104Cnab400(TslCobranca &ACobranca, const QStringList &Retorno)
+inline bool lerRetorno104Cnab400(DadosCobranca &ACobranca, const QStringList &Retorno)
 {
     return lerRetorno104Cnab400(ACobranca, LinhasRetorno(Retorno), paraTitulos(ACobranca));
 }

@@ -202,7 +202,7 @@ long long diasEntre(const DataHora &de, const DataHora &ate)
 
 // ---- CNAB240 ----
 
-QString cabecalhoArquivo240(const TslCobranca &c, const TslCedente &ced)
+QString cabecalhoArquivo240(const DadosCobranca &c, const TslCedente &ced)
 {
     Registro r(240, QStringLiteral("header do arquivo"));
     r.num(kCodigo, 3)
@@ -224,7 +224,7 @@ QString cabecalhoArquivo240(const TslCobranca &c, const TslCedente &ced)
     return r.fim();
 }
 
-QString cabecalhoLote240(const TslCobranca &c, const TslCedente &ced)
+QString cabecalhoLote240(const DadosCobranca &c, const TslCedente &ced)
 {
     Registro r(240, QStringLiteral("header do lote"));
     r.num(kCodigo, 3)
@@ -326,7 +326,7 @@ QString segmentoQ(const TslTitulo &t, const QString &mov, int i)
 
 // ---- CNAB400 ----
 
-QString cabecalho400(const TslCobranca &c, const TslTitulo &primeiro)
+QString cabecalho400(const DadosCobranca &c, const TslTitulo &primeiro)
 {
     const TslCedente &ced = primeiro.Cedente;
     const TslContaBancaria &conta = ced.ContaBancaria;
@@ -405,7 +405,7 @@ QString detalhe400(const TslTitulo &t, int i)
 // file trailers.
 class Remessa104Cnab240 final : public RemessaPorTitulo {
 public:
-    void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
+    void cabecalho(const DadosCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
     {
         if (!doBanco104(primeiro))
             naoPertence240(primeiro);
@@ -458,7 +458,7 @@ public:
 // CNAB400: header, one detail per slip, trailer.
 class Remessa104Cnab400 final : public RemessaPorTitulo {
 public:
-    void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
+    void cabecalho(const DadosCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
     {
         Remessa(cabecalho400(ACobranca, primeiro));
     }
@@ -492,13 +492,13 @@ std::unique_ptr<RemessaPorTitulo> remessa104(TLayoutArquivo layout)
     return nullptr;
 }
 
-bool gerarRemessa104(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
+bool gerarRemessa104(DadosCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
     const std::unique_ptr<RemessaPorTitulo> layout = remessa104(ACobranca.LayoutArquivo);
     return layout && gerarRemessaPorTitulo(*layout, ACobranca, Remessa);
 }
 
-bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
+bool lerRetorno104(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
@@ -516,13 +516,13 @@ bool lerRetorno104(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const A
     throw ErroCobranca(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
 }
 
-bool gerarRemessa104Cnab240(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
+bool gerarRemessa104Cnab240(DadosCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
     Remessa104Cnab240 layout;
     return gerarRemessaPorTitulo(layout, ACobranca, Remessa);
 }
 
-bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
+bool lerRetorno104Cnab240(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
@@ -618,13 +618,13 @@ bool lerRetorno104Cnab240(TslCobranca &ACobranca, const LinhasRetorno &Retorno, 
     return true;
 }
 
-bool gerarRemessa104Cnab400(TslCobranca &ACobranca, const LinhaRemessa &Remessa)
+bool gerarRemessa104Cnab400(DadosCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
     Remessa104Cnab400 layout;
     return gerarRemessaPorTitulo(layout, ACobranca, Remessa);
 }
 
-bool lerRetorno104Cnab400(TslCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
+bool lerRetorno104Cnab400(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
     TslTitulo titulo;  // the working slip, handed over for every detail
     ACobranca.Titulos.Clear();

@@ -177,7 +177,7 @@ TEspecieDocumento especieRetorno(const LinhaRetorno &l)
     }
 }
 
-QString cabecalho(const TslCobranca &c, const TslTitulo &primeiro)
+QString cabecalho(const DadosCobranca &c, const TslTitulo &primeiro)
 {
     const TslCedente &ced = primeiro.Cedente;
     const TslContaBancaria &conta = ced.ContaBancaria;
@@ -250,7 +250,7 @@ class Remessa400Itau final : public RemessaPorTitulo {
 public:
     explicit Remessa400Itau(const BancoItau &banco) : m_banco(banco) {}
 
-    void cabecalho(const TslCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
+    void cabecalho(const DadosCobranca &ACobranca, const TslTitulo &primeiro, const LinhaRemessa &Remessa) override
     {
         Remessa(cnab::cabecalho(ACobranca, primeiro));
     }
@@ -282,7 +282,7 @@ std::unique_ptr<RemessaPorTitulo> remessaCnab400Itau(const BancoItau &banco)
     return std::make_unique<Remessa400Itau>(banco);
 }
 
-bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const TslCobranca &ACobranca, const LinhaRemessa &Remessa)
+bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const DadosCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
     const TslTituloList &titulos = ACobranca.Titulos;
     if (titulos.isEmpty())
@@ -294,13 +294,13 @@ bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const TslCobranca &ACobranc
     return true;
 }
 
-bool gerarRemessaCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhaRemessa &Remessa)
+bool gerarRemessaCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const LinhaRemessa &Remessa)
 {
     Remessa400Itau layout(banco);
     return gerarRemessaPorTitulo(layout, ACobranca, Remessa);
 }
 
-AoTituloLido paraTitulos(TslCobranca &ACobranca)
+AoTituloLido paraTitulos(DadosCobranca &ACobranca)
 {
     return [&ACobranca](const TslTitulo &t) { ACobranca.Titulos.Add(t); };
 }
@@ -311,7 +311,7 @@ LinhaRemessa paraLista(QStringList &Remessa)
     return [&Remessa](const QString &linha) { Remessa.append(linha); };
 }
 
-bool lerRetornoCnab400Itau(const BancoItau &banco, TslCobranca &ACobranca, const LinhasRetorno &Retorno,
+bool lerRetornoCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const LinhasRetorno &Retorno,
                            const AoTituloLido &aoTitulo)
 {
     TslTitulo titulo;  // the working slip, handed over for every detail

@@ -2,6 +2,7 @@
 // core reaches them: names, remittance and return, check digits, free fields,
 // barcodes and slip texts.
 #include "banking/BankRegistry.h"
+#include "banking/LoteTitulos.h"
 #include "banking/Formatacao.h"
 #include "banking/SlipErrors.h"
 #include "banking/Titulo.h"
@@ -221,10 +222,8 @@ QString mensagemDe(const std::function<void()> &f)
 TEST(TabelaBancos, NameAndAnswerToRemittanceAndReturnPerBank)
 {
     ASSERT_EQ(std::size(kTabela), 34u);
-    // The batch type belongs to the batch part; these banks never touch it, so
-    // a blank stand-in serves as the argument.
-    alignas(std::max_align_t) static unsigned char armazenamento[512] = {};
-    TslCobranca *semLote = reinterpret_cast<TslCobranca *>(armazenamento);
+    DadosCobranca lote;
+    DadosCobranca *semLote = &lote;
     for (const LinhaEsperada &l : kTabela) {
         const QString codigo = QString::fromUtf16(l.codigo);
         SCOPED_TRACE(codigo.toStdString());
