@@ -45,7 +45,32 @@ bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const DadosCobranca &ACobra
 std::unique_ptr<RemessaPorTitulo> remessaCnab400Itau(const BancoItau &banco);
 std::unique_ptr<RemessaPorTitulo> remessa104(TLayoutArquivo layout);
 
-// The return readers hand each slip to an AoTituloLido (Cobranca.h).
+// A field of a CNAB400 line: 1-based position and width; width 0 when the
+// bank's file does not carry it.
+struct Campo400 {
+    int posicao = 0;
+    int tamanho = 0;
+};
+
+// Where the CNAB400 return file of a bank differs from the others'.
+struct LayoutRetorno400 {
+    QString codigo;               // the bank code at 77-79 of the header
+    QString texto;                // the bank's name in messages
+    bool cabecalhoExato = false;  // a header of other than 400 characters is refused (layout laOutro)
+    QString naoEhRetorno;         // after the file's name when the header is not a return
+    int numeroArquivo = 0;        // position of the header's 5-digit file number
+    Campo400 conta, codigoCedente, digitoConta, digitoCodigoCedente, nossoNumero, carteira, motivoRejeicao;
+    Campo400 ocorrencia;
+    TTipoOcorrencia (*ocorrenciaLida)(long long) = nullptr;
+    TEspecieDocumento (*especieLida)(const LinhaRetorno &) = nullptr;  // null: not in the file
+    int dataCredito = 0;            // position of the credit date (DDMMYY)
+    bool sacadoSemInscricao = false;  // the payer's inscription kind reads as tiOutro
+};
+
+// The return readers hand each slip to an AoTituloLido (LoteTitulos.h).
+// The CNAB400 return of the bank `layout` describes.
+bool lerRetorno400(const LayoutRetorno400 &layout, DadosCobranca &ACobranca, const LinhasRetorno &Retorno,
+                   const AoTituloLido &aoTitulo);
 // CNAB400 of banks 341 and 653.
 bool gerarRemessaCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const LinhaRemessa &Remessa);
 bool lerRetornoCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const LinhasRetorno &Retorno,

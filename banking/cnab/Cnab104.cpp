@@ -626,51 +626,22 @@ bool gerarRemessa104Cnab400(DadosCobranca &ACobranca, const LinhaRemessa &Remess
 
 bool lerRetorno104Cnab400(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
-    TslTitulo titulo;  // the working slip, handed over for every detail
-    ACobranca.Titulos.Clear();
-    if (Retorno.isEmpty())
-        throw ErroCobranca(QString::fromUtf16(kRetornoVazio));
-    const LinhaRetorno cab(Retorno[0], 1);
-    if (cab.tamanho() != 400) {
-        ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
-        throw ErroCobranca(
-            QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cab.tamanho()));
-    }
-    ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB400;
-    if (cab.texto(1, 19) != u"02RETORNO01COBRANCA")
-        throw ErroCobranca(ACobranca.NomeArquivo
-                           + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    if (cab.texto(77, 3) != kCodigo)
-        throw ErroCobranca(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(kCodigo, kTexto));
-    const QString nomeCedente = cab.aparado(47, 30);
-    ACobranca.DataArquivo = cab.data6(95);
-    ACobranca.NumeroArquivo = int(cab.inteiroAparado(390, 5));
-
-    TslCedente &ced = titulo.Cedente;
-    ced.Nome = nomeCedente;
-    ced.ContaBancaria.Banco.setCodigo(kCodigo);
-    for (qsizetype n = 1; n < Retorno.size() - 1; ++n) {
-        const LinhaRetorno l(Retorno[n], int(n + 1));
-        if (l.caractere(1) != QLatin1Char('1'))
-            continue;
-        exigirTamanho(l, 400);
-        ced.TipoInscricao = inscricaoLida400(l.texto(2, 2));
-        l.atribuir(ced.NumeroCPFCGC, 4, 14);
-        l.atribuir(ced.ContaBancaria.CodigoAgencia, 18, 4);
-        l.atribuir(ced.ContaBancaria.NumeroConta, 22, 11);
-        l.atribuir(ced.ContaBancaria.DigitoConta, 33, 1);
-        l.atribuir(titulo.SeuNumero, 38, 25);
-        l.atribuir(titulo.NossoNumero, 63, 10);
-        titulo.TipoOcorrencia = ocorrenciaRetorno400(l.inteiro(80, 3));
-        l.atribuir(titulo.MotivoRejeicaoComando, 80, 3);
-        l.atribuir(titulo.Carteira, 107, 2);
-        lerValores400(l, titulo);
-        // Only liquidations carry a credit date: zeros or blanks read as none.
-        titulo.DataCredito = l.data6OuVazia(294);
-        l.atribuir(titulo.Sacado.Nome, 325, 30);
-        aoTitulo(titulo);
-    }
-    return true;
+    static const LayoutRetorno400 layout{
+        .codigo = kCodigo,
+        .texto = kTexto,
+        .cabecalhoExato = true,
+        .naoEhRetorno = QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"),
+        .numeroArquivo = 390,
+        .conta = {22, 11},
+        .digitoConta = {33, 1},
+        .nossoNumero = {63, 10},
+        .carteira = {107, 2},
+        .motivoRejeicao = {80, 3},
+        .ocorrencia = {80, 3},
+        .ocorrenciaLida = ocorrenciaRetorno400,
+        .dataCredito = 294,
+    };
+    return lerRetorno400(layout, ACobranca, Retorno, aoTitulo);
 }
 
 } // namespace kolva::banking::cnab

@@ -314,49 +314,24 @@ LinhaRemessa paraLista(QStringList &Remessa)
 bool lerRetornoCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, const LinhasRetorno &Retorno,
                            const AoTituloLido &aoTitulo)
 {
-    TslTitulo titulo;  // the working slip, handed over for every detail
-    ACobranca.Titulos.Clear();
-    if (Retorno.isEmpty())
-        throw ErroCobranca(QString::fromUtf16(kRetornoVazio));
-    const LinhaRetorno cab(Retorno[0], 1);
-    if (cab.texto(1, 19) != u"02RETORNO01COBRANCA")
-        throw ErroCobranca(ACobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    const QString codigoBanco = cab.texto(77, 3);
-    if (codigoBanco != banco.codigo)
-        throw ErroCobranca(
-            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(banco.codigo, banco.texto));
-    const QString nomeCedente = cab.aparado(47, 30);
-    ACobranca.DataArquivo = cab.data6(95);
-    ACobranca.NumeroArquivo = int(cab.inteiroAparado(109, 5));
-
-    TslCedente &ced = titulo.Cedente;
-    ced.Nome = nomeCedente;
-    ced.ContaBancaria.Banco.setCodigo(codigoBanco);
-    titulo.Sacado.TipoInscricao = TTipoInscricao::tiOutro;
-    for (qsizetype n = 1; n < Retorno.size() - 1; ++n) {
-        const LinhaRetorno l(Retorno[n], int(n + 1));
-        if (l.caractere(1) != QLatin1Char('1'))
-            continue;
-        exigirTamanho(l, 400);
-        ced.TipoInscricao = inscricaoLida400(l.texto(2, 2));
-        l.atribuir(ced.NumeroCPFCGC, 4, 14);
-        l.atribuir(ced.ContaBancaria.CodigoAgencia, 18, 4);
-        l.atribuir(ced.ContaBancaria.NumeroConta, 24, 5);
-        l.atribuir(ced.CodigoCedente, 24, 5);
-        l.atribuir(ced.ContaBancaria.DigitoConta, 29, 1);
-        l.atribuir(ced.DigitoCodigoCedente, 29, 1);
-        l.atribuir(titulo.SeuNumero, 38, 25);
-        l.atribuir(titulo.NossoNumero, 63, 8);
-        l.atribuir(titulo.Carteira, 83, 3);
-        titulo.TipoOcorrencia = ocorrenciaRetorno(l.inteiro(109, 2));
-        titulo.EspecieDocumento = especieRetorno(l);
-        lerValores400(l, titulo);
-        // Only liquidations carry a credit date: zeros or blanks read as none.
-        titulo.DataCredito = l.data6OuVazia(296);
-        l.atribuir(titulo.Sacado.Nome, 325, 30);
-        aoTitulo(titulo);
-    }
-    return true;
+    const LayoutRetorno400 layout{
+        .codigo = banco.codigo,
+        .texto = banco.texto,
+        .naoEhRetorno = QStringLiteral(" não é um arquivo de retorno de cobrança"),
+        .numeroArquivo = 109,
+        .conta = {24, 5},
+        .codigoCedente = {24, 5},
+        .digitoConta = {29, 1},
+        .digitoCodigoCedente = {29, 1},
+        .nossoNumero = {63, 8},
+        .carteira = {83, 3},
+        .ocorrencia = {109, 2},
+        .ocorrenciaLida = ocorrenciaRetorno,
+        .especieLida = especieRetorno,
+        .dataCredito = 296,
+        .sacadoSemInscricao = true,
+    };
+    return lerRetorno400(layout, ACobranca, Retorno, aoTitulo);
 }
 
 } // namespace kolva::banking::cnab
