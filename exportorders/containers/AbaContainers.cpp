@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QWidget>
 
@@ -231,16 +232,7 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
         F_OrdemVendaExportacaoDetalheContainer->defineBloqueioOsgt(false);
         F_OrdemVendaExportacaoDetalheContainer->NovoRegistro(m_container);
     };
-    nivelContainer.modifica = [this] {
-        // Under the integration the company decides whether a container may
-        // be edited here; each opening decides anew (another order of another
-        // company may come next).
-        F_OrdemVendaExportacaoDetalheContainer->defineBloqueioOsgt(
-            m_ctx.container.parametro("UTILIZA_INTEGRACAO_OSGT") != 0
-            && m_ctx.container.parametro("OSGT_PERMITE_EDITAR_CONTAINER") != 1);
-        F_OrdemVendaExportacaoDetalheContainer->AlteraRegistro(m_container);
-        reabreLinhas();
-    };
+    nivelContainer.modifica = [this] { alteraContainerAtual(); };
     // A line is changed in its container's editor; it is not deleted here.
     AcoesNivel &nivelLinha = m_invoices.acoes(2);
     nivelLinha.modifica = nivelContainer.modifica;
@@ -319,6 +311,26 @@ void AbaContainers::abre()
         m_container.locate(QStringLiteral("ID_CONTAINER"), atual);
     reabreLinhas();
     aplicaEstado();
+}
+
+void AbaContainers::alteraContainerAtual(bool permiteNovo)
+{
+    auto *editor = F_OrdemVendaExportacaoDetalheContainer;
+    // Under the integration the company decides whether a container may be
+    // edited here; each opening decides anew (another order of another
+    // company may come next).
+    editor->defineBloqueioOsgt(m_ctx.container.parametro("UTILIZA_INTEGRACAO_OSGT") != 0
+                               && m_ctx.container.parametro("OSGT_PERMITE_EDITAR_CONTAINER") != 1);
+    editor->semNovo = !permiteNovo;
+    auto habilita = qScopeGuard([editor, permiteNovo] {
+        editor->semNovo = false;
+        if (!permiteNovo) {
+            editor->B_Novo->setEnabled(true);
+            editor->Novo1->setEnabled(true);
+        }
+    });
+    editor->AlteraRegistro(m_container);
+    reabreLinhas();
 }
 
 void AbaContainers::reabreLinhas()

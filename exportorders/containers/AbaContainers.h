@@ -56,6 +56,9 @@ public:
     // Opens the containers and their lines for the order (with the invoices).
     void abre();
     void reabreLinhas();
+    // The container editor on the current container ("&Novo" disabled while
+    // it is open unless `permiteNovo`), then the lines read again.
+    void alteraContainerAtual(bool permiteNovo = true);
     // Q_ContainerAfterScroll: the row state and the release buttons.
     void aplicaEstado();
     void b_LiberarExpedicaoClick();

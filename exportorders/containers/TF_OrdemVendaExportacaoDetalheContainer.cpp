@@ -523,6 +523,10 @@ void TF_OrdemVendaExportacaoDetalheContainer::FormShow()
         btnExcluiItem->setEnabled(false);
     }
     aplicaBloqueioOsgt();
+    if (semNovo) {
+        B_Novo->setEnabled(false);
+        Novo1->setEnabled(false);
+    }
     m_mostrando = false;
 }
 

@@ -69,6 +69,9 @@ public:
     // at show.
     void defineBloqueioOsgt(bool bloqueia);
     bool bloqueioOsgt() const { return m_bloqueioOsgt; }
+    // "&Novo" disabled at show (the list's advanced search edits one
+    // container and adds none); set before the opening, cleared after it.
+    bool semNovo = false;
 
     // ---- routines
     // `escolha`: the clicked button of "Tipo Estufagem" (-1: the stored type).

@@ -44,4 +44,15 @@ void TF_OrdemVendaExportacaoDetalhe::criaContainers()
     abaContainers = new AbaContainers(TabInvoices, *abaInvoices, *Q_Container, *Q_Invoice, c, this);
 }
 
+void TF_OrdemVendaExportacaoDetalhe::AlteraContainerDaOrdem(const QVariant &idContainer)
+{
+    preparaOrdemSemEditor();
+    if (Q_Container->isEmpty())
+        return;
+    Q_Container->locate(QStringLiteral("ID_CONTAINER"), idContainer); // a failure leaves the first one
+    // The container's invoice is the current one (its transport mode, its numbering).
+    Q_Invoice->locate(QStringLiteral("ID_INVOICE"), Q_Container->fieldByName(QStringLiteral("ID_INVOICE")).value());
+    abaContainers->alteraContainerAtual(false);
+}
+
 } // namespace kolva::exportorders

@@ -475,11 +475,6 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow()
             abaFinanceiro->abreResumo();
     }
     mostraInvoices();
-    if (abaInicial && PageControl1->isTabVisible(PageControl1->indexOf(abaInicial))) {
-        PageControl1->setCurrentWidget(abaInicial);
-        if (abaInicial == TabInvoices && nivelInicial >= 0)
-            abaInvoices->cxGrid1->focusRecord(nivelInicial, chaveInicial);
-    }
 }
 
 void TF_OrdemVendaExportacaoDetalhe::FormActivate()

@@ -113,11 +113,12 @@ public:
     bool obrigaInformarProforma_ = false;
     QString numeroProformaOld;
     QString TempKolva; // the module's private folder for files opened for viewing
-    QWidget *abaInicial = nullptr; // a tab to show when the editor opens (the list's advanced search)
-    // The row of the tab "Invoices" focused when the editor opens on that tab
-    // (the list's advanced search): level 0 an invoice, 1 a container.
-    int nivelInicial = -1;
-    QVariant chaveInicial;
+
+    // ---- the list's advanced search: the invoice or the container of the
+    // list's current order in its own editor, without the order editor
+    // (its "&Novo" disabled meanwhile). Nothing opens when the row is gone.
+    void AlteraInvoiceDaOrdem(const QVariant &idInvoice);
+    void AlteraContainerDaOrdem(const QVariant &idContainer);
 
     // ---- routines the tab screens and the list call
     void reiniciaControlesTela();
@@ -175,6 +176,9 @@ private:
     void mostraInvoices();
     // The containers under the invoices (TF_OrdemVendaExportacaoDetalheContainers.cpp).
     void criaContainers();
+    // The export parameters and the invoices, containers and lines of the
+    // list's current order, for a dialog opened without the order editor.
+    void preparaOrdemSemEditor();
 
     ContextoOrdemVenda &m_contexto;
     std::vector<db::Query *> m_queries; // the context's queries the editor made

@@ -758,6 +758,10 @@ void TF_OrdemVendaExportacaoDetalheInvoice::FormShow()
 {
     TF_DetailGrid5::FormShow();
     aplicaEstadosOsgt();
+    if (semNovo) {
+        B_Novo->setEnabled(false);
+        Novo1->setEnabled(false);
+    }
     lblValorMoeda->setText(QStringLiteral("Valor (") + m_ctx.ordem->fieldByName(QStringLiteral("CIFRA_MOEDA")).asString()
                            + QLatin1Char(')'));
     atualiza_labels();

@@ -46,6 +46,9 @@ public:
     // the invoice under the integration (set at every such opening).
     double Parametro_OSGT = 0;
     db::DataSource *DS_Invoice;
+    // "&Novo" disabled at show (the list's advanced search edits one invoice
+    // and adds none); set before the opening, cleared after it.
+    bool semNovo = false;
 
     // ---- datasets of its own
     db::Query *Q_OrdemVenda;

@@ -2,6 +2,7 @@
 // level grid with the invoice as its top level and the invoice editor
 // opened by the tab's buttons.
 #include "exportorders/containers/AbaContainers.h"
+#include "core/Kolva.h"
 #include "exportorders/invoices/AbaInvoices.h"
 #include "exportorders/invoices/InvoicesOrdem.h"
 #include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/LevelGrid.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace kolva::exportorders {
@@ -98,6 +100,30 @@ void TF_OrdemVendaExportacaoDetalhe::abreInvoices()
     Q_Invoice->open();
     abaInvoices->invoicesAbertas();
     abaContainers->abre();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::preparaOrdemSemEditor()
+{
+    MainTable = m_contexto.MainTable;
+    empresaMatriz = core::BuscaEmpresaMatriz(sessao(), campo("CODIGO_EMPRESA").asFloat());
+    reiniciaControlesTela();
+    buscaParametrosExp();
+    abreInvoices();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::AlteraInvoiceDaOrdem(const QVariant &idInvoice)
+{
+    preparaOrdemSemEditor();
+    if (!Q_Invoice->locate(QStringLiteral("ID_INVOICE"), idInvoice))
+        return;
+    auto *editor = F_OrdemVendaExportacaoDetalheInvoice;
+    editor->semNovo = true;
+    auto habilita = qScopeGuard([editor] {
+        editor->semNovo = false;
+        editor->B_Novo->setEnabled(true);
+        editor->Novo1->setEnabled(true);
+    });
+    editor->AlteraRegistro(*Q_Invoice);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::mostraInvoices()

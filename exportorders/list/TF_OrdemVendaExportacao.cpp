@@ -2,6 +2,7 @@
 
 #include "core/Kolva.h"
 #include "exportorders/list/OrdemVendaSql.h"
+#include "exportorders/list/TeclasListaOrdens.h"
 #include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
@@ -162,6 +163,7 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent)
         if (B_Altera->isEnabled())
             ui::guard([this] { B_AlteraClick(); });
     });
+    teclas = new TeclasListaOrdens(edtDataInicial, edtDataFinal, RdBtnAbertas, grdOV, ColunaProdutos, this);
     connect(grdOV, &ui::DbGrid::titleClicked, this, [this](int coluna) { ui::guard([&] { CliqueTitulo(grdOV, coluna); }); });
 
     // ---- the editor, owned by the module's application object, and the rules

@@ -19,6 +19,7 @@ namespace kolva::ui { class DbGrid; }
 namespace kolva::exportorders {
 
 class TF_OrdemVendaExportacaoDetalhe;
+class TeclasListaOrdens;
 
 class TF_OrdemVendaExportacao : public framework::TF_EntryGrid5 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     QToolButton *B_LocalizaInvoice; // "Pes&quisa Avançada"
     QToolButton *SpeedButton2;      // "C&opiar"
     QToolButton *SpeedButton1;      // "&Mover"
+    // Enter on the period's dates and the products' pop-up of the grid.
+    TeclasListaOrdens *teclas = nullptr;
+    static constexpr int ColunaProdutos = 16; // the grid's "Produtos"
 
     // The order editor, created with the list and released with it.
     TF_OrdemVendaExportacaoDetalhe *editor() const { return m_editor; }

@@ -7,7 +7,6 @@
 #include "platform/db/Query.h"
 
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -77,19 +76,12 @@ void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick()
         if (!MainTable->locate(chave, id))
             return; // outside the list's filters: nothing opens
     }
-    // An invoice or a container opens its order on the tab "Invoices" with
-    // the chosen row focused, where "Altera Item" opens its editor.
-    if (acao != QLatin1String("ORDEM VENDA")) {
-        m_editor->abaInicial = m_editor->TabInvoices;
-        m_editor->nivelInicial = container.isNull() ? 0 : 1;
-        m_editor->chaveInicial = container.isNull() ? invoice : container;
-    }
-    auto limpa = qScopeGuard([this] {
-        m_editor->abaInicial = nullptr;
-        m_editor->nivelInicial = -1;
-        m_editor->chaveInicial.clear();
-    });
-    if (B_Altera->isEnabled())
+    // An invoice or a container opens in its own editor, on the order found.
+    if (acao == QLatin1String("INVOICE"))
+        m_editor->AlteraInvoiceDaOrdem(invoice);
+    else if (acao == QLatin1String("CONTAINER"))
+        m_editor->AlteraContainerDaOrdem(container);
+    else if (B_Altera->isEnabled())
         B_AlteraClick();
 }
 

@@ -3,7 +3,10 @@
 // chosen row.
 #include "ListaAcoesFixture.h"
 
+#include "exportorders/containers/AbaContainers.h"
+#include "exportorders/containers/TF_OrdemVendaExportacaoDetalheContainer.h"
 #include "exportorders/invoices/AbaInvoices.h"
+#include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoice.h"
 #include "exportorders/list/TF_OrdemVendaLocalizaInvoice.h"
 #include "platform/ui/LevelGrid.h"
 #include "platform/rtl/UserSettings.h"
@@ -139,65 +142,58 @@ TEST_F(LocalizaOrdemTest, TypingMovesToThePrefixAndTheOrderOpensInTheEditor)
     EXPECT_EQ(editorAberto, 1);
 }
 
-TEST_F(LocalizaOrdemTest, AnInvoiceOpensItsOrderOnTheInvoicesTab)
-{
-    const int ordem = banco(QStringLiteral("SELECT MIN(I.ID_ORDEM_VENDA) FROM KOLVA_VEN.INVOICE I JOIN KOLVA_VEN.ORDEM_VENDA O "
-                                           "ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA WHERE O.CODIGO_EMPRESA = 1 AND O.CATEGORIA = 'C'"))
-                          .toInt();
-    QWidget *aba = nullptr;
-    pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
-        d.cbCampo->setCurrentText(QStringLiteral("N° Invoice"));
-        digita(d.edtConteudo, QStringLiteral("inv-%1").arg(ordem));
-        script.onModal([&](QDialog &) {
-            aba = editor->PageControl1->currentWidget();
-            EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asInteger(), ordem);
-            editor->B_Sair->click();
-        });
-        d.B_Confirma->click();
-    });
-    EXPECT_EQ(aba, editor->TabInvoices);
-}
-
-TEST_F(LocalizaOrdemTest, TheChosenInvoiceOrContainerIsTheFocusedRowOfTheInvoicesTab)
+TEST_F(LocalizaOrdemTest, AnInvoiceOrAContainerOpensInItsOwnEditorWithoutTheOrderEditor)
 {
     // Order 128 has three invoices and containers under two of them: the row
-    // found is focused, not the first of the tab.
+    // found is the one edited, not the first of the order.
     struct Caso {
         const char *origem, *campo, *conteudo, *acao;
-        int nivel;
-        const char *chave; // the id the tab must focus
+        const char *chave; // the id the dialog must edit
     };
     const Caso casos[] = {
-        {"INVOICE", "N° Invoice", "INV-128-B", "Invoice", 0,
+        {"INVOICE", "N° Invoice", "INV-128-B", "Invoice",
          "SELECT ID_INVOICE FROM KOLVA_VEN.INVOICE WHERE NUMERO_INVOICE = 'INV-128-B'"},
-        {"CONTAINER", "N° Container", "MSKU7000903", "Container", 1,
+        {"CONTAINER", "N° Container", "MSKU7000903", "Container",
          "SELECT ID_CONTAINER FROM KOLVA_VEN.CONTAINER WHERE NUMERO_CONTAINER = 'MSKU7000903'"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.origem);
         const QVariant chave = banco(QString::fromUtf8(c.chave));
         ASSERT_FALSE(chave.isNull());
-        int nivel = -1;
-        QVariant focada;
+        const bool invoice = QLatin1String(c.origem) == QLatin1String("INVOICE");
+        const QString titulo = invoice ? QStringLiteral("Detalhes Invoice") : QStringLiteral("Detalhes Container");
+        QStringList abertos;
+        QVariant editada;
+        bool novoHabilitado = true, ordemVisivel = true;
         pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
             escolheOrigem(d, QString::fromUtf8(c.origem));
             d.cbCampo->setCurrentText(QString::fromUtf8(c.campo));
             digita(d.edtConteudo, QString::fromUtf8(c.conteudo));
             d.cbAcao->setCurrentText(QString::fromUtf8(c.acao));
-            script.onModal([&](QDialog &) {
-                EXPECT_EQ(editor->PageControl1->currentWidget(), editor->TabInvoices);
-                nivel = editor->abaInvoices->cxGrid1->focusedLevel();
-                focada = editor->abaInvoices->cxGrid1->focusedKey();
-                editor->B_Sair->click();
+            script.onModal([&](QDialog &dialogo) {
+                showActive(dialogo);
+                abertos << dialogo.windowTitle();
+                ordemVisivel = editor->isVisible();
+                auto *detalhe = qobject_cast<framework::TF_DetailGrid5 *>(&dialogo);
+                ASSERT_NE(detalhe, nullptr);
+                novoHabilitado = detalhe->B_Novo->isEnabled();
+                db::Query &q = invoice ? *editor->Q_Invoice : *editor->Q_Container;
+                editada = q.fieldByName(invoice ? QStringLiteral("ID_INVOICE") : QStringLiteral("ID_CONTAINER")).value();
+                EXPECT_EQ(q.state(), db::DataSetState::Edit);
+                script.answer(ui::Result::No); // nothing to save
+                detalhe->B_Sair->click();
             });
             d.B_Confirma->click();
         });
-        EXPECT_EQ(nivel, c.nivel);
-        EXPECT_EQ(focada.toLongLong(), chave.toLongLong());
-        // The next opening of the editor starts on its first tab again.
-        EXPECT_EQ(editor->nivelInicial, -1);
-        EXPECT_EQ(editor->abaInicial, nullptr);
+        EXPECT_EQ(abertos, QStringList{titulo});
+        EXPECT_FALSE(ordemVisivel); // the order editor stays closed
+        EXPECT_FALSE(novoHabilitado);
+        EXPECT_EQ(editada.toLongLong(), chave.toLongLong());
+        EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).asInteger(), 128);
     }
+    // "&Novo" is back for the tab's own openings.
+    EXPECT_TRUE(editor->F_OrdemVendaExportacaoDetalheInvoice->B_Novo->isEnabled());
+    EXPECT_TRUE(editor->abaContainers->F_OrdemVendaExportacaoDetalheContainer->B_Novo->isEnabled());
 }
 
 TEST_F(LocalizaOrdemTest, ValuesAreBoundAndAnEmptyResultConfirmsNo)
