@@ -171,6 +171,8 @@ QString MontarBrCodeDinamico(const DadosBrCode &dados, const QString &location)
     QString url = location.trimmed();
     static const QRegularExpression esquema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
     url.remove(esquema);
+    if (url.isEmpty())
+        throw ECbxPixException(QStringLiteral("A location não tem URL: o QR Code PIX não pode ser gerado"));
     if (url.size() > kTamanhoMaximoUrlPix)
         throw ECbxPixException(
             QStringLiteral("A URL da location tem %1 caracteres e o QR Code PIX comporta no máximo %2 caracteres: %3")

@@ -48,8 +48,8 @@ QString MontarBrCodeEstatico(const DadosBrCode &dados, const QString &chave, con
 inline constexpr int kTamanhoMaximoUrlPix = 77;
 
 // Dynamic code: the location URL without its scheme; reference label "***".
-// A URL longer than kTamanhoMaximoUrlPix characters is refused
-// (ECbxPixException): cut, it would point elsewhere.
+// An empty URL, or one longer than kTamanhoMaximoUrlPix characters, is
+// refused (ECbxPixException): cut, it would point elsewhere.
 QString MontarBrCodeDinamico(const DadosBrCode &dados, const QString &location);
 
 // True when the payload closes with its CRC field ("6304" and four

@@ -318,6 +318,9 @@ TDadosQrCode CriaLocationPix(const TConfiguracaoPix &cfg, const ConfiguracaoEsta
         p.registrarFalha(QStringLiteral("Criação de location"), ep.Problema);
         return {};
     }
+    if (ep.LocCompleta.location.trimmed().isEmpty())
+        p.psp.Levantar<ECbxPixException>(QStringLiteral(
+            "O banco respondeu à criação da location %1 sem a URL; nenhum QR Code foi gerado").arg(ep.LocCompleta.id));
     TDadosQrCode r;
     r.QrCode = ep.CopiaECola.trimmed();
     if (r.QrCode.isEmpty())

@@ -9,7 +9,8 @@ was presented) as one JSON line to the request log.
 A test makes the bank misbehave with PUT /__mock/falha {"modo": M} (an empty
 mode ends it): "cob-nao-json", "cob-sem-location", "cob-crc-quebrado",
 "cob-location-longa", "cob-location-acentuada" and "cob-enorme" change the
-answer to a new charge; "token-cortado" cuts the token answer inside the
+answer to a new charge; "loc-sem-location" leaves the URL out of a new
+location; "token-cortado" cuts the token answer inside the
 refresh token; "silencio" answers nothing for 20 seconds.
 
     mock_pix_api.py --cert S.pem --key S.key --ca CA.pem --port-file F --log R.jsonl
@@ -134,6 +135,8 @@ class Handler(BaseHTTPRequestHandler):
                     loc = {"id": lid, "location": "pix.mock.test/qr/v2/loc%04d" % lid, "tipoCob": "cob",
                            "criacao": "2024-05-10T12:00:00.000Z"}
                     STATE["locs"][str(lid)] = loc
+                if falha == "loc-sem-location":
+                    return self._send(201, {k: v for k, v in loc.items() if k != "location"})
                 return self._send(201, loc)
             if m == "GET" and mm.group(1):
                 loc = STATE["locs"].get(mm.group(1))

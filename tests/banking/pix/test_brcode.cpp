@@ -131,6 +131,9 @@ TEST(BrCode, UrlQueNaoCabeNoCodigoERecusada)
         EXPECT_TRUE(e.mensagem().contains(u"78 caracteres"_s)) << e.mensagem().toStdString();
         EXPECT_TRUE(e.mensagem().contains(u"máximo 77"_s)) << e.mensagem().toStdString();
     }
+    // Nor is a code without any URL: it points nowhere.
+    EXPECT_THROW(MontarBrCodeDinamico(d, u"  "_s), ECbxPixException);
+    EXPECT_THROW(MontarBrCodeDinamico(d, u"https://"_s), ECbxPixException);
 }
 
 TEST(BrCode, ReferenciaDoCodigoEstatico)

@@ -440,4 +440,18 @@ TEST_F(PixTitulo, RespostaGrandeDemaisEBancoEmSilencio)
     }
 }
 
+// A location created without its URL gives no payload (one without the URL
+// would be a QR code nobody can pay).
+TEST_F(PixTitulo, LocationSemUrlNaoViraQrCode)
+{
+    falha(u"loc-sem-location"_s);
+    try {
+        GerarLocationPix(titulo, estacao);
+        ADD_FAILURE() << "location sem URL aceita: " << titulo.QRCodePix.QrCode.toStdString();
+    } catch (const ErroCobranca &e) {
+        EXPECT_TRUE(e.mensagem().contains(u"sem a URL"_s)) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(titulo.QRCodePix.QrCode.isEmpty());
+}
+
 } // namespace
