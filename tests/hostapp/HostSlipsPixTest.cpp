@@ -72,13 +72,17 @@ QProcessEnvironment ambientePix(const MockPix &mock, const CertificadosDeTeste &
     return env;
 }
 
-// Makes the mock misbehave (an empty mode ends it).
+// Makes the mock misbehave (an empty mode ends it), through python3 as the
+// mock itself runs on it.
 void falhaDoBanco(const MockPix &mock, const CertificadosDeTeste &certificados, const QString &modo)
 {
-    const Execucao r = executar(u"curl"_s, {u"-sS"_s, u"--cacert"_s, certificados.caminho(u"ca.pem"_s), u"-X"_s,
-                                            u"PUT"_s, u"--data"_s,
-                                            QString::fromUtf8(QJsonDocument(QJsonObject{{u"modo"_s, modo}}).toJson()),
-                                            mock.endereco() + u"/__mock/falha"_s});
+    const QString script = u"import ssl, sys, urllib.request\n"
+                           u"ctx = ssl.create_default_context(cafile=sys.argv[1])\n"
+                           u"req = urllib.request.Request(sys.argv[2], data=sys.argv[3].encode(), method='PUT')\n"
+                           u"urllib.request.urlopen(req, context=ctx).read()\n"_s;
+    const Execucao r = executar(u"python3"_s, {u"-c"_s, script, certificados.caminho(u"ca.pem"_s),
+                                               mock.endereco() + u"/__mock/falha"_s,
+                                               QString::fromUtf8(QJsonDocument(QJsonObject{{u"modo"_s, modo}}).toJson())});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
 }
 
