@@ -28,7 +28,8 @@ qint64 stampedLots(db::Session &session, int number)
 
 HostPrintResult runHostPrint(const std::shared_ptr<db::Session> &session, void *exportAddress,
                              const HostPrintRequest &request,
-                             const std::function<void(const print::PrintDocument &)> &write, bool keep)
+                             const std::function<void(const print::PrintDocument &)> &write, bool keep,
+                             const std::function<void()> &place)
 {
     // The order list under key 0 is written with the print: a preview leaves
     // no trace either.
@@ -63,6 +64,8 @@ HostPrintResult runHostPrint(const std::shared_ptr<db::Session> &session, void *
         return result; // the guard rolls the print back
     session->commit();
     undo.dismiss();
+    if (place)
+        place();
     result.stampedLots = stampedLots(*session, result.documentNumber);
     return result;
 }

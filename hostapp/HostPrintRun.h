@@ -30,12 +30,15 @@ struct HostPrintResult {
 };
 
 // Runs the export (address from the module) inside one transaction. `write`
-// receives the document before anything is committed; with `keep` the print's
-// changes are committed after it returned, otherwise (a preview) rolled
-// back. What the export or `write` throws rolls everything back and reaches
-// the caller (the silent abort after the layout's message among them).
+// receives the document before anything is committed (it writes the outputs
+// under temporary names); with `keep` the print's changes are committed after
+// it returned and then `place` puts the outputs in place, otherwise (a
+// preview) the changes are rolled back. What the export or `write` throws
+// rolls everything back and reaches the caller (the silent abort after the
+// layout's message among them).
 HostPrintResult runHostPrint(const std::shared_ptr<db::Session> &session, void *exportAddress,
                              const HostPrintRequest &request,
-                             const std::function<void(const print::PrintDocument &)> &write, bool keep);
+                             const std::function<void(const print::PrintDocument &)> &write, bool keep,
+                             const std::function<void()> &place = {});
 
 } // namespace kolva::hostapp

@@ -3,12 +3,10 @@
 #include "hostapp/HostPrintRun.h"
 #include "hostapp/HostReport.h"
 #include "hostapp/PrintLayouts.h"
+#include "hostapp/PrintOutputs.h"
 #include "hostapp/PrintPreview.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "platform/print/EscpOutput.h"
-#include "platform/print/PdfOutput.h"
-#include "platform/rtl/OutputFile.h"
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/Interaction.h"
 
@@ -440,15 +438,10 @@ void HostPrintDialog::imprime()
         if (file.isEmpty())
             return;
         const bool printerBytes = file.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive);
+        PrintOutputs outputs({{printerBytes ? PrintOutputs::Kind::Escp : PrintOutputs::Kind::Pdf, file}});
         const HostPrintResult result = runHostPrint(
-            m_session, exportAddress, request,
-            [&](const print::PrintDocument &doc) {
-                if (printerBytes)
-                    rtl::writeOutputFile(file, print::escpBytes(doc));
-                else
-                    print::writePdf(doc, file);
-            },
-            true);
+            m_session, exportAddress, request, [&](const print::PrintDocument &doc) { outputs.write(doc); }, true,
+            [&] { outputs.place(); });
         ui::showInformation(QStringLiteral("Documento %1 gravado em %2: %3 página(s); %4 lote(s) com o documento.")
                                 .arg(result.documentNumber)
                                 .arg(file)

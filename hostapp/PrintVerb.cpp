@@ -2,12 +2,10 @@
 
 #include "hostapp/HostPrintRun.h"
 #include "hostapp/PrintFormFile.h"
+#include "hostapp/PrintOutputs.h"
 #include "hostapp/StandalonePrintForm.h"
 #include "platform/db/Session.h"
-#include "platform/print/EscpOutput.h"
-#include "platform/print/PdfOutput.h"
 #include "platform/print/TextOutput.h"
-#include "platform/rtl/OutputFile.h"
 #include "platform/ui/Interaction.h"
 
 #include <QFile>
@@ -111,15 +109,12 @@ public:
     QString clipboardText() override { return {}; }
 };
 
-// Writes the output files asked for.
-void writeFiles(const print::PrintDocument &doc, const PrintArgs &args)
+// The output files asked for, checked and given their temporary names.
+std::unique_ptr<PrintOutputs> outputsOf(const PrintArgs &args)
 {
-    if (!args.pdf.isEmpty())
-        print::writePdf(doc, args.pdf);
-    if (!args.capture.isEmpty())
-        rtl::writeOutputFile(args.capture, print::captureText(doc).toUtf8());
-    if (!args.escp.isEmpty())
-        rtl::writeOutputFile(args.escp, print::escpBytes(doc));
+    return std::make_unique<PrintOutputs>(QList<PrintOutputs::Output>{{PrintOutputs::Kind::Pdf, args.pdf},
+                                                                      {PrintOutputs::Kind::Capture, args.capture},
+                                                                      {PrintOutputs::Kind::Escp, args.escp}});
 }
 
 bool noFiles(const PrintArgs &args)
@@ -171,6 +166,9 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
     if (options.batch)
         batchBoxes.emplace(batchInteraction);
 
+    // Every output path is checked before anything is printed.
+    const std::unique_ptr<PrintOutputs> outputs = outputsOf(args);
+
     if (isStandaloneExport(args.exportName)) {
         const StandaloneFormValues values = readStandaloneForm(formValues, *session);
         // The typed items are saved with the print: both or neither.
@@ -185,8 +183,9 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
         TF_CertificadoInspecaoAvulsa *variavel = form.get();
         reinterpret_cast<StandaloneExportProc>(exportAddress)(&variavel);
         rd.endReport();
-        writeFiles(rd.document(), args);
+        outputs->write(rd.document());
         session->commit();
+        outputs->place();
         if (noFiles(args))
             out << print::gridText(rd.document()) << '\n';
         undo.dismiss();
@@ -195,11 +194,13 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
     }
 
     // The export's lot stamps and the output files are one unit: the stamps
-    // are committed only once every output is written, and rolled back when
-    // an output cannot be (a missing folder, a full disk).
+    // are committed only once every output is written whole under its
+    // temporary name, and rolled back when an output cannot be (a missing
+    // folder, a full disk); the files take their names after the commit.
     HostPrintRequest request{args.load, args.orders, formValues, args.kind, args.document};
     const HostPrintResult result = runHostPrint(
-        session, exportAddress, request, [&](const print::PrintDocument &doc) { writeFiles(doc, args); }, true);
+        session, exportAddress, request, [&](const print::PrintDocument &doc) { outputs->write(doc); }, true,
+        [&] { outputs->place(); });
     if (noFiles(args))
         out << print::gridText(result.document) << '\n';
     out << QStringLiteral("Páginas: %1\nLotes com o documento %2: %3\n")

@@ -5,10 +5,15 @@
 #include "hostapp/PrintFormFile.h"
 #include "platform/db/Session.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -330,6 +335,103 @@ TEST(HostPrintVerb, AnOutputThatCannotBeWrittenLeavesTheLotsUnstamped)
     auto session = kolva::enterprise::openSession(db);
     EXPECT_EQ(lot(*session, 5), QStringLiteral("-/0"));
     EXPECT_EQ(lot(*session, 6), QStringLiteral("-/0"));
+}
+
+// A print with several outputs is whole or nothing: one output that cannot
+// be written leaves every other previous file as it was and stamps nothing.
+TEST(HostPrintVerb, SeveralOutputsAreWrittenWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString pdf = dir.filePath(QStringLiteral("certificado.pdf"));
+    const QString escp = dir.filePath(QStringLiteral("certificado.prn"));
+    for (const QString &file : {pdf, escp}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    const QString missing = dir.filePath(QStringLiteral("nao-existe/captura.txt"));
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                   QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                   QStringLiteral("2"), QStringLiteral("--document"), QStringLiteral("4321"),
+                                   QStringLiteral("--out"), pdf, QStringLiteral("--capture"), missing,
+                                   QStringLiteral("--escp"), escp});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não existe.").arg(missing)))
+        << run.err.toStdString();
+    for (const QString &file : {pdf, escp}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "anterior") << file.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("certificado.pdf"), QStringLiteral("certificado.prn")}));
+    {
+        auto session = kolva::enterprise::openSession(db);
+        EXPECT_EQ(lot(*session, 5), QStringLiteral("-/0"));
+    }
+
+    // All three written: every file is in place and the lots carry the number.
+    const QString capture = dir.filePath(QStringLiteral("captura.txt"));
+    const HostRun whole = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                     QStringLiteral("ex_impressao_certificado_sanitario_pevrio"),
+                                     QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--document"),
+                                     QStringLiteral("4321"), QStringLiteral("--out"), pdf, QStringLiteral("--capture"),
+                                     capture, QStringLiteral("--escp"), escp});
+    ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
+    for (const QString &file : {pdf, escp, capture}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_GT(f.size(), 100) << file.toStdString();
+    }
+    EXPECT_TRUE(pdfLines(pdf).join(u'\n').contains(QStringLiteral("CONTRAFILÉ BOVINO CONGELADO")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 5), QStringLiteral("C/4321"));
+}
+
+// An output is a regular file or a new name: a special file (a pipe here; a
+// test never risks a device node), a folder and any file of the open
+// database's folder are refused before anything is printed or stamped.
+TEST(HostPrintVerb, OutputsOnlyOnRegularFilesOutsideTheDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(kolvaHost({QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    const QString pipe = dir.filePath(QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString database = QDir(db).filePath(QStringLiteral("kolva_pcp.db"));
+    QFile original(database);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    const struct {
+        QString path, reason;
+    } refused[] = {
+        {pipe, QStringLiteral("o nome é o de um dispositivo ou arquivo especial, não de um arquivo comum")},
+        {dir.path(), QStringLiteral("o nome é o de uma pasta")},
+        {database, QStringLiteral("o arquivo ficaria na pasta do banco de dados aberto (%1)")
+                       .arg(QFileInfo(db).canonicalFilePath())},
+        {QDir(db).filePath(QStringLiteral("certificado.pdf")),
+         QStringLiteral("o arquivo ficaria na pasta do banco de dados aberto (%1)").arg(QFileInfo(db).canonicalFilePath())},
+    };
+    for (const auto &r : refused) {
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                       QStringLiteral("ex_impressao_certificado_sanitario_pevrio"),
+                                       QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--document"),
+                                       QStringLiteral("4321"), QStringLiteral("--out"), r.path});
+        EXPECT_EQ(run.status, 1) << r.path.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(r.path, r.reason)))
+            << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(QDir(db).filePath(QStringLiteral("certificado.pdf"))));
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 5), QStringLiteral("-/0"));
 }
 
 TEST(HostPrintVerb, DocumentNumberMustFitTheLots)
