@@ -60,9 +60,11 @@ void createInPlace(const HostOptions &options)
     {
         enterprise::CreateOptions create;
         create.user = options.user;
-        auto session = enterprise::createDatabase(work.path(), create);
-        rtl::writeOutputFile(QDir(work.path()).filePath(QString::fromLatin1(kVersionFile)), schemaDigest() + '\n');
+        enterprise::createDatabase(work.path(), create);
     }
+    // Written once the database is whole and closed: no file is written
+    // among the files of an open database.
+    rtl::writeOutputFile(QDir(work.path()).filePath(QString::fromLatin1(kVersionFile)), schemaDigest() + '\n');
     // rename(2) replaces an empty folder and fails on a filled one.
     if (::rename(QFile::encodeName(work.path()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0) {
         work.setAutoRemove(false);

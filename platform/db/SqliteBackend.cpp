@@ -5,6 +5,7 @@
 #include "platform/db/SqlConcat.h"
 #include "platform/db/SqliteLayout.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/OutputFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -521,6 +522,8 @@ public:
                 sqlite3_close_v2(m_side);
             throw;
         }
+        // While it is open, no output file may be written among its files.
+        rtl::protectFolder(m_options.location);
     }
 
     ~SqliteConnection() override
@@ -531,6 +534,7 @@ public:
             sqlite3_close_v2(m_side);
         sqlite::SessionRegistry::remove(m_db);
         sqlite3_close_v2(m_db);
+        rtl::releaseFolder(m_options.location);
     }
 
     std::unique_ptr<Statement> prepare(const QString &sql) override

@@ -115,6 +115,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir saida; // the outputs: nothing is written among the database's files
     std::shared_ptr<db::Session> session;
     std::unique_ptr<hostapp::ModuleLoader> module;
     ui::ScriptedInteraction script;
@@ -177,7 +178,7 @@ TEST_F(HostPrintDialogTest, PreviewThenPrintOneOrderOfTheLoadToPdf)
     // Order 7102 left out; printed to a PDF.
     clickRow("DBGrid2", QStringLiteral("7102"));
     EXPECT_EQ(dialog->selectedOrders(), (QList<qint64>{7101}));
-    const QString pdf = dir.filePath(QStringLiteral("certificado.pdf"));
+    const QString pdf = saida.filePath(QStringLiteral("certificado.pdf"));
     script.answerFile(pdf);
     script.answer(ui::Result::Ok);
     click("B_Imprime");
@@ -199,7 +200,7 @@ TEST_F(HostPrintDialogTest, GuideToTheDotMatrixPrinterFile)
     chooseLayout("ex_ImpressaoGuiaTransitoPevrio");
     EXPECT_TRUE(control<QRadioButton>("rbTipo0")->isChecked());
     control<QSpinBox>("edDocumento")->setValue(88);
-    const QString prn = dir.filePath(QStringLiteral("guia.prn"));
+    const QString prn = saida.filePath(QStringLiteral("guia.prn"));
     script.answerFile(prn);
     script.answer(ui::Result::Ok);
     click("B_Imprime");
@@ -237,7 +238,7 @@ TEST_F(HostPrintDialogTest, NothingIsPrintedWithoutOrdersLayoutOrProducts)
 
     clickRow("DBGrid1", QStringLiteral("3"));
     EXPECT_EQ(dialog->selectedOrders(), (QList<qint64>{7003}));
-    const QString pdf = dir.filePath(QStringLiteral("nada.pdf"));
+    const QString pdf = saida.filePath(QStringLiteral("nada.pdf"));
     script.answerFile(pdf);
     script.answer(ui::Result::Ok);
     click("B_Imprime");

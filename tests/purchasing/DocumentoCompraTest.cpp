@@ -38,7 +38,8 @@ protected:
         for (const auto &[a, n] : ordens)
             purchasing::sql::insereParOrdem(*conexao, 1, a, n);
         doc->abreRelatorio(1, 0, 0);
-        const QString path = dir.filePath(QStringLiteral("ordem.pdf"));
+        // Beside the database folder: nothing is written among its files.
+        const QString path = saida.filePath(QStringLiteral("ordem.pdf"));
         doc->gravaPdf(path);
         // KEEP_PDF=/tmp/x.pdf keeps every rendering of the test: /tmp/x.pdf, /tmp/x-2.pdf, ...
         if (qEnvironmentVariableIsSet("KEEP_PDF")) {
@@ -55,6 +56,7 @@ protected:
 
     std::shared_ptr<db::Session> conexao;
     std::unique_ptr<DocumentoOrdemCompra> doc;
+    QTemporaryDir saida; // the documents, beside the database folder
     QStringList marcadas;
     int renderizacoes = 0;
 };

@@ -186,7 +186,9 @@ TEST_F(FichaTecnicaTest, PdfReadsBackWithTitlesRowsAndPages)
     core::ApagaClausulaIn(*session, 1);
     core::InsereClausulaIn(*session, 1, 2);
     const report::Document doc = rel->geraFichas(1, u'P');
-    const QString path = dir.filePath(QStringLiteral("ficha.pdf"));
+    // Outputs go beside the database folder: nothing is written among its files.
+    QTemporaryDir saida;
+    const QString path = saida.filePath(QStringLiteral("ficha.pdf"));
     report::writePdf(doc, path);
     if (qEnvironmentVariableIsSet("KEEP_PDF"))
         QFile::copy(path, qEnvironmentVariable("KEEP_PDF"));

@@ -181,7 +181,9 @@ TEST_F(ImpressaoOrdemTest, PdfReadsBackWithTitlesRowsAndThePageCount)
 {
     layout(QStringLiteral("A"));
     const report::Document doc = imprime(119, true);
-    const QString path = dir.filePath(QStringLiteral("ordem.pdf"));
+    // Outputs go beside the database folder: nothing is written among its files.
+    QTemporaryDir saida;
+    const QString path = saida.filePath(QStringLiteral("ordem.pdf"));
     report::writePdf(doc, path);
     if (qEnvironmentVariableIsSet("KEEP_PDF"))
         QFile::copy(path, qEnvironmentVariable("KEEP_PDF"));

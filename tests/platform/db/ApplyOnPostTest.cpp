@@ -98,7 +98,9 @@ TEST_F(ApplyOnPostTest, UpdateWritesOnlyChangedColumnsOfTheNamedTable)
 
 TEST_F(ApplyOnPostTest, BlobsComeFromAndGoToFiles)
 {
-    const QString in = dir.filePath("foto.bin"), out = dir.filePath("copia.bin");
+    // Outputs go beside the database folder: nothing is written among its files.
+    QTemporaryDir saida;
+    const QString in = dir.filePath("foto.bin"), out = saida.filePath("copia.bin");
     QByteArray bytes("\x89PNG\r\n\0\x01", 8);
     {
         QFile f(in);

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using kolva::rtl::OutputFileError;
 using kolva::rtl::writeOutputFile;
@@ -103,4 +106,77 @@ TEST(OutputFile, MissingFolderAndFailingProducer)
                  std::runtime_error);
     EXPECT_EQ(readAll(path), "previous");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.pdf")});
+}
+
+// An output is a regular file or a new name. A symbolic link is followed only
+// to a regular file, which is replaced where it lies (the link stays a link).
+TEST(OutputFile, OnlyRegularFilesAndNewNamesAreWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString real = dir.filePath(QStringLiteral("real.pdf"));
+    put(real, "previous");
+    const QString link = dir.filePath(QStringLiteral("atalho.pdf"));
+    ASSERT_TRUE(QFile::link(real, link));
+    writeOutputFile(link, QByteArrayView("new"));
+    EXPECT_EQ(readAll(real), "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // A pipe stands for every special file here: a test must never risk a
+    // real device node.
+    const QString folder = dir.filePath(QStringLiteral("pasta"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = dir.filePath(QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString toPipe = dir.filePath(QStringLiteral("para-fila.pdf"));
+    ASSERT_TRUE(QFile::link(pipe, toPipe));
+    const QString dangling = dir.filePath(QStringLiteral("quebrado.pdf"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nao-existe.pdf")), dangling));
+    const QString special = QStringLiteral("o nome é o de um dispositivo ou arquivo especial, não de um arquivo comum");
+    const QString linkReason = QStringLiteral("é um link simbólico que não leva a um arquivo comum (um link é seguido "
+                                              "só até um arquivo comum)");
+    const struct {
+        QString path, reason;
+    } refused[] = {
+        {pipe, special},
+        {folder, QStringLiteral("o nome é o de uma pasta")},
+        {toPipe, linkReason},
+        {dangling, linkReason},
+    };
+    for (const auto &r : refused) {
+        EXPECT_EQ(failureOf([&] { writeOutputFile(r.path, QByteArrayView("x")); }),
+                  QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(r.path, r.reason));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nao-existe.pdf"))));
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 6);
+    // A device node is refused by the check alone, before anything is opened.
+    EXPECT_EQ(failureOf([] { kolva::rtl::checkOutputPath(QStringLiteral("/dev/null")); }),
+              QStringLiteral("Não foi possível gravar o arquivo /dev/null: %1.").arg(special));
+}
+
+// Nothing is written into a protected folder (an open database's) or below it.
+TEST(OutputFile, NothingIsWrittenIntoAProtectedFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("banco"));
+    ASSERT_TRUE(QDir().mkpath(db + QStringLiteral("/sub")));
+    const QString file = db + QStringLiteral("/kolva_pcp.db");
+    put(file, "database");
+    kolva::rtl::protectFolder(db);
+    for (const QString &path : {file, db + QStringLiteral("/novo.pdf"), db + QStringLiteral("/sub/novo.pdf"),
+                                db + QStringLiteral("/../banco/kolva_pcp.db")}) {
+        EXPECT_EQ(failureOf([&] { writeOutputFile(path, QByteArrayView("pdf")); }),
+                  QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo ficaria na pasta do banco de dados "
+                                 "aberto (%2).")
+                      .arg(path, QFileInfo(db).canonicalFilePath()));
+    }
+    EXPECT_EQ(readAll(file), "database");
+    // A folder beside it whose name starts the same is not the same folder.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("banco2"))));
+    writeOutputFile(dir.filePath(QStringLiteral("banco2/novo.pdf")), QByteArrayView("pdf"));
+    kolva::rtl::releaseFolder(db);
+    writeOutputFile(db + QStringLiteral("/novo.pdf"), QByteArrayView("pdf"));
+    EXPECT_EQ(readAll(db + QStringLiteral("/novo.pdf")), "pdf");
 }
