@@ -100,7 +100,6 @@ void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterOpen()
 
 void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterInsert()
 {
-    vNaoValidarDistribuicao = false;
     db::Session &s = *conexao().session();
     auto item = [this](const char *c) -> db::Field & { return Q_ItemCompra->fieldByName(QString::fromLatin1(c)); };
     item("ID_ITEM_COMPRA").setAsFloat(core::ProximoSequencial(s, QStringLiteral("KOLVA_MAT.SQ_ITEM_COMPRA")));
@@ -170,6 +169,12 @@ void TF_OrdemCompraDiretaDetalhe::verificaRastreabilidade()
     }
 }
 
+void TF_OrdemCompraDiretaDetalhe::naoValidaDistribuicaoDoItem()
+{
+    if (F_OrdemCompraDiretaDetalheItem)
+        F_OrdemCompraDiretaDetalheItem->vNaoValidarDistribuicao = true;
+}
+
 void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada()
 {
     db::Session &s = *conexao().session();
@@ -218,7 +223,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada()
     doGrupo.paramByName(QStringLiteral("GRUPO")).setValue(g);
     doGrupo.open();
     if (doGrupo.isEmpty()) {
-        vNaoValidarDistribuicao = true;
+        naoValidaDistribuicaoDoItem();
         ui::showWarning(QStringLiteral("Essa solicitação não pode ser incluída no processo de compras porque não possui "
                                        "Regras de Alçada de compras tipo \"Estoque\" para a Família: ")
                         + numero(f) + QStringLiteral(" - ") + nomeFamilia + QStringLiteral(" e o ") + QStringLiteral("Grupo: ")
@@ -236,7 +241,7 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada()
     divergencia.paramByName(QStringLiteral("GRUPO0")).setValue(g0);
     divergencia.open();
     if (divergencia.fieldByName(QStringLiteral("GRUPOS")).asInteger() > 1) {
-        vNaoValidarDistribuicao = true;
+        naoValidaDistribuicaoDoItem();
         ui::showWarning(QStringLiteral("Essa solicitação não pode ser incluída no processo de compras porque a Regra de "
                                        "Alçada para a Família ")
                         + numero(f) + QStringLiteral(" - ") + nomeFamilia + QStringLiteral(" e o Grupo ") + numero(g)

@@ -623,8 +623,11 @@ void TF_OrdemCompraDiretaDetalhe::HabilitaEdicao()
     edtJustificativa->setPalette(cores);
     for (QWidget *w : std::initializer_list<QWidget *>{cmbPrazoPagamento, cmbTipoAcrescimo, cmbTipoDesconto, btnFornecedor,
                                                        btnCategoria, btnMoeda, btnLocalEntrega, btnTransportadora, B_Adiciona,
-                                                       B_Exclui, DBCkB_Redespacho, rgFretePorConta})
+                                                       B_Exclui, DBCkB_Redespacho, rgFretePorConta, btnGeraParcelas,
+                                                       btnAlteraParcela})
         w->setEnabled(pode);
+    // The instalments and their payment data are the order's too.
+    cxGridParcelas->setReadOnly(!pode);
     // A closed order's items can still be opened.
     B_Altera->setEnabled(true);
 }

@@ -46,9 +46,6 @@ public:
     bool permiteAlteracao = true;
     int FItensRastreados = -1;
     double condicaoPagamentoCompraOld = 0;
-    // Lets the item dialog close without its distribution check (set when an
-    // item is refused by the approval rules).
-    bool vNaoValidarDistribuicao = false;
 
     db::Query *Q_ItemCompra;
     db::DataSource *DS_ItemCompra;
@@ -189,6 +186,9 @@ private:
     void acaoItem(char acao);
     void verificaRastreabilidade();
     void verificaRegrasAlcada();
+    // An item refused by the approval rules lets its own dialog close
+    // without the distribution check (that dialog's flag, not the editor's).
+    void naoValidaDistribuicaoDoItem();
     void abreOcorrencias();
     bool estaEditando() const;
     db::Field &campo(const char *nome) const;

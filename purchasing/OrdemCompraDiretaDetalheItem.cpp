@@ -492,7 +492,7 @@ bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicaoItem()
 
 bool TF_OrdemCompraDiretaDetalheItem::FormClose()
 {
-    if (!vNaoValidarDistribuicao && !m_editor->vNaoValidarDistribuicao && !ValidaDistribuicaoItem())
+    if (!vNaoValidarDistribuicao && !ValidaDistribuicaoItem())
         return false;
     return TCF_DetailGridXE::FormClose();
 }

@@ -37,7 +37,8 @@ public:
 
     int tamanhoOriginalTela = 0;
     int tamanhoOriginalGrupoDistribuicao = 0;
-    // Lets the dialog close without the distribution check.
+    // Lets the dialog close without the distribution check (its item was
+    // refused by the approval rules); false at each show.
     bool vNaoValidarDistribuicao = false;
     // VALOR of the cost row before it was changed; 0 for a new row.
     double Valor_Antigo_Distrib = 0;

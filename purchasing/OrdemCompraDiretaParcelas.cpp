@@ -160,6 +160,8 @@ void TF_OrdemCompraDiretaDetalhe::cmbPrazoPagamentoCloseUp()
 
 void TF_OrdemCompraDiretaDetalhe::btnGeraParcelasClick()
 {
+    if (!permiteAlteracao)
+        return;
     if (!Q_CondicaoPagamento->active())
         AbreCondicoesPagamento();
     if (Q_CondicaoPagamento->isEmpty() || ui::ask(QStringLiteral("Deseja regerar as Parcelas?")) == ui::Result::Yes)
@@ -206,7 +208,7 @@ void TF_OrdemCompraDiretaDetalhe::RegeraParcelas()
 
 void TF_OrdemCompraDiretaDetalhe::btnAlteraParcelaClick()
 {
-    if (!Q_CondicaoPagamento->active() || Q_CondicaoPagamento->isEmpty()
+    if (!permiteAlteracao || !Q_CondicaoPagamento->active() || Q_CondicaoPagamento->isEmpty()
         || Q_CondicaoPagamento->state() == db::DataSetState::Edit)
         return;
     ui::DataSetModel &m = *cxGridParcelas->dataModel();
@@ -224,6 +226,8 @@ void TF_OrdemCompraDiretaDetalhe::Q_CondicaoPagamentoAfterPost()
 
 void TF_OrdemCompraDiretaDetalhe::cxGridParcelasDBTVFORMA_PAGAMENTOPropertiesButtonClick()
 {
+    if (!permiteAlteracao)
+        return;
     const QVariantMap fornecedor{{QStringLiteral("FORNECEDOR"), campo("CODIGO_FORNECEDOR").value()}};
     const QVariant sequencial = framework::F_PesquisaGlobalXE->Open(
         QStringLiteral("SELECT FORMA_PAGAMENTO AS \"Forma Pagamento\", CODIGO_BANCO AS \"Banco\", AGENCIA AS \"Agência\", "

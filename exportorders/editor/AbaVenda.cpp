@@ -661,6 +661,10 @@ void AbaVenda::TabDadosShow()
     const QVariant invoices = valorSql(m_sessao(), QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = :1"),
                                        {m_ordem.fieldByName(QStringLiteral("ID_ORDEM_VENDA")).value()});
     ConfiguraCamposComissao(invoices.toInt() == 0);
+    if (!m_ordem.isEmpty()) {
+        HabilitaMoeda();
+        HabilitaPrePagamento();
+    }
     m_internas->setCurrentIndex(0);
 }
 

@@ -100,7 +100,8 @@ public:
 
     // Editor's show: the proforma number read, the country chain, the locks.
     void mostra();
-    // Show of the tab: commission editable only while the order has no invoice.
+    // Show of the tab, at every show: commission editable only while the
+    // order has no invoice, the currency and pre-payment locks.
     void TabDadosShow();
     void ConfiguraCamposComissao(bool onOff);
     void HabilitaMoeda();

@@ -618,9 +618,16 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
     QWidget *aba = PageControl1->currentWidget();
     auto id = [this] { return campo("ID_ORDEM_VENDA").value(); };
     auto carregou = [this](QWidget *a) { ++m_carregamentos[a]; };
-    if (aba == TabProdutos) {
-        if (editandoOuInserindo()) {
-            MainTable->post(); // the post rules run; the change stays in the list's cache
+    if (aba == TabDados) {
+        abaVenda->TabDadosShow();
+    } else if (aba == TabProdutos) {
+        // A changed order passes its post rules first; the change stays in
+        // the list's cache. The focused field hands its value over first.
+        if (editandoOuInserindo())
+            ExecutaOnExit();
+        if (MainTable->state() == db::DataSetState::Insert
+            || (MainTable->state() == db::DataSetState::Edit && registroAlterado(MainTable))) {
+            MainTable->post();
             MainTable->edit();
         }
         if (!abriuProdutosInvoice) {

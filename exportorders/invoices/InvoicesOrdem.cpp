@@ -247,6 +247,9 @@ void RegrasInvoice::novaInvoice()
     if (automatico)
         campo("NUMERO_INVOICE").clear(); // given at the first post
     m_ctx.numeroSomenteLeitura(automatico);
+    // A new invoice has no invoiced container: the lock of the invoice edited before does not stay.
+    if (m_ctx.empresaFaturamentoBloqueada)
+        m_ctx.empresaFaturamentoBloqueada(false);
 }
 
 void RegrasInvoice::copiaUltimaInvoice()

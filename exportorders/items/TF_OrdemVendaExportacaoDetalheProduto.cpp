@@ -312,7 +312,7 @@ void TF_OrdemVendaExportacaoDetalheProduto::FormShow()
     pnlFob->setVisible(fob);
     edtValorUnitario->setReadOnly(fob);
     edtValorUnitario->setStyleSheet(fob ? QStringLiteral("background: palette(button);") : QString());
-    resumidoClick();
+    resumidoClick(false);
     habilitaArquivo();
     copiaTemplate.reinicia();
     vAtivaCadProdutoSuprimento = core::BuscaConfiguracao(sessao(), QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO")).toInt() == 1;
@@ -334,7 +334,7 @@ void TF_OrdemVendaExportacaoDetalheProduto::FormShow()
         w->setEnabled(livre);
 }
 
-void TF_OrdemVendaExportacaoDetalheProduto::resumidoClick()
+void TF_OrdemVendaExportacaoDetalheProduto::resumidoClick(bool limpaNome)
 {
     const bool resumido = campo("RESUMIDO").asString() == QLatin1String("1");
     cbNome->setEnabled(resumido);
@@ -356,7 +356,7 @@ void TF_OrdemVendaExportacaoDetalheProduto::resumidoClick()
         cbNome->clear();
         cbNome->addItems(lista);
         cbNome->setCurrentText(atual);
-    } else if (emEdicao(m_produto) && !campo("NOME").isNull()) {
+    } else if (limpaNome && emEdicao(m_produto) && !campo("NOME").isNull()) {
         campo("NOME").clear();
     }
 }

@@ -77,7 +77,9 @@ public:
     void VisualizarImagemClick();
     // The link "Visualizar Ficha Técnica": the item's product in the export layout, in the viewer.
     void VisualizarFichaTecnicaClick();
-    void resumidoClick();
+    // The name's box follows "Resumido"; a click that turns it off clears
+    // the name, the show only locks the box.
+    void resumidoClick(bool limpaNome = true);
 
     void FormShow() override;
 

@@ -195,7 +195,6 @@ TEST_F(EditorCompraTest, StockItemsMustShareOneApprovalRule)
         proximos = {{c.material, 1, 10}};
         abre(2, [&] {
             editor->B_Adiciona->click();
-            EXPECT_TRUE(editor->vNaoValidarDistribuicao);
             editor->B_Sair->click();
         });
         EXPECT_EQ(erros(), QStringList{QString::fromUtf8(c.mensagem)}) << c.material;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
 #include "tests/support/GridDriver.h"
@@ -123,6 +124,59 @@ TEST_F(ItemCompraDialogTest, TheDistributionMustAddUpAndAStockItemLosesIt)
     EXPECT_EQ(textos().size(), 2) << textos().join(u'\n').toStdString();
     EXPECT_EQ(item("TIPO_APLICACAO").toString(), QStringLiteral("E"));
     EXPECT_EQ(linhasCusto(), 0);
+}
+
+TEST_F(ItemCompraDialogTest, AnItemRefusedByTheApprovalRulesLetsNoOtherItemSkipTheDistributionCheck)
+{
+    executa(QStringLiteral("UPDATE KOLVA_MAT.CATEGORIA_COMPRA_DIRETA SET APLICACAO = 'Ambos' WHERE ID_CATEGORIA_COMPRA_DIRETA = 2"));
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET TIPO_APLICACAO = 'A' WHERE ID_ITEM_COMPRA = 1"));
+    executa(QStringLiteral("INSERT INTO KOLVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (10, 'Abate')"));
+    executa(QStringLiteral("INSERT INTO KOLVA_MAT.ITEM_COMPRA_CUSTO (ID_ITEM_COMPRA_CUSTO, ID_ITEM_COMPRA, CODIGO_OBJETO_CUSTO, VALOR) "
+                           "VALUES (1, 1, 10, 999.99)"));
+    // A stock material whose family has no approval rule (traceability not checked).
+    executa(QStringLiteral("UPDATE KOLVA_MAT.PARAMETRO_MATERIAIS SET UTILIZA_NORMATIVA_BRC = 0"));
+    executa(QStringLiteral("INSERT INTO KOLVA_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (40, 'Uniformes')"));
+    executa(QStringLiteral("INSERT INTO KOLVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO) VALUES (40, 1, 'Botas')"));
+    executa(QStringLiteral("INSERT INTO KOLVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, CODIGO_FAMILIA, CODIGO_GRUPO) "
+                           "VALUES (4001, 'Bota branca 42', 40, 1)"));
+    const QString divergente = QStringLiteral("Valor da distribuição divergente!\nValor do Item: 1.000,00 , Valor distribuido: 999,99");
+    auto &lista = novaLista();
+    lista.escolheEmpresa(1);
+    lista.btnLocaliza->click();
+    auto *editor = lista.F_OrdemCompraDiretaDetalhe;
+    script.onModal([&, editor](QDialog &f) {
+        ativa(f);
+        // A new stock item is refused by the approval rules.
+        db::Query &itens = *editor->Q_ItemCompra;
+        ui::guard([&] {
+            itens.append();
+            itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setAsInteger(4001);
+            itens.fieldByName(QStringLiteral("TIPO_APLICACAO")).setAsString(QStringLiteral("E"));
+            itens.fieldByName(QStringLiteral("QUANTIDADE")).setAsFloat(1);
+            itens.post();
+        });
+        EXPECT_TRUE(textos().value(0).contains(QStringLiteral("não possui Regras de Alçada"))) << textos().join(u'\n').toStdString();
+        itens.cancel();
+        ASSERT_TRUE(itens.locate(QStringLiteral("ID_ITEM_COMPRA"), 1));
+        script.clear();
+        // The other item's dialog still checks its distribution when it is left.
+        script.onModal([&, editor](QDialog &d) {
+            ativa(d);
+            auto &dlg = *editor->F_OrdemCompraDiretaDetalheItem;
+            dlg.B_Sair->click();
+            EXPECT_EQ(textos(), QStringList{divergente});
+            EXPECT_TRUE(dlg.isVisible());
+            dlg.vNaoValidarDistribuicao = true;
+            dlg.B_Sair->click();
+        });
+        editor->B_Altera->click();
+        itens.cancel();
+        lista.MainTable->cancel();
+        editor->B_Sair->click();
+    });
+    vaiPara(lista, 1);
+    lista.btnAltera->click();
+    EXPECT_EQ(textos(), QStringList{divergente});
 }
 
 TEST_F(ItemCompraDialogTest, CostRowsAreTypedAgainstWhatIsLeft)

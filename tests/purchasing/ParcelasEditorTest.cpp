@@ -226,6 +226,39 @@ TEST_F(ParcelasEditorTest, AnAmountTypedInTheOnlyInstalmentIsKeptWhenTheEditorIs
     }
 }
 
+TEST_F(ParcelasEditorTest, AnOrderThatMayNotChangeLocksItsInstalments)
+{
+    // Demo order 3 is approved: its instalment stays as stored.
+    const QString parcela = QStringLiteral("SELECT ID_PAGAMENTO_ORDEM || '/' || VALOR_PARCELA FROM KOLVA_MAT.PAGAMENTO_ORDEM "
+                                           "WHERE NUMERO_ORDEM_COMPRA = 3");
+    const QString antes = valor(parcela).toString();
+    ASSERT_FALSE(antes.isEmpty());
+    script.onModal([&](QDialog &f) {
+        ativa(f);
+        editor->PageControl1->setCurrentWidget(editor->tabCondicoesComerciais);
+        EXPECT_FALSE(editor->permiteAlteracao);
+        EXPECT_FALSE(editor->btnGeraParcelas->isEnabled());
+        EXPECT_FALSE(editor->btnAlteraParcela->isEnabled());
+        EXPECT_TRUE(editor->cxGridParcelas->isReadOnly());
+        script.answer(ui::Result::Yes);
+        editor->btnGeraParcelas->click();
+        editor->btnAlteraParcela->click();
+        test::GridDriver grade(*editor->cxGridParcelas);
+        grade.click(grade.cell(0, QStringLiteral("VALOR_PARCELA")));
+        grade.press(Qt::Key_Insert); // the grid's "Adiciona" regenerates
+        EXPECT_FALSE(grade.type(grade.cell(0, QStringLiteral("VALOR_PARCELA")), QStringLiteral("5,00")));
+        grade.search(grade.cell(0, QStringLiteral("FORMA_PAGAMENTO")));
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+        script.clear();
+        script.answer(ui::Result::No);
+        editor->B_Sair->click();
+    });
+    lista->btnLocaliza->click();
+    vaiPara(*lista, 3);
+    lista->btnAltera->click();
+    EXPECT_EQ(valor(parcela).toString(), antes);
+}
+
 TEST_F(ParcelasEditorTest, ThePaymentDataOfAnInstalmentIsChosenFromTheSuppliers)
 {
     auto &pesquisa = *framework::F_PesquisaGlobalXE;

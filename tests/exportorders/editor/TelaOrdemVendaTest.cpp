@@ -216,13 +216,11 @@ TEST_F(TelaOrdemVendaTest, TabsLoadTheirDataOncePerOpening)
                                            "WHERE ATIVA = 1"))
                           .toInt());
             EXPECT_EQ(editor->Q_Invoice->recordCount(), 1);
-            // Visiting "Produtos" posted the header into the list's cache: closing asks.
-            script.answer(ui::Result::No);
+            // Looking at the tabs changed nothing: closing asks nothing.
             editor->B_Sair->click();
         });
         lista->B_Altera->click();
-        ASSERT_EQ(script.messages().size(), 1u);
-        EXPECT_EQ(script.messages()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        EXPECT_TRUE(script.messages().empty()) << script.messages().size();
         script.clear();
     }
 }

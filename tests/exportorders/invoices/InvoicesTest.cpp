@@ -418,6 +418,21 @@ TEST_F(TelaInvoicesTest, AddingNeedsAnAgentUnlessWithoutCommissionAndAnImporter)
     });
 }
 
+TEST_F(TelaInvoicesTest, ANewInvoiceStartsWithTheBillingCompanyUnlockedAfterAnInvoicedOne)
+{
+    nasInvoices(128, [&] {
+        alteraInvoice(128, [&] {
+            EXPECT_FALSE(inv().DBEdit10->isEnabled()); // its containers' orders are invoiced
+            abandona();
+        });
+        incluiInvoice([&] {
+            EXPECT_TRUE(inv().DBEdit10->isEnabled());
+            EXPECT_TRUE(inv().SpeedButton4->isEnabled());
+            abandona();
+        });
+    });
+}
+
 TEST_F(TelaInvoicesTest, ChangingTheCommissionOfAnInvoicedInvoiceAsks)
 {
     nasInvoices(128, [&] {
