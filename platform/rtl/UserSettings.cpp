@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
@@ -86,6 +87,14 @@ bool changeSettings(const QString &file, const std::function<void(QSettings &)> 
             *error = message;
         return false;
     };
+    // Another program changing the file at the same time waits for this one,
+    // so neither change is lost. A lock that cannot even be created (a full
+    // disk, a folder not yet there) is not waited for: the write below then
+    // fails with its reason, or succeeds in a folder it creates.
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000) && lock.error() == QLockFile::LockFailedError)
+        return failed(QStringLiteral("Não foi possível gravar o arquivo %1: outro programa o está gravando.").arg(file));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return failed(QStringLiteral("Não foi possível gravar o arquivo %1: não foi possível criar a pasta temporária "
@@ -122,7 +131,6 @@ bool changeSettings(const QString &file, const std::function<void(QSettings &)> 
                                      "lida.")
                           .arg(file));
     try {
-        QDir().mkpath(QFileInfo(file).absolutePath());
         PendingOutputFile out(file);
         // The file may hold keys: only its owner reads it.
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

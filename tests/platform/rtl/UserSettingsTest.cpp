@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using kolva::rtl::UserSettings;
 
 namespace {
@@ -55,6 +58,32 @@ TEST_F(UserSettingsFixture, FolderCreatedOnFirstWriteAndUnwritableFileReported)
     // A folder where the file cannot be written: the call says so.
     UserSettings::setFolder(QStringLiteral("/proc/kolva-nao-existe"));
     EXPECT_FALSE(UserSettings::setValue(QStringLiteral("Sons"), QStringLiteral("Erro"), QStringLiteral("y")));
+}
+
+} // namespace
+
+namespace {
+
+// Two programs storing values at the same time (a child process here): each
+// change is made on the file as the other left it, so no value is lost.
+TEST_F(UserSettingsFixture, TwoProgramsStoringAtOnceLoseNothing)
+{
+    constexpr int kEach = 40;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    const QString side = child == 0 ? QStringLiteral("Filho") : QStringLiteral("Pai");
+    bool stored = true;
+    for (int i = 0; i < kEach; ++i)
+        stored = UserSettings::setValue(side, QStringLiteral("v%1").arg(i), i) && stored;
+    if (child == 0)
+        ::_exit(stored ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(stored);
+    for (const QString &s : {QStringLiteral("Filho"), QStringLiteral("Pai")})
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(UserSettings::text(s, QStringLiteral("v%1").arg(i)), QString::number(i)) << s.toStdString() << i;
 }
 
 } // namespace
