@@ -263,10 +263,16 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::edtOrdemVendaExit()
     }
     bool ok = false;
     const double id = texto.toDouble(&ok);
-    const QVariant d = ok ? core::BuscaCampo(sessao(), QStringLiteral("kolva_ven.ordem_venda"), QStringLiteral("descricao"),
-                                             QStringLiteral("id_ordem_venda"),
-                                             QStringLiteral("id_ordem_venda <> ") + numeroTexto(vIdOrdemVendaOrigem), id)
-                          : QVariant();
+    QVariant d;
+    if (ok) {
+        // Any order but the origin: both bound, never pasted as text.
+        db::Params p;
+        p.add(QStringLiteral("ID")).setValue(id);
+        p.add(QStringLiteral("ORIGEM")).setValue(vIdOrdemVendaOrigem);
+        d = sessao().scalar(QStringLiteral("SELECT descricao FROM kolva_ven.ordem_venda "
+                                           "WHERE id_ordem_venda = :ID AND id_ordem_venda <> :ORIGEM"),
+                            p);
+    }
     lblOVDestino->setText(d.toString());
 }
 

@@ -149,22 +149,22 @@ db::Query *AbaContratoCambioInvoice::cria(std::unique_ptr<db::Query> &dono, std:
     dono = std::make_unique<db::Query>();
     db::Query *q = dono.get();
     q->setDatabaseName(QStringLiteral("Data_Base"));
-    const QString tipo = QString::number(adiantamento);
     q->sql() << QStringLiteral("SELECT M.ID_MOVIMENTO_CONTRATO_CAMBIO, M.ID_CONTRATO_CAMBIO, M.ID_INVOICE, M.CODIGO_EMPRESA,")
              << QStringLiteral("  M.DATA_CRIACAO, M.USUARIO_CRIACAO, M.VALOR, M.ADIANTAMENTO, M.OBSERVACAO, M.DATA_LIQUIDACAO,")
              << QStringLiteral("  COALESCE(M.DATA_MOVIMENTO, M.DATA_CRIACAO) AS DATA_MOVIMENTO, C.NUMERO_CONTRATO, C.CODIGO_BANCO,")
              << QStringLiteral("  B.NOME AS NOME_BANCO,")
              << QStringLiteral("  (SELECT MIN(COALESCE(X.DATA_MOVIMENTO, X.DATA_CRIACAO)) FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO X")
-             << QStringLiteral("    WHERE X.ID_INVOICE = M.ID_INVOICE AND X.ADIANTAMENTO = %1) AS MENOR_DATA_MOVIMENTO,").arg(tipo)
+             << QStringLiteral("    WHERE X.ID_INVOICE = M.ID_INVOICE AND X.ADIANTAMENTO = :TIPO_ADIANTAMENTO) AS MENOR_DATA_MOVIMENTO,")
              << QStringLiteral("  (SELECT MAX(COALESCE(X.DATA_MOVIMENTO, X.DATA_CRIACAO)) FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO X")
-             << QStringLiteral("    WHERE X.ID_INVOICE = M.ID_INVOICE AND X.ADIANTAMENTO = %1) AS MAIOR_DATA_MOVIMENTO").arg(tipo);
+             << QStringLiteral("    WHERE X.ID_INVOICE = M.ID_INVOICE AND X.ADIANTAMENTO = :TIPO_ADIANTAMENTO) AS MAIOR_DATA_MOVIMENTO");
     if (adiantamento == 0)
         q->sql() << QStringLiteral("  , C.VALOR_CAMBIO AS VALOR_TAXA, ROUND(M.VALOR * C.VALOR_CAMBIO, 6) AS VALOR_REAIS");
     q->sql() << QStringLiteral("FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M")
              << QStringLiteral("JOIN KOLVA_FIN.CONTRATO_CAMBIO C ON C.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO")
              << QStringLiteral("JOIN KOLVA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO")
-             << QStringLiteral("WHERE M.ID_INVOICE = :ID_INVOICE AND M.ADIANTAMENTO = %1").arg(tipo)
+             << QStringLiteral("WHERE M.ID_INVOICE = :ID_INVOICE AND M.ADIANTAMENTO = :TIPO_ADIANTAMENTO")
              << QStringLiteral("ORDER BY COALESCE(M.DATA_MOVIMENTO, M.DATA_CRIACAO), M.ID_MOVIMENTO_CONTRATO_CAMBIO");
+    q->paramByName(QStringLiteral("TIPO_ADIANTAMENTO")).setAsInteger(adiantamento);
     for (const char *c : {"DATA_MOVIMENTO", "MENOR_DATA_MOVIMENTO", "MAIOR_DATA_MOVIMENTO"})
         q->addField(QLatin1String(c), db::FieldType::Date);
     if (adiantamento == 0)

@@ -566,22 +566,27 @@ void TF_OrdemVendaExportacaoDetalheInvoice::sai(Busca b)
         return core::BuscaCampo(s, QLatin1String(tabela), QLatin1String(coluna), QLatin1String(chave), condicao,
                                 codigo.value());
     };
-    // The mode is one letter of the radio group's own values; it is checked
-    // before it reaches the condition.
-    const QString condicaoModo = [&](const char *coluna) {
-        return QStringList{QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("R")}.contains(modo)
-                   ? QLatin1String(coluna) + QStringLiteral(" = '") + modo + QLatin1Char('\'')
-                   : QStringLiteral("1 = 0");
-    }(b == Busca::Companhia ? "tipo" : "modo_transporte");
+    // The carrier and the ports of the invoice's transport mode (one letter of
+    // the radio group's own values, bound as a parameter): none for another.
+    const auto buscaNoModo = [&](const char *tabela, const char *chave, const char *coluna) -> QVariant {
+        if (!QStringList{QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("R")}.contains(modo))
+            return QVariant();
+        db::Params p;
+        p.add(QStringLiteral("CHAVE")).setValue(codigo.value());
+        p.add(QStringLiteral("MODO")).setAsString(modo);
+        return s.scalar(QStringLiteral("SELECT descricao FROM %1 WHERE %2 = :CHAVE AND %3 = :MODO")
+                            .arg(QLatin1String(tabela), QLatin1String(chave), QLatin1String(coluna)),
+                        p);
+    };
     switch (b) {
     case Busca::Companhia:
         if (!codigo.isNull())
-            escreve(busca("kolva_ven.companhia_transporte", "descricao", "id_companhia_transporte", condicaoModo));
+            escreve(buscaNoModo("kolva_ven.companhia_transporte", "id_companhia_transporte", "tipo"));
         break;
     case Busca::PortoOrigem:
     case Busca::PortoDestino:
         if (!codigo.isNull())
-            escreve(busca("kolva_ven.porto", "descricao", "sequencial_porto", condicaoModo));
+            escreve(buscaNoModo("kolva_ven.porto", "sequencial_porto", "modo_transporte"));
         break;
     case Busca::EmpresaFaturamento:
         escreve(codigo.isNull() ? QVariant() : busca("kolva_fis.empresa", "razao_social", "codigo_empresa", QString()));
