@@ -7,8 +7,6 @@
 
 namespace kolva::banking {
 
-THomologacaoBoleto HomologacaoBoleto;
-
 namespace {
 
 // A slip of bank 229 is named, and written in its barcode, as bank 237.

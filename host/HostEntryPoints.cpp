@@ -35,10 +35,6 @@ extern "C" void kolva_host_purchases(double ordemVenda)
                                            database.param(QStringLiteral("USER NAME")),
                                            database.param(QStringLiteral("PASSWORD")),
                                            database.param(QStringLiteral("DEFAULT COMPANY")));
-    purchasing::F_OrdemCompraDireta = &lista;
-    struct Esquece {
-        ~Esquece() { purchasing::F_OrdemCompraDireta = nullptr; }
-    } esquece;
     if (ordemVenda >= 0) {
         lista.OrigemOrdemCompra = QStringLiteral("O");
         lista.IdOrdemVenda = ordemVenda;

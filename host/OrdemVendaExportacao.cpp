@@ -11,14 +11,8 @@
 extern "C" void Ex_F_OrdemVendaExportacao(void *, bool Modal)
 {
     using namespace kolva;
-    using exportorders::F_OrdemVendaExportacao;
     auto *lista = new exportorders::TF_OrdemVendaExportacao();
     ui::app().adopt(lista);
-    F_OrdemVendaExportacao = lista;
-    QObject::connect(lista, &QObject::destroyed, [lista] {
-        if (F_OrdemVendaExportacao == lista)
-            F_OrdemVendaExportacao = nullptr;
-    });
     QDateTime servidor;
     try {
         servidor = core::BuscaDataHoraServidor(); // read in either mode: a dead connection fails here

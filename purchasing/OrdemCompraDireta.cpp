@@ -25,7 +25,6 @@
 
 namespace kolva::purchasing {
 
-TF_OrdemCompraDireta *F_OrdemCompraDireta = nullptr;
 
 namespace {
 
@@ -101,8 +100,6 @@ TF_OrdemCompraDireta::TF_OrdemCompraDireta(QWidget *owner, std::unique_ptr<core:
 
 TF_OrdemCompraDireta::~TF_OrdemCompraDireta()
 {
-    if (F_OrdemCompraDireta == this)
-        F_OrdemCompraDireta = nullptr;
     delete F_OrdemCompraDiretaDetalhe;
     F_OrdemCompraDiretaDetalhe = nullptr;
     MainTable->close();
@@ -529,7 +526,6 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick()
     }
     MainTable->setRecNo(atual);
     MainTable->enableControls();
-    F_OrdemCompraDireta = this;
     TF_OrdemCompraDiretaEnviar envio(this);
     envio.abreFornecedores();
     envio.showModal();
@@ -537,19 +533,16 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick()
 
 void TF_OrdemCompraDireta::B_NovoClick()
 {
-    F_OrdemCompraDireta = this;
     F_OrdemCompraDiretaDetalhe->NovoRegistro(*MainTable);
 }
 
 void TF_OrdemCompraDireta::B_AlteraClick()
 {
-    F_OrdemCompraDireta = this;
     F_OrdemCompraDiretaDetalhe->AlteraRegistro(*MainTable);
 }
 
 void TF_OrdemCompraDireta::B_ExcluiClick()
 {
-    F_OrdemCompraDireta = this;
     F_OrdemCompraDiretaDetalhe->ExcluiRegistro(*MainTable, true, 0);
     Ativa_Desativa_Botoes();
 }

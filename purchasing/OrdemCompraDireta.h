@@ -7,7 +7,6 @@
 // tick orders to hand them to the sending form.
 //
 //   auto *lista = new TF_OrdemCompraDireta(owner, server, user, password, company); // login constructor
-//   F_OrdemCompraDireta = lista;
 //   lista->OrigemOrdemCompra = "O"; lista->IdOrdemVenda = id; lista->vCodEmpresa = empresa;
 //   lista->FormShow();
 //   lista->F_OrdemCompraDiretaDetalhe->NovoRegistro(*lista->MainTable);
@@ -100,8 +99,5 @@ private:
 
 // True when KOLVA_MAT.ORDEM_COMPRA has an order of that number and year.
 bool ExisteOrdemCompra(db::Connection &connection, double numero, double ano);
-
-// The list that the purchase forms read (set by whoever opens the editor).
-extern TF_OrdemCompraDireta *F_OrdemCompraDireta;
 
 } // namespace kolva::purchasing

@@ -75,7 +75,8 @@ public:
 
 } // namespace
 
-TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(QWidget *owner) : TCF_Single_FormXE(owner)
+TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(TF_OrdemCompraDireta *owner)
+    : TCF_Single_FormXE(owner), m_lista(owner)
 {
     montaDataSets();
     montaTela();
@@ -451,7 +452,7 @@ void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(int Ano, double Numero)
 void TF_OrdemCompraDiretaEnviar::mostraEnviadasNaLista()
 {
     const QList<QPair<int, double>> enviadas = std::exchange(m_enviadasPendentes, {});
-    TF_OrdemCompraDireta *lista = F_OrdemCompraDireta;
+    TF_OrdemCompraDireta *lista = m_lista;
     if (!lista || !lista->MainTable->active() || lista->MainTable->state() != db::DataSetState::Browse)
         return;
     db::Query &q = *lista->MainTable;

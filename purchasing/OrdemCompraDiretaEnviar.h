@@ -25,11 +25,13 @@ namespace kolva::ui { class DbGrid; }
 namespace kolva::purchasing {
 
 class DocumentoOrdemCompra;
+class TF_OrdemCompraDireta;
 
 class TF_OrdemCompraDiretaEnviar : public framework::TCF_Single_FormXE {
     Q_OBJECT
 public:
-    explicit TF_OrdemCompraDiretaEnviar(QWidget *owner = nullptr);
+    // `owner` is the list the orders were ticked in (it shows them sent).
+    explicit TF_OrdemCompraDiretaEnviar(TF_OrdemCompraDireta *owner = nullptr);
     ~TF_OrdemCompraDiretaEnviar() override;
 
     db::Query *Q_FornecedorGrid;
@@ -67,6 +69,7 @@ protected:
     void onShow() override;
 
 private:
+    TF_OrdemCompraDireta *m_lista = nullptr;
     void montaTela();
     void montaDataSets();
     void propagaEscolha(const QString &campo);

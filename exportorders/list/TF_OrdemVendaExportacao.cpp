@@ -30,8 +30,6 @@ namespace {
 constexpr int OrdensPorBloco = 100;
 } // namespace
 
-TF_OrdemVendaExportacao *F_OrdemVendaExportacao = nullptr;
-TF_OrdemVendaExportacaoDetalhe *F_OrdemVendaExportacaoDetalhe = nullptr;
 
 TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent)
     : TF_EntryGrid5(std::make_shared<ContextoOrdemVenda>(), parent),
@@ -169,7 +167,6 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(QWidget *parent)
     // ---- the editor, owned by the module's application object, and the rules
     m_editor = new TF_OrdemVendaExportacaoDetalhe(m_contexto);
     ui::app().adopt(m_editor);
-    F_OrdemVendaExportacaoDetalhe = m_editor;
     m_regras = std::make_unique<RegrasOrdemVenda>(*m_editor);
     MainTable->beforePost = [this](db::DataSet &d) {
         m_regras->antesDeGravar(d, core::sessaoDataBase(), m_contexto.empresaEscolhida());
@@ -181,8 +178,6 @@ TF_OrdemVendaExportacao::~TF_OrdemVendaExportacao()
 {
     MainTable->beforePost = nullptr;
     MainTable->afterInsert = nullptr;
-    if (F_OrdemVendaExportacaoDetalhe == m_editor)
-        F_OrdemVendaExportacaoDetalhe = nullptr;
     delete m_editor;
     Q_Empresa->close();
 }

@@ -82,8 +82,4 @@ private:
     std::unique_ptr<RegrasOrdemVenda> m_regras;
 };
 
-// The global form variables of the workspace.
-extern TF_OrdemVendaExportacao *F_OrdemVendaExportacao;
-extern TF_OrdemVendaExportacaoDetalhe *F_OrdemVendaExportacaoDetalhe;
-
 } // namespace kolva::exportorders

@@ -197,7 +197,6 @@ void AbaOrdemCompra::abreCompras(Acao acao)
     auto lista = std::make_unique<purchasing::TF_OrdemCompraDireta>(
         m_contexto.dono, database->param(QStringLiteral("SERVER NAME")), database->param(QStringLiteral("USER NAME")),
         database->param(QStringLiteral("PASSWORD")), database->param(QStringLiteral("DEFAULT COMPANY")));
-    purchasing::F_OrdemCompraDireta = lista.get();
     lista->OrigemOrdemCompra = QStringLiteral("O");
     lista->IdOrdemVenda = m_contexto.idOrdem().toDouble();
     lista->vCodEmpresa = m_contexto.empresa().toInt();

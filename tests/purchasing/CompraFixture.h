@@ -53,7 +53,6 @@ protected:
         lista->IdOrdemVenda = idOrdemVenda;
         lista->vCodEmpresa = empresa;
         lista->FormShow();
-        kolva::purchasing::F_OrdemCompraDireta = lista.get();
         listas.push_back(std::move(lista));
         return *listas.back();
     }

@@ -288,9 +288,12 @@ TEST_F(TelaOrdemCompraTest, FromTheTabToThePurchaseEditorAndBack)
         EXPECT_EQ(linhas().size(), 2);
         campo("DESCRICAO").setAsString(QStringLiteral("Descrição alterada antes da compra"));
         bool hostEmTransacao = true;
-        aba->listaAberta = [&](purchasing::TF_OrdemCompraDireta &) { hostEmTransacao = session->inTransaction(); };
+        purchasing::TF_OrdemCompraDireta *compras = nullptr; // the list each press opens
+        aba->listaAberta = [&](purchasing::TF_OrdemCompraDireta &l) {
+            hostEmTransacao = session->inTransaction();
+            compras = &l;
+        };
         script.onModal([&](QDialog &f) {
-            auto *compras = purchasing::F_OrdemCompraDireta;
             ASSERT_NE(compras, nullptr);
             auto &compra = *compras->F_OrdemCompraDiretaDetalhe;
             EXPECT_EQ(&f, static_cast<QDialog *>(&compra));
@@ -324,10 +327,10 @@ TEST_F(TelaOrdemCompraTest, FromTheTabToThePurchaseEditorAndBack)
         selecionaNaGrade(ano, 960);
         script.onModal([&](QDialog &f) {
             showActive(f);
-            db::Query &q = *purchasing::F_OrdemCompraDireta->MainTable;
+            db::Query &q = *compras->MainTable;
             EXPECT_EQ(q.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asInteger(), 960);
             q.fieldByName(QStringLiteral("FRETE")).setAsFloat(77);
-            purchasing::F_OrdemCompraDireta->F_OrdemCompraDiretaDetalhe->B_Grava->click();
+            compras->F_OrdemCompraDiretaDetalhe->B_Grava->click();
         });
         aba->b_AlteraOrdemCompra->click();
         EXPECT_EQ(grade("Frete").value(QStringLiteral("%1/960").arg(ano)), QStringLiteral("77,00"));
@@ -362,9 +365,12 @@ TEST_F(TelaOrdemCompraTest, ThePendingOrderChangeIsStoredEvenWhenThePurchaseEdit
     informaOrdemCompra(0);
     naAba(kOrdem, [&] {
         campo("NUMERO_REFERENCIA_CLIENTE").setAsString(QStringLiteral("REF-CANCELADA"));
+        purchasing::TF_OrdemCompraDireta *compras = nullptr;
+        aba->listaAberta = [&](purchasing::TF_OrdemCompraDireta &l) { compras = &l; };
         script.onModal([&](QDialog &) {
-            purchasing::F_OrdemCompraDireta->MainTable->cancel();
-            purchasing::F_OrdemCompraDireta->F_OrdemCompraDiretaDetalhe->B_Sair->click();
+            ASSERT_NE(compras, nullptr);
+            compras->MainTable->cancel();
+            compras->F_OrdemCompraDiretaDetalhe->B_Sair->click();
         });
         aba->b_IncluirOrdemCompra->click();
         EXPECT_EQ(linhas(), QStringList());
