@@ -1,17 +1,37 @@
-# kolva_add_test(<name> [QT_APP] SOURCES <files...> LIBS <targets...>)
+# The private PostgreSQL server of a test run (scripts/pg-test-server.sh): CTest
+# starts it before the first test that needs it and stops it after the last.
+# Its folder is fixed per build folder (a short path: the socket's name has a
+# length limit).
+string(MD5 KOLVA_PG_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${KOLVA_PG_HASH}" 0 12 KOLVA_PG_HASH)
+set(KOLVA_TEST_PG_DIR "/tmp/kolva-pg-${KOLVA_PG_HASH}")
+add_test(NAME postgres_server_start COMMAND ${CMAKE_SOURCE_DIR}/scripts/pg-test-server.sh start ${KOLVA_TEST_PG_DIR})
+set_tests_properties(postgres_server_start PROPERTIES FIXTURES_SETUP postgres_server TIMEOUT 120)
+add_test(NAME postgres_server_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/pg-test-server.sh stop ${KOLVA_TEST_PG_DIR})
+set_tests_properties(postgres_server_stop PROPERTIES FIXTURES_CLEANUP postgres_server)
+
+# kolva_add_test(<name> [QT_APP] [POSTGRES] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its tests with CTest.
 # QT_APP adds the environment that creates the offscreen QApplication that
-# widget tests need before any test runs.
+# widget tests need before any test runs. POSTGRES: the tests use the test
+# run's PostgreSQL server (tests/support/EngineDatabase.h).
 function(kolva_add_test name)
-  cmake_parse_arguments(ARG "QT_APP" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_APP;POSTGRES" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_QT_APP)
     list(APPEND ARG_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/QtTestApp.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_POSTGRES)
+    target_compile_definitions(${name} PRIVATE KOLVA_TEST_PG_HOST="${KOLVA_TEST_PG_DIR}/run")
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED postgres_server)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # kolva_add_bench(<name> SOURCES <files...> LIBS <targets...>)

@@ -8,7 +8,9 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev
   # Qt's own dialogs and menus in Portuguese (qtbase_pt_BR)
   qt6-translations-l10n
-  libsqlite3-dev zlib1g-dev
+  libsqlite3-dev zlib1g-dev libpq-dev
+  # the private database server the tests start for the PostgreSQL engine
+  postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev libqrencode-dev libxlsxwriter-dev
   libzip-dev libasound2-dev

@@ -87,8 +87,12 @@ public:
 using ScalarFunction = std::function<QVariant(const QVariantList &args)>;
 
 struct ConnectOptions {
-    QString location;          // where the database lives (a folder for SQLite)
+    // Where the database lives: a folder for SQLite; a PostgreSQL server's
+    // connection URI ("postgresql://user@host/db", "?host=/socket/dir") or
+    // "key=value" connection string.
+    QString location;
     QString user;              // the database user
+    QString password;          // the user's password (a server's login)
     int busyTimeoutMs = 10000; // how long to wait for another program's lock
     // How messages name this session when it holds up another one
     // ("Data_Base", the second line's connection name).
@@ -152,5 +156,9 @@ public:
 
 // The engine used when a caller names none (SQLite).
 Backend &defaultBackend();
+// Whether a location names a PostgreSQL server rather than a folder.
+bool isServerLocation(const QString &location);
+// The engine of a location: PostgreSQL for a server, else the default.
+Backend &backendFor(const QString &location);
 
 } // namespace kolva::db::backend

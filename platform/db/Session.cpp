@@ -60,7 +60,7 @@ Session::~Session()
 
 std::shared_ptr<Session> Session::open(const backend::ConnectOptions &options)
 {
-    return std::make_shared<Session>(backend::defaultBackend().connect(options));
+    return std::make_shared<Session>(backend::backendFor(options.location).connect(options));
 }
 
 void Session::startTransaction()

@@ -35,7 +35,7 @@ bool isKeyword(const QString &word)
 
 class Rewriter {
 public:
-    explicit Rewriter(const QString &sql) : m_sql(sql) {}
+    Rewriter(const QString &sql, QStringView open, QStringView close) : m_sql(sql), m_open(open), m_close(close) {}
 
     QString run()
     {
@@ -170,7 +170,7 @@ private:
 
     static bool isOperand(const Atom &a) { return a.kind == Atom::Word || a.kind == Atom::Group; }
 
-    static QString join(const std::vector<Atom> &atoms)
+    QString join(const std::vector<Atom> &atoms) const
     {
         QString out;
         for (size_t i = 0; i < atoms.size(); ++i) {
@@ -180,19 +180,23 @@ private:
                 out += atoms[i].lead + atoms[i].text;
                 continue;
             }
-            out += atoms[i].lead + QLatin1String(ConcatFunctionName) + u'(' + atoms[i].text;
+            out += atoms[i].lead;
+            out += m_open;
+            out += atoms[i].text;
             size_t j = i;
             while (j + 2 < atoms.size() && atoms[j + 1].kind == Atom::Concat && isOperand(atoms[j + 2])) {
                 out += u',' + atoms[j + 2].lead + atoms[j + 2].text;
                 j += 2;
             }
-            out += u')';
+            out += m_close;
             i = j;
         }
         return out;
     }
 
     const QString &m_sql;
+    QStringView m_open;
+    QStringView m_close;
 };
 
 QString operandText(const QVariant &v)
@@ -214,9 +218,15 @@ QString operandText(const QVariant &v)
 
 QString rewriteConcatenation(const QString &sql)
 {
+    static const QString open = QLatin1String(ConcatFunctionName) + u'(';
+    return rewriteConcatenation(sql, open, u")");
+}
+
+QString rewriteConcatenation(const QString &sql, QStringView open, QStringView close)
+{
     if (!sql.contains(QStringLiteral("||")))
         return sql;
-    return Rewriter(sql).run();
+    return Rewriter(sql, open, close).run();
 }
 
 QVariant concatenate(const QVariantList &operands)

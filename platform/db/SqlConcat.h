@@ -15,6 +15,9 @@ inline constexpr const char *ConcatFunctionName = "KOLVA_CONCAT";
 // The statement with every "||" chain turned into a KOLVA_CONCAT call;
 // strings, quoted names and comments are left as they are.
 QString rewriteConcatenation(const QString &sql);
+// The same with each chain written as open + "x, y, z" + close, for an engine
+// that has such a function of its own.
+QString rewriteConcatenation(const QString &sql, QStringView open, QStringView close);
 
 // KOLVA_CONCAT itself: the operands' texts joined, nulls skipped; null when
 // the result is empty. Whole numbers are written without decimals.
