@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -113,38 +114,59 @@ TEST(ModuleExports, ExportedSymbolsAreExactlyTheExportTable)
     EXPECT_EQ(ordinals.at("Ex_F_OrdemVendaExportacao"), 4);
     EXPECT_EQ(ordinals.at("DBSync"), 43);
     EXPECT_EQ(ordinals.at("LibExit"), 44);
-    // The full-page guides and certificates.
-    const std::pair<const char *, int> paginaInteira[] = {
+    // Every print export keeps the original's ordinal: 20 transit guides and
+    // 18 sanitary certificates, ordinals 5 to 42, and nothing else in between.
+    const std::pair<const char *, int> printExports[] = {
+        {"ex_impressao_certificado_sanitario_lumbra_alimentos", 5},
+        {"ex_impressao_guia_transito_lumbra_alimentos", 6},
+        {"ex_impressao_certificado_sanitario_harvel", 7},
+        {"ex_impressao_guia_transito_harvel", 8},
+        {"ex_impressao_guia_transito_ostrel", 9},
+        {"ex_impressao_guia_transito_marquen", 10},
+        {"ex_impressao_guia_transito_dusken", 11},
+        {"ex_impressao_guia_transito_velkir_fenwary", 12},
+        {"ex_ImpressaoGuiaTransitoVelkir", 13},
+        {"ex_impressao_guia_transito_tarvel_para", 14},
+        {"ex_impressao_guia_transito_tarvel", 15},
+        {"ex_impressao_guia_transito_tolvane", 16},
         {"ex_ImpressaoGuiaTransitoMosquenDusken", 17},
         {"ex_impressao_guia_transito_mosquen_selvaro", 18},
         {"ex_impressao_guia_transito_mosquen", 19},
+        {"ex_impressao_guia_transito_brandol", 20},
+        {"ex_ImpressaoGuiaTransitoPevrio", 21},
+        {"ex_impressao_guia_transito_quorlinbeef", 22},
         {"ex_impressao_guia_transito_kelvado", 23},
+        {"ex_impressao_guia_transito_drelvanorte", 24},
+        {"ex_impressao_guia_transito_drelva", 25},
+        {"ex_impressao_guia_transito_avulso_quorlin", 26},
+        {"ex_impressao_certificado_sanitario_ostrel", 27},
         {"ex_impressao_certificado_sanitario_pelmira", 28},
+        {"ex_impressao_certificado_sanitario_marquen", 29},
         {"ex_impressao_certificado_sanitario_corvesa", 30},
+        {"ex_impressao_certificado_sanitario_sandrel", 31},
+        {"ex_impressao_certificado_sanitario_tarvel_para", 32},
+        {"ex_impressao_certificado_sanitario_tarvel", 33},
         {"ex_ImpressaoCertificadoSanitarioMosquenDusken", 34},
         {"ex_impressao_certificado_sanitario_mosquen_morrel", 35},
         {"ex_impressao_certificado_sanitario_mosquen_selvaro", 36},
         {"ex_impressao_certificado_sanitario_mosquen", 37},
+        {"ex_impressao_certificado_sanitario_pevrio", 38},
+        {"ex_impressao_certificado_sanitario_quorlin", 39},
+        {"ex_impressao_certificado_sanitario_drelvanorte", 40},
+        {"ex_impressao_certificado_sanitario_drelva", 41},
+        {"ex_impressao_certificado_sanitario_avulso_quorlin", 42},
     };
-    for (const auto &[name, ordinal] : paginaInteira) {
+    ASSERT_EQ(std::size(printExports), 38u);
+    std::set<int> printOrdinals;
+    for (const auto &[name, ordinal] : printExports) {
         ASSERT_TRUE(ordinals.count(name)) << name;
         EXPECT_EQ(ordinals.at(name), ordinal) << name;
+        printOrdinals.insert(ordinal);
     }
-    // Print exports keep the original's ordinals.
-    const std::pair<const char *, int> printExports[] = {
-        {"ex_impressao_certificado_sanitario_lumbra_alimentos", 5}, {"ex_impressao_guia_transito_lumbra_alimentos", 6},
-        {"ex_impressao_certificado_sanitario_harvel", 7},           {"ex_impressao_guia_transito_harvel", 8},
-        {"ex_impressao_guia_transito_marquen", 10},                 {"ex_ImpressaoGuiaTransitoPevrio", 21},
-        {"ex_impressao_certificado_sanitario_marquen", 29},         {"ex_impressao_certificado_sanitario_pevrio", 38},
-        {"ex_impressao_guia_transito_quorlinbeef", 22},             {"ex_impressao_guia_transito_avulso_quorlin", 26},
-        {"ex_impressao_certificado_sanitario_quorlin", 39},         {"ex_impressao_certificado_sanitario_drelvanorte", 40},
-        {"ex_impressao_certificado_sanitario_avulso_quorlin", 42},
-        {"ex_impressao_guia_transito_ostrel", 9},                   {"ex_impressao_guia_transito_dusken", 11},
-        {"ex_impressao_guia_transito_velkir_fenwary", 12},          {"ex_ImpressaoGuiaTransitoVelkir", 13},
-        {"ex_impressao_certificado_sanitario_ostrel", 27},
-    };
-    for (const auto &[name, ordinal] : printExports)
-        EXPECT_EQ(ordinals.count(name) ? ordinals.at(name) : -1, ordinal) << name;
+    EXPECT_EQ(printOrdinals.size(), 38u);
+    EXPECT_EQ(*printOrdinals.begin(), 5);
+    EXPECT_EQ(*printOrdinals.rbegin(), 42);
+    EXPECT_EQ(ordinals.size(), 38u + 3u); // the print exports, the workspace, DBSync and LibExit
     module.LibExit(); // the host's duty before unloading
 }
 
