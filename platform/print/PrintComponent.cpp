@@ -33,7 +33,7 @@ bool PrintComponent::ImpF(int line, int column, const QString &text, uint16_t fo
     cell.page = m_open ? m_doc.pageCount : 0;
     cell.line = line;
     cell.column = column;
-    cell.text = text;
+    cell.text = m_acentuacao == Acentuacao::SemAcento ? semAcento(text) : text;
     cell.flags = fontFlags;
     if (!pitchFromFlags(fontFlags))
         cell.flags |= pitchFlag(m_doc.defaultPitch);

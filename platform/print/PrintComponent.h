@@ -55,6 +55,10 @@ public:
     int ConfiguracaoExtra() const { return m_doc.extraSetting; }
     void setConfiguracaoExtra(int value) { m_doc.extraSetting = value; }
 
+    // Accented letters of the text placed from now on (see Acentuacao).
+    Acentuacao acentuacao() const { return m_acentuacao; }
+    void setAcentuacao(Acentuacao value) { m_acentuacao = value; }
+
     // Events.
     void setOnError(ErrorEvent handler) { m_onError = std::move(handler); }
     void setOnNewPage(NewPageEvent handler) { m_onNewPage = std::move(handler); }
@@ -72,6 +76,7 @@ private:
 
     PrintDocument m_doc;
     bool m_open = false;
+    Acentuacao m_acentuacao = Acentuacao::Normal;
     ErrorEvent m_onError;
     NewPageEvent m_onNewPage;
     MessageBox m_box;

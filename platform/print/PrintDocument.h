@@ -11,7 +11,7 @@ struct PrintCell {
     int page = 0;            // 1-based; 0 when no report was open
     int line = 0;
     int column = 0;
-    QString text;            // exactly as passed
+    QString text;            // as passed (accents removed when the component says so)
     uint16_t flags = 0;      // effective flags: the default pitch added when none was given
     uint32_t colour = NoColour;
     Pitch gridPitch = Pitch::Cpi10; // default pitch at the call: sets the column grid

@@ -2,6 +2,30 @@
 
 namespace kolva::print {
 
+QString semAcento(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            result.append(ch);
+            continue;
+        }
+        // A letter with a diacritic decomposes into its base letter followed
+        // by combining marks; anything that does not is kept whole.
+        const QString decomposed = QString(ch).normalized(QString::NormalizationForm_D);
+        if (decomposed.size() > 1 && decomposed.at(0).isLetter()) {
+            for (const QChar part : decomposed)
+                if (part.category() != QChar::Mark_NonSpacing)
+                    result.append(part);
+        } else {
+            result.append(ch);
+        }
+    }
+    return result;
+}
+
+
 std::optional<Pitch> pitchFromCode(int code)
 {
     if (code < 0 || code > 4)

@@ -51,6 +51,16 @@ int charWidthUnits(Pitch pitch);
 // Width of one character for an effective flag set (pitch, doubled when expanded).
 int charWidthUnits(uint16_t effectiveFlags);
 
+// What the component does with accented letters (its Acentuacao property).
+enum class Acentuacao {
+    Normal,    // printed as typed
+    SemAcento, // accents removed: "CONTRAFILÉ" prints "CONTRAFILE", "Ç" prints "C"
+};
+
+// The text with the accents of its letters removed; every other character
+// (including "º", "ª" and "°") is left as it is.
+QString semAcento(const QString &text);
+
 // The three errors the component reports.
 struct PrintError {
     int code = 0;       // 4, 6 or 9

@@ -30,6 +30,7 @@ CertificadoInspecaoAvulsaMemoria::CertificadoInspecaoAvulsaMemoria()
     m_rdprint1.setTamanhoQteColunas(136);
     m_rdprint1.setTamanhoQteLinhas(44);
     m_rdprint1.setFonteTamanhoPadrao(static_cast<int>(print::Pitch::Cpi17));
+    m_rdprint1.setAcentuacao(print::Acentuacao::SemAcento); // the form prints without accents
     m_edits[9].setText(QStringLiteral("1"));
     m_edits[10].setText(QStringLiteral("0"));
     m_edits[11].setText(QStringLiteral("GRAUS"));

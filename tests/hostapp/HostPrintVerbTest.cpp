@@ -507,6 +507,23 @@ TEST(HostPrintVerb, StandaloneDocumentsPrintTheTypedItems)
     EXPECT_TRUE(text.contains(QStringLiteral("26.500,750"))) << text.toStdString(); // 12.500,5 + 8.000,25 + 6.000
     EXPECT_TRUE(text.contains(QStringLiteral("CARIMBO OFICIAL")));
     EXPECT_TRUE(text.contains(QStringLiteral("Campo Grande - MS")));
+    // The standalone form prints without accents: the product's "CONTRAFILÉ"
+    // and the designed sender's "LOGÍSTICA", in the PDF and in the printer's bytes.
+    EXPECT_TRUE(text.contains(QStringLiteral("CARNE BOVINA DESOSSADA CONGELADA - CONTRAFILE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("LOGISTICA")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CONTRAFILÉ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("LOGÍSTICA")));
+    const QString prn = dir.filePath(QStringLiteral("guia.prn"));
+    run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                     QStringLiteral("ex_impressao_guia_transito_avulso_quorlin"), QStringLiteral("--escp"), prn});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile escp(prn);
+    ASSERT_TRUE(escp.open(QIODevice::ReadOnly));
+    const QByteArray bytes = escp.readAll();
+    EXPECT_TRUE(bytes.contains("CARNE BOVINA DESOSSADA CONGELADA - CONTRAFILE"));
+    EXPECT_TRUE(bytes.contains("LOGISTICA"));
+    for (const char *acentuada : {"CONTRAFIL\x90", "LOG\xd6STICA"}) // É and Í in the printer's code page 850
+        EXPECT_FALSE(bytes.contains(acentuada)) << acentuada;
 
     const QString certificado = dir.filePath(QStringLiteral("certificado.pdf"));
     run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),

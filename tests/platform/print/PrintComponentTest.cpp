@@ -1,6 +1,7 @@
 #include "platform/print/PrintComponent.h"
 #include "platform/print/TextOutput.h"
 #include <gtest/gtest.h>
+#include <iterator>
 #include <stdexcept>
 
 using namespace kolva::print;
@@ -278,4 +279,32 @@ TEST(PrintComponent, PageProperties)
     EXPECT_THROW(rd.setFonteTamanhoPadrao(5), std::invalid_argument);
     EXPECT_THROW(rd.setFonteTamanhoPadrao(-1), std::invalid_argument);
     EXPECT_EQ(rd.FonteTamanhoPadrao(), 4);
+}
+
+// Acentuacao: by default the text prints as typed; with accents removed,
+// every accented letter prints as its plain letter and nothing else changes.
+TEST(PrintComponent, AccentsAreRemovedWhenTheComponentSaysSo)
+{
+    PrintComponent p;
+    p.openReport();
+    EXPECT_EQ(p.acentuacao(), Acentuacao::Normal);
+    p.Imp(1, 1, QStringLiteral("CONTRAFILÉ"));
+    p.setAcentuacao(Acentuacao::SemAcento);
+    const struct {
+        const char *typed, *printed;
+    } cases[] = {
+        {"CONTRAFILÉ", "CONTRAFILE"},
+        {"Ação São João, Março", "Acao Sao Joao, Marco"},
+        {"ÀÁÂÃÄ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ Ç Ñ àáâãä ç ñ ü", "AAAAA EEEE IIII OOOOO UUUU C N aaaaa c n u"},
+        {"Nº 5, 1ª via, -18 °C", "Nº 5, 1ª via, -18 °C"},
+        {"", ""},
+    };
+    int line = 2;
+    for (const auto &c : cases)
+        p.Imp(line++, 1, QString::fromUtf8(c.typed));
+    const auto &cells = p.document().cells;
+    ASSERT_EQ(cells.size(), 1 + std::size(cases));
+    EXPECT_EQ(cells[0].text, QStringLiteral("CONTRAFILÉ"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cells[qsizetype(i + 1)].text, QString::fromUtf8(cases[i].printed)) << cases[i].typed;
 }

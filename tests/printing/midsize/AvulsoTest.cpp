@@ -10,7 +10,9 @@ using namespace midsize_test;
 
 namespace {
 
-const QString Velkir = QStringLiteral("VELKIR EXPORT. DE ALIM. E LOGÍSTICA LTDA.");
+// The standalone form prints without accents: its designed sender
+// "VELKIR EXPORT. DE ALIM. E LOGÍSTICA LTDA." and "Março" print as below.
+const QString Velkir = QStringLiteral("VELKIR EXPORT. DE ALIM. E LOGISTICA LTDA.");
 const QString LinhaX = QString(126, u'X');
 
 Cells itens(int first, int last, int line, bool guia) { return itensQuorlin(first, last, line, guia); }
@@ -43,7 +45,7 @@ Cells rodapeGuia(const QString &totalPeso, const QString &totalVolume)
         {37, 74, QStringLiteral("03")},
         {39, 72, QStringLiteral("Campo Grande - MS")},
         {39, 98, QStringLiteral("14")},
-        {39, 110, QStringLiteral("Março")},
+        {39, 110, QStringLiteral("Marco")},
         {39, 128, QStringLiteral("2025")},
     };
 }
@@ -63,7 +65,7 @@ Cells rodapeCertificado(const QString &totalPeso, const QString &totalVolume)
         {30, 86, QStringLiteral(" / S.I.F. 8216")},
         {31, 61, QStringLiteral("03")},
         {34, 76, QStringLiteral("14")},
-        {34, 86, QStringLiteral("Março")},
+        {34, 86, QStringLiteral("Marco")},
         {34, 126, QStringLiteral("25")},
     };
 }
@@ -198,6 +200,38 @@ TEST_F(AvulsoTest, CertificateFullPageAndAMemoPutsTheObservationOnPageTwo)
                                         rodapeCertificado(peso("7.806,000"), QStringLiteral("78,00"))));
     // No ruler on the new page; the one-letter memo is filled up with "X".
     EXPECT_EQ(pagina(doc, 2), ordenadas(linhasX(11, 22, 9) + digitados + rodapeCertificado(peso("0,000"), QStringLiteral("0,00"))));
+}
+
+// Accents typed on the form or held by the items are removed from what
+// prints; "º" is no accent and stays.
+TEST_F(AvulsoTest, AccentsAreRemovedFromEveryPrintedText)
+{
+    itensDigitados(0);
+    auto t = std::make_unique<db::MemTable>();
+    t->addField(QStringLiteral("DESCRICAO"), db::FieldType::String, 100);
+    t->addField(QStringLiteral("PESO"), db::FieldType::Float);
+    t->addField(QStringLiteral("VOLUME"), db::FieldType::Float);
+    t->addField(QStringLiteral("NATUREZA"), db::FieldType::String, 30);
+    t->open();
+    t->append();
+    t->fieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("CONTRAFILÉ BOVINO CONGELADO"));
+    t->fieldByName(QStringLiteral("PESO")).setValue(10.0);
+    t->fieldByName(QStringLiteral("VOLUME")).setValue(1.0);
+    t->fieldByName(QStringLiteral("NATUREZA")).setValue(QStringLiteral("CAIXA TÉRMICA"));
+    t->post();
+    f.setQ_Certificado_Avulsa(std::move(t));
+    f.Edit2().setText(QStringLiteral("AÇOUGUE SÃO JOÃO Nº 1"));
+    const auto &g = guia();
+    QStringList textos;
+    for (const auto &c : g.cells)
+        textos << c.text;
+    const QString tudo = textos.join(u'|');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("CONTRAFILE BOVINO CONGELADO"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("CAIXA TERMICA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("ACOUGUE SAO JOAO Nº 1")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("LOGISTICA")));
+    for (const QChar ch : tudo)
+        EXPECT_TRUE(ch.unicode() < 0x80 || ch == u'º') << QString(ch).toStdString();
 }
 
 // The item statement of the standalone form over the work table.
