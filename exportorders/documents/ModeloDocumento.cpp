@@ -213,10 +213,17 @@ void DadosRelatorioModelo::cria(const QVariant &idModelo, const QString &descric
     }
 }
 
-void DadosRelatorioModelo::atribuiParametros(const QVariant &idInvoice)
+void DadosRelatorioModelo::atribuiParametros(const QVariant &idInvoice, const TextoComponente &textoComponente)
 {
     for (auto it = m_consultas.rbegin(); it != m_consultas.rend(); ++it)
         (*it)->query->close();
+    if (textoComponente)
+        for (const auto &c : m_consultas) {
+            db::Params &params = c->query->params();
+            for (int i = 0; i < params.count(); ++i)
+                if (const std::optional<QString> texto = textoComponente(params[i].name()))
+                    params[i].setAsString(*texto);
+        }
     for (const auto &c : m_consultas)
         if (db::Param *p = c->query->params().find(QStringLiteral("id_invoice")))
             p->setValue(idInvoice);

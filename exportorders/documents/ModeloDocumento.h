@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kolva::db { class Query; }
@@ -43,9 +45,14 @@ public:
     // each after its master, with the model's parameter types and default
     // values. The previous model's queries are freed first.
     void cria(const QVariant &idModelo, const QString &descricaoModelo = QString());
-    // Closes every query, sets its id_invoice (when it has that parameter)
-    // and opens the ones without a master (their details follow).
-    void atribuiParametros(const QVariant &idInvoice);
+    // The text of the form's component with a given name, or nullopt when
+    // the form has no such component (or it holds no text).
+    using TextoComponente = std::function<std::optional<QString>(const QString &nome)>;
+    // Closes every query and gives each parameter named like a component of
+    // the form that component's text; then sets id_invoice (when the query
+    // has that parameter) and opens the queries without a master (their
+    // details follow).
+    void atribuiParametros(const QVariant &idInvoice, const TextoComponente &textoComponente = {});
     // Frees the queries (details first).
     void destroi();
 

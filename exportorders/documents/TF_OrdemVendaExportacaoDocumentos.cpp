@@ -12,6 +12,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/PrivateFolder.h"
+#include "platform/ui/ComponentText.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LevelGrid.h"
 #include "platform/ui/Guard.h"
@@ -299,7 +300,7 @@ void TF_OrdemVendaExportacaoDocumentos::LoadReport()
 void TF_OrdemVendaExportacaoDocumentos::ImprimeRelatorioModelo(const QVariant &idInvoice)
 {
     LoadReport();
-    m_dados.atribuiParametros(idInvoice);
+    m_dados.atribuiParametros(idInvoice, [this](const QString &nome) { return ui::componentText(this, nome); });
     if (paraEmail()) {
         NomeArquivo = rtl::PrivateFolder::filePath(QStringLiteral("relatorio.pdf"));
         report::writePdf(CurrentReport->prepare(), NomeArquivo);

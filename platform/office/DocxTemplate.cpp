@@ -174,7 +174,7 @@ int replaceInParagraph(std::vector<TextRun> &runs, const DocxTag &tag)
         QString joined;
         for (const TextRun &r : runs)
             joined += r.text;
-        const qsizetype at = joined.indexOf(tag.tag, from);
+        const qsizetype at = joined.indexOf(tag.tag, from, Qt::CaseInsensitive);
         if (at < 0)
             return count;
         const qsizetype end = at + tag.tag.size(); // one past the tag

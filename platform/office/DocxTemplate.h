@@ -17,7 +17,8 @@ inline QString docxTagOf(const QString &column)
 }
 
 // Fills a Word model (.docx): in the document's main part, every occurrence
-// of each tag, in list order, is replaced by its value. The text runs of a
+// of each tag, in list order and whatever its letter case (as the word
+// processor's find matches), is replaced by its value. The text runs of a
 // paragraph are read as one text first, because Word often splits a tag over
 // several runs (spelling marks, formatting); the value takes the formatting
 // of the run where the tag began, the other runs keep theirs. Values are

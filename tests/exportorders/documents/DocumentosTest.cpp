@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTest>
 
 using namespace kolva;
 using exportorders::TF_OrdemVendaExportacaoDocumentos;
@@ -307,6 +308,40 @@ TEST_F(DocumentosTest, TheDocumentsAreListedOpenUnderTheirFoldersAndTickedInTheG
                   f.Q_Invoices->fieldByName("ID_INVOICE").asInteger());
         EXPECT_EQ(pastas(), esperado);
     });
+}
+
+// A query parameter named like a component of the form (letter case aside)
+// gets that component's text: here the destination the person picked.
+TEST_F(DocumentosTest, AParameterNamedLikeAComponentOfTheFormGetsItsText)
+{
+    exec("UPDATE KOLVA.MODELO_DOCUMENTO_QUERY SET COMANDO_SQL = 'SELECT I.ID_INVOICE, "
+         "I.NUMERO_INVOICE || '' para '' || :combobox1 AS NUMERO_INVOICE, I.NOME_NAVIO "
+         "FROM KOLVA_VEN.INVOICE I WHERE I.ID_INVOICE = :id_invoice' WHERE ID_MODELO_DOCUMENTO_QUERY = 3");
+    QString pdf;
+    naTela(kOrdem, [&](TF_OrdemVendaExportacaoDocumentos &f) {
+        marca(*f.Q_Invoices, "NUMERO_INVOICE", {"INV-128-B"});
+        marcaDocumentos(f, {"Packing List"});
+        guardaRelatorios(1);
+        f.B_Enviar->click();
+        ASSERT_EQ(relatorios.size(), 1u);
+        EXPECT_TRUE(relatorios[0].textos.contains("INV-128-B para Impressora")) << relatorios[0].textos.join('|').toStdString();
+        // The containers still read their master's row.
+        EXPECT_TRUE(relatorios[0].textos.contains("MSKU7000902"));
+
+        // The person moves the destination to "E-mail" with the arrow key.
+        f.ComboBox1->setFocus();
+        QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+        ASSERT_EQ(f.ComboBox1->currentText(), "E-mail");
+        marca(*f.Q_Invoices, "NUMERO_INVOICE", {"INV-128-B"});
+        marcaDocumentos(f, {"Packing List"});
+        script.onModal([&](QDialog &d) {
+            auto &email = dynamic_cast<exportorders::TF_OrdemVendaExportacaoDocumentosEmail &>(d);
+            pdf = pdfText(email.arquivo);
+            email.SpeedButton1->click(); // "&Cancela"
+        });
+        f.B_Enviar->click();
+    });
+    EXPECT_TRUE(pdf.contains("INV-128-B para E-mail")) << pdf.toStdString();
 }
 
 TEST_F(DocumentosTest, WordModelFilledThroughItsTagsAndReadBackWithPythonDocx)

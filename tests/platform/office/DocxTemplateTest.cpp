@@ -99,6 +99,23 @@ TEST_F(DocxFixture, TagsAppliedInOrderAndTheModelCanBeFilledInPlace)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left
 }
 
+// Tags are found whatever their letter case, as the word processor's find
+// does by default.
+TEST_F(DocxFixture, TagsAreFoundWhateverTheirLetterCase)
+{
+    const QString caixa = dir.filePath(QStringLiteral("caixa.docx"));
+    runScript(QStringLiteral("make-case"), caixa);
+    const QList<DocxTag> tags = {
+        {docxTagOf(QStringLiteral("NUMERO_INVOICE")), QStringLiteral("INV-7")},
+        {docxTagOf(QStringLiteral("RAZAO_SOCIAL")), QStringLiteral("Frigorífico <<razao_social>>")},
+    };
+    EXPECT_EQ(fillDocxTemplate(caixa, caixa, tags), 2 + 1);
+    const QJsonObject doc = readDocx(caixa);
+    EXPECT_EQ(strings(doc.value("paragraphs")),
+              QStringList({QStringLiteral("Invoice INV-7 de INV-7"), QStringLiteral("Cliente: Frigorífico <<razao_social>>"),
+                           QStringLiteral("Fica: <<nao_existe>>")}));
+}
+
 TEST_F(DocxFixture, OldFormatsAndOtherFilesAreRefusedAndNothingIsWritten)
 {
     const QString out = dir.filePath(QStringLiteral("saida.docx"));

@@ -1,5 +1,6 @@
 # Makes and reads Word models for the docx tests with python3-docx.
 #   docx_model.py make OUT.docx   -> writes the model described below
+#   docx_model.py make-case OUT.docx -> a model whose tags are typed in other letter cases
 #   docx_model.py read IN.docx    -> prints the document as JSON
 import json
 import sys
@@ -26,6 +27,18 @@ def make(path):
     d.save(path)
 
 
+def make_case(path):
+    # Tags typed in other letter cases, one of them split over two runs.
+    d = docx.Document()
+    d.add_paragraph("Invoice <<numero_invoice>> de <<Numero_Invoice>>")
+    p = d.add_paragraph()
+    p.add_run("Cliente: <<razao_")
+    p.add_run("SOCIAL>>").bold = True
+    d.add_paragraph("Fica: <<nao_existe>>")
+    d.add_table(rows=1, cols=1).cell(0, 0).text = "<<PORTO>>"
+    d.save(path)
+
+
 def read(path):
     d = docx.Document(path)
     print(json.dumps({
@@ -36,4 +49,4 @@ def read(path):
     }))
 
 
-{"make": make, "read": read}[sys.argv[1]](sys.argv[2])
+{"make": make, "make-case": make_case, "read": read}[sys.argv[1]](sys.argv[2])
