@@ -238,14 +238,8 @@ void DocumentoOrdemCompra::abreRelatorio(int chave, double numero, int ano)
             linhas << l;
         });
 
-    // The order's totals, its items' sequence and its approvers.
-    bool mesmaUnidade = true;
-    double quantidadeRelatorio = 0;
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        quantidadeRelatorio += linhas[i].quantidade;
-        if (linhas[i].unidade != linhas[0].unidade)
-            mesmaUnidade = false;
-    }
+    // The order's totals, its items' sequence and its approvers; its total
+    // quantity when all its items have one unit.
     for (qsizetype ini = 0; ini < linhas.size();) {
         const QString ordem = linhas[ini].v.value(QStringLiteral("ORDEM_COMPRA")).toString();
         qsizetype fim = ini;
@@ -281,9 +275,8 @@ void DocumentoOrdemCompra::abreRelatorio(int chave, double numero, int ano)
             v[QStringLiteral("VALOR_DESCONTO")] = desconto;
             v[QStringLiteral("VALOR_ACRESCIMO")] = da.valorAcrescimo;
             v[QStringLiteral("VALOR_TOTAL_ORDEM")] = totalItem + ipi + totalSt + frete - desconto + da.valorAcrescimo;
-            if (mesmaUnidade)
-                v[QStringLiteral("TOTAL_QUANTIDADE")] = quantidadeRelatorio;
             if (unidadeUnica) {
+                v[QStringLiteral("TOTAL_QUANTIDADE")] = quantidade;
                 v[QStringLiteral("QUANTIDADE_ORDEM")] = quantidade;
                 v[QStringLiteral("UNIDADE_ORDEM")] = linhas[ini].unidade;
             }
@@ -632,6 +625,7 @@ void DocumentoOrdemCompra::antesDoRelatorio()
         logo->setPicture(core::BuscaLogotipoEmpresa(s));
     m_mostraSolicitacoes = core::BuscaConfiguracao(s, QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() != 5860;
     m_contaContabil = core::BuscaConfiguracao(s, QStringLiteral("PLANO_CONTAS_UNIFICADO")).toInt() == 1;
+    m_grupoContas = core::BuscaConfiguracao(s, QStringLiteral("UTILIZA_GRUPO_CONTAS")).toInt() == 1;
     Q_Relatorio.first();
     const QString moeda = Q_Relatorio.eof() ? QString() : Q_Relatorio.value(QStringLiteral("DESCRICAO_MOEDA")).toString();
     QString total = QStringLiteral("Total:");
@@ -714,11 +708,18 @@ void DocumentoOrdemCompra::antesDoDetalhe()
                 const QVariant c = campo(q, codigo);
                 return c.isNull() ? QString() : inteiro(c) + QStringLiteral(" - ") + campo(q, descricao).toString();
             };
+            // A requisition for stock under the unified chart of accounts
+            // names the ledger account its material is kept in.
+            QString empenho;
+            if (m_contaContabil && campo(q, "TIPO_APLICACAO").toString() == QLatin1String("E"))
+                empenho = m_grupoContas ? codigoDescricao("CONTA_ESTOQUE", "DESCRICAO_CONTA_ESTOQUE")
+                                        : codigoDescricao("CONTA_GRUPO", "DESCRICAO_CONTA_GRUPO");
+            else
+                empenho = codigoDescricao("CODIGO_EMPENHO", "DESCRICAO_EMPENHO");
             Q_Solicitacao.append({inteiro(campo(q, "ANO_SOLICITACAO")) + QStringLiteral(" / ") + inteiro(campo(q, "NUMERO_SOLICITACAO")),
                                   q.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(),
-                                  codigoDescricao("CODIGO_OBJETO_CUSTO", "DESCRICAO_OBJETO"),
-                                  codigoDescricao("CODIGO_EMPENHO", "DESCRICAO_EMPENHO"), campo(q, "OBSERVACAO"),
-                                  campo(q, "NOME_SOLICITANTE")});
+                                  codigoDescricao("CODIGO_OBJETO_CUSTO", "DESCRICAO_OBJETO"), empenho,
+                                  campo(q, "OBSERVACAO"), campo(q, "NOME_SOLICITANTE")});
         });
 }
 

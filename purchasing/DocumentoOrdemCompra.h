@@ -79,7 +79,8 @@ private:
     QString m_legendaValor = QStringLiteral("Valor Parcela");
     QString m_colunaVencimento = QStringLiteral("DATA_VENCIMENTO");
     bool m_mostraSolicitacoes = true;
-    bool m_contaContabil = false;
+    bool m_contaContabil = false;   // unified chart: stock requisitions print their ledger account
+    bool m_grupoContas = false;     // the group's ledger accounts are kept per company
     QString m_mascaraCnpj;
     struct {
         int ano = 0;

@@ -25,7 +25,9 @@ QStringList emailsEntidade();     // :ID_ENTIDADE
 QStringList relatorio();          // :NUMERO, :ANO (NUMERO 0: every order of :CHAVE_ORDENS)
 QStringList aprovadores();        // :SEQUENCIAL
 QStringList parcelasDocumento();  // :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA
-QStringList solicitacoes();       // :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA, :MATERIAL
+// :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA, :MATERIAL; with the commitment,
+// the material group's own ledger account and its stock account.
+QStringList solicitacoes();
 QStringList condicoesEspeciais(); // :EMPRESA, :NUMERO, :ANO
 QStringList condicoesGerais();    // :EMPRESA
 QStringList observacao();         // :ANO, :NUMERO

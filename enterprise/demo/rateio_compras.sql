@@ -35,6 +35,23 @@ INSERT INTO KOLVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CLASSIFICACA
 INSERT INTO KOLVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) VALUES
   (901, 110), (902, 110), (902, 120);
 
+-- The stock accounts of the material groups: boxes are kept in company 1's
+-- packing stock, films in its branch 2's, sanitizers in the account any
+-- company uses. Under the unified chart a requisition for stock prints the
+-- account of its group's row for the requisition's company (then a branch,
+-- then any company); with the accounts not kept per company, the group's own.
+INSERT INTO KOLVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_EMPRESA, ATIVA,
+    POSSUI_CENTRO_CUSTO, CODIGO_CONTA_PAI) VALUES
+  (910, 1140, '1.1.4', 'Estoques', 1, 1, 0, NULL),
+  (911, 1141, '1.1.4.01', 'Estoque de material de embalagem', 1, 1, 0, 910),
+  (912, 1142, '1.1.4.02', 'Estoque de embalagens da filial', 2, 1, 0, 910),
+  (913, 1149, '1.1.4.09', 'Estoque de materiais diversos', 1, 1, 0, 910);
+UPDATE KOLVA_MAT.GRUPO SET CODIGO_CONTA_CONTABIL = 913;
+INSERT INTO KOLVA_MAT.GRUPO_CONTA_CONTABIL (ID_GRUPO_CONTA_CONTABIL, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_EMPRESA,
+    CODIGO_CONTA_ESTOQUE) VALUES
+  (1, 10, 1, 1, 911), (2, 10, 1, NULL, 913), (3, 10, 2, 2, 912), (4, 20, 1, NULL, 913);
+UPDATE KOLVA.CONFIG_KOLVA SET UTILIZA_GRUPO_CONTAS = 1;
+
 INSERT INTO KOLVA_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO, ATIVO) VALUES
   (1, 'Embalagem: Desossa 60% / Expedição 40%', 1);
 INSERT INTO KOLVA_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES

@@ -18,6 +18,9 @@ CREATE TABLE KOLVA.CONFIG_KOLVA (
   ATIVA_CAD_PRODUTO_SUPRIMENTO NUMBER(1) DEFAULT 0,
   LAYOUT_ORDEM_VENDA           VARCHAR2(1),
   PLANO_CONTAS_UNIFICADO       NUMBER(1) DEFAULT 0,
+  -- 1: a material group's ledger accounts are kept per company
+  -- (KOLVA_MAT.GRUPO_CONTA_CONTABIL); 0: the group's own account.
+  UTILIZA_GRUPO_CONTAS         NUMBER(1) DEFAULT 0,
   CODIGO_PAIS_EMPRESA          NUMBER(10),
   -- Display format of tax numbers on printed documents.
   MASCARA_CNPJ                 VARCHAR2(30)

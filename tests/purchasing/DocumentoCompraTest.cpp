@@ -159,13 +159,85 @@ TEST_F(DocumentoTest, EveryOrderOnItsOwnPageMarkedOncePerRendering)
     // Three items of order 31: the sequence restarts with each order.
     EXPECT_TRUE(paginas[0].contains(QRegularExpression(QStringLiteral("\\n\\s*3\\s+1\\s+BB\\s+2001"))));
     EXPECT_TRUE(paginas[1].contains(QRegularExpression(QStringLiteral("\\n\\s*1\\s+10\\s+UN\\s+1001"))));
-    // Units differ across the report: no total quantity.
-    EXPECT_FALSE(texto.contains(QStringLiteral("Quantidade Total:")));
+    // Order 31 mixes units: no total quantity; order 32, all in one unit, has
+    // its own whatever the other order holds.
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("Quantidade Total:")));
+    EXPECT_TRUE(paginas[1].contains(QRegularExpression(QStringLiteral("Quantidade Total:\\s+10\\s+UN")))) << paginas[1].toStdString();
     EXPECT_EQ(marcadas, (QStringList{QStringLiteral("%1/31").arg(ano), QStringLiteral("%1/32").arg(ano)}));
     // A second rendering marks each again, once.
     doc->prepara();
     EXPECT_EQ(marcadas.size(), 4);
     EXPECT_EQ(marcadas.count(QStringLiteral("%1/31").arg(ano)), 2);
+}
+
+// Two orders printed together, each in a unit of its own: each shows its
+// total quantity in its unit.
+TEST_F(DocumentoTest, EachOrderInOneUnitShowsItsOwnTotalQuantity)
+{
+    criaOrdem(ano, 31, 500);
+    item(ano, 31, 3001, 4, 80, true);
+    criaOrdem(ano, 32, 501);
+    item(ano, 32, 1002, 5, 12.3, true);
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET CODIGO_UNIDADE_MEDIDA = 'CX' WHERE NUMERO_ORDEM_COMPRA = 32"));
+    const QStringList paginas = pdfDasOrdens({{ano, 31}, {ano, 32}}).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QRegularExpression(QStringLiteral("Quantidade Total:\\s+14\\s+UN")))) << paginas[0].toStdString();
+    EXPECT_TRUE(paginas[1].contains(QRegularExpression(QStringLiteral("Quantidade Total:\\s+15\\s+CX")))) << paginas[1].toStdString();
+}
+
+// Under the unified chart of accounts a requisition for stock prints the
+// ledger account its material is kept in: the stock account of the group's
+// row for the requisition's company, else for a branch of it, else for any
+// company; with the accounts not kept per company, the group's own. Other
+// requisitions, and every one outside the unified chart, print their
+// commitment.
+TEST_F(DocumentoTest, ARequisitionForStockPrintsItsLedgerAccountUnderTheUnifiedChart)
+{
+    criaOrdem(ano, 33, 500); // boxes (10/1)
+    item(ano, 33, 1002, 5, 12.3, true);  // films (10/2)
+    item(ano, 33, 2001, 2, 90, true);    // sanitizers (20/1)
+    item(ano, 33, 3001, 1, 100, true);   // spare parts (30/1)
+    const struct {
+        int numero, material;
+        const char *tipo;
+    } solicitacoes[] = {{81, 1001, "E"}, {82, 1002, "E"}, {83, 2001, "E"}, {84, 3001, "A"}};
+    for (const auto &r : solicitacoes)
+        executa(QStringLiteral("INSERT INTO KOLVA_MAT.SOLICITACAO_COMPRA (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_EMPRESA, "
+                               "CODIGO_MATERIAL, QUANTIDADE, TIPO_APLICACAO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, "
+                               "USUARIO_SOLICITANTE, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) "
+                               "VALUES (:A, :N, 1, :M, 1, :T, 110, :E, 'KOLVA', :A2, 33)"),
+                {ano, r.numero, r.material, QString::fromLatin1(r.tipo), r.material == 3001 ? 3105 : 3201, ano});
+    // The text printed after each requisition's account caption, in order.
+    auto contas = [&](const QString &rotulo) {
+        const QString texto = pdfDasOrdens({{ano, 33}});
+        QStringList achadas;
+        const QRegularExpression linha(rotulo + QStringLiteral("\\s+(\\S[^\\n]*?)( {2,}|\\n|$)"));
+        for (auto it = linha.globalMatch(texto); it.hasNext();)
+            achadas << it.next().captured(1);
+        return achadas;
+    };
+    const struct {
+        const char *caso;
+        int planoUnificado, grupoContas;
+        const char *rotulo;
+        QStringList esperadas;
+    } casos[] = {
+        {"per company", 1, 1, "Conta Contábil:",
+         {"1141 - Estoque de material de embalagem", "1142 - Estoque de embalagens da filial",
+          "1149 - Estoque de materiais diversos", "3105 - Manutenção de máquinas e equipamentos"}},
+        {"group's own", 1, 0, "Conta Contábil:",
+         {"1149 - Estoque de materiais diversos", "1149 - Estoque de materiais diversos",
+          "1149 - Estoque de materiais diversos", "3105 - Manutenção de máquinas e equipamentos"}},
+        {"commitments", 0, 1, "Empenho:",
+         {"3201 - Material de embalagem", "3201 - Material de embalagem", "3201 - Material de embalagem",
+          "3105 - Manutenção de máquinas e equipamentos"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET PLANO_CONTAS_UNIFICADO = :P, UTILIZA_GRUPO_CONTAS = :G"),
+                {c.planoUnificado, c.grupoContas});
+        EXPECT_EQ(contas(QString::fromUtf8(c.rotulo)), c.esperadas);
+    }
 }
 
 TEST_F(DocumentoTest, CrossedYearsAndNumbersPrintOnlyThePairsGiven)
