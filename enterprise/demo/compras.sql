@@ -77,7 +77,7 @@ INSERT INTO KOLVA_MAT.CONDICAO_PAGAMENTO_COMPRA_ITEM (ID_CONDICAO_PAGAMENTO_COMP
   (3, 1, NULL, 100, 1);
 
 -- Purchase orders of this year. 1: pending; 2: with the approval workflow;
--- 3: approved and sent, raised by export order 1; 4: refused; 5: partly
+-- 3: approved and sent, raised by export order 101; 4: refused; 5: partly
 -- received; 6: pending, of company 3.
 INSERT INTO KOLVA_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, SEQUENCIAL_ORDEM_COMPRA, NUMERO_ORDEM, CODIGO_EMPRESA,
     CODIGO_FORNECEDOR, ID_CATEGORIA_COMPRA_DIRETA, CODIGO_INDICE, DATA_CRIACAO, USUARIO_CRIACAO, DATA_EMISSAO, PREVISAO_ENTREGA,
@@ -92,7 +92,7 @@ INSERT INTO KOLVA_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, SEQUE
     NULL, 0, NULL, 0, 'C', NULL),
   (CAST(strftime('%Y', 'now') AS INTEGER), 3, 3, strftime('%Y', 'now') || '/3', 1, 500, 3, 1, date('now', '-10 day'), 'KOLVA',
     date('now', '-10 day'), date('now', '+5 day'), 15, 2, 1, 'C', 0, 0, 'P', 0, 'P', 0, 0, 1800, 1,
-    'Despacho aduaneiro do embarque BV-001/24 no porto de Santos', 1, 0, 'S', date('now', '-9 day'), 1, date('now', '-9 day'), 0, 'O', 1),
+    'Despacho aduaneiro do embarque BV-001/24 no porto de Santos', 1, 0, 'S', date('now', '-9 day'), 1, date('now', '-9 day'), 0, 'O', 101),
   (CAST(strftime('%Y', 'now') AS INTEGER), 4, 4, strftime('%Y', 'now') || '/4', 1, 511, 2, 1, date('now', '-12 day'), 'KOLVA',
     date('now', '-12 day'), date('now', '+2 day'), 14, 1, NULL, 'C', 0, 0, 'P', 0, 'P', 0, 0, 3150, 1, NULL, 1, 1, 'N',
     NULL, 0, NULL, 0, 'C', NULL),

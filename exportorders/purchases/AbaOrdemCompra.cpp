@@ -26,18 +26,20 @@ namespace kolva::exportorders {
 namespace {
 
 // The purchase orders a person may link: those of no export order, newest
-// issue first. The last column is the chosen order's year and number.
+// issue first, with the supplier's city and state by its postal code. The
+// last column is the chosen order's year and number.
 const char *const kOrdensSemVinculo =
     "SELECT OC.ANO_ORDEM_COMPRA AS \"Ano\", OC.NUMERO_ORDEM_COMPRA AS \"Número O.C\", "
     "OC.DATA_EMISSAO AS \"Data Emissão\", OC.CODIGO_FORNECEDOR AS \"Fornecedor\", "
-    "TRIM(F.RAZAO_SOCIAL) AS \"Razão Social\", F.CIDADE AS \"Cidade\", OC.PREVISAO_ENTREGA AS \"Data Entrega\", "
-    "OC.VALOR_TOTAL AS \"Valor Total\", OC.NUMERO_ORDEM AS \"Número Ordem\", "
+    "TRIM(F.RAZAO_SOCIAL) AS \"Razão Social\", C.DESCRICAO_CIDADE AS \"Cidade\", C.UF AS \"UF\", "
+    "OC.PREVISAO_ENTREGA AS \"Data Entrega\", OC.VALOR_TOTAL AS \"Valor Total\", OC.NUMERO_ORDEM AS \"Número Ordem\", "
     "OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA AS \"Ano/Número\" "
     "FROM KOLVA_MAT.ORDEM_COMPRA OC "
     "LEFT JOIN KOLVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR "
+    "LEFT JOIN KOLVA_GER.CEP C ON C.CEP = F.CEP "
     "WHERE OC.ID_ORDEM_VENDA IS NULL "
     "ORDER BY OC.DATA_EMISSAO DESC";
-constexpr int kColunaChave = 10;
+constexpr int kColunaChave = 11;
 
 // Link and unlink name one purchase order by its key, and only while it is
 // free (link) or still this export order's (unlink).

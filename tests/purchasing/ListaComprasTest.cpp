@@ -54,7 +54,7 @@ TEST_F(CompraTest, ListModesByCompanyPeriodAndExportOrder)
         {"empresa 1 no período", QStringLiteral("C"), 0, 1, {5, 4, 3, 2, 1}},
         {"empresa 3", QStringLiteral("C"), 0, 3, {6}},
         {"todas as empresas", QStringLiteral("C"), 0, 0, {6, 5, 4, 3, 2, 1}},
-        {"ordem de venda 1", QStringLiteral("O"), 1, 1, {3}},
+        {"ordem de venda 101", QStringLiteral("O"), 101, 1, {3}},
         {"qualquer ordem de venda", QStringLiteral("O"), 0, 0, {20, 3}},
         {"ordem de venda sem compras", QStringLiteral("O"), 99, 0, {}},
     };
@@ -92,7 +92,7 @@ TEST_F(CompraTest, TwoListsShareTheConnectionAndEitherMayCloseFirst)
     TF_OrdemCompraDireta &primeira = novaLista();
     core::TGlobal_Library *holder = core::Global_Library;
     ASSERT_NE(holder, nullptr);
-    TF_OrdemCompraDireta &segunda = novaLista(QStringLiteral("KOLVA"), QStringLiteral("O"), 1, 1);
+    TF_OrdemCompraDireta &segunda = novaLista(QStringLiteral("KOLVA"), QStringLiteral("O"), 101, 1);
     EXPECT_EQ(core::Global_Library, holder); // found, not made again
     EXPECT_EQ(core::GlobalLibraryLogin::users(), 2);
 

@@ -23,7 +23,8 @@ using exportorders::AbaOrdemCompra;
 
 namespace {
 
-constexpr int kOrdem = 101;       // an indirect (purchase) export order of company 1
+constexpr int kOrdem = 122;       // an indirect (purchase) export order of company 1, without purchase orders
+constexpr int kOrdemDemo = 101;   // the README's example: demo purchase order 3 is linked to it
 constexpr int kOutraOrdem = 108;  // another one of company 1
 
 class TelaOrdemCompraTest : public EditorOrdemTest {
@@ -211,6 +212,16 @@ TEST_F(TelaOrdemCompraTest, EachSituationAsTheTabAndThePurchaseListShowIt)
 // Linking mode: the search offers only free purchase orders; link and unlink
 // touch the chosen one by year and number, even when another export order
 // has a purchase order of the same number (and document) of another year.
+// The README's example order shows the demo's purchase order raised by it.
+TEST_F(TelaOrdemCompraTest, TheDemoOrderShowsItsPurchaseOrder)
+{
+    naAba(kOrdemDemo, [&] {
+        EXPECT_TRUE(editor->PageControl1->isTabVisible(editor->PageControl1->indexOf(editor->tabOrdemCompra)));
+        EXPECT_EQ(linhas(), QStringList{QStringLiteral("%1/3").arg(ano)});
+        EXPECT_EQ(grade("Situação").value(QStringLiteral("%1/3").arg(ano)), QStringLiteral("Aguardando Recebimento"));
+    });
+}
+
 TEST_F(TelaOrdemCompraTest, LinkAndUnlinkTouchOnlyTheChosenPurchaseOrder)
 {
     informaOrdemCompra(1);
@@ -224,10 +235,19 @@ TEST_F(TelaOrdemCompraTest, LinkAndUnlinkTouchOnlyTheChosenPurchaseOrder)
         EXPECT_EQ(linhas(), QStringList());
         script.onModal([&](QDialog &) {
             auto &f = *framework::F_PesquisaGlobal5;
+            QStringList colunas;
+            for (int i = 0; i < f.Query.fieldCount(); ++i)
+                colunas << f.Query.field(i).fieldName();
+            EXPECT_EQ(colunas.mid(0, 10),
+                      (QStringList{"Ano", "Número O.C", "Data Emissão", "Fornecedor", "Razão Social", "Cidade", "UF",
+                                   "Data Entrega", "Valor Total", "Número Ordem"}));
             for (f.Query.first(); !f.Query.eof(); f.Query.next())
                 oferecidas << f.Query.fieldByName(QStringLiteral("Ano")).asString() + QLatin1Char('/')
                                   + f.Query.fieldByName(QStringLiteral("Número O.C")).asString();
+            // The supplier's city and state come from its postal code.
             ASSERT_TRUE(f.Query.locate(QStringLiteral("Ano;Número O.C"), {ano, 950}));
+            EXPECT_EQ(f.Query.fieldByName(QStringLiteral("Cidade")).asString(), QStringLiteral("Caxias do Sul"));
+            EXPECT_EQ(f.Query.fieldByName(QStringLiteral("UF")).asString(), QStringLiteral("RS"));
             f.B_OK->click();
         });
         aba->b_IncluirOrdemCompra->click();
@@ -236,7 +256,7 @@ TEST_F(TelaOrdemCompraTest, LinkAndUnlinkTouchOnlyTheChosenPurchaseOrder)
     EXPECT_TRUE(oferecidas.contains(QStringLiteral("%1/950").arg(ano)));
     EXPECT_FALSE(oferecidas.contains(QStringLiteral("%1/950").arg(ano - 1))); // linked to another order
     EXPECT_FALSE(oferecidas.contains(QStringLiteral("%1/951").arg(ano)));
-    EXPECT_FALSE(oferecidas.contains(QStringLiteral("%1/3").arg(ano)));       // the demo's order of export order 1
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("%1/3").arg(ano)));       // the demo's order of export order 101
     EXPECT_EQ(ordemVendaDe(ano, 950).toInt(), kOrdem);
     EXPECT_EQ(ordemVendaDe(ano - 1, 950).toInt(), kOutraOrdem);
     EXPECT_EQ(ordemVendaDe(ano, 951).toInt(), kOutraOrdem);
