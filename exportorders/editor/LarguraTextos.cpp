@@ -65,8 +65,12 @@ void limitaTextosDaOrdem(QWidget *raiz, const db::DataSet &ordem)
     };
     for (ui::DbLineEdit *e : raiz->findChildren<ui::DbLineEdit *>())
         e->setTextLimit(largura(e->fieldLink()));
-    for (ui::DbMemo *m : raiz->findChildren<ui::DbMemo *>())
-        m->setTextLimit(largura(m->fieldLink()));
+    // A memo that holds fewer characters than its column keeps its own limit.
+    for (ui::DbMemo *m : raiz->findChildren<ui::DbMemo *>()) {
+        const int coluna = largura(m->fieldLink());
+        if (coluna > 0 && (m->textLimit() == 0 || m->textLimit() > coluna))
+            m->setTextLimit(coluna);
+    }
     for (ui::DbComboBox *c : raiz->findChildren<ui::DbComboBox *>())
         c->setTextLimit(largura(c->fieldLink()));
 }

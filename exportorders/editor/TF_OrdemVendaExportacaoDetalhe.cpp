@@ -283,7 +283,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     };
     contextoItem.idOrdem = [this] { return campo("ID_ORDEM_VENDA").value(); };
     abaProdutos = new AbaProdutos(
-        TabProdutos, *Q_Produto, contextoItem,
+        TabProdutos, ds, *Q_Produto, contextoItem,
         [this] {
             Grava();
             Altera();
@@ -613,6 +613,15 @@ void TF_OrdemVendaExportacaoDetalhe::tipoClick()
     // The tabs follow in ConfiguraAbasCategoria; only with a contract does the kind count.
 }
 
+void TF_OrdemVendaExportacaoDetalhe::abreProdutos()
+{
+    Q_Produto->close();
+    Q_Produto->paramByName(QStringLiteral("id_ordem_venda")).setValue(campo("ID_ORDEM_VENDA").value());
+    Q_Produto->open();
+    anexos->abreImagens();
+    abriuProdutosInvoice = true;
+}
+
 void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
 {
     QWidget *aba = PageControl1->currentWidget();
@@ -631,13 +640,9 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
             MainTable->edit();
         }
         if (!abriuProdutosInvoice) {
-            Q_Produto->close();
-            Q_Produto->paramByName(QStringLiteral("id_ordem_venda")).setValue(id());
-            Q_Produto->open();
-            anexos->abreImagens();
+            abreProdutos();
             carregou(aba);
         }
-        abriuProdutosInvoice = true;
     } else if (aba == TabLinhaProducao) {
         if (!abriuProducao) {
             for (db::Query *q : {Q_OrdemLinhaOP, Q_EtqOv}) {

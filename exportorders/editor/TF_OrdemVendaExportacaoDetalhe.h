@@ -127,6 +127,8 @@ public:
     bool SemAtualizacaoPendente(const QVariant &idOrdemVenda);
     // The tab-change handler (also run when a rule shows a tab).
     void PageControl1Change();
+    // Reads the order's items (Q_Produto) and the pictures of "Produtos".
+    void abreProdutos();
     void B_Integrar_OSGTClick();
     // "&Imprimir": saves a pending change and opens the order print dialog.
     void B_ImprimirClick();

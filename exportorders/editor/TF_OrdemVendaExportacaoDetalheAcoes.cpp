@@ -21,6 +21,10 @@ void TF_OrdemVendaExportacaoDetalhe::criaAcoes()
     btnCopiar = abaProdutos->b_CopiaItens;
     connect(btnCopiar, &QToolButton::clicked, this, [this] { ui::guard([this] { btnCopiarClick(); }); });
     abaContraMarca = new AbaContraMarca(tbContraMarca, PageControl1, m_contexto, this);
+    abaContraMarca->carregaProdutos = [this] {
+        if (!abriuProdutosInvoice)
+            abreProdutos();
+    };
 }
 
 void TF_OrdemVendaExportacaoDetalhe::btnCopiarClick()

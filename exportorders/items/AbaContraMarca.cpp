@@ -192,21 +192,27 @@ void AbaContraMarca::verificaProducao(const QString &mensagem)
 void AbaContraMarca::AddContraMarcaClick()
 {
     preparaOrdem();
+    if (carregaProdutos)
+        carregaProdutos();
     verificaProducao(QStringLiteral("Atenção! Ordem de Venda possui itens produzidos! "));
     if (!Q_ContraMarca->active())
         abre();
     dialogo->NovoRegistro(*Q_ContraMarca);
     abre();
+    grdContraMarca->expandAll();
 }
 
 void AbaContraMarca::AltContraMarcaClick()
 {
     preparaOrdem();
+    if (carregaProdutos)
+        carregaProdutos();
     verificaProducao(QStringLiteral("Atenção! Ordem de Venda possui itens produzidos! "));
     if (!Q_ContraMarca->active() || Q_ContraMarca->isEmpty())
         return;
     dialogo->AlteraRegistro(*Q_ContraMarca);
     abre();
+    grdContraMarca->expandAll();
 }
 
 void AbaContraMarca::ExclContraMarcaClick()

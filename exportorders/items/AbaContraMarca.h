@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QTabWidget;
@@ -36,6 +37,10 @@ public:
     QToolButton *AltContraMarca;
     QToolButton *ExclContraMarca;
     TF_OrdemVendaExportacaoDetalheContraMarca *dialogo;
+
+    // Loads the order's items (Q_Produto) and attachments when the editor
+    // has not loaded them yet: the dialog lists the items.
+    std::function<void()> carregaProdutos;
 
     // The order's counter-marks again.
     void abre();

@@ -8,11 +8,14 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/FormatFloat.h"
+#include "platform/ui/DataFieldLink.h"
+#include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QAction>
@@ -21,7 +24,7 @@
 
 namespace kolva::exportorders {
 
-AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto, std::function<void()> gravaOrdem,
+AbaProdutos::AbaProdutos(QWidget *aba, db::DataSource *dsOrdem, db::Query &produto, ContextoItem contexto, std::function<void()> gravaOrdem,
                          std::function<bool()> ordemEmEdicao, std::function<bool()> ordemInserindo)
     : QObject(aba), m_produto(produto), m_contexto(std::move(contexto)), m_gravaOrdem(std::move(gravaOrdem)),
       m_ordemEmEdicao(std::move(ordemEmEdicao)), m_ordemInserindo(std::move(ordemInserindo))
@@ -85,6 +88,24 @@ AbaProdutos::AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto
     lblAdiantamento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->addWidget(lblAdiantamento);
     raiz->addLayout(rodape);
+    // The order's own texts below its items.
+    auto *textos = new QHBoxLayout();
+    auto memo = [&](const char *nome, const char *titulo, const char *campo) {
+        auto *grupo = new QGroupBox(QString::fromUtf8(titulo), aba);
+        auto *m = new ui::DbMemo(grupo);
+        m->setObjectName(QLatin1String(nome));
+        m->setMaximumHeight(70); // four lines
+        ui::bindField(m, dsOrdem, QLatin1String(campo));
+        auto *l = new QVBoxLayout(grupo);
+        l->setContentsMargins(4, 4, 4, 4);
+        l->addWidget(m);
+        textos->addWidget(grupo, 1);
+        return m;
+    };
+    mmoObservacao = memo("mmoObservacao", "Observação", "OBSERVACAO");
+    mmoObservacao->setTextLimit(500);
+    mmoTextoEtiquetaInterna = memo("mmoTextoEtiquetaInterna", "Texto Etiqueta Interna", "TEXTO_ETIQUETA_INTERNA");
+    raiz->addLayout(textos);
 
     dialogo = new TF_OrdemVendaExportacaoDetalheProduto(m_produto, DS_Produto, m_contexto, aba);
     dialogo->setWindowFlags(Qt::Dialog);

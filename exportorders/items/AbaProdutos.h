@@ -1,7 +1,8 @@
 #pragma once
 // The order editor's tab "Produtos": the order's items (Q_Produto) with
-// their totals and the advance, and the buttons that add, change and delete
-// an item through the item dialog. An order linked to a proforma lets only
+// their totals and the advance, the buttons that add, change and delete
+// an item through the item dialog, and two texts of the order itself, its
+// observation and its inner label text. An order linked to a proforma lets only
 // the packing and label details of its items change.
 #include "exportorders/items/TF_OrdemVendaExportacaoDetalheProduto.h"
 
@@ -13,7 +14,7 @@ class QToolButton;
 class QWidget;
 
 namespace kolva::db { class DataSource; class Query; }
-namespace kolva::ui { class DbGrid; }
+namespace kolva::ui { class DbGrid; class DbMemo; }
 
 namespace kolva::exportorders {
 
@@ -23,11 +24,14 @@ public:
     // `gravaOrdem` saves the order being inserted or edited and puts it back
     // into edit (the item needs the stored order).
     // `ordemInserindo` says the order is still being inserted.
-    AbaProdutos(QWidget *aba, db::Query &produto, ContextoItem contexto, std::function<void()> gravaOrdem,
+    // `dsOrdem` is the order record's data source.
+    AbaProdutos(QWidget *aba, db::DataSource *dsOrdem, db::Query &produto, ContextoItem contexto, std::function<void()> gravaOrdem,
                 std::function<bool()> ordemEmEdicao, std::function<bool()> ordemInserindo);
 
     ui::DbGrid *grdProdutos = nullptr;
     QLabel *lblAdiantamento = nullptr;
+    ui::DbMemo *mmoObservacao = nullptr;           // the order's OBSERVACAO, 500 characters
+    ui::DbMemo *mmoTextoEtiquetaInterna = nullptr; // the order's TEXTO_ETIQUETA_INTERNA
     QToolButton *b_AdicionaProduto = nullptr;
     QToolButton *SpeedButton8 = nullptr;     // "Altera Item"
     QToolButton *b_ExcluiProduto = nullptr;

@@ -205,8 +205,11 @@ void TF_OrdemVendaExportacaoDetalheContraMarca::carregaItens()
         Q_ContraMarcaItem->post();
     }
     Q_ContraMarcaItem->first();
-    // The grid: the tick, the product and the share, in the items' unit.
-    const QString formato = unidade == QLatin1String("Peso") ? QStringLiteral(",0.00") : QStringLiteral(",0");
+    // The grid: the tick, the product and, in the band "Quantidade", the
+    // unit type and the share, captioned with the items' unit; its footer
+    // sums what the items leave free. The share is shown with decimals when
+    // the item current in the order's item list is sold by weight.
+    const QString formato = unidadeDoItemAtual(unidade) == QLatin1String("Peso") ? QStringLiteral(",0.00") : QStringLiteral(",0");
     Q_ContraMarcaItem->fieldByName(QStringLiteral("QUANTIDADE")).setDisplayFormat(formato);
     ui::GridColumn habilitar{QStringLiteral("SELECIONADO"), QStringLiteral("Habilitar")};
     habilitar.checkBox = true;
@@ -215,15 +218,24 @@ void TF_OrdemVendaExportacaoDetalheContraMarca::carregaItens()
     ui::GridColumn tipo{QStringLiteral("DESC_TIPO_UNIDADE"), QStringLiteral("Tipo")};
     ui::GridColumn quantidade{QStringLiteral("QUANTIDADE"), unidade, formato};
     quantidade.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    ui::GridColumn livre{QStringLiteral("VOLUME"), QStringLiteral("Livre"), QStringLiteral(",0.00")};
-    livre.footer = ui::GridColumn::Footer::Sum;
-    livre.footerFormat = QStringLiteral("#,##0.00");
-    livre.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    produto.readOnly = descricao.readOnly = tipo.readOnly = livre.readOnly = true;
-    grdItens->setDataSource(dsContraMarcaItem, {habilitar, produto, descricao, tipo, quantidade, livre});
+    quantidade.editor = ui::GridColumn::Editor::Number;
+    quantidade.footer = ui::GridColumn::Footer::Sum;
+    quantidade.footerFieldName = QStringLiteral("VOLUME");
+    quantidade.footerFormat = QStringLiteral("#,##0.00");
+    produto.readOnly = descricao.readOnly = tipo.readOnly = true;
+    grdItens->setDataSource(dsContraMarcaItem, {habilitar, produto, descricao, tipo, quantidade});
     int i = 0;
-    for (int largura : {70, 70, 280, 70, 110, 110})
+    for (int largura : {70, 70, 280, 70, 120})
         grdItens->setColumnWidth(i++, largura);
+    grdItens->setBands({{QStringLiteral("Quantidade"), {QStringLiteral("DESC_TIPO_UNIDADE"), QStringLiteral("QUANTIDADE")}}});
+}
+
+QString TF_OrdemVendaExportacaoDetalheContraMarca::unidadeDoItemAtual(const QString &semItem) const
+{
+    db::Query &produtos = m_contexto.query(QStringLiteral("Q_Produto"));
+    if (!produtos.active() || produtos.isEmpty())
+        return semItem;
+    return produtos.fieldByName(QStringLiteral("DESCRICAO_TIPO_UNIDADE")).asString();
 }
 
 void TF_OrdemVendaExportacaoDetalheContraMarca::regraNome()

@@ -46,6 +46,9 @@ private:
     db::Session &sessao() const;
     db::Field &contraMarca(const char *campo) const;
     void carregaItens();
+    // The unit type of the item current in the order's item list
+    // (`semItem` when the list is closed or empty).
+    QString unidadeDoItemAtual(const QString &semItem) const;
     double reservado(const QVariant &sequencialProduto, const QVariant &excluirItem) const;
 
     ContextoOrdemVenda &m_contexto;

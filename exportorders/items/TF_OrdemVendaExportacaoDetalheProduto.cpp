@@ -20,6 +20,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kolva::exportorders {
 
@@ -149,75 +152,129 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(db:
     precos->addStretch(1);
     raiz->addLayout(precos);
 
-    // ---- packing and label details
+    // ---- packing and label details: one line per row, the captions of the
+    // first column as wide as the longest of them, codes, numbers and dates
+    // at a width that shows them whole, texts and descriptions taking the rest.
     grpEspecificacao = new QGroupBox(QStringLiteral("Especificação do Produto"), area);
     grpEspecificacao->setObjectName(QStringLiteral("grpEspecificacao"));
-    auto *ge = new QGridLayout(grpEspecificacao);
-    int linha = 0;
-    auto par = [&](const char *rotulo, QWidget *w, int coluna = 0, int largura = 1) {
-        ge->addWidget(new QLabel(QString::fromUtf8(rotulo), grpEspecificacao), linha, coluna);
-        ge->addWidget(w, linha, coluna + 1, 1, largura);
-    };
     QWidget *g = grpEspecificacao;
+    auto *ge = new QVBoxLayout(g);
+    const QFontMetrics metricas(g->font());
+    int larguraRotulo = 0;
+    for (const char *r : {"Descrição Produto", "Embalagem Primária", "Etiqueta Interna", "Quantidade Peças", "Peso Padrão",
+                          "Etiqueta Testeira", "Arquivo Imagem (Impressão)", "Ficha Técnica", "Arquivo Etiqueta", "SIF/DIPOA"})
+        larguraRotulo = std::max(larguraRotulo, metricas.horizontalAdvance(QString::fromUtf8(r)) + 8);
+    auto rotulo = [&](const char *texto, bool primeiraColuna = false) {
+        auto *l = new QLabel(QString::fromUtf8(texto), g);
+        if (primeiraColuna)
+            l->setFixedWidth(larguraRotulo);
+        return l;
+    };
+    auto novaLinha = [&](const char *texto) {
+        auto *l = new QHBoxLayout();
+        l->addWidget(rotulo(texto, true));
+        ge->addLayout(l);
+        return l;
+    };
+    // A code, a number with its decimals or a date is seen whole at 80
+    // pixels; they grow to their width when the dialog has the room.
+    constexpr int kLarguraMinima = 80;
+    constexpr int kLarguraCodigo = 90;
+    constexpr int kLarguraNumero = 100;
+    auto curto = [](QWidget *w, int largura) {
+        w->setMinimumWidth(kLarguraMinima);
+        w->setMaximumWidth(largura);
+        return w;
+    };
     edtDescricaoProduto = edit(g, "edtDescricaoProduto", "DESCRICAO_PRODUTO");
-    par("Descrição Produto", edtDescricaoProduto, 0, 5); ++linha;
+    novaLinha("Descrição Produto")->addWidget(edtDescricaoProduto, 1);
+    // Two texts a line: their second captions line up too.
+    auto *pares = new QGridLayout();
+    ge->addLayout(pares);
+    int linhaPar = 0;
+    auto par = [&](const char *r1, QWidget *w1, const char *r2, QWidget *w2) {
+        pares->addWidget(rotulo(r1, true), linhaPar, 0);
+        pares->addWidget(w1, linhaPar, 1);
+        pares->addWidget(rotulo(r2), linhaPar, 2);
+        pares->addWidget(w2, linhaPar, 3);
+        ++linhaPar;
+    };
+    pares->setColumnStretch(1, 1);
+    pares->setColumnStretch(3, 1);
     edtEmbalagemPrimaria = edit(g, "edtEmbalagemPrimaria", "EMBALAGEM_PRIMARIA");
     edtEmbalagemSecundaria = edit(g, "edtEmbalagemSecundaria", "EMBALAGEM_SECUNDARIA");
-    par("Embalagem Primária", edtEmbalagemPrimaria, 0, 2); par("Embalagem Secundária", edtEmbalagemSecundaria, 3, 2); ++linha;
+    par("Embalagem Primária", edtEmbalagemPrimaria, "Embalagem Secundária", edtEmbalagemSecundaria);
     edtEtiquetaInterna = edit(g, "edtEtiquetaInterna", "ETIQUETA_INTERNA");
     edtEtiquetaExterna = edit(g, "edtEtiquetaExterna", "ETIQUETA_EXTERNA");
-    par("Etiqueta Interna", edtEtiquetaInterna, 0, 2); par("Etiqueta Externa", edtEtiquetaExterna, 3, 2); ++linha;
+    par("Etiqueta Interna", edtEtiquetaInterna, "Etiqueta Externa", edtEtiquetaExterna);
     edtTesteira = edit(g, "edtTesteira", "TESTEIRA");
     edtPadraoLimpeza = edit(g, "edtPadraoLimpeza", "PADRAO_LIMPEZA");
-    par("Testeira", edtTesteira, 0, 2); par("Padrão Limpeza", edtPadraoLimpeza, 3, 2); ++linha;
+    par("Testeira", edtTesteira, "Padrão Limpeza", edtPadraoLimpeza);
     edtQuantidadePecas = edit(g, "edtQuantidadePecas", "QUANTIDADE_PECAS");
     edtTara = edit(g, "edtTara", "TARA");
     edtValidade = edit(g, "edtValidade", "VALIDADE");
-    par("Quantidade Peças", edtQuantidadePecas); par("Tara", edtTara, 2); par("Validade", edtValidade, 4); ++linha;
+    {
+        QHBoxLayout *l = novaLinha("Quantidade Peças");
+        l->addWidget(curto(edtQuantidadePecas, kLarguraNumero));
+        l->addWidget(rotulo("Tara"));
+        l->addWidget(curto(edtTara, kLarguraNumero));
+        l->addWidget(rotulo("Validade"));
+        l->addWidget(curto(edtValidade, kLarguraNumero));
+        l->addStretch(1);
+    }
     edtPesoPadrao = edit(g, "edtPesoPadrao", "PESO_PADRAO");
     edtPrevisaoInicio = data(g, "edtPrevisaoInicio", "PREVISAO_INICIO_PRODUCAO");
     edtPrevisaoEmbarque = data(g, "edtPrevisaoEmbarque", "PREVISAO_EMBARQUE");
-    par("Peso Padrão", edtPesoPadrao); par("Previsão Início Produção", edtPrevisaoInicio, 2);
-    par("Previsão Embarque", edtPrevisaoEmbarque, 4); ++linha;
-    auto codigo = [&](const char *rotulo, ui::DbEdit *&e, QToolButton *&b, ui::DbEdit *&d, const char *nome,
+    {
+        QHBoxLayout *l = novaLinha("Peso Padrão");
+        l->addWidget(curto(edtPesoPadrao, kLarguraNumero));
+        l->addWidget(rotulo("Previsão Início Produção"));
+        l->addWidget(curto(edtPrevisaoInicio, kLarguraNumero));
+        l->addWidget(rotulo("Previsão Embarque"));
+        l->addWidget(curto(edtPrevisaoEmbarque, kLarguraNumero));
+        l->addStretch(1);
+    }
+    auto codigo = [&](const char *rotuloTexto, ui::DbEdit *&e, QToolButton *&b, ui::DbEdit *&d, const char *nome,
                       const char *campo, const char *nomeBotao, const char *nomeDesc, const char *campoDesc) {
         e = edit(g, nome, campo);
         b = botao(g, nomeBotao, "...", "Pesquisa (F3)");
         d = edit(g, nomeDesc, campoDesc, true);
-        ge->addWidget(new QLabel(QString::fromUtf8(rotulo), g), linha, 0);
-        ge->addWidget(e, linha, 1);
-        ge->addWidget(b, linha, 2);
-        ge->addWidget(d, linha, 3, 1, 3);
-        ++linha;
+        QHBoxLayout *l = novaLinha(rotuloTexto);
+        l->addWidget(curto(e, kLarguraCodigo));
+        l->addWidget(b);
+        l->addWidget(d, 1);
+        return l;
     };
     codigo("Etiqueta Testeira", edtLayoutTesteira, btnLayoutTesteira, edtDescLayoutTesteira, "edtLayoutTesteira",
            "LAYOUT_TESTEIRA", "btnLayoutTesteira", "edtDescLayoutTesteira", "DESCRICAO_LAYOUT_TESTEIRA");
     codigo("Etiqueta Interna", edtLayoutInterna, btnLayoutInterna, edtDescLayoutInterna, "edtLayoutInterna",
            "LAYOUT_INTERNA", "btnLayoutInterna", "edtDescLayoutInterna", "DESCRICAO_LAYOUT_INTERNA");
-    codigo("Arquivo Imagem (Impressão)", edtImagem, btnImagem, edtDescImagem, "edtImagem", "ID_IMAGEM_ETIQUETA",
-           "btnImagem", "edtDescImagem", "DESC_IMAGEM_ETIQUETA");
+    QHBoxLayout *linhaImagem = codigo("Arquivo Imagem (Impressão)", edtImagem, btnImagem, edtDescImagem, "edtImagem",
+                                      "ID_IMAGEM_ETIQUETA", "btnImagem", "edtDescImagem", "DESC_IMAGEM_ETIQUETA");
     btnVisualizarImagem = botao(g, "btnVisualizarImagem", "Visualizar Arquivo", "Abre a imagem da etiqueta");
-    ge->addWidget(btnVisualizarImagem, linha - 1, 6);
+    linhaImagem->addWidget(btnVisualizarImagem);
     codigo("Ficha Técnica", edtFichaTecnica, btnFichaTecnica, edtDescFichaTecnica, "edtFichaTecnica",
            "CODIGO_FICHA_TECNICA", "btnFichaTecnica", "edtDescFichaTecnica", "DESC_FICHA_TECNICA");
     edtArquivo = edit(g, "edtArquivo", "ARQUIVO", true);
     btnCarregarArquivo = botao(g, "btnCarregarArquivo", "Carregar Arquivo", "Carrega o arquivo da etiqueta (bmp ou jpg)");
     btnVisualizarArquivo = botao(g, "btnVisualizarArquivo", "Visualizar Arquivo", "Abre o arquivo da etiqueta");
     btnExcluirArquivo = botao(g, "btnExcluirArquivo", "Excluir Arquivo", "Retira o arquivo da etiqueta do item");
-    ge->addWidget(new QLabel(QStringLiteral("Arquivo Etiqueta"), g), linha, 0);
-    ge->addWidget(edtArquivo, linha, 1, 1, 2);
-    auto *arquivos = new QHBoxLayout();
-    for (QToolButton *b : {btnCarregarArquivo, btnVisualizarArquivo, btnExcluirArquivo})
-        arquivos->addWidget(b);
-    ge->addLayout(arquivos, linha, 3, 1, 3);
-    ++linha;
+    {
+        QHBoxLayout *l = novaLinha("Arquivo Etiqueta");
+        l->addWidget(edtArquivo, 1);
+        for (QToolButton *b : {btnCarregarArquivo, btnVisualizarArquivo, btnExcluirArquivo})
+            l->addWidget(b);
+    }
     edtSifDipoa = edit(g, "edtSifDipoa", "SIF_DIPOA");
-    par("SIF/DIPOA", edtSifDipoa, 0, 2);
+    {
+        QHBoxLayout *l = novaLinha("SIF/DIPOA");
+        l->addWidget(edtSifDipoa, 1);
+        l->addStretch(1);
+    }
     // The packing and label texts of the item are typed in upper case.
     for (ui::DbEdit *e : {edtDescricaoProduto, edtEmbalagemPrimaria, edtEmbalagemSecundaria, edtEtiquetaInterna,
                           edtEtiquetaExterna, edtTesteira, edtPadraoLimpeza, edtSifDipoa})
         e->setUpperCase(true);
-    ge->setColumnStretch(5, 1);
     raiz->addWidget(grpEspecificacao);
 
     // ---- short panel

@@ -257,3 +257,87 @@ TEST_F(ContraMarcaTest, DeletingACounterMarkTakesItsItems)
     EXPECT_EQ(contraMarcas(), 0);
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM WHERE ID_ORDEM_VENDA_CONTRA_MARCA = 1")).toInt(), 0);
 }
+
+// After adding or changing a counter-mark every group of the tab is open.
+// The dialog's share column sits in the band "Quantidade" beside the unit
+// type, its footer sums what the items leave free, and its shares show
+// decimals only when the item current in the order's item list is sold by
+// weight.
+TEST_F(ContraMarcaTest, AfterSavingEveryGroupIsOpenAndTheDialogFollowsTheCurrentItemsUnit)
+{
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = 'U' WHERE ID_ORDEM_VENDA_ITEM = 1133"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA (ID_ORDEM_VENDA_CONTRA_MARCA, ID_ORDEM_VENDA, "
+                                    "CONTRA_MARCA, QUANTIDADE_MAXIMA_VOLUME, QUANTIDADE_MAXIMA_PESO) VALUES (2, 113, 'LOTE C', 5000, 27000)"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM (ID_OV_CONTRA_MARCA_ITEM, "
+                                    "ID_ORDEM_VENDA_CONTRA_MARCA, ID_ORDEM_VENDA_ITEM, QUANTIDADE) VALUES (900, 2, 1133, 300)"));
+    naAba(113, [&](AbaContraMarca &aba) {
+        ui::LevelGrid &grade = *aba.grdContraMarca;
+        auto gruposAbertos = [&] {
+            QApplication::processEvents();
+            ui::LevelGridModel &m = *grade.model();
+            QList<bool> abertos;
+            for (int r = 0; r < m.rowCount(); ++r)
+                if (m.nodeOf(m.index(r, 0))->kind == ui::LevelGridModel::Node::Group)
+                    abertos << grade.view()->isExpanded(m.index(r, 0));
+            return abertos;
+        };
+        EXPECT_EQ(gruposAbertos(), (QList<bool>{false, false})); // shown closed
+        // The person picks an item in "Produtos", then changes a counter-mark.
+        auto itemAtual = [&](int id) {
+            editor->PageControl1->setCurrentWidget(editor->TabProdutos);
+            ASSERT_TRUE(editor->Q_Produto->locate(QStringLiteral("ID_ORDEM_VENDA_ITEM"), id));
+            editor->PageControl1->setCurrentWidget(editor->tbContraMarca);
+        };
+        auto textoDaCota = [](TF_OrdemVendaExportacaoDetalheContraMarca &d, int item) {
+            auto *m = d.grdItens->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (d.Q_ContraMarcaItem->valueAt(r, d.Q_ContraMarcaItem->fieldByName("ID_ORDEM_VENDA_ITEM").index()).toInt() == item)
+                    return m->index(r, 4).data().toString();
+            return QString();
+        };
+        itemAtual(1133);
+        test::GridDriver g(grade);
+        g.click(g.row(0, 900, QStringLiteral("DESCRICAO_PRODUTO")));
+        noDialogo(aba, false, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+            ui::GridBandHeader &bandas = *d.grdItens->bandHeader();
+            ASSERT_EQ(bandas.bandCount(), 1);
+            EXPECT_EQ(bandas.bandCaption(0), QStringLiteral("Quantidade"));
+            EXPECT_EQ(bandas.bandOfColumn(3), 0); // "Tipo"
+            EXPECT_EQ(bandas.bandOfColumn(4), 0); // the share
+            EXPECT_EQ(bandas.bandOfColumn(2), -1);
+            EXPECT_EQ(d.grdItens->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Tipo"));
+            EXPECT_EQ(d.grdItens->model()->columnCount(), 5);
+            double livre = 0;
+            for (int r = 0; r < d.Q_ContraMarcaItem->recordCount(); ++r)
+                livre += d.Q_ContraMarcaItem->valueAt(r, d.Q_ContraMarcaItem->fieldByName("VOLUME").index()).toDouble();
+            EXPECT_EQ(d.grdItens->footerText(4), rtl::FormatFloat(QStringLiteral("#,##0.00"), livre));
+            EXPECT_EQ(textoDaCota(d, 1133), QStringLiteral("300"));
+            d.B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(gruposAbertos(), (QList<bool>{true, true}));
+
+        // With an item sold by weight current, the shares show two decimals.
+        session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = 'P' WHERE ID_ORDEM_VENDA_ITEM = 1133"));
+        grade.collapseAll();
+        itemAtual(1131);
+        g.click(g.row(0, 900, QStringLiteral("DESCRICAO_PRODUTO")));
+        noDialogo(aba, false, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+            EXPECT_EQ(textoDaCota(d, 1133), QStringLiteral("300,00"));
+            d.B_Grava->click();
+        });
+        EXPECT_EQ(gruposAbertos(), (QList<bool>{true, true}));
+        // Adding one opens every group too.
+        grade.collapseAll();
+        noDialogo(aba, true, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+            digita(d.edtContraMarca, QStringLiteral("LOTE D"));
+            d.grdItens->setFocus();
+            auto *m = d.grdItens->dataModel();
+            for (int r = 1; r < m->rowCount(); ++r)
+                ASSERT_TRUE(m->setData(m->index(r, 0), Qt::Unchecked, Qt::CheckStateRole));
+            d.B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(gruposAbertos(), (QList<bool>{true, true, true}));
+    });
+}

@@ -18,7 +18,12 @@
 #include "platform/ui/DbGrid.h"
 #include "tests/support/GridDriver.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 #include <QFileInfo>
 #include <QLabel>
@@ -463,4 +468,79 @@ TEST_F(TelaProdutosTest, ThePackingAndLabelTextsAreTypedInUpperCase)
     EXPECT_EQ(coluna("I.EMBALAGEM_SECUNDARIA"), QStringLiteral("CAIXA 20 KG"));
     EXPECT_EQ(coluna("I.SIF_DIPOA"), QStringLiteral("SIF 1234"));
     EXPECT_EQ(coluna("I.DESCRICAO_PRODUTO"), QStringLiteral("FROZEN BONELESS BEEF"));
+}
+
+// The order's observation (500 characters, though its column holds more)
+// and inner label text are typed on the tab and saved with the order.
+TEST_F(TelaProdutosTest, TheOrdersObservationAndInnerLabelTextAreTypedOnTheTab)
+{
+    QString longo;
+    for (int i = 0; longo.size() < 600; ++i)
+        longo += QStringLiteral("Observação %1; ").arg(i);
+    longo.truncate(600);
+    nosProdutos(107, [&] {
+        AbaProdutos &a = aba();
+        ASSERT_NE(a.mmoObservacao, nullptr);
+        ASSERT_NE(a.mmoTextoEtiquetaInterna, nullptr);
+        EXPECT_TRUE(a.mmoObservacao->isVisible());
+        EXPECT_EQ(qobject_cast<QGroupBox *>(a.mmoObservacao->parentWidget())->title(), QStringLiteral("Observação"));
+        EXPECT_EQ(qobject_cast<QGroupBox *>(a.mmoTextoEtiquetaInterna->parentWidget())->title(),
+                  QStringLiteral("Texto Etiqueta Interna"));
+        EXPECT_EQ(a.mmoObservacao->textLimit(), 500);
+        EXPECT_EQ(a.mmoTextoEtiquetaInterna->textLimit(), 500);
+        // A paste longer than 500 characters keeps the first 500.
+        a.mmoObservacao->setFocus();
+        QTest::keyClick(a.mmoObservacao, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(longo);
+        QTest::keyClick(a.mmoObservacao, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(a.mmoObservacao->toPlainText(), longo.left(500));
+        a.mmoTextoEtiquetaInterna->setFocus();
+        QTest::keyClick(a.mmoTextoEtiquetaInterna, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(a.mmoTextoEtiquetaInterna, QStringLiteral("PRODUTO DO BRASIL - MANTER CONGELADO"));
+        a.grdProdutos->setFocus();
+        script.clear();
+        editor->B_Grava->click();
+        EXPECT_FALSE(editor->isVisible()) << textos().join(u'|').toStdString();
+    });
+    const auto coluna = [&](const char *nome) {
+        return session->scalar(QStringLiteral("SELECT %1 FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 107").arg(QLatin1String(nome)))
+            .toString();
+    };
+    EXPECT_EQ(coluna("OBSERVACAO"), longo.left(500));
+    EXPECT_EQ(coluna("TEXTO_ETIQUETA_INTERNA"), QStringLiteral("PRODUTO DO BRASIL - MANTER CONGELADO"));
+}
+
+// The item dialog with all the packing and label details fits its width: no
+// sideways scrolling, and the codes, numbers and dates wide enough to read.
+// KEEP_PNG=/tmp/item.png keeps a picture of it.
+TEST_F(TelaProdutosTest, TheItemDialogFitsItsWidth)
+{
+    baseFob(true);
+    nosProdutos(107, [&] {
+        itemDoProduto(1001);
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            QApplication::processEvents();
+            TF_OrdemVendaExportacaoDetalheProduto &dlg = dialogo();
+            ASSERT_TRUE(dlg.grpEspecificacao->isVisible());
+            auto *rolagem = dlg.findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
+            ASSERT_NE(rolagem, nullptr);
+            EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible())
+                << "needs " << rolagem->widget()->minimumSizeHint().width() << ", has " << rolagem->viewport()->width();
+            const int direita = rolagem->viewport()->width();
+            for (QWidget *e : std::initializer_list<QWidget *>{
+                     dlg.edtLayoutTesteira, dlg.edtLayoutInterna, dlg.edtImagem, dlg.edtFichaTecnica, dlg.edtQuantidadePecas,
+                     dlg.edtTara, dlg.edtValidade, dlg.edtPesoPadrao, dlg.edtPrevisaoInicio, dlg.edtPrevisaoEmbarque,
+                     dlg.edtDescLayoutTesteira, dlg.btnVisualizarImagem, dlg.btnExcluirArquivo, dlg.edtEmbalagemSecundaria}) {
+                EXPECT_GE(e->width(), 80) << e->objectName().toStdString();
+                EXPECT_LE(e->mapTo(rolagem->viewport(), QPoint(e->width(), 0)).x(), direita) << e->objectName().toStdString();
+            }
+            // A code typed whole is seen whole.
+            EXPECT_GE(dlg.edtPrevisaoInicio->width(), dlg.edtPrevisaoInicio->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
+            if (qEnvironmentVariableIsSet("KEEP_PNG"))
+                d.grab().save(qEnvironmentVariable("KEEP_PNG"));
+            dlg.B_Sair->click();
+        });
+        aba().SpeedButton8->click();
+    });
 }
