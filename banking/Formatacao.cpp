@@ -5,6 +5,8 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kolva::banking {
 namespace {
@@ -27,6 +29,35 @@ constexpr TabelaPermitidos kPermitidos;
 bool permitido(char16_t c)
 {
     return c < 128 && kPermitidos.ascii[c];
+}
+
+// What an ASCII character becomes in a field: lower-case letters in upper
+// case, a permitted character as it is, anything else a blank.
+struct TabelaAscii {
+    char16_t saida[128] = {};
+    constexpr TabelaAscii()
+    {
+        for (int c = 0; c < 128; ++c) {
+            const int u = c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+            saida[c] = kPermitidos.ascii[u] ? char16_t(u) : u' ';
+        }
+    }
+};
+constexpr TabelaAscii kAscii;
+
+bool soAscii(const char16_t *p, const char16_t *fim)
+{
+    // Four characters a step: any of them at 128 or above sets a high bit.
+    constexpr std::uint64_t kAlto = 0xFF80FF80FF80FF80ull;
+    std::uint64_t acima = 0;
+    for (; fim - p >= 4; p += 4) {
+        std::uint64_t quatro;
+        std::memcpy(&quatro, p, sizeof quatro);
+        acima |= quatro;
+    }
+    for (; p != fim; ++p)
+        acima |= *p;
+    return (acima & kAlto) == 0;
 }
 
 char16_t dobrarAcento(char16_t c)
@@ -72,7 +103,8 @@ void FormatarCampoEm(QChar *destino, QStringView texto, int largura, bool alinha
     const char16_t f = preenchimento.unicode();
     if (!((f >= u'0' && f <= u'9') || (f >= u'a' && f <= u'z') || (f >= u'A' && f <= u'Z')))
         preenchimento = QLatin1Char(' ');
-    preenchimento = preenchimento.toUpper();
+    else if (f >= u'a' && f <= u'z')
+        preenchimento = QChar(char16_t(f - (u'a' - u'A')));
     if (largura <= 0)
         return;
 
@@ -85,6 +117,28 @@ void FormatarCampoEm(QChar *destino, QStringView texto, int largura, bool alinha
         ++ini;
     while (fim > ini && texto[fim - 1].unicode() <= u' ')
         --fim;
+
+    // Plain ASCII, nearly every field: one character for one character
+    // through the table, no surrogate pairs to count.
+    const char16_t *const u = texto.utf16();
+    if (soAscii(u + ini, u + fim)) {
+        const qsizetype n = fim - ini;
+        qsizetype inicio = ini;
+        QChar *p = destino;
+        if (n > largura) {
+            if (!alinhadoEsquerda)
+                inicio = fim - largura;
+        } else {
+            const qsizetype sobra = largura - n;
+            if (!alinhadoEsquerda)
+                p = std::fill_n(p, sobra, preenchimento);
+            std::fill_n(p + n, alinhadoEsquerda ? sobra : 0, preenchimento);
+        }
+        const qsizetype copiar = std::min<qsizetype>(n, largura);
+        for (qsizetype k = 0; k < copiar; ++k)
+            p[k] = QChar(kAscii.saida[u[inicio + k]]);
+        return;
+    }
 
     // Upper case and fold, one character for one character. QChar::toUpper
     // keeps letters without a single upper-case form (ß) as they are, and the

@@ -6,6 +6,7 @@
 #include "platform/rtl/FormatFloat.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace kolva::banking::cnab {
@@ -27,13 +28,17 @@ QString Registro::contexto() const
     return m_titulo ? identificacao(*m_titulo) : m_contexto;
 }
 
-QChar *Registro::abrir(int largura)
+void Registro::crescer(qsizetype tamanho)
+{
+    m_texto.resize(tamanho);
+    m_dados = m_texto.data();
+}
+
+inline QChar *Registro::abrir(int largura)
 {
     const qsizetype n = std::max(largura, 0);
-    if (m_posicao + n > m_texto.size()) {
-        m_texto.resize(m_posicao + n);
-        m_dados = m_texto.data();
-    }
+    if (m_posicao + n > m_texto.size()) [[unlikely]]
+        crescer(m_posicao + n);
     QChar *const campo = m_dados + m_posicao;
     m_posicao += n;
     return campo;
@@ -46,11 +51,25 @@ void Registro::formatar(QStringView texto, int largura, bool alinhadoEsquerda, Q
 
 void Registro::digitos(long long numero, int largura)
 {
+    // Two digits a step from a table of the hundred pairs.
+    static constexpr auto kPares = [] {
+        std::array<char16_t, 200> t{};
+        for (int i = 0; i < 100; ++i) {
+            t[size_t(2 * i)] = char16_t(u'0' + i / 10);
+            t[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+        }
+        return t;
+    }();
     QChar *p = abrir(largura) + largura;
-    for (int i = 0; i < largura; ++i) {
-        *--p = QChar(char16_t(u'0' + numero % 10));
-        numero /= 10;
+    int falta = largura;
+    for (; falta >= 2; falta -= 2) {
+        const auto par = size_t(numero % 100) * 2;
+        numero /= 100;
+        *--p = QChar(kPares[par + 1]);
+        *--p = QChar(kPares[par]);
     }
+    if (falta == 1)
+        *--p = QChar(char16_t(u'0' + numero % 10));
 }
 
 Registro &Registro::alfa(QStringView texto, int largura)

@@ -61,6 +61,8 @@ public:
 private:
     // Widens the record by `largura` characters and gives their place.
     QChar *abrir(int largura);
+    // Only a record built longer than declared comes here.
+    void crescer(qsizetype tamanho);
     void formatar(QStringView texto, int largura, bool alinhadoEsquerda, QChar preenchimento);
     // A non-negative number, zero-filled on the left to `largura` digits.
     void digitos(long long numero, int largura);

@@ -74,7 +74,15 @@ Currency Currency::fromInt(int64_t value)
 
 int64_t Currency::cents() const
 {
-    return divRound(m_raw, 100);
+    // As divRound(m_raw, 100), in 64 bits: no 128-bit division for a record
+    // that writes many amounts.
+    const int64_t q = m_raw / 100;
+    const int64_t r = m_raw % 100;
+    if (r >= 50)
+        return q + 1;
+    if (r <= -50)
+        return q - 1;
+    return q;
 }
 
 QString Currency::toDecimalString() const

@@ -39,6 +39,11 @@ TEST(FormatarCampo, Tabela)
         {u"a😀b"_s, 3, true, u' ', u"A B"_s},                // a character outside the BMP is one character
         {u"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>"_s, 31, true, u' ', u"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>"_s},
         {u"a?b"_s, 3, true, u' ', u"A B"_s},                  // "?" is not in the kept set
+        {u"abcdefgh"_s, 5, false, u' ', u"DEFGH"_s},          // plain ASCII cut from the left
+        {u"a\tb"_s, 3, true, u' ', u"A B"_s},                 // a control inside becomes a blank
+        {u"abcdĀfgh"_s, 8, true, u' ', u"ABCD FGH"_s},       // U+0100 among ASCII is no ASCII
+        {u"abcdefgé"_s, 8, true, u' ', u"ABCDEFGE"_s},
+        {u"abcdeé"_s, 6, false, u'0', u"ABCDEE"_s},
     };
     for (const CasoCampo &c : casos) {
         const QString r = FormatarCampo(c.texto, c.largura, c.esquerda, c.preenchimento);

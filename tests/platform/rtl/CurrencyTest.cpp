@@ -21,6 +21,11 @@ TEST(Currency, CentsAndRoundingAreHalfAwayFromZero)
     EXPECT_EQ(Currency::fromDecimalString("2.345").cents(), 235);
     EXPECT_EQ(Currency::fromDecimalString("-2.345").cents(), -235);
     EXPECT_EQ(Currency::fromDecimalString("2.344").cents(), 234);
+    EXPECT_EQ(Currency::fromDecimalString("0.005").cents(), 1);
+    EXPECT_EQ(Currency::fromDecimalString("-0.005").cents(), -1);
+    EXPECT_EQ(Currency::fromDecimalString("0.0049").cents(), 0);
+    EXPECT_EQ(Currency::fromDecimalString("-0.0049").cents(), 0);
+    EXPECT_EQ(Currency::fromDecimalString("-1.9951").cents(), -200);
     EXPECT_EQ(Currency::fromDecimalString("1.25").rounded(1).toDecimalString(), "1.3000");
     EXPECT_EQ(Currency::fromDecimalString("-1.25").rounded(1).toDecimalString(), "-1.3000");
 }
