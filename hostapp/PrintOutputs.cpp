@@ -4,7 +4,19 @@
 #include "platform/print/PdfOutput.h"
 #include "platform/print/TextOutput.h"
 
+#include <QFileInfo>
+
 namespace kolva::hostapp {
+namespace {
+
+// The file a target names, whatever way its folder was reached.
+QString sameFileKey(const QString &target)
+{
+    const QFileInfo info(target);
+    return QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName();
+}
+
+} // namespace
 
 PrintOutputs::PrintOutputs(const QList<Output> &outputs)
 {
@@ -13,7 +25,7 @@ PrintOutputs::PrintOutputs(const QList<Output> &outputs)
             continue;
         auto file = std::make_unique<rtl::PendingOutputFile>(output.path);
         for (const File &other : m_files)
-            if (other.file->target() == file->target())
+            if (sameFileKey(other.file->target()) == sameFileKey(file->target()))
                 throw rtl::OutputFileError(
                     QStringLiteral("Não foi possível gravar o arquivo %1: o mesmo arquivo foi dado para duas saídas.")
                         .arg(output.path));

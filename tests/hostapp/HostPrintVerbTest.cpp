@@ -426,6 +426,26 @@ TEST(HostPrintVerb, OutputsOnlyOnRegularFilesOutsideTheDatabase)
         EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(r.path, r.reason)))
             << run.err.toStdString();
     }
+    // One file for two outputs, here through a link to it.
+    const QString pdf = dir.filePath(QStringLiteral("certificado.pdf"));
+    const QString link = dir.filePath(QStringLiteral("atalho.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    ASSERT_TRUE(QFile::link(pdf, link));
+    const HostRun twice = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                     QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                     QStringLiteral("2"), QStringLiteral("--out"), pdf, QStringLiteral("--capture"), link});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_TRUE(twice.err.contains(
+        QStringLiteral("Não foi possível gravar o arquivo %1: o mesmo arquivo foi dado para duas saídas.").arg(link)))
+        << twice.err.toStdString();
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "anterior");
+
     EXPECT_FALSE(QFileInfo(pipe).isFile());
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before);
