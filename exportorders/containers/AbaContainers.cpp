@@ -2,6 +2,7 @@
 
 #include "exportorders/invoices/AbaInvoices.h"
 #include "exportorders/containers/ContainerSql.h"
+#include "exportorders/containers/LinhasContainerOrdem.h"
 #include "exportorders/editor/ControlesContainer.h"
 #include "exportorders/editor/ParametrosSql.h"
 #include "exportorders/containers/TF_OrdemVendaExportacaoDetalheContainer.h"
@@ -35,13 +36,6 @@ ui::GridColumn editavel(const char *campo, const char *titulo, ui::GridColumn::E
 {
     ui::GridColumn c = coluna(campo, titulo, formato, false);
     c.editor = editor;
-    return c;
-}
-
-ui::GridColumn soma(ui::GridColumn c)
-{
-    c.footer = ui::GridColumn::Footer::Sum;
-    c.footerFormat = QStringLiteral(",0.000");
     return c;
 }
 
@@ -121,16 +115,9 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
     DS_Container = new db::DataSource(&m_container, this);
     DS_Container->setObjectName(QStringLiteral("DS_Container"));
 
-    m_linhas = std::make_unique<db::Query>();
-    Q_ContainerProduto = m_linhas.get();
-    Q_ContainerProduto->setDatabaseName(QStringLiteral("Data_Base"));
-    preparaLinhasDaOrdem(*Q_ContainerProduto);
-    Q_ContainerProduto->afterOpen = [](db::DataSet &d) {
-        for (const char *c : {"PESO_EXPEDIDO", "PESO_BRUTO_EXPEDIDO"})
-            d.fieldByName(QLatin1String(c)).setDisplayFormat(QStringLiteral(",0.000"));
-    };
-    DS_ContainerProduto = new db::DataSource(Q_ContainerProduto, this);
-    DS_ContainerProduto->setObjectName(QStringLiteral("DS_ContainerProduto"));
+    m_linhasOrdem = new LinhasContainerOrdem(m_ctx.container, this);
+    Q_ContainerProduto = m_linhasOrdem->Q_ContainerProduto;
+    DS_ContainerProduto = m_linhasOrdem->DS_ContainerProduto;
 
     // ---- the two levels under the invoice
     auto lookup = [this](const char *campo, const char *titulo, int qual) {
@@ -184,29 +171,12 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
     const QString mascara = m_ctx.container.parametroTexto("MASCARA_NUMERO_CONTAINER").trimmed();
     if (!mascara.isEmpty())
         colunasContainer[0].editMask = mascara;
-    std::vector<ui::GridColumn> colunasLinha = {
-        coluna("CODIGO_EMPRESA", "Empresa"),
-        coluna("SEQUENCIA_EMBARQUE", "Seq."),
-        coluna("CODIGO_PRODUTO", "Produto"),
-        coluna("DESCRICAO_PRODUTO", "Descrição"),
-        coluna("DESCRICAO_TIPO_UNIDADE", "Und"),
-        soma(coluna("QUANTIDADE", "Quantidade Pedido", ",0.000")),
-        soma(coluna("QUANTIDADE_EXPEDIDO", "Estufado (Und)", ",0.000")),
-        soma(coluna("PESO_EXPEDIDO", "Estufado (Peso Liq.)", ",0.000")),
-        soma(coluna("PESO_BRUTO_EXPEDIDO", "Estufado (Peso Bruto)", ",0.000")),
-        coluna("VALOR", "Valor", ",0.00000"),
-        coluna("VALOR_UNITARIO_FOB", "Unitário FOB", ",0.00000"),
-        soma(coluna("VALOR_TOTAL_FOB", "Total FOB", ",0.000")),
-        coluna("VALOR_FRETE", "Frete", ",0.000"),
-        soma(coluna("VALOR_TOTAL", "Total Geral", ",0.000")),
-        coluna("CRITERIOS", "Critérios"),
-    };
+    std::vector<ui::GridColumn> colunasLinha = m_linhasOrdem->colunas();
     m_invoices.defineNiveis({{.source = DS_Container, .columns = colunasContainer, .keyField = QStringLiteral("ID_CONTAINER"),
                               .masterField = QStringLiteral("ID_INVOICE"),
                               .newItemRow = QStringLiteral("Clique aqui para incluir um novo registro")},
                              {.source = DS_ContainerProduto, .columns = colunasLinha,
-                              .keyField = QStringLiteral("ID_CONTAINER_PRODUTO"), .masterField = QStringLiteral("ID_CONTAINER"),
-                              .readOnly = true}});
+                              .keyField = QStringLiteral("ID_CONTAINER_PRODUTO"), .masterField = QStringLiteral("ID_CONTAINER")}});
 
     // ---- dialogs
     F_OrdemVendaExportacaoDetalheContainer =
@@ -233,11 +203,12 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
         F_OrdemVendaExportacaoDetalheContainer->NovoRegistro(m_container);
     };
     nivelContainer.modifica = [this] { alteraContainerAtual(); };
-    // A line is changed in its container's editor; it is not deleted here.
+    // A line is typed in the grid or changed in its container's editor;
+    // "Exclui Item" (Ctrl+Del) on a line removes it.
     AcoesNivel &nivelLinha = m_invoices.acoes(2);
     nivelLinha.modifica = nivelContainer.modifica;
     nivelLinha.adiciona = nivelContainer.modifica;
-    nivelLinha.exclui = [] {};
+    nivelLinha.exclui = [this] { m_linhasOrdem->exclui(); };
 
     // ---- release, move and copy (buttons beside the tab's, and the grid's popup)
     // On a row of their own under the tab's buttons: on one row the long
@@ -294,10 +265,7 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
     mostraEstado(EstadoLiberacao{});
 }
 
-AbaContainers::~AbaContainers()
-{
-    Q_ContainerProduto->close();
-}
+AbaContainers::~AbaContainers() = default;
 
 void AbaContainers::abre()
 {
@@ -335,9 +303,8 @@ void AbaContainers::alteraContainerAtual(bool permiteNovo)
 
 void AbaContainers::reabreLinhas()
 {
-    Q_ContainerProduto->close();
-    Q_ContainerProduto->paramByName(QStringLiteral("id_ordem_venda")).setValue(m_ctx.container.idOrdem());
-    Q_ContainerProduto->open();
+    m_linhasOrdem->abre();
+    m_linhasOrdem->mostraSequencia(*m_invoices.cxGrid1);
 }
 
 void AbaContainers::aplicaEstado()
@@ -369,7 +336,8 @@ void AbaContainers::aplicaEstado()
     g.setColumnReadOnly(1, QStringLiteral("PLACA_VEICULO"), !r.placaEditavel);
     g.setColumnReadOnly(1, QStringLiteral("NOTA_SAIDA"), !r.notaRemessaHabilitada);
     m_invoices.b_adiciona->setEnabled(r.adiciona);
-    m_invoices.b_exclui->setEnabled(r.exclui && nivel == 1);
+    m_invoices.b_exclui->setEnabled(r.exclui);
+    m_linhasOrdem->aplicaEstado(g, r);
     b_MoverContainer->setEnabled(nivel == 1);
     b_CopiarContainer->setEnabled(nivel == 1);
     if (nivel == 2) {

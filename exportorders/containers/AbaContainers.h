@@ -1,11 +1,10 @@
 #pragma once
 // The containers of the order editor's tab "Invoices": the container level
 // (with its posting rules, row state, in-grid lookups and new-item row) and
-// the read-only line level under each invoice of the level grid, the
-// container editor opened by the tab's buttons on the container level, the
+// the line level under each container (LinhasContainerOrdem.h), the
+// container editor opened by the tab's buttons, the
 // release for shipping and invoicing with its two buttons, and the move and
-// copy dialogs. Lines are changed in the container editor only: the line
-// level shows the released containers' lines and takes no typing.
+// copy dialogs.
 #include "exportorders/containers/LiberacaoContainer.h"
 #include "exportorders/containers/RegrasContainer.h"
 
@@ -22,6 +21,7 @@ namespace kolva::db { class DataSource; class Query; }
 namespace kolva::exportorders {
 
 class AbaInvoices;
+class LinhasContainerOrdem;
 class TF_OrdemVendaExportacaoDetalheContainer;
 class TF_OrdemVendaExportacaoDetalheMoverContainer;
 class TF_OrdemVendaExportacaoDetalheCopiarContainer;
@@ -43,7 +43,7 @@ public:
                   ContextoAbaContainers contexto, QWidget *dono);
     ~AbaContainers() override;
 
-    db::Query *Q_ContainerProduto = nullptr; // the order's released containers' lines (read only)
+    db::Query *Q_ContainerProduto = nullptr; // the order's released containers' lines (LinhasContainerOrdem)
     db::DataSource *DS_Container = nullptr, *DS_ContainerProduto = nullptr;
     TF_OrdemVendaExportacaoDetalheContainer *F_OrdemVendaExportacaoDetalheContainer = nullptr;
     TF_OrdemVendaExportacaoDetalheMoverContainer *F_OrdemVendaExportacaoDetalheMoverContainer = nullptr;
@@ -76,7 +76,7 @@ private:
     db::Query &m_container;
     db::Query &m_invoice;
     ContextoAbaContainers m_ctx;
-    std::unique_ptr<db::Query> m_linhas;
+    LinhasContainerOrdem *m_linhasOrdem = nullptr;
 };
 
 } // namespace kolva::exportorders

@@ -54,6 +54,16 @@ protected:
             button->click();
             return true;
         }
+        // The grid takes the value when the editor loses the focus; the edit
+        // has it, so its leaving for a control outside the cell (Enter
+        // moving on, a click elsewhere) is the editor's own.
+        if (watched == edit && event->type() == QEvent::FocusOut) {
+            QWidget *now = QApplication::focusWidget();
+            if (!now || (now != this && !isAncestorOf(now))) {
+                QFocusEvent out(QEvent::FocusOut, static_cast<QFocusEvent *>(event)->reason());
+                QApplication::sendEvent(this, &out);
+            }
+        }
         return QWidget::eventFilter(watched, event);
     }
 };

@@ -1,8 +1,8 @@
 // The containers under the invoices in the order editor's tab "Invoices"
 // (demo order 128: INV-128 with its invoiced container 128, INV-128-B with
 // the warehouse container 901, the mixed 902 and the empty 903): the levels,
-// the read-only line level (its edits are made in the container editor, so
-// nothing typed there is lost), the container editor from "Altera Item", a
+// the line level of an invoiced container taking no typing (the line level's
+// own editing is LinhasContainerOrdemTest), the container editor from "Altera Item", a
 // container edited in the grid and the release buttons of the focused container.
 #include "EditorFixture.h"
 
@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(ContainersAbaTest, ContainersAndReleasedLinesHangUnderTheirInvoicesAndLinesTakeNoTyping)
+TEST_F(ContainersAbaTest, ContainersAndReleasedLinesHangUnderTheirInvoicesAndInvoicedLinesTakeNoTyping)
 {
     nasInvoices(128, [&] {
         test::GridDriver g(grade());
@@ -50,7 +50,7 @@ TEST_F(ContainersAbaTest, ContainersAndReleasedLinesHangUnderTheirInvoicesAndLin
         // Only the lines of containers with a sales order are listed.
         EXPECT_EQ(aba().Q_ContainerProduto->recordCount(),
                   banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 128")).toInt());
-        // A line takes no typing: nothing is kept that would never be written.
+        // A line of a container with its sales invoice takes no typing.
         const QVariant antes = banco(QStringLiteral("SELECT QUANTIDADE FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 1281"));
         g.type(g.row(2, 1281, QStringLiteral("QUANTIDADE")), QStringLiteral("1"));
         EXPECT_EQ(aba().Q_ContainerProduto->state(), db::DataSetState::Browse);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -319,6 +320,27 @@ TEST_F(GridFixture, F3RunsTheCellsSearchOnItsRow)
     grid->setReadOnly(true);
     g.search(g.cell(1, "NOME"));
     EXPECT_EQ(searches, 2);
+}
+
+TEST_F(GridFixture, ACodeTypedInASearchCellIsTakenWhenTheFocusLeavesForAnotherControl)
+{
+    // A form whose Enter moves on (or a click elsewhere): the cell is left
+    // from the edit beside its button, and what was typed is kept.
+    auto *outro = new QLineEdit(&form);
+    form.layout()->addWidget(outro);
+    GridColumn nome = column("NOME", GridColumn::Editor::Button);
+    nome.onButton = [] {};
+    grid->setDataSource(&source, {column("ID"), nome});
+    show();
+    GridDriver g(*grid);
+    g.click(g.cell(1, "NOME"));
+    g.press(Qt::Key_F2);
+    ASSERT_NE(g.editor(), nullptr);
+    QTest::keyClicks(g.editor(), QStringLiteral("Cupim"));
+    outro->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(g.editor(), nullptr);
+    EXPECT_EQ(field("NOME"), QStringLiteral("Cupim"));
 }
 
 TEST_F(GridFixture, AColumnPostedAtOnceWritesTheRecordWithTheTick)
