@@ -192,3 +192,22 @@ TEST_F(LinhasContainerOrdemTest, DeleteRemovesALineAfterAskingAndAnInvoicedConta
         EXPECT_FALSE(naLinha(1281, "ID_CONTAINER").isNull());
     });
 }
+
+TEST_F(LinhasContainerOrdemTest, SeqIsShownAndTypedOnlyForTheTransferTypeF)
+{
+    nasInvoices(132, [&] {
+        EXPECT_LT(grade().model()->viewColumnOf(2, QStringLiteral("SEQUENCIA_EMBARQUE")), 0);
+    });
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET TIPO_TRANSFERENCIA = 'F' WHERE CODIGO_EMPRESA = 1"));
+    nasInvoices(132, [&] {
+        ASSERT_GE(grade().model()->viewColumnOf(2, QStringLiteral("SEQUENCIA_EMBARQUE")), 0);
+        test::GridDriver g = driver();
+        ASSERT_TRUE(g.type(celula(1322, "SEQUENCIA_EMBARQUE"), QStringLiteral("2")));
+        script.clear();
+        saiDaLinha(1321);
+        // Another sequence of the same company's lines is no other company's: written.
+        EXPECT_TRUE(script.messages().empty());
+        EXPECT_EQ(naLinha(1322, "SEQUENCIA_EMBARQUE").toInt(), 2);
+        linhas().cancel();
+    });
+}
