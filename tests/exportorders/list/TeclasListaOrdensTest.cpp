@@ -1,5 +1,6 @@
 // The order list's keys and its "Produtos" column as a person uses them:
-// Enter through the period's dates, and the products' read-only pop-up.
+// Enter through the period's dates, "Localiza" on the dates typed, and the
+// products' read-only pop-up.
 #include "EditorFixture.h"
 
 #include "exportorders/list/TeclasListaOrdens.h"
@@ -86,4 +87,29 @@ TEST_F(TeclasListaOrdensTest, ProdutosOpensTheOrdersProductsInAReadOnlyPopup)
     EXPECT_EQ(lista->teclas->popup(), nullptr);
     clica(lista->grdOV->model()->index(0, 2));
     EXPECT_EQ(lista->teclas->popup(), nullptr);
+}
+
+TEST_F(TeclasListaOrdensTest, LocalizaListsTheOrdersOfThePeriodTypedWithTheKeys)
+{
+    showActive(*lista);
+    lista->RdBtnAbertas->click();
+    const int antes = lista->MainTable->recordCount();
+    const QDate hoje = session->serverNow().date();
+    const QDate inicio = hoje.addDays(-60);
+    // Typed over the initial date (day, month, year), Enter on to the final one.
+    lista->edtDataInicial->setFocus(Qt::TabFocusReason);
+    lista->edtDataInicial->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(lista->edtDataInicial, inicio.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(lista->edtDataInicial, Qt::Key_Return);
+    EXPECT_EQ(lista->edtDataInicial->date(), inicio);
+    EXPECT_EQ(lista->MainTable->recordCount(), antes); // the dates alone list nothing new
+    QTest::mouseClick(lista->B_Localiza, Qt::LeftButton);
+    const int esperadas =
+        session
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA WHERE CODIGO_EMPRESA = 1 AND CATEGORIA = 'C' "
+                                    "AND DATA_CONCLUSAO_EXPEDICAO IS NULL AND DATA_CRIACAO >= '%1'")
+                         .arg(inicio.toString(Qt::ISODate)))
+            .toInt();
+    EXPECT_EQ(lista->MainTable->recordCount(), esperadas);
+    EXPECT_LT(esperadas, antes);
 }
