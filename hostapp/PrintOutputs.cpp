@@ -56,8 +56,12 @@ void PrintOutputs::write(const print::PrintDocument &doc)
 
 void PrintOutputs::place()
 {
+    // All renamed at once, then made lasting: no file waits for another's
+    // sync to take its place.
     for (File &f : m_files)
-        f.file->commit();
+        f.file->putInPlace();
+    for (const File &f : m_files)
+        f.file->syncFolder();
 }
 
 } // namespace kolva::hostapp

@@ -18,6 +18,8 @@ PACKAGES=(
   # the reports are laid out in Arial: fonts-urw-base35 brings Nimbus Sans, a face
   # of Arial's widths that fontconfig takes for it (DejaVu Sans is much wider)
   fonts-dejavu-core fonts-urw-base35 zbar-tools python3
+  # the print killed at moments spread over its run (syncs slowed down)
+  strace
 )
 
 missing=()

@@ -269,12 +269,22 @@ void PendingOutputFile::finish(bool mustHaveContent)
 
 void PendingOutputFile::commit()
 {
+    putInPlace();
+    syncFolder();
+}
+
+void PendingOutputFile::putInPlace()
+{
     finish();
     if (d->committed)
         return;
     if (::rename(encoded(d->temporary).constData(), encoded(d->target).constData()) != 0)
         fail(errno);
     d->committed = true;
+}
+
+void PendingOutputFile::syncFolder() const
+{
     // The new name is on the disk only once its folder is.
     const int folder = ::open(encoded(QFileInfo(d->target).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);

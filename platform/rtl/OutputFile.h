@@ -73,6 +73,10 @@ public:
     // finish() when not done, then the temporary file takes the target's
     // place and the folder is synced. Raises OutputFileError.
     void commit();
+    // The two halves of commit(), for several files put in place together:
+    // all renamed first, then their folders synced.
+    void putInPlace();
+    void syncFolder() const;
 
     // Raises OutputFileError for the error number `error` of a write done
     // outside the device (by a library that reported failing); a zero

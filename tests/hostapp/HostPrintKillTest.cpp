@@ -1,0 +1,139 @@
+// A print with three outputs killed (kill -9) at moments spread over its run
+// never leaves files that disagree with the lots: either every output is the
+// new one and the lot carries the new document, or every output is the old
+// one and the lot the old stamp. strace slows every sync to the disk (where a
+// print spends its time on a real disk), so the kills land while files are
+// being written.
+#include "enterprise/Enterprise.h"
+#include "platform/db/Session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// The program under test: the one built beside this test, or another given
+// in KOLVA_HOST (an older build, to see the fault this test catches).
+QString hostProgram()
+{
+    const QString other = qEnvironmentVariable("KOLVA_HOST");
+    return other.isEmpty() ? QStringLiteral(KOLVA_HOST_EXE) : other;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sem o arquivo)");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString lot5(const QString &db)
+{
+    auto session = kolva::enterprise::openSession(db);
+    return session
+        ->scalar(QStringLiteral("SELECT COALESCE(TIPO_DOCUMENTO, '-') || '/' || "
+                                "COALESCE(CAST(NUMERO_DOCUMENTO AS INTEGER), 0) "
+                                "FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 5"))
+        .toString();
+}
+
+// The kolva-host that strace started (its only child).
+qint64 tracedChild(qint64 strace)
+{
+    for (int i = 0; i < 200; ++i) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(strace));
+        if (children.open(QIODevice::ReadOnly)) {
+            const QByteArray pid = children.readAll().trimmed();
+            if (!pid.isEmpty())
+                return pid.split(' ').first().toLongLong();
+        }
+        QThread::msleep(5);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    QProcess make;
+    make.start(hostProgram(), {QStringLiteral("--batch"), QStringLiteral("--db"), db,
+                                                QStringLiteral("check")});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0);
+    const QStringList outputs = {dir.filePath(QStringLiteral("c.pdf")), dir.filePath(QStringLiteral("c.txt")),
+                                 dir.filePath(QStringLiteral("c.prn"))};
+
+    const auto run = [&](int document, int killAfterMs, qint64 *elapsedMs) {
+        QProcess p;
+        p.start(QStringLiteral("strace"),
+                {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                 QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync"), QStringLiteral("-e"),
+                 QStringLiteral("inject=fsync,fdatasync:delay_enter=150000"), hostProgram(),
+                 QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("print"),
+                 QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                 QStringLiteral("2"), QStringLiteral("--document"), QString::number(document),
+                 QStringLiteral("--out"), outputs[0], QStringLiteral("--capture"), outputs[1],
+                 QStringLiteral("--escp"), outputs[2]});
+        EXPECT_TRUE(p.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 host = tracedChild(p.processId());
+        EXPECT_GT(host, 0);
+        if (killAfterMs >= 0) {
+            QThread::msleep(ulong(killAfterMs));
+            ::kill(pid_t(host), SIGKILL);
+        }
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (elapsedMs)
+            *elapsedMs = clock.elapsed();
+    };
+
+    // The whole run, not killed, to know how long it takes.
+    for (const QString &o : outputs)
+        put(o, "anterior");
+    qint64 whole = 0;
+    run(100, -1, &whole);
+    ASSERT_EQ(lot5(db), QStringLiteral("C/100"));
+    for (const QString &o : outputs)
+        ASSERT_NE(bytesOf(o), "anterior") << o.toStdString();
+
+    int killedBefore = 0;
+    for (int step = 1; step <= 8; ++step) {
+        SCOPED_TRACE(step);
+        const int document = 100 + step;
+        const QString previousStamp = lot5(db);
+        for (const QString &o : outputs)
+            put(o, "anterior");
+        run(document, int(whole * step / 9), nullptr);
+        const QString stamp = lot5(db);
+        int fresh = 0;
+        for (const QString &o : outputs)
+            fresh += bytesOf(o) != "anterior" ? 1 : 0;
+        if (stamp == QStringLiteral("C/%1").arg(document)) {
+            EXPECT_EQ(fresh, 3) << "the lot carries the new document, but not every file is the new one";
+        } else {
+            EXPECT_EQ(stamp, previousStamp);
+            EXPECT_EQ(fresh, 0) << "the lot kept its stamp, but a file was replaced";
+            ++killedBefore;
+        }
+    }
+    // The kills landed inside the print, not all after it.
+    EXPECT_GT(killedBefore, 0);
+}
