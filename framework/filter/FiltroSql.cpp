@@ -31,7 +31,7 @@ db::FieldType typeOf(const QHash<QString, db::FieldType> &types, const QString &
 }
 
 // A typed value as the column's type wants it bound.
-db::Param typedParam(const QString &name, const QString &text, db::FieldType type)
+db::Param typedParam(const QString &name, const QString &text, db::FieldType type, const QString &column)
 {
     db::Param p(name);
     switch (kindOf(type)) {
@@ -49,14 +49,9 @@ db::Param typedParam(const QString &name, const QString &text, db::FieldType typ
         break;
     }
     case ValueKind::Number: {
-        double value = 0;
-        if (!rtl::TryStrToFloat(text, value)) {
-            // A decimal point is accepted too.
-            bool ok = false;
-            value = text.toDouble(&ok);
-            if (!ok)
-                rtl::StrToFloat(text); // raises the conversion message
-        }
+        // As a person types a number here: "5.000" is five thousand; "5.5"
+        // is refused naming the column and telling to use the comma.
+        const double value = rtl::StrToFloatDigitado(text, column);
         if (db::isIntegerType(type) && value == double(qint64(value)))
             p.setAsInteger(qint64(value));
         else
@@ -152,7 +147,7 @@ FilterBlock buildFilterBlock(const std::vector<FilterCriterion> &criteria,
         const QString v2 = c.valor2.trimmed();
         auto param = [&](int k) { return kFilterParamPrefix + QString::number(row) + u'_' + QString::number(k); };
         auto bind = [&](int k, const QString &text) {
-            block.params.push_back(typedParam(param(k), text, type));
+            block.params.push_back(typedParam(param(k), text, type, column));
             return u':' + param(k);
         };
         auto bindText = [&](int k, const QString &text) {

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Clock.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <optional>
 #include <string>
@@ -193,6 +195,35 @@ QDate StrToDate(const QString &text, const FormatSettings &settings)
     if (!TryStrToDate(text, value, settings))
         throw ConvertError(quoted(text) + QStringLiteral(" não é uma data válida"));
     return value;
+}
+
+double StrToFloatDigitado(const QString &text, const QString &campo)
+{
+    const FormatSettings &pt = FormatSettings::ptBR();
+    const QString t = text.trimmed();
+    const QString inteira = t.section(pt.decimalSeparator, 0, 0);
+    const QString decimais = t.mid(inteira.size());
+    QString numero = t;
+    if (t.contains(pt.thousandSeparator)) {
+        static const QRegularExpression agrupada(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+$"));
+        if (decimais.contains(pt.thousandSeparator) || !agrupada.match(inteira).hasMatch())
+            throw ConvertError(QStringLiteral("Campo \"%1\": '%2' não é um valor numérico válido. Use a vírgula para os "
+                                              "decimais (o ponto separa os milhares).")
+                                   .arg(campo, t));
+        numero = QString(inteira).remove(pt.thousandSeparator) + decimais;
+    }
+    double valor = 0;
+    if (!TryStrToFloat(numero, valor, pt))
+        throw ConvertError(QStringLiteral("Campo \"%1\": '%2' não é um valor numérico válido").arg(campo, t));
+    return valor;
+}
+
+QDate StrToDateDigitada(const QString &text, const QString &campo)
+{
+    QDate valor;
+    if (!TryStrToDate(text.trimmed(), valor))
+        throw ConvertError(QStringLiteral("Campo \"%1\": '%2' não é uma data válida").arg(campo, text.trimmed()));
+    return valor;
 }
 
 bool TryStrToDateTime(const QString &text, QDateTime &value, const FormatSettings &settings)

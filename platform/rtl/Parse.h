@@ -21,6 +21,16 @@ double StrToFloat(const QString &text, const FormatSettings &settings = FormatSe
 bool TryStrToFloat(const QString &text, double &value,
                    const FormatSettings &settings = FormatSettings::ptBR());
 
+// A number as a person types it here: "." groups the integer part's
+// thousands in threes ("5.000" is five thousand), "," starts the decimals
+// ("5.000,5"). A "." that groups nothing ("5.5", "5.00") is refused with a
+// message that names the field (`campo`) and tells to use the comma; any
+// other bad text is refused naming the field as well.
+double StrToFloatDigitado(const QString &text, const QString &campo);
+// A date as a person types it ("15/03/2026"); an impossible one
+// ("31/02/2026") is refused naming the field.
+QDate StrToDateDigitada(const QString &text, const QString &campo);
+
 // A date in the order of the short date format (day/month/year here), with
 // the date separator. The year may have two digits (read into the century
 // window) or be left out (the current year of the clock).

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ValorDigitado.h"
 
 namespace kolva::ui {
 
@@ -104,7 +105,7 @@ void DataFieldLink::setText(const QString &text)
         throw db::DbError(QStringLiteral("Campo %1 não encontrado").arg(m_fieldName));
     if (!edit())
         throw db::DbError(QStringLiteral("O registro não está em edição"));
-    f->setAsString(text);
+    escreveDigitado(*f, text);
 }
 
 void DataFieldLink::setValue(const QVariant &value)

@@ -160,6 +160,7 @@ void DbLineEdit::setFieldLink(FieldLink *link)
 void DbLineEdit::refresh()
 {
     m_modified = false;
+    marcaRecusado(false);
     showText(m_link && m_link->isActive() ? (hasFocus() ? editText() : displayText()) : QString());
 }
 
@@ -222,6 +223,17 @@ void DbLineEdit::updateRecord()
     }
     m_writing = false;
     m_modified = false;
+    marcaRecusado(false);
+}
+
+void DbLineEdit::marcaRecusado(bool recusado)
+{
+    if (property("recusado").toBool() == recusado)
+        return;
+    setProperty("recusado", recusado);
+    QPalette cores = palette();
+    cores.setColor(QPalette::Text, recusado ? QColor(Qt::red) : QApplication::palette(this).color(QPalette::Text));
+    setPalette(cores);
 }
 
 void DbLineEdit::focusInEvent(QFocusEvent *event)
@@ -236,8 +248,13 @@ void DbLineEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     if (!leavesTheControl(this, event))
         return;
-    if (!guard([this] { updateRecord(); }))
-        return; // the text stays pending; the exit handler does not run
+    if (!guard([this] { updateRecord(); })) {
+        // The text stays to be corrected (a save refuses it too), shown as
+        // refused rather than as if it had been taken; the exit handler does
+        // not run.
+        marcaRecusado(true);
+        return;
+    }
     if (!m_modified && m_link && m_link->isActive())
         showText(displayText());
     runExit(onExit, *this);
@@ -331,21 +348,8 @@ QString DbNumericEdit::editText() const
 
 void DbNumericEdit::writeToField(const QString &typed)
 {
-    QString plain = typed.trimmed();
-    // Thousands separators are dropped only where they group the integer part
-    // in threes ("12.345,6"); any other dot ("1.5") stays and is refused by the
-    // conversion instead of silently turning 1.5 into 15.
-    const rtl::FormatSettings &pt = rtl::FormatSettings::ptBR();
-    static const QRegularExpression grouped(
-        QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+$").arg(QRegularExpression::escape(QString(pt.thousandSeparator))));
-    const QString integerPart = plain.section(pt.decimalSeparator, 0, 0);
-    if (grouped.match(integerPart).hasMatch())
-        plain = QString(integerPart).remove(pt.thousandSeparator) + plain.mid(integerPart.size());
-    if (plain.isEmpty()) {
-        fieldLink()->setValue(QVariant());
-        return;
-    }
-    fieldLink()->setValue(rtl::StrToFloat(plain)); // throws with the user's message
+    // Read as every edit reads a number ("12.345,6"; "1.5" refused, never 15).
+    fieldLink()->setText(typed.trimmed());
 }
 
 // ---- DbDateEdit ---------------------------------------------------------------
@@ -353,6 +357,25 @@ void DbNumericEdit::writeToField(const QString &typed)
 DbDateEdit::DbDateEdit(QWidget *parent) : DbLineEdit(parent)
 {
     setPlaceholderText(QStringLiteral("__/__/____"));
+    // The slashes come by themselves as the digits are typed: "15032026"
+    // reads "15/03/2026"; slashes typed by the person land in the same places.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        static const QRegularExpression soData(QStringLiteral("^[0-9/]*$"));
+        if (!soData.match(texto).hasMatch())
+            return;
+        QString digitos = texto;
+        digitos.remove(u'/');
+        digitos.truncate(8);
+        QString formatado = digitos.left(2);
+        if (digitos.size() > 2)
+            formatado += u'/' + digitos.mid(2, 2);
+        if (digitos.size() > 4)
+            formatado += u'/' + digitos.mid(4);
+        if (formatado != texto && cursorPosition() == texto.size()) {
+            setText(formatado);
+            setCursorPosition(int(formatado.size()));
+        }
+    });
 }
 
 QString DbDateEdit::displayText() const
@@ -372,7 +395,7 @@ void DbDateEdit::writeToField(const QString &typed)
         fieldLink()->setValue(QVariant());
         return;
     }
-    fieldLink()->setValue(rtl::StrToDate(t)); // throws with the user's message
+    fieldLink()->setText(t); // an impossible date is refused naming the field
 }
 
 // ---- DbMemo -----------------------------------------------------------------

@@ -59,6 +59,9 @@ public:
     void updateRecord();
     // Shows the field's current value again, dropping a pending text.
     void reset();
+    // A typed text the field refused stays to be corrected, in red (property
+    // "recusado" true) until it is taken or dropped.
+    bool isRefused() const { return property("recusado").toBool(); }
 
 protected:
     virtual QString displayText() const; // without the focus
@@ -76,6 +79,7 @@ protected:
 private:
     void refresh();
     void userEdited();
+    void marcaRecusado(bool recusado);
 
     QPointer<FieldLink> m_link;
     bool m_modified = false;

@@ -4,6 +4,7 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/EditMask.h"
 #include "platform/rtl/FormatFloat.h"
+#include "platform/ui/ValorDigitado.h"
 
 #include <stdexcept>
 
@@ -96,7 +97,7 @@ void writeCell(db::DataSet &ds, const GridColumn &col, const QVariant &value, in
     if (ds.state() == db::DataSetState::Browse)
         ds.edit();
     if (typed.typeId() == QMetaType::QString)
-        field.setAsString(typed.toString());
+        escreveDigitado(field, typed.toString(), col.caption);
     else
         field.setValue(typed);
     if (col.postAtOnce)

@@ -21,10 +21,10 @@ QString Apara(const QString &texto)
 
 QString TMemo::Text() const
 {
-    QString text;
-    for (const QString &line : Lines())
-        text += line + QStringLiteral("\r\n");
-    return text;
+    // No break after the last line unless the person typed one (a last,
+    // empty line): a layout that joins the text with more words does not
+    // find two stray characters in its lines.
+    return Lines().join(QStringLiteral("\r\n"));
 }
 
 void TMemo::setText(const QString &text)

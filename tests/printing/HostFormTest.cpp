@@ -124,12 +124,15 @@ TEST(SubstituiQuebraLinha, ReplacesBreaksWithinTheTrimmedLength)
     }
 }
 
-TEST(TMemo, TextEndsEveryLineWithCrLfAndSetTextSplitsAnyBreak)
+TEST(TMemo, TextJoinsTheLinesWithCrLfAndSetTextSplitsAnyBreak)
 {
     printing::TMemo memo;
     memo.setText(QStringLiteral("um\r\ndois\nTrês\r"));
     EXPECT_EQ(memo.Lines(), (QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("Três")}));
-    EXPECT_EQ(memo.Text(), QStringLiteral("um\r\ndois\r\nTrês\r\n"));
+    // No break after the last line unless the person typed one (an empty last line).
+    EXPECT_EQ(memo.Text(), QStringLiteral("um\r\ndois\r\nTrês"));
+    memo.setLines({QStringLiteral("um"), QString()});
+    EXPECT_EQ(memo.Text(), QStringLiteral("um\r\n"));
     memo.setText(QString());
     EXPECT_TRUE(memo.Lines().isEmpty());
     EXPECT_EQ(memo.Text(), QString());

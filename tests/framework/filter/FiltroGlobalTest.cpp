@@ -110,7 +110,7 @@ TEST_F(FiltroGlobal, OperatorsSelectTheRowsTheyShould)
         {{"E", "CODIGO", "MENOR", "4", ""}, {3, 2}},
         {{"E", "CODIGO", "MENOR IGUAL", "4", ""}, {4, 3, 2}},
         {{"E", "VALOR", "MAIOR", "10,5", ""}, {10, 3}},
-        {{"E", "VALOR", "IGUAL", "10.5", ""}, {2}},
+        {{"E", "VALOR", "IGUAL", "10,5", ""}, {2}},
         {{"E", "CODIGO", "ENTRE", "3", "10"}, {10, 4, 3}},
         {{"E", "CODIGO", "DENTRO", "3, '10' ,4", ""}, {10, 4, 3}},
         {{"E", "NOME", "DENTRO", "'Couros, Sebo e Cia', boi bravo", ""}, {12, 4}},
@@ -267,6 +267,35 @@ TEST_F(FiltroGlobal, ANumberThatIsNoNumberIsReportedAndTheDialogStaysOpen)
     EXPECT_FALSE(f.OK);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("três"))) << errors[0].toStdString();
+}
+
+TEST_F(FiltroGlobal, ANumberIsReadAsTypedHereTheDotGroupingThousands)
+{
+    struct Case { const char *typed; double bound; bool refused; };
+    const Case cases[] = {{"5.000", 5000, false}, {"5.000,5", 5000.5, false}, {"7,25", 7.25, false},
+                          {"5.5", 0, true}, {"5.00", 0, true}};
+    for (const Case &c : cases) {
+        errors.clear();
+        TF_FiltroGlobal2 f;
+        addRow(f, "E", "VALOR", "IGUAL", QString::fromUtf8(c.typed));
+        bool open = false;
+        script.onModal([&](QDialog &d) {
+            f.B_OK->click();
+            open = d.isVisible();
+            if (open)
+                f.B_Cancela->click();
+        });
+        f.Filtro(list);
+        EXPECT_EQ(open, c.refused) << c.typed;
+        if (c.refused) {
+            ASSERT_EQ(errors.size(), 1) << c.typed;
+            EXPECT_TRUE(errors[0].contains(QStringLiteral("\"VALOR\"")) && errors[0].contains(QStringLiteral("vírgula")))
+                << errors[0].toStdString();
+        } else {
+            EXPECT_TRUE(errors.isEmpty()) << c.typed << errors.join(u'|').toStdString();
+            EXPECT_EQ(list.paramByName(QStringLiteral("FILTRO_1_1")).value().toDouble(), c.bound) << c.typed;
+        }
+    }
 }
 
 TEST_F(FiltroGlobal, NewRowsTakeDefaultsAndTheOperatorGovernsTheValues)

@@ -163,7 +163,8 @@ TEST_F(DataFixture, EditMaskShapesTheTextAndRefusesWhatDoesNotFit)
     QTest::keyClicks(edt, "12a");
     other->setFocus();
     EXPECT_EQ(fieldText("NOME"), QStringLiteral("12345678")); // refused
-    EXPECT_TRUE(edt->isModified());
+    EXPECT_TRUE(edt->isModified()); // left to be corrected, shown as refused
+    EXPECT_TRUE(edt->isRefused());
     EXPECT_TRUE(handled.contains(QStringLiteral("Valor de entrada inválido")));
 }
 

@@ -177,6 +177,35 @@ INSTANTIATE_TEST_SUITE_P(
                 {{1, 12, 17, 0, 0, {29, 30}, "12,00"}, {13, 13, 17, 18, 28, {29, 30}, "1,00"}}}),
     [](const ::testing::TestParamInfo<Cenario> &info) { return std::string(info.param.nome); });
 
+TEST_F(PaginaInteiraTest, TheMemoAndTheObservationAreCutIntoWholeLinesOfTheirWidth)
+{
+    // 46 characters of memo, one blank and 84 of observation: 131 in lines of
+    // 120, each trimmed; the cut falls right after "MANTER". Corvesa and
+    // Pelmira join the memo untrimmed.
+    const QString memo = QStringLiteral("EMBALAGEM PRIMARIA A VACUO, CAIXAS DE PAPELAO.");
+    const QString obs = QStringLiteral("PRODUTO DESTINADO A EXPORTACAO TRANSPORTE EM CONTAINER REFRIGERADO MANTER CONGELADO.");
+    ASSERT_EQ(memo.size(), 46);
+    ASSERT_EQ(obs.size(), 84);
+    const QString juntos = memo + u' ' + obs;
+    const struct { const char *nome; Export exportacao; int coluna; } membros[] = {
+        {"Mosquen", CertMosquen, 8}, {"Corvesa", CertCorvesa, 12}, {"Pelmira", CertPelmira, 8}};
+    for (const auto &m : membros) {
+        std::vector<Linha> linhas = itens(1);
+        linhas[0].observacao = obs;
+        auto f = formulario(linhas);
+        f->Memo1().setText(memo);
+        imprime(m.exportacao, *f);
+        const print::PrintDocument &doc = f->RDprint1().document();
+        const std::set<int> obsLinhas = areaItens(doc, 1, m.coluna, 120).observacoes;
+        QStringList impressas;
+        for (int linha : obsLinhas)
+            for (const print::PrintCell &c : doc.cells)
+                if (c.page == 1 && c.column == m.coluna && c.line == linha && c.placed())
+                    impressas << c.text;
+        EXPECT_EQ(impressas, (QStringList{juntos.left(120), juntos.mid(121)})) << m.nome;
+    }
+}
+
 TEST(LinhasObservacao, OneLineAStartedWidthAtMostEight)
 {
     using paginainteira::LinhasObservacao;
