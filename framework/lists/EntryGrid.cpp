@@ -24,6 +24,9 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <array>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace kolva::framework {
@@ -34,6 +37,46 @@ bool temRegistro(const db::DataSet *t)
 {
     return t && t->active() && !t->isEmpty();
 }
+
+// The tool bar of both list bases, in its order; each base names the buttons
+// its own way. The search button ("&Pesquisa") stays hidden on both.
+struct BotaoBarra {
+    const char *texto;
+    const char *dica;
+};
+constexpr BotaoBarra kBarraLista[] = {
+    {"&Novo", "Cria um novo registro"},      {"&Altera", "Altera o registro corrente"},
+    {"&Exclui", "Exclui o registro corrente"}, {"&Localiza", "Localiza um registro"},
+    {"&Pesquisa", ""},                       {"&Filtro", "Filtra os dados"},
+    {"&Imprime", "Imprime relatório de conferência"}, {"&Sair", "Fechar a janela"}};
+constexpr int kBotoesBarra = int(std::size(kBarraLista));
+
+// The bar's buttons under `nomes` (in the bar's order), each handed to
+// `adiciona`, which puts it on the form's tool bar.
+std::array<QToolButton *, kBotoesBarra> montaBarraLista(QWidget *form,
+                                                        const std::array<const char *, kBotoesBarra> &nomes,
+                                                        const std::function<void(QToolButton *)> &adiciona)
+{
+    std::array<QToolButton *, kBotoesBarra> botoes{};
+    for (int i = 0; i < kBotoesBarra; ++i) {
+        botoes[size_t(i)] = ui::makeSpeedButton(form, QString::fromLatin1(nomes[size_t(i)]),
+                                                QString::fromUtf8(kBarraLista[i].texto),
+                                                QString::fromUtf8(kBarraLista[i].dica));
+        adiciona(botoes[size_t(i)]);
+    }
+    botoes[4]->hide();
+    return botoes;
+}
+
+// A pop-up item; and the four both list bases share, with their shortcuts.
+QAction *itemMenu(QMenu *menu, const char *nome, const char *texto, const QKeySequence &tecla)
+{
+    return ui::makeMenuItem(menu, QString::fromLatin1(nome), QString::fromUtf8(texto), tecla);
+}
+QAction *itemNovo(QMenu *menu) { return itemMenu(menu, "Novo1", "&Novo", QKeySequence(Qt::Key_Insert)); }
+QAction *itemAltera(QMenu *menu) { return itemMenu(menu, "Altera1", "&Altera", QKeySequence(Qt::ALT | Qt::Key_Return)); }
+QAction *itemExclui(QMenu *menu) { return itemMenu(menu, "Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete)); }
+QAction *itemImprime(QMenu *menu) { return itemMenu(menu, "Imprime1", "&Imprime", QKeySequence(Qt::CTRL | Qt::Key_P)); }
 
 // The buttons (and their menu items) that follow the rights and the
 // presence of a current row, on both lines.
@@ -159,35 +202,27 @@ void TF_EntryGrid5::montaLista()
     Q_Criterio_Filtro2->addField(QStringLiteral("VALOR1"), db::FieldType::String, 40);
     Q_Criterio_Filtro2->addField(QStringLiteral("VALOR2"), db::FieldType::String, 40);
 
-    auto botao = [this](const char *nome, const char *texto, const char *dica) {
-        QToolButton *b = ui::makeSpeedButton(this, QString::fromLatin1(nome), QString::fromUtf8(texto),
-                                             QString::fromUtf8(dica));
-        addToolButton(b);
-        return b;
-    };
-    B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
-    B_Exclui = botao("B_Exclui", "&Exclui", "Exclui o registro corrente");
-    B_Localiza = botao("B_Localiza", "&Localiza", "Localiza um registro");
-    B_Pesquisa_Principal = botao("B_Pesquisa_Principal", "&Pesquisa", "");
-    B_Pesquisa_Principal->hide();
-    B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados");
-    B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência");
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+    const auto barra = montaBarraLista(this,
+                                       {"B_Novo", "B_Altera", "B_Exclui", "B_Localiza", "B_Pesquisa_Principal",
+                                        "B_Filtro", "B_Print", "B_Sair"},
+                                       [this](QToolButton *b) { addToolButton(b); });
+    B_Novo = barra[0];
+    B_Altera = barra[1];
+    B_Exclui = barra[2];
+    B_Localiza = barra[3];
+    B_Pesquisa_Principal = barra[4];
+    B_Filtro = barra[5];
+    B_Print = barra[6];
+    B_Sair = barra[7];
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Novo1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-    Altera1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                               QKeySequence(Qt::ALT | Qt::Key_Return));
-    Exclui1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                               QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    Filtro1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
-                               QKeySequence(Qt::CTRL | Qt::Key_F));
-    Imprime1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                                QKeySequence(Qt::CTRL | Qt::Key_P));
-    Sair1 = ui::makeMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                             QKeySequence(Qt::ALT | Qt::Key_F4));
+    Novo1 = itemNovo(PopupMenu1);
+    Altera1 = itemAltera(PopupMenu1);
+    Exclui1 = itemExclui(PopupMenu1);
+    Filtro1 = itemMenu(PopupMenu1, "Filtro1", "&Filtro", QKeySequence(Qt::CTRL | Qt::Key_F));
+    Imprime1 = itemImprime(PopupMenu1);
+    Sair1 = itemMenu(PopupMenu1, "Sair1", "&Sair", QKeySequence(Qt::ALT | Qt::Key_F4));
 
     conectaBotao(this, B_Novo, [this] { B_NovoClick(); });
     conectaBotao(this, B_Altera, [this] { B_AlteraClick(); });
@@ -390,40 +425,30 @@ TCF_EntryGridXE::TCF_EntryGridXE(QWidget *parent) : TCF_Global_FormXE(parent)
     if (core::Global_Library)
         setConnection(&core::Global_Library->DBXConnection);
 
-    auto botao = [this](const char *nome, const char *texto, const char *dica) {
-        QToolButton *b = ui::makeSpeedButton(this, QString::fromLatin1(nome), QString::fromUtf8(texto),
-                                             QString::fromUtf8(dica));
-        addToolButton(b);
-        return b;
-    };
-    btnNovo = botao("btnNovo", "&Novo", "Cria um novo registro");
-    btnAltera = botao("btnAltera", "&Altera", "Altera o registro corrente");
-    btnExclui = botao("btnExclui", "&Exclui", "Exclui o registro corrente");
-    btnLocaliza = botao("btnLocaliza", "&Localiza", "Localiza um registro");
-    btnPesquisa = botao("btnPesquisa", "&Pesquisa", "");
-    btnPesquisa->hide();
-    btnFiltro = botao("btnFiltro", "&Filtro", "Filtra os dados");
-    btnImprime = botao("btnImprime", "&Imprime", "Imprime relatório de conferência");
-    btnSair = botao("btnSair", "&Sair", "Fechar a janela");
+    const auto barra = montaBarraLista(this,
+                                       {"btnNovo", "btnAltera", "btnExclui", "btnLocaliza", "btnPesquisa", "btnFiltro",
+                                        "btnImprime", "btnSair"},
+                                       [this](QToolButton *b) { addToolButton(b); });
+    btnNovo = barra[0];
+    btnAltera = barra[1];
+    btnExclui = barra[2];
+    btnLocaliza = barra[3];
+    btnPesquisa = barra[4];
+    btnFiltro = barra[5];
+    btnImprime = barra[6];
+    btnSair = barra[7];
     cxButton1 = ui::makeSpeedButton(this, QStringLiteral("cxButton1"), QString());
     cxButton1->hide();
 
     Main_PopupMenu = new QMenu(this);
     Main_PopupMenu->setObjectName(QStringLiteral("Main_PopupMenu"));
-    Novo1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                             QKeySequence(Qt::Key_Insert));
-    Altera1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                               QKeySequence(Qt::ALT | Qt::Key_Return));
-    Exclui1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                               QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    Localizar = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Localizar"), QStringLiteral("Localizar"),
-                                 QKeySequence(Qt::Key_F9));
-    LimparFiltro = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("LimparFiltro"), QStringLiteral("Limpar Filtro"),
-                                    QKeySequence(Qt::Key_F10));
-    Imprime1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                                QKeySequence(Qt::CTRL | Qt::Key_P));
-    Sair1 = ui::makeMenuItem(Main_PopupMenu, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                             QKeySequence(Qt::CTRL | Qt::Key_F4));
+    Novo1 = itemNovo(Main_PopupMenu);
+    Altera1 = itemAltera(Main_PopupMenu);
+    Exclui1 = itemExclui(Main_PopupMenu);
+    Localizar = itemMenu(Main_PopupMenu, "Localizar", "Localizar", QKeySequence(Qt::Key_F9));
+    LimparFiltro = itemMenu(Main_PopupMenu, "LimparFiltro", "Limpar Filtro", QKeySequence(Qt::Key_F10));
+    Imprime1 = itemImprime(Main_PopupMenu);
+    Sair1 = itemMenu(Main_PopupMenu, "Sair1", "&Sair", QKeySequence(Qt::CTRL | Qt::Key_F4));
     // Only "Sair" has a handler here; descendants bind the other items.
     conectaBotao(this, btnSair, [this] { btnSairClick(); });
     if (ui::KeyNavigator *nav = keyNavigator())
