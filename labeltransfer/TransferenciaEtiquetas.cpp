@@ -4,6 +4,7 @@
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
 #include "labeltransfer/LeituraEtiquetas.h"
+#include "labeltransfer/TransferenciaLotes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/Currency.h"
@@ -64,14 +65,10 @@ TF_OrdemVendaExportacaoTransferenciaEtq::TF_OrdemVendaExportacaoTransferenciaEtq
             q->sql() << l;
         return q;
     };
-    Q_ExecutaTransferencia = query({QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA /*PRG #8169*/"),
-                                    QStringLiteral("SET ID_ORDEM_VENDA = :ID_ORDEM_VENDA_DESTINO"),
-                                    QStringLiteral("WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")});
-    Q_VerificaTransfEmpresa = query({QStringLiteral("SELECT 1 /*PRG #8169*/ FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO"),
-                                     QStringLiteral("WHERE id_ordem_venda = :id_ordem_venda AND codigo_empresa = :codigo_empresa")});
-    Q_VerficaProdtoOVDestino = query({QStringLiteral("SELECT P.CODIGO_PRODUTO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I"),
-                                      QStringLiteral("JOIN KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
-                                      QStringLiteral("WHERE I.ID_ORDEM_VENDA = :id_ordem_venda")});
+    m_transferencia = std::make_unique<TransferenciaLotes>(sessao(), m_etiquetas);
+    Q_ExecutaTransferencia = m_transferencia->Q_ExecutaTransferencia;
+    Q_VerificaTransfEmpresa = m_transferencia->Q_VerificaTransfEmpresa;
+    Q_VerficaProdtoOVDestino = m_transferencia->Q_VerficaProdtoOVDestino;
     // Pre-payment admissibility of the destination: a row when the order
     // need not have an advance, or has an advance payment order linked to
     // itself or to one of its invoices.
@@ -434,29 +431,12 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::lerEtiquetas(double destino)
     leitura->showModal();
 }
 
-bool TF_OrdemVendaExportacaoTransferenciaEtq::empresaLiberada(double destino, const QVariant &empresa)
-{
-    try {
-        Q_VerificaTransfEmpresa->close();
-        Q_VerificaTransfEmpresa->paramByName(QStringLiteral("id_ordem_venda")).setValue(destino);
-        Q_VerificaTransfEmpresa->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
-        Q_VerificaTransfEmpresa->open();
-        return !Q_VerificaTransfEmpresa->isEmpty();
-    } catch (const std::exception &) {
-        return false; // a check that cannot run rejects the label
-    }
-}
-
 void TF_OrdemVendaExportacaoTransferenciaEtq::transfere(double destino)
 {
     db::Session &s = sessao();
     db::Query &etq = m_etiquetas;
-    const int c = criterio();
-    const QString produto = edtProduto->text().trimmed();
     QVariant chaveLembrada;
     bool suspendeu = false;
-    int transferidas = 0, rejeitadas = 0;
-    double pesoTransferido = 0, pesoRejeitado = 0;
 
     // Closing: whatever happened, the label dataset is read again, without
     // filter, on the remembered label, and the dialog closes.
@@ -488,88 +468,25 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::transfere(double destino)
             chaveLembrada = etq.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value();
         etq.disableControls();
         suspendeu = true;
-        s.startTransaction();
     }
     Fechamento fechamento{*this, etq, chaveLembrada, suspendeu};
 
-    auto filtraProduto = [&] {
-        bool ok = false;
-        const double codigo = produto.toDouble(&ok);
-        // The product is compared as a number with the label's, never
-        // written into a filter text.
-        etq.setFilter([codigo, ok](db::DataSet &d) {
-            return ok && d.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat() == codigo;
-        });
-        etq.setFiltered(true);
-    };
-    auto transfereEtiqueta = [&] {
-        Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_ORDEM_VENDA_DESTINO")).setAsFloat(destino);
-        Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_LOTE_ENTRADA"))
-            .setAsFloat(etq.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat());
-        Q_ExecutaTransferencia->execSQL();
-    };
-    auto empresa = [&] { return etq.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
-
-    QString texto;
+    const int c = criterio();
+    PedidoTransferencia pedido;
+    pedido.criterio = c == QuantidadeEtiquetas ? CriterioTransferencia::QuantidadeEtiquetas
+                      : c == PesoLiquido      ? CriterioTransferencia::PesoLiquido
+                                              : CriterioTransferencia::Selecionadas;
+    pedido.destino = destino;
+    pedido.produto = edtProduto->text().trimmed();
+    pedido.quantidade = QuantidadeCaixas;
+    pedido.peso = PesoCaixas;
+    ResultadoTransferencia r;
     try {
-        if (c == QuantidadeEtiquetas) {
-            filtraProduto();
-            for (etq.first(); transferidas < QuantidadeCaixas && !etq.eof(); etq.next()) {
-                if (empresaLiberada(destino, empresa())) {
-                    transfereEtiqueta();
-                    ++transferidas;
-                } else {
-                    ++rejeitadas;
-                }
-            }
-        } else if (c == PesoLiquido) {
-            filtraProduto();
-            for (etq.first(); pesoTransferido < PesoCaixas && !etq.eof(); etq.next()) {
-                const double peso = etq.fieldByName(QStringLiteral("PESO_LIQUIDO")).asFloat();
-                if (empresaLiberada(destino, empresa())) {
-                    transfereEtiqueta();
-                    pesoTransferido += peso;
-                } else {
-                    pesoRejeitado += peso;
-                }
-            }
-        } else {
-            if (!produto.isEmpty()) {
-                filtraProduto();
-            } else {
-                etq.setFilter(nullptr);
-                etq.setFiltered(false);
-            }
-            Q_VerficaProdtoOVDestino->close();
-            Q_VerficaProdtoOVDestino->paramByName(QStringLiteral("id_ordem_venda")).setValue(destino);
-            Q_VerficaProdtoOVDestino->open();
-            std::set<double> produtosDestino;
-            for (Q_VerficaProdtoOVDestino->first(); !Q_VerficaProdtoOVDestino->eof(); Q_VerficaProdtoOVDestino->next())
-                produtosDestino.insert(Q_VerficaProdtoOVDestino->fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat());
-            for (etq.first(); !etq.eof(); etq.next()) {
-                if (etq.fieldByName(QStringLiteral("SELECIONADO")).asInteger() != 1)
-                    continue;
-                if (!produtosDestino.count(etq.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat()))
-                    throw std::runtime_error("Operação não Permitida! O Produto da Etiqueta selecionada não pertence "
-                                             "à Ordem de Venda Destino!");
-                if (empresaLiberada(destino, empresa())) {
-                    transfereEtiqueta();
-                    ++transferidas;
-                } else {
-                    ++rejeitadas;
-                }
-            }
-        }
-        texto = resumo(destino, transferidas, rejeitadas, pesoTransferido, pesoRejeitado);
-        // Committed before the summary says the labels were moved.
-        if (s.inTransaction())
-            s.commit();
+        r = m_transferencia->transfere(pedido);
     } catch (const std::exception &e) {
-        if (s.inTransaction())
-            s.rollback();
         throw std::runtime_error((ui::exceptionMessage(e) + QStringLiteral("\n\nOperação não concluída!")).toStdString());
     }
-    ui::showInformation(texto, kInformacao);
+    ui::showInformation(resumo(destino, r.transferidas, r.rejeitadas, r.pesoTransferido, r.pesoRejeitado), kInformacao);
 }
 
 QString TF_OrdemVendaExportacaoTransferenciaEtq::resumo(double destino, int transferidas, int rejeitadas,

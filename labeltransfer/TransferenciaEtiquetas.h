@@ -24,6 +24,7 @@ namespace kolva::db { class Query; class Session; }
 namespace kolva::labeltransfer {
 
 class TF_OrdemVendaLeituraEtiquetas;
+class TransferenciaLotes;
 
 class TF_OrdemVendaExportacaoTransferenciaEtq : public framework::TF_Single_Form5 {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
     QLineEdit *edtPesoEtq;
     QToolButton *B_Transferencia;
 
+    // The transfer's own statements (TransferenciaLotes owns them).
     db::Query *Q_ExecutaTransferencia;
     db::Query *Q_VerificaTransfEmpresa;
     db::Query *Q_VerficaProdtoOVDestino;
@@ -87,10 +89,10 @@ private:
     void lerEtiquetas(double destino);
     void transfere(double destino);
     QString resumo(double destino, int transferidas, int rejeitadas, double pesoTransferido, double pesoRejeitado) const;
-    bool empresaLiberada(double destino, const QVariant &empresa);
 
     db::Query &m_etiquetas;
     std::vector<std::unique_ptr<db::Query>> m_queries;
+    std::unique_ptr<TransferenciaLotes> m_transferencia; // the data work of "Transferir"
 };
 
 } // namespace kolva::labeltransfer

@@ -1,0 +1,140 @@
+#include "labeltransfer/TransferenciaLotes.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace kolva::labeltransfer {
+
+TransferenciaLotes::TransferenciaLotes(db::Session &sessao, db::Query &etiquetas)
+    : m_sessao(sessao), m_etiquetas(etiquetas)
+{
+    auto query = [this](const QStringList &linhas) {
+        m_queries.push_back(std::make_unique<db::Query>());
+        db::Query *q = m_queries.back().get();
+        q->setDatabaseName(QStringLiteral("Data_Base"));
+        for (const QString &l : linhas)
+            q->sql() << l;
+        return q;
+    };
+    Q_ExecutaTransferencia = query({QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA /*PRG #8169*/"),
+                                    QStringLiteral("SET ID_ORDEM_VENDA = :ID_ORDEM_VENDA_DESTINO"),
+                                    QStringLiteral("WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")});
+    Q_VerificaTransfEmpresa = query({QStringLiteral("SELECT 1 /*PRG #8169*/ FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO"),
+                                     QStringLiteral("WHERE id_ordem_venda = :id_ordem_venda AND codigo_empresa = :codigo_empresa")});
+    Q_VerficaProdtoOVDestino = query({QStringLiteral("SELECT P.CODIGO_PRODUTO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I"),
+                                      QStringLiteral("JOIN KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
+                                      QStringLiteral("WHERE I.ID_ORDEM_VENDA = :id_ordem_venda")});
+}
+
+TransferenciaLotes::~TransferenciaLotes() = default;
+
+bool TransferenciaLotes::empresaLiberada(double destino)
+{
+    try {
+        Q_VerificaTransfEmpresa->close();
+        Q_VerificaTransfEmpresa->paramByName(QStringLiteral("id_ordem_venda")).setValue(destino);
+        Q_VerificaTransfEmpresa->paramByName(QStringLiteral("codigo_empresa"))
+            .setValue(m_etiquetas.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+        Q_VerificaTransfEmpresa->open();
+        return !Q_VerificaTransfEmpresa->isEmpty();
+    } catch (const std::exception &) {
+        return false; // a check that cannot run rejects the label
+    }
+}
+
+void TransferenciaLotes::move(double destino)
+{
+    Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_ORDEM_VENDA_DESTINO")).setAsFloat(destino);
+    Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_LOTE_ENTRADA"))
+        .setAsFloat(m_etiquetas.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat());
+    Q_ExecutaTransferencia->execSQL();
+}
+
+void TransferenciaLotes::filtraProduto(const QString &produto)
+{
+    bool ok = false;
+    const double codigo = produto.toDouble(&ok);
+    // The product is compared as a number with the label's, never written
+    // into a filter text.
+    m_etiquetas.setFilter([codigo, ok](db::DataSet &d) {
+        return ok && d.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat() == codigo;
+    });
+    m_etiquetas.setFiltered(true);
+}
+
+ResultadoTransferencia TransferenciaLotes::transfere(const PedidoTransferencia &pedido)
+{
+    db::Query &etq = m_etiquetas;
+    const double destino = pedido.destino;
+    ResultadoTransferencia r;
+    if (!m_sessao.inTransaction())
+        m_sessao.startTransaction();
+    try {
+        switch (pedido.criterio) {
+        case CriterioTransferencia::QuantidadeEtiquetas:
+            filtraProduto(pedido.produto);
+            for (etq.first(); r.transferidas < pedido.quantidade && !etq.eof(); etq.next()) {
+                if (empresaLiberada(destino)) {
+                    move(destino);
+                    ++r.transferidas;
+                } else {
+                    ++r.rejeitadas;
+                }
+            }
+            break;
+        case CriterioTransferencia::PesoLiquido:
+            filtraProduto(pedido.produto);
+            for (etq.first(); r.pesoTransferido < pedido.peso && !etq.eof(); etq.next()) {
+                const double peso = etq.fieldByName(QStringLiteral("PESO_LIQUIDO")).asFloat();
+                if (empresaLiberada(destino)) {
+                    move(destino);
+                    r.pesoTransferido += peso;
+                } else {
+                    r.pesoRejeitado += peso;
+                }
+            }
+            break;
+        case CriterioTransferencia::Selecionadas: {
+            if (!pedido.produto.isEmpty()) {
+                filtraProduto(pedido.produto);
+            } else {
+                etq.setFilter(nullptr);
+                etq.setFiltered(false);
+            }
+            Q_VerficaProdtoOVDestino->close();
+            Q_VerficaProdtoOVDestino->paramByName(QStringLiteral("id_ordem_venda")).setValue(destino);
+            Q_VerficaProdtoOVDestino->open();
+            std::set<double> produtosDestino;
+            for (Q_VerficaProdtoOVDestino->first(); !Q_VerficaProdtoOVDestino->eof(); Q_VerficaProdtoOVDestino->next())
+                produtosDestino.insert(Q_VerficaProdtoOVDestino->fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat());
+            for (etq.first(); !etq.eof(); etq.next()) {
+                if (etq.fieldByName(QStringLiteral("SELECIONADO")).asInteger() != 1)
+                    continue;
+                if (!produtosDestino.count(etq.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat()))
+                    throw std::runtime_error("Operação não Permitida! O Produto da Etiqueta selecionada não pertence "
+                                             "à Ordem de Venda Destino!");
+                if (empresaLiberada(destino)) {
+                    move(destino);
+                    ++r.transferidas;
+                } else {
+                    ++r.rejeitadas;
+                }
+            }
+            break;
+        }
+        }
+        // Committed before anyone is told the labels were moved.
+        if (m_sessao.inTransaction())
+            m_sessao.commit();
+    } catch (...) {
+        if (m_sessao.inTransaction())
+            m_sessao.rollback();
+        throw;
+    }
+    return r;
+}
+
+} // namespace kolva::labeltransfer
