@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -182,6 +183,8 @@ QVariant PesquisaGlobalDialog::Open(const QString &SQL, const QVariantMap &Param
             }
         }
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
+        // Each search starts from an empty text, not the last lookup's.
+        Word_Search->clear();
     }
 
     if (showModal() != ui::Result::Ok || !m_query.active() || m_query.isEmpty())
@@ -262,10 +265,16 @@ void PesquisaGlobalDialog::QueryAfterOpen()
         DBGrid1->dataModel()->setColumns(columns);
     for (size_t i = 0; i < columns.size(); ++i)
         DBGrid1->setColumnHidden(int(i), isRowId(columns[i].fieldName));
+    if (isVisible())
+        DBGrid1->fitColumnsToContents();
 }
 
 void PesquisaGlobalDialog::onShow()
 {
+    // The grid has its width now: its columns show their texts within it.
+    if (QLayout *l = layout())
+        l->activate();
+    DBGrid1->fitColumnsToContents();
     if (m_searching) {
         Word_Search->setFocus(Qt::OtherFocusReason);
         Word_Search->selectAll();

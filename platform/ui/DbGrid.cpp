@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
 namespace kolva::ui {
 
 // The footer row under the cells, its texts aligned to the columns.
@@ -125,8 +129,10 @@ DataSetModel *DbGrid::setDataSource(db::DataSource *source, const std::vector<Gr
     model->setColumns(columns);
     for (size_t c = 0; c < columns.size(); ++c) {
         setColumnHidden(int(c), !columns[c].visible);
-        if (columns[c].width > 0)
-            setColumnWidth(int(c), columns[c].width);
+        // A column of no set width shows its title whole.
+        setColumnWidth(int(c), columns[c].width > 0 ? columns[c].width
+                                                    : std::max(horizontalHeader()->defaultSectionSize(),
+                                                               horizontalHeader()->sectionSizeHint(int(c))));
     }
     connect(model, &DataSetModel::currentRowChanged, this, [this](int row) {
         if (row < 0 || !this->model())
@@ -285,6 +291,36 @@ void DbGrid::setReadOnly(bool readOnly)
         return;
     m_readOnly = readOnly;
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : m_editTriggers);
+}
+
+void DbGrid::fitColumnsToContents()
+{
+    std::vector<int> columns, needs;
+    for (int c = 0; c < horizontalHeader()->count(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        columns.push_back(c);
+        needs.push_back(std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)));
+    }
+    // The widest width every column may take so that all fit the view: the
+    // columns narrower than it keep their own.
+    int cap = std::numeric_limits<int>::max();
+    const int room = viewport()->width();
+    if (room > 0 && std::accumulate(needs.begin(), needs.end(), 0) > room) {
+        std::vector<int> ascending = needs;
+        std::sort(ascending.begin(), ascending.end());
+        int left = room;
+        for (size_t i = 0; i < ascending.size(); ++i) {
+            const int rest = int(ascending.size() - i);
+            if (ascending[i] * rest > left) {
+                cap = left / rest;
+                break;
+            }
+            left -= ascending[i];
+        }
+    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        setColumnWidth(columns[i], std::min(needs[i], cap));
 }
 
 } // namespace kolva::ui

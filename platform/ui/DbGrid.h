@@ -49,6 +49,10 @@ public:
     // the data source and the columns' widths (see GridBandHeader).
     void setBands(const std::vector<GridBand> &bands);
     GridBandHeader *bandHeader() const { return m_bandHeader; }
+    // Sizes the visible columns to their titles and the rows shown; when
+    // together they need more than the grid's width, the widest are
+    // narrowed alike so that every column shows within it.
+    void fitColumnsToContents();
     // Footer row (shown when a column has a footer): its text and value.
     QString footerText(int column) const;
     QVariant footerValue(int column) const;

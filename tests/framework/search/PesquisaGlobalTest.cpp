@@ -4,6 +4,7 @@
 #include "core/datamodule/GlobalLibrary.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <numeric>
 
 using namespace kolva;
 using namespace kolva::framework;
@@ -409,3 +411,63 @@ TEST_F(PesquisaGlobal, AllFourDialogsAreCreatedWithoutADatabaseAndFreed)
 }
 
 } // namespace
+
+// Each column as wide as its title and the texts it shows, as far as the
+// dialog's width allows; past it, only the widest columns are narrowed and
+// the short ones stay whole.
+TEST_F(PesquisaGlobal, ColumnsAreSizedToTheirTextsWithinTheDialog)
+{
+    const QString longo = QStringLiteral(
+        "SELECT CODIGO \"Código\", NOME || ' - ' || NOME || ' - ' || NOME || ' - ' || NOME \"Razão Social\", "
+        "CIDADE \"Cidade\" FROM KOLVA_VEN.CLIENTE");
+    for (const QString &sql : {kSql, longo}) {
+        SCOPED_TRACE(sql.toStdString());
+        TF_PesquisaGlobal5 form;
+        QList<int> widths, needs;
+        int room = 0;
+        script.onModal([&](QDialog &d) {
+            d.show();
+            QApplication::processEvents();
+            ui::DbGrid *g = form.DBGrid1;
+            room = g->viewport()->width();
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                if (g->isColumnHidden(c))
+                    continue;
+                widths << g->columnWidth(c);
+                needs << std::max(static_cast<QAbstractItemView *>(g)->sizeHintForColumn(c),
+                                  g->horizontalHeader()->sectionSizeHint(c));
+            }
+            form.B_Cancela->click();
+        });
+        form.Open(sql, 1, 2, 3, pgWordSearch, QString());
+        ASSERT_EQ(widths.size(), 3);
+        EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), room);
+        EXPECT_EQ(widths[0], needs[0]) << "the code column is shown whole";
+        EXPECT_EQ(widths[2], needs[2]) << "the city column is shown whole";
+        if (sql == kSql)
+            EXPECT_EQ(widths[1], needs[1]) << "every name fits the dialog";
+        else
+            EXPECT_EQ(widths[1], room - widths[0] - widths[2]) << "the long names take what is left";
+    }
+}
+
+// A search starts from an empty text, not the previous lookup's.
+TEST_F(PesquisaGlobal, ASearchOpensWithAnEmptyText)
+{
+    TF_PesquisaGlobal5 form;
+    script.onModal([&](QDialog &) {
+        QTest::keyClicks(form.Word_Search, QStringLiteral("boi"));
+        form.B_Cancela->click();
+    });
+    form.Open(kSql, 1, 2, 3, pgWordSearch, QString());
+    QString texto = QStringLiteral("?");
+    bool localiza = true;
+    script.onModal([&](QDialog &) {
+        texto = form.Word_Search->text();
+        localiza = form.B_Localiza->isEnabled();
+        form.B_Cancela->click();
+    });
+    form.Open(kSql, 1, 2, 3, pgWordSearch, QString());
+    EXPECT_EQ(texto, QString());
+    EXPECT_FALSE(localiza);
+}
