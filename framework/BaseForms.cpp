@@ -61,7 +61,11 @@ public:
                 ensureVisible(top.x(), top.y(), margin, margin);
                 return;
             }
-            ensureWidgetVisible(now, margin, margin);
+            // The whole control, not only its text cursor, comes into view.
+            const QPoint top = now->mapTo(widget(), QPoint(0, 0));
+            const bool wide = now->width() + 2 * margin > viewport()->width();
+            ensureVisible(wide ? top.x() : top.x() + now->width() / 2, top.y() + now->height() / 2,
+                          wide ? margin : now->width() / 2 + margin, now->height() / 2 + margin);
         });
     }
     QSize sizeHint() const override
@@ -160,28 +164,6 @@ void insertToolButton(QHBoxLayout *layout, QWidget *toolBar, QToolButton *button
     button->show();
 }
 
-// Centres the form on its screen; a form larger than the screen is first
-// made to fit it (its client area scrolls), so its tool bar is never above
-// the top of the screen.
-void centreOnScreen(QWidget *form)
-{
-    if (QScreen *screen = form->screen()) {
-        const QRect area = screen->availableGeometry();
-        // The window manager's frame is known only once the window is mapped;
-        // until then a title bar's height is kept free.
-        QSize frame = form->frameGeometry().size() - form->size();
-        if (frame.height() <= 0)
-            frame = QSize(0, 32);
-        const QSize room = area.size() - frame;
-        if (form->width() > room.width() || form->height() > room.height())
-            form->resize(form->size().boundedTo(room));
-        QPoint at = area.center() - form->rect().center();
-        at.setX(std::max(at.x(), area.left()));
-        at.setY(std::max(at.y(), area.top()));
-        form->move(at);
-    }
-}
-
 } // namespace
 
 // ---- TF_Global_Form5 ------------------------------------------------------
@@ -195,11 +177,6 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : ui::Form(parent)
 void TF_Global_Form5::addToolButton(QToolButton *button, QToolButton *after)
 {
     insertToolButton(m_toolLayout, ToolBar1, button, after);
-}
-
-void TF_Global_Form5::onShow()
-{
-    centreOnScreen(this);
 }
 
 // ---- TF_Single_Form5 ------------------------------------------------------

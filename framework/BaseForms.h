@@ -38,9 +38,6 @@ public:
     // Appends a button to the tool bar (after `after` when given).
     void addToolButton(QToolButton *button, QToolButton *after = nullptr);
 
-protected:
-    void onShow() override;
-
 private:
     QWidget *m_client;
     QHBoxLayout *m_toolLayout;

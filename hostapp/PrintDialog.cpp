@@ -44,7 +44,7 @@ QTableWidget *makeGrid(QWidget *parent, const QString &name, const QStringList &
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->setMinimumHeight(140);
+    grid->setMinimumHeight(100);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
@@ -239,10 +239,14 @@ HostPrintDialog::HostPrintDialog(std::shared_ptr<db::Session> session, ExportLoo
     layout->addLayout(top, 1);
     layout->addWidget(documentBox);
     layout->addWidget(fieldsBox);
-    layout->addWidget(splitBox);
-    layout->addWidget(memoBox);
+    // The transfer split and the body's observations side by side: the form
+    // fits an office screen of 1366 x 768 with its buttons in view.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(splitBox, 3);
+    bottom->addWidget(memoBox, 2);
+    layout->addLayout(bottom);
     layout->addLayout(buttons);
-    resize(1040, 800);
+    resize(1100, 700);
 
     connect(m_loads, &QTableWidget::itemSelectionChanged, this, [this] { loadOrders(); });
     connect(m_orders, &QTableWidget::currentCellChanged, this, [this] { showOrderObservation(); });

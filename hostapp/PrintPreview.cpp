@@ -1,5 +1,7 @@
 #include "hostapp/PrintPreview.h"
 
+#include "platform/ui/ScreenPlacement.h"
+
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,6 +57,13 @@ PrintPreview::PrintPreview(const print::PrintDocument &doc, QWidget *parent)
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     showPage(0);
+}
+
+void PrintPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ui::placeOnScreen(*this);
 }
 
 void PrintPreview::showPage(int index)

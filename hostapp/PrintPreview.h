@@ -18,6 +18,10 @@ public:
     int page() const { return m_page; } // 0-based
     void showPage(int index);
 
+protected:
+    // Fits the screen with its title bar.
+    void showEvent(QShowEvent *event) override;
+
 private:
     print::PagePainter m_painter;
     int m_page = 0;

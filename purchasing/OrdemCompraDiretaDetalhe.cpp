@@ -22,6 +22,7 @@
 #include "purchasing/OrdemCompraSql.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -195,6 +196,13 @@ void TF_OrdemCompraDiretaDetalhe::montaTela()
     auto *form = new QFormLayout(caixa);
     form->addRow(QStringLiteral("Ordem Compra"), texto(txtNumeroOrdem, "txtNumeroOrdem", ds, "NUMERO_ORDEM"));
     form->addRow(QStringLiteral("Situação"), texto(txtSituacao, "txtSituacao", ds, "SITUACAO_COMPRA"));
+    {
+        // The longest situation, in the bold it is shown in, fits whole.
+        QFont negrito = txtSituacao->font();
+        negrito.setBold(true);
+        txtSituacao->setMinimumWidth(QFontMetrics(negrito).horizontalAdvance(QStringLiteral("Aguardando Recebimento"))
+                                     + 16);
+    }
     form->addRow(QStringLiteral("Origem"), texto(txtOrigem, "txtOrigem", ds, "ORIGEM_DESCRICAO"));
     lblOrdemVenda = new QLabel(QStringLiteral("Ordem Venda"), caixa);
     form->addRow(lblOrdemVenda, texto(txtOrdemVenda, "txtOrdemVenda", ds, "ID_ORDEM_VENDA"));

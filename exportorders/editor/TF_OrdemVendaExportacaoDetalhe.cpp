@@ -337,7 +337,9 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
             ui::guard([this] { PageControl1Change(); });
     });
     FirstTabField = edtDescricao;
-    resize(1000, 680);
+    // Wide enough for the parties' names and the items' columns on an
+    // office screen of 1366 x 768 without being maximised.
+    resize(1340, 700);
 }
 
 TF_OrdemVendaExportacaoDetalhe::~TF_OrdemVendaExportacaoDetalhe()

@@ -231,6 +231,7 @@ TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(db:
     cxDBRadioGroup1->setObjectName(QStringLiteral("cxDBRadioGroup1"));
     cxDBRadioGroup1->setItems({QStringLiteral("Marítimo"), QStringLiteral("Aéreo"), QStringLiteral("Rodoviário")});
     cxDBRadioGroup1->setValues({QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("R")});
+    cxDBRadioGroup1->setColumns(3); // on one row: the editor fits a 768-pixel screen
     ui::bindField(cxDBRadioGroup1, DS_Invoice, QStringLiteral("MODO_TRANSPORTE"));
     for (int i = 0; i < 3; ++i)
         connect(cxDBRadioGroup1->button(i), &QRadioButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyNavigator.h"
 #include "platform/ui/QtTranslations.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +79,11 @@ void Form::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // On the screen with its title bar, before and after the form's own
+    // show (which may maximise it, or show and hide controls and size it).
+    placeOnScreen(*this);
     guard([&] { onShow(); });
+    placeOnScreen(*this);
     m_activated = true;
     guard([&] { onActivate(); });
 }

@@ -284,6 +284,8 @@ void LevelGrid::applyColumnVisibility()
         m_view->setColumnHidden(c, m_model->isViewColumnHidden(c));
         if (c < int(columns.size()) && columns[size_t(c)].width > 0)
             m_view->setColumnWidth(c, columns[size_t(c)].width);
+        else if (m_view->columnWidth(c) < m_view->header()->sectionSizeHint(c))
+            m_view->setColumnWidth(c, m_view->header()->sectionSizeHint(c)); // the title shows whole
     }
     m_bandStrip->update();
     m_footerStrip->update();

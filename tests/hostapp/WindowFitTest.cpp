@@ -1,0 +1,329 @@
+// Every window of the export order workspace, the purchase orders and the
+// host's print form, shown with the demo data on a plant office's screen of
+// 1366 x 768, fits it: the window lies within the screen with room for its
+// title bar, shows no scroll bar that a window within the screen would not
+// need, and no edit, label, button or grid header cuts the text it shows.
+// One row per window: a new window joins with the clicks that open it.
+#include "WindowFit.h"
+
+#include "enterprise/Enterprise.h"
+#include "host/kolvaexp.h"
+#include "hostapp/HostOptions.h"
+#include "hostapp/HostSession.h"
+#include "hostapp/ModuleLoader.h"
+#include "hostapp/PrintDialog.h"
+#include "hostapp/PurchasesVerb.h"
+#include "platform/db/Session.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "GridDriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace kolva;
+
+namespace {
+
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
+
+// An offscreen screen of the office's size, made before any test runs.
+class OfficeScreen : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("tela.json"));
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the screen configuration");
+        f.write(QStringLiteral(R"({"screens": [{"name": "Escritorio", "x": 0, "y": 0, "width": %1, "height": %2,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                    .arg(kScreenWidth)
+                    .arg(kScreenHeight)
+                    .toUtf8());
+        f.close();
+        static QByteArray platform = QStringLiteral("offscreen:configfile=%1").arg(config).toLocal8Bit();
+        static char name[] = "test_window_fit";
+        static char flag[] = "-platform";
+        static int argc = 3;
+        static char *argv[] = {name, flag, platform.data(), nullptr};
+        new QApplication(argc, argv); // lives until the process ends
+    }
+};
+const auto *g_screen = ::testing::AddGlobalTestEnvironment(new OfficeScreen);
+
+class WindowFitTest;
+
+struct Janela {
+    const char *nome;
+    // Opens the window with a person's clicks and has it checked with confere().
+    std::function<void(WindowFitTest &)> abre;
+};
+
+void PrintTo(const Janela &j, std::ostream *os) { *os << j.nome; }
+
+class WindowFitTest : public ::testing::TestWithParam<Janela> {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        enterprise::registerRoutines();
+        session = enterprise::createDatabase(dir.path());
+        hostapp::HostOptions options;
+        options.dbFolder = dir.path();
+        options.serverName = dir.path();
+        hostapp::writeSessionParameters(*session, options);
+        hostapp::enterCompany(*session, options);
+        module = std::make_unique<hostapp::ModuleLoader>(QStringLiteral(KOLVAEXP_PATH));
+        KolvaDatabaseHandle handle{session, "Default"};
+        module->DBSync(nullptr, &handle, nullptr);
+        scoped = std::make_unique<ui::ScopedInteraction>(script);
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("F_OrdemVendaExportacao"))
+                w->close();
+        QApplication::processEvents();
+        scoped.reset();
+        module->LibExit();
+    }
+
+    // Checks a shown window (on the tab or state the caller set) and keeps its faults.
+    void confere(QWidget &janela, const QString &onde)
+    {
+        janela.activateWindow();
+        QApplication::setActiveWindow(&janela);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QApplication::processEvents();
+        const QStringList faltas = test::windowFitFaults(janela, janela.screen()->availableGeometry());
+        vistas << onde;
+        // KOLVA_FIT_SHOTS=DIR keeps a picture of each window checked, to look at.
+        if (const QString shots = qEnvironmentVariable("KOLVA_FIT_SHOTS"); !shots.isEmpty())
+            janela.grab().save(QDir(shots).filePath(QString(onde).replace(u'/', u'-') + QStringLiteral(".png")));
+        for (const QString &f : faltas)
+            falhas << onde + QStringLiteral(": ") + f;
+    }
+    void confere(QWidget &janela) { confere(janela, janela.windowTitle()); }
+
+    // Runs `passos` inside the next modal window, after checking it.
+    void naModal(std::function<void(QDialog &)> passos = {})
+    {
+        script.onModal([this, passos](QDialog &d) {
+            confere(d);
+            if (passos)
+                passos(d);
+        });
+    }
+
+    template <typename T>
+    static T *filho(QWidget &janela, const char *nome)
+    {
+        T *w = janela.findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    static void clica(QWidget &janela, const char *botao)
+    {
+        if (auto *b = filho<QAbstractButton>(janela, botao))
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Shows the tab whose title is `titulo` with a click on it.
+    static void aba(QWidget &janela, const QString &titulo)
+    {
+        auto *pages = filho<QTabWidget>(janela, "PageControl1");
+        if (!pages)
+            return;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i).remove(u'&') == titulo) {
+                QTabBar *bar = pages->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                return;
+            }
+        ADD_FAILURE() << "no tab " << titulo.toStdString();
+    }
+
+    // The export order list of the module, all orders of the company shown.
+    QWidget &lista()
+    {
+        auto abre = reinterpret_cast<OrdemVendaExportacaoProc>(module->exportByName("Ex_F_OrdemVendaExportacao"));
+        abre(nullptr, false);
+        QWidget *l = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("F_OrdemVendaExportacao") && w->isVisible())
+                l = w;
+        if (!l)
+            throw std::runtime_error("the order list did not open");
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(l));
+        clica(*l, "RdBtnAmbas");
+        return *l;
+    }
+    // Opens order `id` of the list in its editor and runs `passos` there.
+    void naOrdem(int id, std::function<void(QDialog &)> passos)
+    {
+        QWidget &l = lista();
+        auto *grade = filho<ui::DbGrid>(l, "grdOV");
+        test::GridDriver g(*grade);
+        const int linha = g.findRow(QStringLiteral("ID_ORDEM_VENDA"), id);
+        ASSERT_GE(linha, 0) << id;
+        g.click(g.cell(linha, QStringLiteral("DESCRICAO")));
+        script.onModal([this, passos](QDialog &editor) {
+            passos(editor);
+            script.answer(ui::Result::No); // nothing is saved
+        });
+        clica(l, "B_Altera");
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::Session> session;
+    std::unique_ptr<hostapp::ModuleLoader> module;
+    ui::ScriptedInteraction script;
+    std::unique_ptr<ui::ScopedInteraction> scoped;
+    QStringList vistas;
+    QStringList falhas;
+};
+
+// The purchase order list of the host's purchases verb, with `passos` inside it.
+void naListaDeCompras(WindowFitTest &t, std::function<void(QDialog &)> passos = {})
+{
+    t.naModal(std::move(passos));
+    hostapp::runPurchasesVerb({}, false, [&t] {
+        return reinterpret_cast<HostPurchasesProc>(t.module->hostEntryPoint("kolva_host_purchases"));
+    });
+}
+
+// The host's print form on demo load 2 and the Pevrio certificate.
+std::unique_ptr<hostapp::HostPrintDialog> formularioImpressao(WindowFitTest &t)
+{
+    auto f = std::make_unique<hostapp::HostPrintDialog>(
+        t.session, [&t](const QString &name) { return t.module->exportByName(name.toUtf8().constData()); });
+    f->selectLoad(2);
+    f->selectLayout(QStringLiteral("ex_impressao_certificado_sanitario_pevrio"));
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    return f;
+}
+
+const Janela kJanelas[] = {
+    {"lista de ordens de venda", [](WindowFitTest &t) { t.confere(t.lista()); }},
+    {"editor da ordem, cada aba",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             auto *pages = WindowFitTest::filho<QTabWidget>(editor, "PageControl1");
+             for (int i = 0; pages && i < pages->count(); ++i) {
+                 if (!pages->isTabVisible(i))
+                     continue;
+                 WindowFitTest::aba(editor, pages->tabText(i).remove(u'&'));
+                 t.confere(editor, editor.windowTitle() + QStringLiteral(" / ") + pages->tabText(i));
+             }
+         });
+     }},
+    {"Detalhes do Produto",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Produtos"));
+             auto *grade = WindowFitTest::filho<ui::DbGrid>(editor, "grdProdutos");
+             test::GridDriver g(*grade);
+             g.click(g.cell(0, QStringLiteral("DESC_PRODUTO")));
+             t.naModal();
+             WindowFitTest::clica(editor, "SpeedButton8");
+         });
+     }},
+    {"Detalhes Invoice",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Invoices"));
+             auto *grade = WindowFitTest::filho<ui::LevelGrid>(editor, "cxGrid1");
+             test::GridDriver g(*grade);
+             g.click(g.row(0, 950, QStringLiteral("NUMERO_INVOICE")));
+             t.naModal();
+             WindowFitTest::clica(editor, "b_modifica");
+         });
+     }},
+    {"Impressão da ordem",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             t.naModal();
+             WindowFitTest::clica(editor, "B_Imprimir");
+         });
+     }},
+    {"Pesquisa Avançada",
+     [](WindowFitTest &t) {
+         QWidget &l = t.lista();
+         t.naModal();
+         WindowFitTest::clica(l, "B_LocalizaInvoice");
+     }},
+    {"lista de ordens de compra", [](WindowFitTest &t) { naListaDeCompras(t); }},
+    {"editor da ordem de compra",
+     [](WindowFitTest &t) {
+         naListaDeCompras(t, [&t](QDialog &lista) {
+             // The order of the longest situation the list shows.
+             auto *grade = WindowFitTest::filho<ui::DbGrid>(lista, "cxGridPrincipalDBTV");
+             test::GridDriver g(*grade);
+             const int linha = g.findRow(QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Aguardando Recebimento"));
+             EXPECT_GE(linha, 0) << "no order waiting for delivery in the demo";
+             if (linha >= 0)
+                 g.click(g.cell(linha, QStringLiteral("SITUACAO_COMPRA")));
+             t.naModal();
+             WindowFitTest::clica(lista, "btnAltera");
+         });
+     }},
+    {"item da ordem de compra",
+     [](WindowFitTest &t) {
+         naListaDeCompras(t, [&t](QDialog &lista) {
+             t.script.onModal([&t](QDialog &editor) {
+                 t.naModal();
+                 WindowFitTest::clica(editor, "B_Altera");
+             });
+             WindowFitTest::clica(lista, "btnAltera");
+         });
+     }},
+    {"formulário de impressão",
+     [](WindowFitTest &t) {
+         const auto f = formularioImpressao(t);
+         t.confere(*f);
+     }},
+    {"visualização da impressão",
+     [](WindowFitTest &t) {
+         const auto f = formularioImpressao(t);
+         t.naModal();
+         WindowFitTest::clica(*f, "B_Visualiza");
+     }},
+};
+
+} // namespace
+
+TEST_P(WindowFitTest, FitsTheOfficeScreen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, kScreenWidth, kScreenHeight));
+    GetParam().abre(*this);
+    EXPECT_FALSE(vistas.isEmpty()) << "the window did not open";
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, WindowFitTest, ::testing::ValuesIn(kJanelas),
+                         [](const ::testing::TestParamInfo<Janela> &info) {
+                             QString n = QString::fromUtf8(info.param.nome).normalized(QString::NormalizationForm_D);
+                             QString out;
+                             for (const QChar c : n)
+                                 if (c.isLetterOrNumber() && c.unicode() < 128)
+                                     out += c;
+                             return out.toStdString();
+                         });
