@@ -312,6 +312,8 @@ TEST_F(ContraMarcaTest, AfterSavingEveryGroupIsOpenAndTheDialogFollowsTheCurrent
                 livre += d.Q_ContraMarcaItem->valueAt(r, d.Q_ContraMarcaItem->fieldByName("VOLUME").index()).toDouble();
             EXPECT_EQ(d.grdItens->footerText(4), rtl::FormatFloat(QStringLiteral("#,##0.00"), livre));
             EXPECT_EQ(textoDaCota(d, 1133), QStringLiteral("300"));
+            if (qEnvironmentVariableIsSet("KEEP_PNG")) // KEEP_PNG=/tmp/x.png keeps pictures of the dialog and the tab
+                d.grab().save(qEnvironmentVariable("KEEP_PNG"));
             d.B_Grava->click();
             EXPECT_FALSE(d.isVisible());
         });
@@ -339,5 +341,7 @@ TEST_F(ContraMarcaTest, AfterSavingEveryGroupIsOpenAndTheDialogFollowsTheCurrent
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_EQ(gruposAbertos(), (QList<bool>{true, true, true}));
+        if (qEnvironmentVariableIsSet("KEEP_PNG"))
+            editor->grab().save(qEnvironmentVariable("KEEP_PNG").replace(QStringLiteral(".png"), QStringLiteral("-aba.png")));
     });
 }

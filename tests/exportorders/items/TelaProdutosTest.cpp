@@ -498,6 +498,8 @@ TEST_F(TelaProdutosTest, TheOrdersObservationAndInnerLabelTextAreTypedOnTheTab)
         QTest::keyClick(a.mmoTextoEtiquetaInterna, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(a.mmoTextoEtiquetaInterna, QStringLiteral("PRODUTO DO BRASIL - MANTER CONGELADO"));
         a.grdProdutos->setFocus();
+        if (qEnvironmentVariableIsSet("KEEP_PNG")) // KEEP_PNG=/tmp/x.png keeps a picture of the tab
+            editor->grab().save(qEnvironmentVariable("KEEP_PNG"));
         script.clear();
         editor->B_Grava->click();
         EXPECT_FALSE(editor->isVisible()) << textos().join(u'|').toStdString();

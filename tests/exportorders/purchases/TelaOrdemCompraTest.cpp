@@ -219,6 +219,8 @@ TEST_F(TelaOrdemCompraTest, TheDemoOrderShowsItsPurchaseOrder)
         EXPECT_TRUE(editor->PageControl1->isTabVisible(editor->PageControl1->indexOf(editor->tabOrdemCompra)));
         EXPECT_EQ(linhas(), QStringList{QStringLiteral("%1/3").arg(ano)});
         EXPECT_EQ(grade("Situação").value(QStringLiteral("%1/3").arg(ano)), QStringLiteral("Aguardando Recebimento"));
+        if (qEnvironmentVariableIsSet("KEEP_PNG"))
+            editor->grab().save(qEnvironmentVariable("KEEP_PNG"));
     });
 }
 
@@ -248,6 +250,8 @@ TEST_F(TelaOrdemCompraTest, LinkAndUnlinkTouchOnlyTheChosenPurchaseOrder)
             ASSERT_TRUE(f.Query.locate(QStringLiteral("Ano;Número O.C"), {ano, 950}));
             EXPECT_EQ(f.Query.fieldByName(QStringLiteral("Cidade")).asString(), QStringLiteral("Caxias do Sul"));
             EXPECT_EQ(f.Query.fieldByName(QStringLiteral("UF")).asString(), QStringLiteral("RS"));
+            if (qEnvironmentVariableIsSet("KEEP_PNG")) // KEEP_PNG=/tmp/x.png keeps a picture of the search
+                f.grab().save(qEnvironmentVariable("KEEP_PNG"));
             f.B_OK->click();
         });
         aba->b_IncluirOrdemCompra->click();
