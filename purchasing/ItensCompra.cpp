@@ -252,7 +252,9 @@ void TF_OrdemCompraDiretaDetalhe::verificaRegrasAlcada()
 
 void TF_OrdemCompraDiretaDetalhe::acaoItem(char acao)
 {
-    if (estaEditando()) {
+    // The items need the order as typed in the database; an order left as
+    // stored is not saved again (its save rules would restamp it).
+    if (estaEditando() && (MainTable->updatesPending() || core::RegistroAlterado(MainTable))) {
         Grava();
         Altera();
     }

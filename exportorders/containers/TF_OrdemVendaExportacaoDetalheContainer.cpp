@@ -927,7 +927,9 @@ void TF_OrdemVendaExportacaoDetalheContainer::B_SairClick()
 {
     // Locked, nothing of the container can be typed or saved: the exchange
     // check would keep a person in the editor with no way to satisfy it.
-    if (!m_bloqueioOsgt)
+    // Nor does it keep one who only looked: a container left as stored is
+    // not being saved.
+    if (!m_bloqueioOsgt && (m_container.updatesPending() || registroAlterado(&m_container)))
         validaCambio(m_container);
     TF_DetailGrid5::B_SairClick();
 }

@@ -447,9 +447,10 @@ TEST_F(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
         EXPECT_TRUE(editor->btnAlteraItem->isEnabled());
         EXPECT_EQ(editor->Q_ContainerProduto->recordCount(), 2);
     });
-    // Container 128's negotiated exchange has no date. Unlocked, "Sair" asks
-    // for it; locked, it cannot be typed, so leaving is not refused for it.
-    auto sai = [&](bool bloqueia) {
+    // Container 128's negotiated exchange has no date. Unlocked and changed,
+    // "Sair" asks for it; only looked at, or locked (it cannot be typed),
+    // leaving is not refused for it.
+    auto sai = [&](bool bloqueia, bool altera = true) {
         editor->defineBloqueioOsgt(bloqueia);
         EXPECT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 128));
         QStringList mensagens;
@@ -457,6 +458,12 @@ TEST_F(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
         script.onModal([&](QDialog &d) {
             showActive(d);
             script.clear();
+            if (altera && !bloqueia) {
+                editor->edtNumeroContainer->setFocus();
+                QTest::keyClick(editor->edtNumeroContainer, Qt::Key_End);
+                QTest::keyClicks(editor->edtNumeroContainer, QStringLiteral("9"));
+                editor->edtDataCambio->setFocus();
+            }
             editor->B_Sair->click();
             for (const auto &m : script.messages())
                 mensagens << m.text;
@@ -478,6 +485,9 @@ TEST_F(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
     const auto [ficouTravado, mensagensTravado] = sai(true);
     EXPECT_FALSE(ficouTravado);
     EXPECT_TRUE(mensagensTravado.isEmpty());
+    const auto [ficouOlhando, mensagensOlhando] = sai(false, false);
+    EXPECT_FALSE(ficouOlhando);
+    EXPECT_TRUE(mensagensOlhando.isEmpty()) << mensagensOlhando.join(u'|').toStdString();
     EXPECT_TRUE(banco(QStringLiteral("SELECT DATA_TAXA_CAMBIO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 128")).isNull());
     // The next opening decides anew.
     editor->defineBloqueioOsgt(false);

@@ -1,0 +1,265 @@
+// Every edit a person makes in the export order screens is kept, and what a
+// person only opens and leaves changes nothing. Two tables: screens opened
+// untouched and left (no prompt, no message, the database files byte for
+// byte the same), and values typed as a person types them (keys, never
+// setters) and saved the way a person saves (Grava, or Sair answered "Sim",
+// without leaving the row first), then read back from the database. A new
+// screen or a new control joins by one row.
+#include "Digita.h"
+#include "EditorFixture.h"
+
+#include "exportorders/containers/AbaContainers.h"
+#include "exportorders/containers/TF_OrdemVendaExportacaoDetalheContainer.h"
+#include "exportorders/finance/AbaFinanceiro.h"
+#include "exportorders/finance/DescontosOrdem.h"
+#include "exportorders/finance/TF_OrdemVendaExportacaoDetalheDesconto.h"
+#include "exportorders/invoices/AbaInvoices.h"
+#include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoice.h"
+#include "exportorders/items/AbaProdutos.h"
+#include "exportorders/items/TF_OrdemVendaExportacaoDetalheProduto.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
+#include "tests/support/DigestoBanco.h"
+#include "tests/support/GridDriver.h"
+
+#include <QTabWidget>
+
+using namespace kolva;
+using namespace kolva::exportorders;
+using kolva::test::GridDriver;
+
+namespace {
+
+// How the person leaves a screen to save what was typed.
+enum class Salva { Grava, SairSim };
+
+class EditsKept : public EditorOrdemTest {
+protected:
+    void daEmpresaDa(int ordem)
+    {
+        lista->escolheEmpresa(
+            session->scalar(QStringLiteral("SELECT CODIGO_EMPRESA FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = %1").arg(ordem))
+                .toInt());
+        lista->RdBtnAmbas->click();
+    }
+    // Opens order `id` in the editor, runs `passos`, and leaves it by "Sair"
+    // (a prompt, if one comes, is answered "Não"). Whether it closed.
+    bool naOrdem(int id, const std::function<void()> &passos, Salva como = Salva::SairSim, bool salva = false)
+    {
+        daEmpresaDa(id);
+        bool fechou = false;
+        EXPECT_TRUE(lista->MainTable->locate(QStringLiteral("ID_ORDEM_VENDA"), id)) << id;
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            passos();
+            if (salva && como == Salva::Grava) {
+                editor->B_Grava->click();
+            } else {
+                script.answer(salva ? ui::Result::Yes : ui::Result::No);
+                editor->B_Sair->click();
+            }
+            fechou = !d.isVisible();
+            if (!fechou) {
+                script.answer(ui::Result::No);
+                editor->B_Sair->click();
+            }
+        });
+        lista->B_Altera->click();
+        return fechou;
+    }
+    // Opens a dialog of the editor with `botao`; `passos` runs in it, then it
+    // is left the way asked (untouched: "Sair", a prompt answered "Não").
+    void noDialogo(QToolButton *botao, framework::TF_DetailGrid5 &dlg, const std::function<void()> &passos, Salva como,
+                   bool salva)
+    {
+        bool abriu = false;
+        script.onModal([&](QDialog &d) {
+            abriu = true;
+            showActive(d);
+            passos();
+            if (salva && como == Salva::Grava) {
+                dlg.B_Grava->click();
+            } else {
+                script.answer(salva ? ui::Result::Yes : ui::Result::No);
+                dlg.B_Sair->click();
+            }
+            if (d.isVisible()) {
+                script.answer(ui::Result::No);
+                dlg.B_Sair->click();
+            }
+        });
+        botao->click();
+        EXPECT_TRUE(abriu) << botao->objectName().toStdString();
+    }
+    // Every tab of the editor that is shown, one after the other, then the first.
+    void visitaAbas()
+    {
+        for (int i = 0; i < editor->PageControl1->count(); ++i)
+            if (editor->PageControl1->isTabVisible(i))
+                editor->PageControl1->setCurrentIndex(i);
+        editor->PageControl1->setCurrentIndex(0);
+    }
+    QVariant banco(const QString &sql) { return session->scalar(sql); }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const auto &m : script.messages())
+            t << m.text;
+        return t;
+    }
+    int containerDa(int ordem)
+    {
+        return banco(QStringLiteral("SELECT MIN(C.ID_CONTAINER) FROM KOLVA_VEN.CONTAINER C JOIN KOLVA_VEN.INVOICE I "
+                                    "ON I.ID_INVOICE = C.ID_INVOICE WHERE I.ID_ORDEM_VENDA = %1")
+                         .arg(ordem))
+            .toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
+{
+    struct Tela {
+        const char *nome;
+        std::function<void()> abreESai;
+    };
+    const std::vector<Tela> telas = {
+        {"order editor, every tab (order 104)", [&] { naOrdem(104, [&] { visitaAbas(); }); }},
+        {"order editor, every tab (order 112, finance)", [&] { naOrdem(112, [&] { visitaAbas(); }); }},
+        {"order editor, every tab (order 128, invoices)", [&] { naOrdem(128, [&] { visitaAbas(); }); }},
+        {"item dialog (item 1132 of order 113)",
+         [&] {
+             naOrdem(113, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabProdutos);
+                 ASSERT_TRUE(editor->Q_Produto->locate(QStringLiteral("ID_ORDEM_VENDA_ITEM"), 1132));
+                 noDialogo(editor->abaProdutos->SpeedButton8, *editor->abaProdutos->dialogo, [] {}, Salva::SairSim, false);
+             });
+         }},
+        {"invoice editor (invoice 128)",
+         [&] {
+             naOrdem(128, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(0, 128));
+                 noDialogo(editor->abaInvoices->b_modifica, *editor->F_OrdemVendaExportacaoDetalheInvoice, [] {},
+                           Salva::SairSim, false);
+             });
+         }},
+        {"container editor (first container of order 128)",
+         [&] {
+             const int container = containerDa(128);
+             naOrdem(128, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(1, container));
+                 noDialogo(editor->abaInvoices->b_modifica, *editor->abaContainers->F_OrdemVendaExportacaoDetalheContainer,
+                           [] {}, Salva::SairSim, false);
+             });
+         }},
+        {"discount dialog (TR-112)",
+         [&] {
+             naOrdem(112, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabFinanceiro);
+                 DescontosOrdem &d = *editor->abaFinanceiro->descontos;
+                 noDialogo(d.b_ModificaDesconto, *d.F_OrdemVendaExportacaoDetalheDesconto, [] {}, Salva::SairSim, false);
+             });
+         }},
+    };
+    for (const Tela &t : telas) {
+        SCOPED_TRACE(t.nome);
+        script.clear();
+        const auto antes = test::digestoBanco(dir.path());
+        t.abreESai();
+        EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
+        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList()) << t.nome;
+    }
+}
+
+TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)
+{
+    struct Valor {
+        const char *nome;
+        Salva como;
+        std::function<void(Salva)> digitaESalva;
+        QString sql;   // reads the stored value back
+        QString esperado;
+    };
+    auto itemDaOrdem107 = [&](const char *coluna) {
+        return QStringLiteral("SELECT %1 FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA_ITEM = 1071").arg(QLatin1String(coluna));
+    };
+    auto naGradeDeProdutos = [&](const char *coluna, const char *texto) {
+        return [&, coluna, texto](Salva como) {
+            naOrdem(107, [&] {
+                editor->PageControl1->setCurrentWidget(editor->TabProdutos);
+                GridDriver g(*editor->abaProdutos->grdProdutos);
+                const int linha = g.findRow(QStringLiteral("ID_ORDEM_VENDA_ITEM"), 1071);
+                ASSERT_GE(linha, 0);
+                ASSERT_TRUE(g.type(g.cell(linha, QLatin1String(coluna)), QLatin1String(texto)));
+            }, como, true);
+        };
+    };
+    const std::vector<Valor> valores = {
+        {"order editor: Descrição", Salva::Grava,
+         [&](Salva como) {
+             naOrdem(107, [&] { digita(editor->edtDescricao, QStringLiteral("ORDEM CONFERIDA"), editor->edtCodigoPais); },
+                     como, true);
+         },
+         QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 107"), QStringLiteral("ORDEM CONFERIDA")},
+        {"Produtos grid: Quantidade with the thousands dot", Salva::SairSim, naGradeDeProdutos("QUANTIDADE", "5.000"),
+         itemDaOrdem107("QUANTIDADE"), QStringLiteral("5000")},
+        {"Produtos grid: Valor Unitário", Salva::Grava, naGradeDeProdutos("VALOR_UNITARIO", "7,25"),
+         itemDaOrdem107("VALOR_UNITARIO"), QStringLiteral("7.25")},
+        {"item dialog: Quantidade", Salva::Grava,
+         [&](Salva como) {
+             naOrdem(107, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabProdutos);
+                 ASSERT_TRUE(editor->Q_Produto->locate(QStringLiteral("ID_ORDEM_VENDA_ITEM"), 1071));
+                 auto &dlg = *editor->abaProdutos->dialogo;
+                 noDialogo(editor->abaProdutos->SpeedButton8, dlg,
+                           [&] { digita(dlg.edtQuantidade, QStringLiteral("1.200"), dlg.edtValorUnitario); }, como, true);
+             });
+         },
+         itemDaOrdem107("QUANTIDADE"), QStringLiteral("1200")},
+        {"Financeiro grid: discount Valor", Salva::Grava,
+         [&](Salva como) {
+             naOrdem(112, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabFinanceiro);
+                 GridDriver g(*editor->abaFinanceiro->descontos->DTV_Desconto);
+                 const int linha = g.findRow(QStringLiteral("NUMERO_TITULO"), QStringLiteral("TR-112"));
+                 ASSERT_GE(linha, 0);
+                 ASSERT_TRUE(g.type(g.cell(linha, QStringLiteral("VALOR")), QStringLiteral("1.300,50")));
+             }, como, true);
+         },
+         QStringLiteral("SELECT VALOR FROM KOLVA_VEN.ORDEM_VENDA_DESCONTO WHERE ID_ORDEM_VENDA = 112"), QStringLiteral("1300.5")},
+        {"discount dialog: Valor", Salva::Grava,
+         [&](Salva como) {
+             naOrdem(112, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabFinanceiro);
+                 DescontosOrdem &d = *editor->abaFinanceiro->descontos;
+                 auto &dlg = *d.F_OrdemVendaExportacaoDetalheDesconto;
+                 noDialogo(d.b_ModificaDesconto, dlg, [&] { digita(dlg.edtValor, QStringLiteral("2.000"), dlg.edtTaxa); }, como,
+                           true);
+             });
+         },
+         QStringLiteral("SELECT VALOR FROM KOLVA_VEN.ORDEM_VENDA_DESCONTO WHERE ID_ORDEM_VENDA = 112"), QStringLiteral("2000")},
+        {"invoice editor: Observação", Salva::Grava,
+         [&](Salva como) {
+             naOrdem(128, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(0, 128));
+                 auto &inv = *editor->F_OrdemVendaExportacaoDetalheInvoice;
+                 noDialogo(editor->abaInvoices->b_modifica, inv,
+                           [&] { digita(inv.memoObservacao, QStringLiteral("Conferido"), inv.DBEdit1); }, como, true);
+             });
+         },
+         QStringLiteral("SELECT OBSERVACAO FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 128"), QStringLiteral("Conferido")},
+    };
+    for (const Valor &v : valores) {
+        SCOPED_TRACE(v.nome);
+        script.clear();
+        v.digitaESalva(v.como);
+        const QVariant gravado = banco(v.sql);
+        const QString texto = gravado.typeId() == QMetaType::Double ? QString::number(gravado.toDouble(), 'g', 15) : gravado.toString();
+        EXPECT_EQ(texto, v.esperado) << v.nome << " | " << textos().join(u'|').toStdString();
+    }
+}

@@ -1,0 +1,169 @@
+// Every edit a person makes in the purchase order screens is kept, and what a
+// person only opens and leaves changes nothing: the same two tables as the
+// export order screens' (screens opened untouched; values typed with keys and
+// saved with Grava or Sair answered "Sim" without leaving the row).
+#include "CompraFixture.h"
+
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+#include "purchasing/OrdemCompraDiretaDetalheItem.h"
+#include "tests/support/DigestoBanco.h"
+#include "tests/support/GridDriver.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace kolva;
+using purchasing::TF_OrdemCompraDireta;
+using purchasing::TF_OrdemCompraDiretaDetalhe;
+
+namespace {
+
+enum class Salva { Grava, SairSim };
+
+class EditsKeptCompra : public CompraTest {
+protected:
+    void SetUp() override
+    {
+        CompraTest::SetUp();
+        executa(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET PLANO_CONTAS_UNIFICADO = 0"));
+        lista = &novaLista();
+        lista->escolheEmpresa(1);
+        lista->btnLocaliza->click();
+        editor = lista->F_OrdemCompraDiretaDetalhe;
+    }
+    // Opens order `numero` in the editor, runs `passos` and leaves it: by
+    // "Sair" answering "Não" when nothing is to be saved, else as asked.
+    void naOrdem(int numero, const std::function<void()> &passos, Salva como = Salva::SairSim, bool salva = false)
+    {
+        script.onModal([&](QDialog &f) {
+            ativa(f);
+            passos();
+            if (salva && como == Salva::Grava) {
+                editor->B_Grava->click();
+            } else {
+                script.answer(salva ? ui::Result::Yes : ui::Result::No);
+                editor->B_Sair->click();
+            }
+            if (editor->isVisible()) {
+                lista->MainTable->cancel();
+                script.answer(ui::Result::No);
+                editor->B_Sair->click();
+            }
+        });
+        lista->btnLocaliza->click();
+        vaiPara(*lista, numero);
+        lista->btnAltera->click();
+    }
+    // The item dialog on the order's first item.
+    void noItem(const std::function<void(purchasing::TF_OrdemCompraDiretaDetalheItem &)> &passos, bool salva)
+    {
+        script.onModal([&](QDialog &d) {
+            ativa(d);
+            auto &dlg = *editor->F_OrdemCompraDiretaDetalheItem;
+            passos(dlg);
+            if (salva)
+                dlg.B_Grava->click();
+            if (dlg.isVisible()) {
+                script.answer(ui::Result::No);
+                dlg.B_Sair->click();
+            }
+        });
+        editor->B_Altera->click();
+    }
+    void visitaAbas()
+    {
+        for (int i = 0; i < editor->PageControl1->count(); ++i)
+            if (editor->PageControl1->isTabVisible(i))
+                editor->PageControl1->setCurrentIndex(i);
+        editor->PageControl1->setCurrentIndex(0);
+    }
+
+    TF_OrdemCompraDireta *lista = nullptr;
+    TF_OrdemCompraDiretaDetalhe *editor = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
+{
+    struct Tela {
+        const char *nome;
+        std::function<void()> abreESai;
+    };
+    const std::vector<Tela> telas = {
+        {"purchase editor, every tab (pending order 1)", [&] { naOrdem(1, [&] { visitaAbas(); }); }},
+        {"purchase editor, every tab (approved order 3)", [&] { naOrdem(3, [&] { visitaAbas(); }); }},
+        {"purchase item dialog (order 1)", [&] { naOrdem(1, [&] { noItem([](auto &) {}, false); }); }},
+    };
+    for (const Tela &t : telas) {
+        SCOPED_TRACE(t.nome);
+        script.clear();
+        const auto antes = test::digestoBanco(dir.path());
+        t.abreESai();
+        EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
+        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList()) << t.nome;
+    }
+}
+
+TEST_F(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)
+{
+    struct Valor {
+        const char *nome;
+        std::function<void()> digitaESalva;
+        QString sql;
+        QString esperado;
+    };
+    // Order 1 with one item of 1,000.00, its order total and its one instalment the same.
+    ordemUmDeMil();
+    executa(QStringLiteral("UPDATE KOLVA_MAT.PAGAMENTO_ORDEM SET VALOR_PARCELA = 1000 WHERE NUMERO_ORDEM_COMPRA = 1"));
+    const QString daOrdem = QStringLiteral(" FROM KOLVA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1");
+    const std::vector<Valor> valores = {
+        {"purchase editor: Previsão Entrega, digits only",
+         [&] {
+             naOrdem(1, [&] {
+                 digita(editor->edtPrevisaoEntrega, QStringLiteral("15032027"));
+                 editor->edtFornecedor->setFocus();
+             }, Salva::Grava, true);
+         },
+         QStringLiteral("SELECT substr(PREVISAO_ENTREGA, 1, 10)") + daOrdem, QStringLiteral("2027-03-15")},
+        {"purchase editor: Justificativa, by Sair and Sim",
+         [&] {
+             naOrdem(1, [&] {
+                 editor->edtJustificativa->setFocus();
+                 QTest::keyClick(editor->edtJustificativa, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(editor->edtJustificativa, QStringLiteral("Reposicao urgente"));
+             }, Salva::SairSim, true);
+         },
+         QStringLiteral("SELECT OBSERVACAO") + daOrdem, QStringLiteral("Reposicao urgente")},
+        {"instalment grid: Valor Parcela, by Grava without leaving the row",
+         [&] {
+             executa(QStringLiteral("UPDATE KOLVA_MAT.PAGAMENTO_ORDEM SET VALOR_PARCELA = 900 WHERE NUMERO_ORDEM_COMPRA = 1"));
+             naOrdem(1, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->tabCondicoesComerciais);
+                 test::GridDriver g(*editor->cxGridParcelas);
+                 editor->btnAlteraParcela->click();
+                 ASSERT_TRUE(g.type(g.cell(0, QStringLiteral("VALOR_PARCELA")), QStringLiteral("1.000,00")));
+             }, Salva::Grava, true);
+         },
+         QStringLiteral("SELECT VALOR_PARCELA FROM KOLVA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = 1"), QStringLiteral("1000")},
+        {"item dialog: Quantidade with the thousands dot",
+         [&] {
+             naOrdem(1, [&] {
+                 noItem([&](auto &d) {
+                     digita(d.edtQuantidade, QStringLiteral("1.000"));
+                     d.edtValorUnitario->setFocus();
+                 }, true);
+             });
+         },
+         QStringLiteral("SELECT QUANTIDADE FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1"), QStringLiteral("1000")},
+    };
+    for (const Valor &v : valores) {
+        SCOPED_TRACE(v.nome);
+        script.clear();
+        v.digitaESalva();
+        const QVariant gravado = valor(v.sql);
+        const QString texto = gravado.typeId() == QMetaType::Double ? QString::number(gravado.toDouble(), 'g', 15) : gravado.toString();
+        EXPECT_EQ(texto, v.esperado) << v.nome << " | " << textos().join(u'|').toStdString();
+    }
+}
