@@ -286,7 +286,17 @@ void DataSetModel::rowChanged(int row)
     if (row < 0 || row >= m_rowCount)
         return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    invalidateFooters();
+    // Sums follow the row by its difference; only a minimum or maximum is
+    // read again over every row.
+    if (!hasFooters())
+        return;
+    if (m_changedRows.size() >= 256)
+        m_footersDirty = true; // many rows changed unread: summing again costs less
+    if (m_footersDirty)
+        m_changedRows.clear();
+    else
+        m_changedRows.push_back(row);
+    emit footerChanged();
 }
 
 void DataSetModel::onStateChanged()
@@ -353,20 +363,86 @@ void DataSetModel::onDataSetChanged()
 void DataSetModel::invalidateFooters()
 {
     m_footersDirty = true;
+    m_changedRows.clear();
     emit footerChanged();
+}
+
+QVariant DataSetModel::footerSource(int row, int column) const
+{
+    const GridColumn &col = m_columns[size_t(column)];
+    return col.footerFieldName.isEmpty() ? cellValue(row, column) : displayValue(row, col.footerFieldName);
+}
+
+rtl::Currency DataSetModel::sumPart(int row, int column) const
+{
+    const QVariant v = footerSource(row, column);
+    if (!isNumberValue(v))
+        return rtl::Currency();
+    return v.userType() == qMetaTypeId<rtl::Currency>() ? v.value<rtl::Currency>()
+                                                         : rtl::Currency::fromDouble(v.toDouble());
+}
+
+void DataSetModel::setSumFooter(int column, rtl::Currency sum) const
+{
+    const GridColumn &col = m_columns[size_t(column)];
+    const QString format = col.footerFormat.isEmpty() ? QStringLiteral(",0.00") : col.footerFormat;
+    m_footerValues[column] = sum.toDouble();
+    m_footers[column] = rtl::FormatFloat(format, sum);
+}
+
+bool DataSetModel::applyChangedRows() const
+{
+    for (const GridColumn &col : m_columns)
+        if (col.footer == GridColumn::Footer::Min || col.footer == GridColumn::Footer::Max)
+            return false;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].footer != GridColumn::Footer::Sum)
+            continue;
+        std::vector<rtl::Currency> &parts = m_sumParts[c];
+        if (parts.size() != size_t(m_rowCount))
+            return false;
+        rtl::Currency &sum = m_sums[c];
+        for (int row : m_changedRows) {
+            const rtl::Currency part = sumPart(row, int(c));
+            sum = sum - parts[size_t(row)] + part;
+            parts[size_t(row)] = part;
+        }
+        setSumFooter(int(c), sum);
+    }
+    m_changedRows.clear();
+    return true;
 }
 
 void DataSetModel::computeFooters() const
 {
-    if (!m_footersDirty)
-        return;
+    if (!m_footersDirty) {
+        if (m_changedRows.empty() || applyChangedRows())
+            return;
+        m_changedRows.clear();
+    }
     m_footersDirty = false;
     m_footers = QVector<QString>(int(m_columns.size()));
     m_footerValues = QVector<QVariant>(int(m_columns.size()));
+    m_sumParts.assign(m_columns.size(), {});
+    m_sums.assign(m_columns.size(), rtl::Currency());
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const GridColumn &col = m_columns[c];
         if (col.footer == GridColumn::Footer::None)
             continue;
+        if (col.footer == GridColumn::Footer::Sum) {
+            // Each row's part is kept: a changed row moves the sum by its
+            // difference.
+            std::vector<rtl::Currency> &parts = m_sumParts[c];
+            parts.resize(size_t(m_rowCount));
+            rtl::Currency sum;
+            for (int r = 0; r < m_rowCount; ++r) {
+                parts[size_t(r)] = sumPart(r, int(c));
+                sum += parts[size_t(r)];
+            }
+            m_sums[c] = sum;
+            setSumFooter(int(c), sum);
+            continue;
+        }
         if (col.footer == GridColumn::Footer::Count) {
             const double n = double(m_rowCount);
             m_footerValues[int(c)] = m_rowCount;
@@ -374,28 +450,22 @@ void DataSetModel::computeFooters() const
                                                            : rtl::FormatFloat(col.footerFormat, n);
             continue;
         }
-        // Money is added exactly (in Currency); values are read as stored,
-        // without building any display text.
-        rtl::Currency sum;
+        // Minimum and maximum: values are read as stored, without building
+        // any display text.
         double low = 0, high = 0;
         bool any = false;
         for (int r = 0; r < m_rowCount; ++r) {
-            const QVariant v = col.footerFieldName.isEmpty() ? cellValue(r, int(c)) : displayValue(r, col.footerFieldName);
+            const QVariant v = footerSource(r, int(c));
             if (!isNumberValue(v))
                 continue;
             const bool money = v.userType() == qMetaTypeId<rtl::Currency>();
             const double d = money ? v.value<rtl::Currency>().toDouble() : v.toDouble();
-            if (col.footer == GridColumn::Footer::Sum)
-                sum += money ? v.value<rtl::Currency>() : rtl::Currency::fromDouble(d);
             low = any ? std::min(low, d) : d;
             high = any ? std::max(high, d) : d;
             any = true;
         }
         const QString format = col.footerFormat.isEmpty() ? QStringLiteral(",0.00") : col.footerFormat;
-        if (col.footer == GridColumn::Footer::Sum) {
-            m_footerValues[int(c)] = sum.toDouble();
-            m_footers[int(c)] = rtl::FormatFloat(format, sum);
-        } else if (any) {
+        if (any) {
             const double v = col.footer == GridColumn::Footer::Min ? low : high;
             m_footerValues[int(c)] = v;
             m_footers[int(c)] = rtl::FormatFloat(format, v);

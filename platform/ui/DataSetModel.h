@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/DataSource.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/rtl/Currency.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -113,6 +114,13 @@ private:
     // Footers are summed when read (or drawn), not on every change.
     void invalidateFooters();
     void computeFooters() const;
+    // The value a footer reads from a row, and its part of a sum.
+    QVariant footerSource(int row, int column) const;
+    rtl::Currency sumPart(int row, int column) const;
+    void setSumFooter(int column, rtl::Currency sum) const;
+    // Moves the sums by the difference of the rows changed since they were
+    // made; false when they must be made again (a minimum or maximum shown).
+    bool applyChangedRows() const;
     QString cellText(int row, int column) const;
     int expectedRowCount() const;
     bool hasFooters() const;
@@ -125,6 +133,9 @@ private:
     mutable QVector<QString> m_footers;
     mutable QVector<QVariant> m_footerValues;
     mutable bool m_footersDirty = true;
+    mutable std::vector<int> m_changedRows;                 // rows changed since the footers were made
+    mutable std::vector<std::vector<rtl::Currency>> m_sumParts; // per Sum column: each row's part
+    mutable std::vector<rtl::Currency> m_sums;
     int m_editRow = -1;   // row of the record being edited or inserted
     bool m_inserting = false;
     bool m_settled = false; // a post just settled the edited row: the next data change is the same

@@ -395,6 +395,16 @@ TEST_F(DataFixture, GridShowsColumnsFormatsLookupsAndFooters)
     EXPECT_EQ(fieldText("ATIVO"), QStringLiteral("1"));
     ds.post();
     EXPECT_EQ(m->rowCount(), 3);
+    // The sum follows each changed row by its difference, a cancelled edit too.
+    EXPECT_TRUE(m->setData(m->index(0, 1), QStringLiteral("1.000,00")));
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("1.020,26"));
+    ds.cancel();
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("1.254,76"));
+    EXPECT_TRUE(m->setData(m->index(2, 1), QStringLiteral("0,02")));
+    ds.post();
+    EXPECT_TRUE(m->setData(m->index(0, 1), QStringLiteral("0")));
+    ds.post();
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("20,27"));
 
     // A new record appears and is counted; cancelling removes it.
     ds.append();
