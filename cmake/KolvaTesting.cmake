@@ -21,7 +21,9 @@ function(kolva_add_test name)
     list(APPEND ARG_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/QtTestApp.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Qt Widgets for every test: the shared precompiled header holds its headers.
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Qt6::Widgets)
+  kolva_precompile_test(${name})
   if(ARG_POSTGRES)
     target_compile_definitions(${name} PRIVATE KOLVA_TEST_PG_HOST="${KOLVA_TEST_PG_DIR}/run")
     gtest_discover_tests(${name}

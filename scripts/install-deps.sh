@@ -5,6 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
+  # compiles kept between builds and work trees (the build uses it when present)
+  ccache
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev
   # Qt's own dialogs and menus in Portuguese (qtbase_pt_BR)
   qt6-translations-l10n
