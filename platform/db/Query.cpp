@@ -379,7 +379,9 @@ void Query::settleTypes(Reader &r, size_t fromRow)
 {
     // Expression columns take their type from the values they hold (all the
     // values read so far: a later block may widen it, then every row is
-    // converted again, as a full read would have typed it).
+    // converted again, as a full read would have typed it). A column with no
+    // value yet (no rows, or only nulls) has no type: a new row's value keeps
+    // its own (a total computed as a number shows and sums as one).
     for (size_t c = 0; c < r.fieldOf.size(); ++c) {
         const int f = r.fieldOf[c];
         if (f < 0 || r.types[c] != FieldType::Unknown)
@@ -389,7 +391,7 @@ void Query::settleTypes(Reader &r, size_t fromRow)
                                : (s & SeenBlob) ? FieldType::Blob
                                : (s & SeenReal) ? FieldType::Float
                                : (s & SeenInt) ? FieldType::Int64
-                                               : FieldType::String;
+                                               : FieldType::Unknown;
         const bool changed = fromRow == 0 || type != r.inferred[c];
         r.inferred[c] = type;
         setInferredType(f, type, changed ? 0 : fromRow);

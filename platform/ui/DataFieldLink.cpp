@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/GridColumn.h"
 #include "platform/ui/ValorDigitado.h"
 
 namespace kolva::ui {
@@ -69,6 +70,8 @@ bool DataFieldLink::isNumeric() const
     if (!f)
         return false;
     const db::FieldType t = f->dataType();
+    if (t == db::FieldType::Unknown) // an expression column with no value read yet: what it holds now
+        return isNumberValue(f->value());
     return db::isIntegerType(t) || t == db::FieldType::Float || t == db::FieldType::Currency;
 }
 

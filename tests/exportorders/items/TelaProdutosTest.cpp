@@ -546,3 +546,24 @@ TEST_F(TelaProdutosTest, TheItemDialogFitsItsWidth)
         aba().SpeedButton8->click();
     });
 }
+
+// On an order with no item yet, the first item typed in the grid shows its
+// total in the display format at once and the footer sums it, as it does
+// once the order is opened again.
+TEST_F(TelaProdutosTest, AFirstItemShowsItsTotalFormattedAndSummedFromTheFirstKeystroke)
+{
+    baseFob(false);
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 107"));
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107"));
+    nosProdutos(107, [&] {
+        test::GridDriver g(*aba().grdProdutos);
+        ASSERT_TRUE(g.type(g.newItemCell(QStringLiteral("CODIGO_PRODUTO")), QStringLiteral("1012")));
+        const int nova = g.findRow(QStringLiteral("CODIGO_PRODUTO"), 1012);
+        ASSERT_GE(nova, 0);
+        ASSERT_TRUE(g.type(g.cell(nova, QStringLiteral("QUANTIDADE")), QStringLiteral("1450")));
+        ASSERT_TRUE(g.type(g.cell(nova, QStringLiteral("VALOR_UNITARIO")), QStringLiteral("25")));
+        EXPECT_EQ(g.cell(nova, QStringLiteral("VALOR_TOTAL")).data().toString(), QStringLiteral("36.250,00000"));
+        EXPECT_EQ(g.footerText(QStringLiteral("VALOR_TOTAL")), QStringLiteral("36.250,00"));
+    });
+}
+

@@ -68,6 +68,33 @@ TEST_F(QueryTest, ExpressionColumnsTakeTheirTypeFromTheirValues)
     EXPECT_EQ(q.fieldByName("D").asDateTime().date(), QDate(2024, 2, 29));
 }
 
+// With no row to learn from, an expression column takes no type: a new row's
+// number stays a number (it shows in its display format and sums), a text
+// stays a text; once rows come, they type it as usual.
+TEST_F(QueryTest, AnExpressionColumnWithNoValueYetKeepsWhatANewRowGets)
+{
+    q.sql().setText("SELECT ID, VALOR * 2 AS DOBRO, NOME || '!' AS GRITO FROM KOLVA_VEN.ORDEM WHERE ID = :ID");
+    q.paramByName("ID").setAsInteger(-1);
+    q.setUpdateTableName("KOLVA_VEN.ORDEM");
+    q.setKeyFields({"ID"});
+    q.setCachedUpdates(true);
+    q.open();
+    ASSERT_TRUE(q.isEmpty());
+    EXPECT_EQ(q.fieldByName("DOBRO").dataType(), FieldType::Unknown);
+    q.append();
+    q.fieldByName("DOBRO").setAsFloat(36250);
+    q.fieldByName("GRITO").setAsString("Olá!");
+    EXPECT_EQ(q.fieldByName("DOBRO").value().typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(q.fieldByName("DOBRO").asFloat(), 36250);
+    EXPECT_EQ(q.fieldByName("GRITO").asString(), QString("Olá!"));
+    q.cancel();
+    q.close();
+    q.paramByName("ID").setAsInteger(1);
+    q.open();
+    EXPECT_EQ(q.fieldByName("DOBRO").dataType(), FieldType::Float);
+    EXPECT_EQ(q.fieldByName("GRITO").dataType(), FieldType::String);
+}
+
 TEST_F(QueryTest, EndOfDataKeepsTheLastRecordCurrent)
 {
     q.open();
