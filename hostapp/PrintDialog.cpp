@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -401,6 +402,16 @@ bool HostPrintDialog::ready(HostPrintRequest &request, void *&exportAddress)
     }
     if (m_layout->currentIndex() < 0) {
         ui::showWarning(QStringLiteral("Escolha o modelo do cliente."));
+        return false;
+    }
+    // The temperature prints before its unit ("-18 GRAUS"): a number only.
+    QLineEdit *temperature = findChild<QLineEdit *>(QStringLiteral("edGrau1"));
+    static const QRegularExpression number(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    if (temperature && !number.match(temperature->text().trimmed()).hasMatch()) {
+        ui::showWarning(QStringLiteral("A temperatura \"%1\" não é um número: informe-a em graus, como -18 ou 4,5.")
+                            .arg(temperature->text()));
+        temperature->setFocus(Qt::OtherFocusReason);
+        temperature->selectAll();
         return false;
     }
     const QString name = m_layout->currentData().toString();

@@ -1,6 +1,7 @@
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
 
 #include "core/Kolva.h"
+#include "framework/Controles.h"
 #include "framework/search/LookupBinding.h"
 #include "framework/search/PesquisaGlobal.h"
 #include "framework/search/SearchGlobals.h"
@@ -586,6 +587,8 @@ bool TF_OrdemCompraDiretaDetalhe::ValidaCondicoesComerciais()
     if (!permiteAlteracao)
         return true;
     bool ok = true;
+    // The first field refused is shown on its tab with the focus in it.
+    QWidget *recusado = nullptr;
     CalculaTotais();
     AbreCondicoesPagamento();
     const double total = arredondaCentavos(campo("VALOR_TOTAL").asFloat());
@@ -601,16 +604,23 @@ bool TF_OrdemCompraDiretaDetalhe::ValidaCondicoesComerciais()
                       + QStringLiteral(") está divergente do Valor Total da Compra(R$ ") + dinheiro(total)
                       + QStringLiteral("). Por favor verifique."));
         ok = false;
+        recusado = cxGridParcelas;
     }
     if (campo("SOLICITA_JUSTIFICATIVA").asInteger() == 1 && edtJustificativa->toPlainText().size() <= 10) {
         ui::showWarning(QStringLiteral("ATENÇÃO! A Categoria da Compra solicita que seja informado uma justificativa com "
                                        "mais de 10 caracteres. Por favor verifique."));
         ok = false;
+        if (!recusado)
+            recusado = edtJustificativa;
     }
     if (campo("PREVISAO_ENTREGA").isNull()) {
-        ui::showError(QStringLiteral("ATENÇÃO! É obrigatório informar o Prazo Entrega. Por favor verifique"));
+        // Named by its label on the tab "Condições Comerciais".
+        ui::showError(QStringLiteral("ATENÇÃO! É obrigatório informar a Previsão de Entrega. Por favor verifique"));
         ok = false;
+        if (!recusado)
+            recusado = edtPrevisaoEntrega;
     }
+    framework::FocaControle(recusado);
     return ok;
 }
 

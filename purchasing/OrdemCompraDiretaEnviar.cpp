@@ -251,7 +251,7 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
     core::ApagaClausulaIn(s, kListaImpressas);
     core::ApagaClausulaIn(s, kListaEmail);
     bool email = false;
-    int enviadas = 0;
+    int enviadas = 0, impressas = 0, porEmail = 0;
     for (Q_Fornecedor->first(); !Q_Fornecedor->eof(); Q_Fornecedor->next()) {
         if (Q_Fornecedor->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger() != 1)
             continue;
@@ -260,6 +260,7 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
                             Q_Fornecedor->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asInteger(),
                             Q_Fornecedor->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
         email = email || !impresso;
+        impressas += impresso ? 1 : 0;
         ++enviadas;
     }
     if (enviadas == 0)
@@ -271,15 +272,23 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
             if (Q_Fornecedor->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger() != 1
                 || Q_Fornecedor->fieldByName(QStringLiteral("FORMA_ENVIO")).asString() == kImpresso)
                 continue;
-            enviaPorEmail();
+            porEmail += enviaPorEmail() ? 1 : 0;
         }
     }
     mostraPrevia();
+    // The person is told what went and how; the form served its one sending.
+    if (porEmail + impressas > 0) {
+        ui::showInformation(QStringLiteral("Envio concluído: %1 ordem(ns) de compra por e-mail (na fila de envio de "
+                                           "notificações) e %2 impressa(s).")
+                                .arg(porEmail)
+                                .arg(impressas));
+        close();
+    }
 }
 
 // One e-mailed order: its PDF, the mark and the notification in one
 // transaction, committed by the notification's own commit.
-void TF_OrdemCompraDiretaEnviar::enviaPorEmail()
+bool TF_OrdemCompraDiretaEnviar::enviaPorEmail()
 {
     db::Session &s = *sessaoGlobal();
     auto campo = [this](const char *nome) -> db::Field & { return Q_Fornecedor->fieldByName(QString::fromLatin1(nome)); };
@@ -327,6 +336,7 @@ void TF_OrdemCompraDiretaEnviar::enviaPorEmail()
         m_enviadasPendentes.clear();
         s.rollback();
     }
+    return enfileirada;
 }
 
 void TF_OrdemCompraDiretaEnviar::mostraPrevia()

@@ -73,7 +73,8 @@ private:
     void montaTela();
     void montaDataSets();
     void propagaEscolha(const QString &campo);
-    void enviaPorEmail();
+    // True when the order's notification was queued.
+    bool enviaPorEmail();
     void mostraPrevia();
     void mostraEnviadasNaLista();
 

@@ -184,6 +184,7 @@ void RegrasOrdemVenda::antesDeGravar(db::DataSet &ordem, db::Session &s, const Q
         if (empresas == 0) {
             ui::showWarning(QStringLiteral("É necessário selecionar pelo menos uma empresa para liberar a produção!"));
             m_editor.mostraAba(AbaOrdem::Producao);
+            m_editor.focaControle(ControleOrdem::EmpresasProducao);
             recusa();
         }
         distribuiProducao(s, idOrdem);
@@ -237,6 +238,8 @@ void RegrasOrdemVenda::antesDeGravar(db::DataSet &ordem, db::Session &s, const Q
         if (anoFinal < anoInicio) {
             ui::showError(QStringLiteral("O ano do Shipments Date não pode ser maior que o ano do Shipments Date Finish"),
                           caption);
+            m_editor.mostraAba(AbaOrdem::Venda);
+            m_editor.focaControle(ControleOrdem::AnoEmbarqueFinal);
             recusa();
         }
         if (anoFinal == anoInicio
@@ -244,6 +247,8 @@ void RegrasOrdemVenda::antesDeGravar(db::DataSet &ordem, db::Session &s, const Q
             ui::showError(
                 QStringLiteral("A semana do Shipments Date não pode ser maior que a semana do Shipments Date Finish"),
                 caption);
+            m_editor.mostraAba(AbaOrdem::Venda);
+            m_editor.focaControle(ControleOrdem::SemanaEmbarqueFinal);
             recusa();
         }
     }

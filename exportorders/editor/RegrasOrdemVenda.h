@@ -15,7 +15,17 @@ namespace kolva::db { class DataSet; class Query; class Session; }
 namespace kolva::exportorders {
 
 // The controls and tabs of the order editor the rules focus or show.
-enum class ControleOrdem { Descricao, CodigoIncoterms, Pais, Importador, MercadoDestino, Comprador };
+enum class ControleOrdem {
+    Descricao,
+    CodigoIncoterms,
+    Pais,
+    Importador,
+    MercadoDestino,
+    Comprador,
+    AnoEmbarqueFinal,    // "Shipments Date Finish", its year
+    SemanaEmbarqueFinal, // and its week
+    EmpresasProducao     // the release grid of the tab "Produção"
+};
 enum class AbaOrdem { Venda, Producao };
 
 // What the rules need from the order editor.

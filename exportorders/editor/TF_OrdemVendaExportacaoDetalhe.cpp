@@ -23,6 +23,7 @@
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/DbYearEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Form.h"
@@ -794,6 +795,11 @@ void TF_OrdemVendaExportacaoDetalhe::focaControle(ControleOrdem controle)
     case ControleOrdem::Importador: alvo = edtImportador; break;
     case ControleOrdem::MercadoDestino: alvo = edtDestinoAbate; break;
     case ControleOrdem::Comprador: alvo = edtComprador; break;
+    case ControleOrdem::AnoEmbarqueFinal: alvo = abaVenda->edtShipAnoFinal; break;
+    case ControleOrdem::SemanaEmbarqueFinal:
+        alvo = findChild<QWidget *>(QStringLiteral("cbxShipSemanaFinal"));
+        break;
+    case ControleOrdem::EmpresasProducao: alvo = grdLinhaProducao; break;
     }
     if (alvo && alvo->isEnabled())
         framework::FocaControle(alvo);

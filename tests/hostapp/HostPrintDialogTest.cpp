@@ -155,3 +155,37 @@ TEST_F(HostPrintDialogTest, NothingIsPrintedWithoutOrdersLayoutOrProducts)
     EXPECT_EQ(script.messages().at(2).text, QStringLiteral("Não há produtos para imprimir!"));
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+// The temperature prints before its unit: what is not a number is refused
+// with the focus back in it, and nothing is previewed or printed.
+TEST_F(HostPrintDialogTest, ATemperatureThatIsNotANumberIsRefused)
+{
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    clickRow("DBGrid1", QStringLiteral("2"));
+    chooseLayout("ex_impressao_certificado_sanitario_pevrio");
+    for (const QString &texto : {QStringLiteral("abc"), QStringLiteral("12x"), QStringLiteral("")}) {
+        SCOPED_TRACE(texto.toStdString());
+        script.clear();
+        type("edGrau1", texto);
+        if (texto.isEmpty())
+            QTest::keyClick(control<QLineEdit>("edGrau1"), Qt::Key_Delete);
+        control<QLineEdit>("edSerie")->setFocus();
+        click("B_Visualiza");
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_EQ(script.messages().at(0).text,
+                  QStringLiteral("A temperatura \"%1\" não é um número: informe-a em graus, como -18 ou 4,5.").arg(texto));
+        EXPECT_TRUE(script.callsOf(ui::ScriptedInteraction::CallType::Modal).empty()) << "no preview";
+        EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("edGrau1"));
+    }
+    for (const QString &texto : {QStringLiteral("-18"), QStringLiteral("4,5")}) {
+        SCOPED_TRACE(texto.toStdString());
+        script.clear();
+        type("edGrau1", texto);
+        click("B_Visualiza");
+        EXPECT_TRUE(script.messages().empty());
+        EXPECT_EQ(script.callsOf(ui::ScriptedInteraction::CallType::Modal).size(), 1u) << "the preview";
+    }
+}
+

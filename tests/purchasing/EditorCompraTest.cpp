@@ -371,3 +371,31 @@ TEST_F(EditorCompraTest, LookupsBySearchAndByTypedCode)
     });
     EXPECT_EQ(erros(), QStringList{QStringLiteral("ATENÇÃO! Fornecedor não localizado. Por favor verifique.")});
 }
+
+// A save refused for a field shows that field's tab and leaves the focus in it,
+// wherever the person stood.
+TEST_F(EditorCompraTest, ARefusedSaveShowsTheFieldsTabWithTheFocusInIt)
+{
+    QWidget *aba = nullptr;
+    QWidget *foco = nullptr;
+    abre(1, [&] {
+        editor->PageControl1->setCurrentWidget(editor->tabCondicoesComerciais);
+        editor->edtPrevisaoEntrega->setFocus();
+        QTest::keyClick(editor->edtPrevisaoEntrega, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor->edtPrevisaoEntrega, Qt::Key_Delete);
+        editor->PageControl1->setCurrentWidget(editor->tabItensComprados);
+        editor->edtFornecedor->setFocus();
+        ASSERT_TRUE(lista->MainTable->fieldByName(QStringLiteral("PREVISAO_ENTREGA")).isNull());
+        editor->B_Grava->click();
+        aba = editor->PageControl1->currentWidget();
+        foco = QApplication::focusWidget();
+        lista->MainTable->cancel();
+        script.answer(ui::Result::No);
+        editor->B_Sair->click();
+    });
+    EXPECT_EQ(erros().value(0),
+              QStringLiteral("ATENÇÃO! É obrigatório informar a Previsão de Entrega. Por favor verifique"));
+    EXPECT_TRUE(aba && aba->isAncestorOf(editor->edtPrevisaoEntrega));
+    EXPECT_TRUE(foco == editor->edtPrevisaoEntrega || editor->edtPrevisaoEntrega->isAncestorOf(foco))
+        << (foco ? foco->objectName().toStdString() : "no focus");
+}

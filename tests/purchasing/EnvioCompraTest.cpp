@@ -17,6 +17,14 @@ namespace {
 
 const QString kPergunta = QStringLiteral("Deseja enviar o E-Mail para todos os fornecedores selecionados ?");
 const QString kErroNotificacao = QStringLiteral("ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente.");
+// What the person is told once the orders went.
+QString resumo(int porEmail, int impressas)
+{
+    return QStringLiteral("Envio concluído: %1 ordem(ns) de compra por e-mail (na fila de envio de notificações) e "
+                          "%2 impressa(s).")
+        .arg(porEmail)
+        .arg(impressas);
+}
 
 class EnvioCompraTest : public EnvioTest {
 protected:
@@ -47,6 +55,7 @@ TEST_F(EnvioCompraTest, AnEmailedOrderIsQueuedWithItsPdfAndMarkedSent)
     criaOrdem(ano, 50, 500);
     TF_OrdemCompraDireta &lista = listaComMarcadas({{ano, 50}});
     QString situacaoNaLista;
+    bool aberta = true;
     script.answer(ui::Result::Yes);
     envia(lista, [&](TF_OrdemCompraDiretaEnviar &envio) {
         EXPECT_EQ(envio.windowTitle(), QStringLiteral("Enviar Orden(s) de Compra"));
@@ -59,10 +68,13 @@ TEST_F(EnvioCompraTest, AnEmailedOrderIsQueuedWithItsPdfAndMarkedSent)
         EXPECT_EQ(envio.Q_FornecedorGrid->fieldByName(QStringLiteral("FORMA_ENVIO")).asString(), QStringLiteral("E-Mail"));
         EXPECT_EQ(envio.Q_FornecedorGrid->fieldByName(QStringLiteral("ENVIAR_ORDEM")).asInteger(), 1);
         envio.b_Enviar->click();
+        aberta = envio.isVisible();
         lista.MainTable->locate(QStringLiteral("NUMERO_ORDEM_COMPRA"), 50);
         situacaoNaLista = lista.MainTable->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
     });
-    EXPECT_EQ(textos(), QStringList{kPergunta});
+    EXPECT_EQ(textos(), (QStringList{kPergunta, resumo(1, 0)}));
+    EXPECT_EQ(script.messages().back().kind, ui::MessageKind::Information);
+    EXPECT_FALSE(aberta) << "the sending form served its one sending";
     // No printed order: no preview.
     EXPECT_EQ(script.callsOf(ScriptedInteraction::CallType::Modal).size(), 1u);
     EXPECT_EQ(enviada(ano, 50).toInt(), 1);
@@ -119,7 +131,8 @@ TEST_F(EnvioCompraTest, AnsweringNoStillPreviewsThePrintedOrders)
         esperaPrevia(paginas);
         envio.b_Enviar->click();
     });
-    EXPECT_EQ(textos(), QStringList{kPergunta});
+    // The e-mailed order was not sent: only the printed ones are counted.
+    EXPECT_EQ(textos(), (QStringList{kPergunta, resumo(0, 2)}));
     EXPECT_EQ(notificacoes(), 0);
     // The preview shows both printed orders, each on its own page, and they are sent.
     ASSERT_EQ(paginas.size(), 2);
@@ -139,7 +152,8 @@ TEST_F(EnvioCompraTest, AnOversizedPdfIsNotAttachedButTheNotificationIsQueued)
     envia(lista, [&](TF_OrdemCompraDiretaEnviar &envio) { envio.b_Enviar->click(); });
     EXPECT_EQ(textos(), (QStringList{kPergunta, QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo 0 Mb.\r"
                                                                "Os Arquivos abaixo não serão anexados.\r"
-                                                               "Arquivo: ORDEM_COMPRA.PDF Ordem Compra: 50")}));
+                                                               "Arquivo: ORDEM_COMPRA.PDF Ordem Compra: 50"),
+                                     resumo(1, 0)}));
     EXPECT_EQ(script.messages().at(1).kind, ui::MessageKind::Warning);
     EXPECT_EQ(notificacoes(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO_ANEXO")).toInt(), 0);
@@ -209,11 +223,12 @@ TEST_F(EnvioCompraTest, AFailedNotificationLeavesItsOrderUnsentAndTheNextSupplie
     script.answer(ui::Result::Yes);
     envia(lista, [&](TF_OrdemCompraDiretaEnviar &envio) { envio.b_Enviar->click(); });
     const QStringList t = textos();
-    ASSERT_EQ(t.size(), 3) << t.join(u'|').toStdString();
+    ASSERT_EQ(t.size(), 4) << t.join(u'|').toStdString();
     EXPECT_EQ(t[0], kPergunta);
     EXPECT_TRUE(t[1].startsWith(QStringLiteral("Erro ao gerar Notificação. Erro: "))) << t[1].toStdString();
     EXPECT_TRUE(t[1].contains(QStringLiteral("fila de notificações indisponível")));
     EXPECT_EQ(t[2], kErroNotificacao);
+    EXPECT_EQ(t[3], resumo(1, 0)) << "only the queued order counts";
     // The refused order stays unsent; the next one is queued and sent.
     EXPECT_EQ(enviada(ano, 50).toInt(), 0);
     EXPECT_EQ(notificacao("ID_NOTIFICACAO", QString::number(ano) + QStringLiteral("50")), QVariant());
@@ -235,7 +250,7 @@ TEST_F(EnvioCompraTest, CrossedYearsAndNumbersSendOnlyTheTickedOrders)
         esperaPrevia(paginas);
         envio.b_Enviar->click();
     });
-    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString(); // no e-mail: no question
+    EXPECT_EQ(textos(), QStringList{resumo(0, 2)}) << "no e-mail: no question";
     ASSERT_EQ(paginas.size(), 2);
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("%1/60").arg(ano - 1)));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("%1/61").arg(ano)));
@@ -271,7 +286,7 @@ TEST_F(EnvioCompraTest, SupplierChoicesHoldForAllItsOrdersAndNothingTickedIsRefu
         esperaPrevia(paginas);
         envio.b_Enviar->click();
     });
-    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(textos(), QStringList{resumo(0, 2)});
     EXPECT_EQ(paginas.size(), 2);
     // The choices were never written.
     EXPECT_EQ(valor(QStringLiteral("SELECT FORMA_ENVIO_COTACAO FROM KOLVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 500")).toString(),

@@ -74,8 +74,8 @@ TEST_F(RegrasOrdemVendaTest, EachRuleRefusesThePostWithItsMessage)
              t.editor.producaoVisivel = true;
              t.executa(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 104"));
          },
-         MessageKind::Warning, "", "É necessário selecionar pelo menos uma empresa para liberar a produção!", {},
-         {AbaOrdem::Producao}},
+         MessageKind::Warning, "", "É necessário selecionar pelo menos uma empresa para liberar a produção!",
+         {ControleOrdem::EmpresasProducao}, {AbaOrdem::Producao}},
         {"11 agente sem tipo de comissão",
          [](T &t) {
              t.executa(QStringLiteral("UPDATE KOLVA_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = NULL"));
@@ -100,10 +100,12 @@ TEST_F(RegrasOrdemVendaTest, EachRuleRefusesThePostWithItsMessage)
          MessageKind::Warning, "", "É Necessário Informar o Destino do Abate !", {ControleOrdem::MercadoDestino}, {}},
         {"14 ano final vazio", [](T &t) { t.f("SHIP_ANO_FINAL").clear(); }, MessageKind::Error,
          "Ordem Venda de Exportação",
-         "O ano do Shipments Date não pode ser maior que o ano do Shipments Date Finish", {}, {}},
+         "O ano do Shipments Date não pode ser maior que o ano do Shipments Date Finish",
+         {ControleOrdem::AnoEmbarqueFinal}, {AbaOrdem::Venda}},
         {"14 semana final vazia", [](T &t) { t.f("SHIP_SEMANA_FINAL").clear(); }, MessageKind::Error,
          "Ordem Venda de Exportação",
-         "A semana do Shipments Date não pode ser maior que a semana do Shipments Date Finish", {}, {}},
+         "A semana do Shipments Date não pode ser maior que a semana do Shipments Date Finish",
+         {ControleOrdem::SemanaEmbarqueFinal}, {AbaOrdem::Venda}},
         {"15 importador inativo", [&](T &t) { t.executa(inativo.arg(1)); }, MessageKind::Error, "",
          "Atenção! Esse Importador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", {}, {}},
         {"16 cliente bloqueado",

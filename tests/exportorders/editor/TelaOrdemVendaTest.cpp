@@ -156,6 +156,7 @@ TEST_F(TelaOrdemVendaTest, NewOrderTakesItsDefaultsIsSavedAndReopens)
         EXPECT_EQ(script.messages()[0].text,
                   QStringLiteral("É necessário selecionar pelo menos uma empresa para liberar a produção!"));
         EXPECT_EQ(editor->PageControl1->currentWidget(), editor->TabLinhaProducao);
+        EXPECT_EQ(QApplication::focusWidget(), editor->grdLinhaProducao) << "the release grid takes the focus";
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(lista->MainTable->state(), db::DataSetState::Insert);
         EXPECT_EQ(campo("DESCRICAO").asString(), QStringLiteral("Dianteiro congelado - Shanghai"));

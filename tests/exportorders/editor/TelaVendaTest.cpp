@@ -707,3 +707,30 @@ TEST_F(TelaVendaTest, TheInvoiceGridsSaleValueCaptionFollowsTheTypedCurrency)
         }
     });
 }
+
+// A save refused for the shipment weeks leads to the year of "Shipments Date
+// Finish": its tab and inner tab shown, the focus in it.
+TEST_F(TelaVendaTest, ARefusedShipmentYearShowsItsTabWithTheFocusInIt)
+{
+    QWidget *aba = nullptr, *foco = nullptr;
+    abre(104, [&](QDialog &) {
+        ui::DbYearEdit *ano = editor->abaVenda->edtShipAnoFinal;
+        editor->PageControl1->setCurrentWidget(editor->TabDados);
+        editor->findChild<QTabWidget *>(QStringLiteral("PageControlVenda"))->setCurrentWidget(editor->abaVenda->TabCondicoes);
+        ano->setFocus();
+        ano->selectAll();
+        QTest::keyClicks(ano, QString::number(campo("SHIP_ANO_INICIO").asInteger() - 1));
+        editor->PageControl1->setCurrentWidget(editor->TabProdutos);
+        editor->edtDescricao->setFocus();
+        script.clear();
+        editor->B_Grava->click();
+        aba = editor->PageControl1->currentWidget();
+        foco = QApplication::focusWidget();
+    });
+    EXPECT_EQ(textos().value(0),
+              QStringLiteral("O ano do Shipments Date não pode ser maior que o ano do Shipments Date Finish"));
+    EXPECT_EQ(aba, editor->TabDados);
+    EXPECT_TRUE(foco == editor->abaVenda->edtShipAnoFinal || editor->abaVenda->edtShipAnoFinal->isAncestorOf(foco))
+        << (foco ? foco->objectName().toStdString() : "no focus");
+}
+
