@@ -1,12 +1,14 @@
 // The whole "slips --batch" run on a generated batch of slips of about 1 KB
 // of JSON each: read, build, barcodes and typed lines, output. BM_SlipsBatch
 // prints the barcodes only (bank 237); BM_SlipsBatchRemessa341 writes the
-// CNAB400 remittance file of bank 341 slips as well.
+// CNAB400 remittance file of bank 341 slips as well; BM_SlipsBatchPdf writes
+// every slip on its form into one PDF (`--pdf`).
 // Each run happens in a child process so that its peak memory is its own:
 // the counter peak_MiB is the child's maximum resident size.
 #include "banking/cli/SlipsVerb.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -76,12 +78,21 @@ void gerarLote(const QString &caminho, int titulos, QByteArray (*gerarTitulo)(in
 }
 
 // Runs the verb on `args` in a child process, once per iteration.
-void rodarFilhos(benchmark::State &state, const QStringList &args, const QString &lote, int titulos)
+void rodarFilhos(benchmark::State &state, const QStringList &args, const QString &lote, int titulos,
+                 bool formularios = false)
 {
     double picoMiB = 0;
     for (auto _ : state) {
         const pid_t filho = fork();
         if (filho == 0) {
+            if (formularios) {
+                // The slip forms need fonts: a GUI application, off screen.
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+                static int argc = 1;
+                static char nome[] = "bench_slips_batch";
+                static char *argv[] = {nome, nullptr};
+                new QGuiApplication(argc, argv);
+            }
             QFile nulo(QStringLiteral("/dev/null"));
             nulo.open(QIODevice::WriteOnly);
             QTextStream out(&nulo);
@@ -124,5 +135,20 @@ void BM_SlipsBatchRemessa341(benchmark::State &state)
                 lote, titulos);
 }
 BENCHMARK(BM_SlipsBatchRemessa341)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same batch with every slip laid out on its form and written to one PDF
+// (`--pdf`), bank 237 slips: time, peak memory of the run and the PDF's size.
+void BM_SlipsBatchPdf(benchmark::State &state)
+{
+    const int titulos = int(state.range(0));
+    QTemporaryDir dir;
+    const QString lote = dir.filePath(QStringLiteral("lote.json"));
+    const QString pdf = dir.filePath(QStringLiteral("boletos.pdf"));
+    gerarLote(lote, titulos);
+    rodarFilhos(state, {QStringLiteral("slips"), QStringLiteral("--batch"), lote, QStringLiteral("--pdf"), pdf}, lote,
+                titulos, true);
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SlipsBatchPdf)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
