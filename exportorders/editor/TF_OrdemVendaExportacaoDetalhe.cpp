@@ -245,7 +245,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     // "Venda": the coded fields with their searches and checks, and the plain fields.
     abaVenda = new AbaVenda(TabDados, *m_contexto.MainTable, ds, [this]() -> db::Session & { return sessao(); });
     abaVenda->permiteAlterarProforma = [this] { return permiteAlterarProforma(); };
-    abaVenda->recarregaProdutos = [this] { abriuProdutosInvoice = false; };
+    abaVenda->recarregaProdutos = [this] { m_abasAbertas.remove(TabProdutos); };
     // The invoice grid's sale-currency column is captioned "Valor " + the symbol.
     abaVenda->moedaChecada = [this] {
         if (abaInvoices)
@@ -333,6 +333,22 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(ContextoOrdemVend
     abaFinanceiro = new AbaFinanceiro(TabFinanceiro, m_contexto, this, [this] { return valorInvoices(); });
     abaOrdensPagamento = new AbaOrdensPagamento(tabOrdensPagamento, m_contexto, *abaFinanceiro->Q_ResumoFinanceiro);
 
+    // What each tab reads the first time it is shown after the order opens.
+    m_aberturas = {
+        {TabProdutos, [this] { abreProdutos(); }},
+        {TabLinhaProducao,
+         [this] {
+             for (db::Query *q : {Q_OrdemLinhaOP, Q_EtqOv}) {
+                 q->close();
+                 q->paramByName(QStringLiteral("ID_ORDEM_VENDA")).setValue(campo("ID_ORDEM_VENDA").value());
+                 q->open();
+             }
+         }},
+        {TabInvoices, [this] { abreInvoices(); }},
+        {TabFinanceiro, [this] { abaFinanceiro->abre(); }},
+        {TabDocumento, [this] { abaDocumentos->abre(); }},
+        {TabDocsAnexos, [this] { anexos->abreDocumentos(); }},
+    };
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!m_mudandoAba)
             ui::guard([this] { PageControl1Change(); });
@@ -400,8 +416,7 @@ int TF_OrdemVendaExportacaoDetalhe::carregamentos(QWidget *aba) const
 
 void TF_OrdemVendaExportacaoDetalhe::reiniciaControlesTela()
 {
-    abriuProdutosInvoice = abriuProducao = abriuInvoice = abriuFinanceiro = false;
-    abriuRemessaArmazem = abriuDocumentos = abriuDocsAnexos = false;
+    m_abasAbertas.clear();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::FormShow()
@@ -622,14 +637,22 @@ void TF_OrdemVendaExportacaoDetalhe::abreProdutos()
     Q_Produto->paramByName(QStringLiteral("id_ordem_venda")).setValue(campo("ID_ORDEM_VENDA").value());
     Q_Produto->open();
     anexos->abreImagens();
-    abriuProdutosInvoice = true;
+    m_abasAbertas.insert(TabProdutos);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::abreUmaVez(QWidget *aba)
+{
+    const auto abertura = m_aberturas.constFind(aba);
+    if (abertura == m_aberturas.cend() || m_abasAbertas.contains(aba))
+        return;
+    abertura.value()();
+    m_abasAbertas.insert(aba); // only once it read without failing
+    ++m_carregamentos[aba];
 }
 
 void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
 {
     QWidget *aba = PageControl1->currentWidget();
-    auto id = [this] { return campo("ID_ORDEM_VENDA").value(); };
-    auto carregou = [this](QWidget *a) { ++m_carregamentos[a]; };
     if (aba == TabDados) {
         abaVenda->TabDadosShow();
     } else if (aba == TabProdutos) {
@@ -642,48 +665,12 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
             MainTable->post();
             MainTable->edit();
         }
-        if (!abriuProdutosInvoice) {
-            abreProdutos();
-            carregou(aba);
-        }
-    } else if (aba == TabLinhaProducao) {
-        if (!abriuProducao) {
-            for (db::Query *q : {Q_OrdemLinhaOP, Q_EtqOv}) {
-                q->close();
-                q->paramByName(QStringLiteral("ID_ORDEM_VENDA")).setValue(id());
-                q->open();
-            }
-            carregou(aba);
-        }
-        abriuProducao = true;
-    } else if (aba == TabInvoices) {
-        if (!abriuInvoice) {
-            abreInvoices();
-            carregou(aba);
-        }
-        abriuInvoice = true;
-    } else if (aba == TabFinanceiro) {
-        if (!abriuFinanceiro) {
-            abaFinanceiro->abre();
-            carregou(aba);
-        }
-        abriuFinanceiro = true;
-    } else if (aba == TabDocumento) {
-        if (!abriuDocumentos) {
-            abaDocumentos->abre();
-            carregou(aba);
-        }
-        abriuDocumentos = true;
-    } else if (aba == TabDocsAnexos) {
-        if (!abriuDocsAnexos) {
-            anexos->abreDocumentos();
-            carregou(aba);
-        }
-        abriuDocsAnexos = true;
     } else if (aba == tabOrdensPagamento) {
-        abaOrdensPagamento->abre();
-        carregou(aba); // every visit
+        abaOrdensPagamento->abre(); // read again at every visit
+        ++m_carregamentos[aba];
+        return;
     }
+    abreUmaVez(aba);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::B_GravaClick()

@@ -13,6 +13,9 @@
 #include "exportorders/editor/RegrasOrdemVenda.h"
 #include "framework/DetailGrid.h"
 
+#include <QSet>
+
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -106,8 +109,6 @@ public:
     AnexosOrdem *anexos = nullptr;
 
     // ---- state
-    bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,
-         abriuRemessaArmazem = false, abriuDocumentos = false, abriuDocsAnexos = false;
     int empresaMatriz = 0;
     bool vAtivaControleFinanceiroNaOrdemPagamento = false;
     bool obrigaInformarProforma_ = false;
@@ -189,6 +190,11 @@ private:
     std::unique_ptr<db::UpdateSql> m_updEtqOv; // holds no statements: marks never reach the database
     std::unique_ptr<db::UpdateSql> m_updLinhaOP; // writes nothing: the release is written before the post
     QHash<QWidget *, int> m_carregamentos;
+    // The tabs that read their data once per opened order, how each reads
+    // it, and those read since the order opened.
+    QHash<QWidget *, std::function<void()>> m_aberturas;
+    QSet<QWidget *> m_abasAbertas;
+    void abreUmaVez(QWidget *aba);
     bool m_mudandoAba = false;
 };
 

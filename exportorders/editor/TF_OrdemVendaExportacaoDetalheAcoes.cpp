@@ -22,7 +22,7 @@ void TF_OrdemVendaExportacaoDetalhe::criaAcoes()
     connect(btnCopiar, &QToolButton::clicked, this, [this] { ui::guard([this] { btnCopiarClick(); }); });
     abaContraMarca = new AbaContraMarca(tbContraMarca, PageControl1, m_contexto, this);
     abaContraMarca->carregaProdutos = [this] {
-        if (!abriuProdutosInvoice)
+        if (!m_abasAbertas.contains(TabProdutos))
             abreProdutos();
     };
 }
