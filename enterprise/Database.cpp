@@ -4,11 +4,13 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Param.h"
+#include "platform/db/Backend.h"
 #include "platform/db/SqliteBackend.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kolva::enterprise {
 
@@ -73,6 +75,10 @@ QString demoScript()
     return script;
 }
 
+QString serverFunctionsScript() { return readResource(QStringLiteral(":/enterprise/server/funcoes.sql")); }
+
+bool hasSchema(db::Session &session) { return !session.connection().columnNames(QStringLiteral("KOLVA.CONFIG_KOLVA")).isEmpty(); }
+
 void runScript(db::Session &session, const QString &script)
 {
     for (const QString &statement : splitSqlScript(script)) {
@@ -88,32 +94,56 @@ void runScript(db::Session &session, const QString &script)
     }
 }
 
-std::shared_ptr<db::Session> openSession(const QString &folder, const QString &user)
+std::shared_ptr<db::Session> openSession(const QString &location, const QString &user, const QString &password)
 {
     registerRoutines();
     db::backend::ConnectOptions options;
-    options.location = folder;
+    options.location = location;
     options.user = user;
+    options.password = password;
     options.label = QStringLiteral("Data_Base");
     return db::Session::open(options);
 }
 
-std::shared_ptr<db::Session> createDatabase(const QString &folder, const CreateOptions &options)
+std::shared_ptr<db::Session> createDatabase(const QString &location, const CreateOptions &options)
 {
-    if (folder.trimmed().isEmpty())
+    if (location.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("Pasta do banco de dados não informada"));
-    QDir dir(folder);
-    if (dir.exists(db::backend::SqliteBackend::mainFileName()))
-        throw db::DbError(QStringLiteral("A pasta já contém um banco de dados: ") + folder);
-    if (!dir.exists() && !QDir().mkpath(folder))
-        throw db::DbError(QStringLiteral("Não foi possível criar a pasta do banco de dados: ") + folder);
+    const bool server = db::backend::isServerLocation(location);
+    if (!server) {
+        QDir dir(location);
+        if (dir.exists(db::backend::SqliteBackend::mainFileName()))
+            throw db::DbError(QStringLiteral("A pasta já contém um banco de dados: ") + location);
+        if (!dir.exists() && !QDir().mkpath(location))
+            throw db::DbError(QStringLiteral("Não foi possível criar a pasta do banco de dados: ") + location);
+    }
 
-    auto session = openSession(folder, options.user);
+    auto session = openSession(location, options.user, options.password);
+    if (server && hasSchema(*session))
+        throw db::DbError(QStringLiteral("O banco de dados do servidor já contém as tabelas do sistema; "
+                                         "nada foi criado."));
     // One transaction for the tables and one for the demo rows: far fewer
     // file syncs than a commit per statement.
     session->atomically([&] {
-        for (const QString &schema : schemaNames())
-            runScript(*session, schemaScript(schema));
+        if (server)
+            for (const QString &schema : schemaNames())
+                session->execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema);
+        // Views last: a view may read tables of a schema made after its own.
+        QStringList views;
+        static const QRegularExpression view(QStringLiteral("^\\s*CREATE\\s+(OR\\s+REPLACE\\s+)?VIEW\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        for (const QString &schema : schemaNames()) {
+            QStringList others;
+            for (const QString &statement : splitSqlScript(schemaScript(schema)))
+                (view.match(statement).hasMatch() ? views : others) << statement;
+            for (const QString &statement : others)
+                runScript(*session, statement);
+        }
+        // A server's functions read the tables, and views call them.
+        if (server)
+            session->connection().execute(serverFunctionsScript());
+        for (const QString &statement : views)
+            runScript(*session, statement);
     });
     if (options.demoData)
         session->atomically([&] {

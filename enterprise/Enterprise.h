@@ -21,6 +21,11 @@ const QStringList &schemaNames();
 QString schemaScript(const QString &schema);
 // The demo data script.
 QString demoScript();
+// The functions statements call inside their SQL, as a PostgreSQL server's
+// functions (one script, run whole), with the embedded engine's date
+// functions (date, datetime, strftime, julianday) for statements written
+// with them.
+QString serverFunctionsScript();
 // A digest (hex SHA-256) of every file a database is built from under `root`:
 // the schema scripts, the demo scripts and the demo's document model files, by
 // name and content. A database made from other files has another digest.
@@ -57,15 +62,23 @@ inline constexpr const char *kNlsTerritoryKey = "NLS_TERRITORY";
 struct CreateOptions {
     bool demoData = true;                   // load the demo data set
     QString user = QStringLiteral("KOLVA"); // database user of the returned session
+    QString password;                       // the user's password on a server
 };
 
-// Creates a fresh database in `folder` (created when missing; it must not
-// already hold a database): every schema file, the routines registered, the
-// demo data when asked. Returns a session on it as `options.user`.
-std::shared_ptr<db::Session> createDatabase(const QString &folder, const CreateOptions &options = {});
+// Creates a fresh database at `location`: a folder (created when missing; it
+// must not already hold a database) or a PostgreSQL server's database (its
+// connection URI; it must not already hold the system's tables): every
+// schema, on a server also its functions, the routines registered, the demo
+// data when asked. Returns a session on it as `options.user` (on a server,
+// the URI's user when it names one).
+std::shared_ptr<db::Session> createDatabase(const QString &location, const CreateOptions &options = {});
 
 // Opens another session on a database made by createDatabase, as `user`.
-std::shared_ptr<db::Session> openSession(const QString &folder, const QString &user = QStringLiteral("KOLVA"));
+std::shared_ptr<db::Session> openSession(const QString &location, const QString &user = QStringLiteral("KOLVA"),
+                                         const QString &password = QString());
+
+// Whether the database at a location holds the system's tables.
+bool hasSchema(db::Session &session);
 
 // Runs an SQL script on the session: statements end with ';', and
 // "CREATE SEQUENCE s [START WITH n]" / "ALTER SEQUENCE s RESTART WITH n" set

@@ -295,7 +295,7 @@ SELECT 100 + n,
                   WHEN 2 THEN 'Miúdos congelados' WHEN 3 THEN 'Carne maturada a vácuo'
                   WHEN 4 THEN 'Costela e acém congelados' ELSE 'Sebo industrial' END
          || ' - ' || CASE n % 3 WHEN 0 THEN 'Shanghai' WHEN 1 THEN 'Asunción' ELSE 'Miami' END,
-       CASE WHEN n % 3 = 0 THEN 'PA-' ELSE 'BV-' END || substr('000' || n, -3, 3) || '/' || substr(strftime('%Y', date('now', '-' || (n * 9) || ' days')), 3, 2),
+       CASE WHEN n % 3 = 0 THEN 'PA-' ELSE 'BV-' END || substr('000' || n, length('000' || n) - 2, 3) || '/' || substr(strftime('%Y', date('now', '-' || (n * 9) || ' days')), 3, 2),
        CASE WHEN n % 4 = 1 THEN NULL ELSE 'PO-' || (4400 + n * 7) END,
        100 + (n + 2) % 3, 100 + (n + 2) % 3, 'N', 100 + (n + 2) % 3,
        CASE (n + 2) % 3 WHEN 0 THEN 2 WHEN 1 THEN 3 ELSE 4 END,
@@ -314,7 +314,7 @@ SELECT 100 + n,
        CASE WHEN n % 4 = 0 THEN 'KOLVA' ELSE NULL END,
        CASE WHEN n % 4 = 0 THEN datetime(date('now', '-' || (n * 9) || ' days'), '+20 days', '+14 hours', '+30 minutes') ELSE NULL END,
        CASE WHEN n % 4 = 0 THEN 1 ELSE NULL END
-FROM (WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 36) SELECT n FROM seq);
+FROM (WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 36) SELECT n FROM seq) AS numeros;
 
 INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, NOME, TIPO_UNIDADE,
     QUANTIDADE, VALOR_UNITARIO, VALOR_UNITARIO_FOB, VALOR_FRETE, RESUMIDO)

@@ -37,7 +37,8 @@ UPDATE KOLVA_VEN.PRODUTO SET
   DESCRITIVO_EMBALAGEM_PRIMARIA = 'Peças embaladas individualmente em saco termoencolhível a vácuo, com barreira a oxigênio.',
   OBS_ADIC_EMBALAGEM_PRIMARIA = 'Selagem dupla.',
   DESCRITIVO_EMB_SECUNDARIA = 'Caixa de papelão ondulado de 20 kg, fechada com fita adesiva, com etiqueta de identificação na testeira.'
-    || char(10) || 'Paletização: 48 caixas por palete, 8 camadas de 6 caixas, com filme esticável.',
+    || '
+' || 'Paletização: 48 caixas por palete, 8 camadas de 6 caixas, com filme esticável.',
   OBS_ADIC_EMB_SECUNDARIA = 'Caixas com furos de ventilação.',
   INF_ADICIONAIS_FICHA = 'Produto exportável para China, Paraguai e Estados Unidos.',
   TEMPERATURA_CONSERVACAO = '-18 °C ou menos', CODIGO_MATERIAL = 1105, USUARIO_CRIACAO = 'kolva',

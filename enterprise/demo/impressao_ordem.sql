@@ -30,9 +30,11 @@ UPDATE KOLVA_VEN.ORDEM_VENDA SET
 WHERE ID_ORDEM_VENDA BETWEEN 101 AND 136;
 
 UPDATE KOLVA_VEN.ORDEM_VENDA SET
-  ENDERECO_CLIENTE = 'Shanghai Meat Import Co. - Warehouse 7' || char(13) || char(10)
+  ENDERECO_CLIENTE = 'Shanghai Meat Import Co. - Warehouse 7' || '
+'
     || '1888 Yanggao Road, Pudong, Shanghai 200135, China',
-  OBSERVACAO_CONDICAO = 'Shipping marks as agreed.' || char(13) || char(10) || 'Labels in Mandarin and English.',
+  OBSERVACAO_CONDICAO = 'Shipping marks as agreed.' || '
+' || 'Labels in Mandarin and English.',
   EXIGENCIA = 1, REQUER_INSPECAO = 'Yes, at the plant', INSPETOR = 'SGS do Brasil',
   LICENCA_IMPORTACAO = 'Automatic licence', OUTRAS_INSTRUCOES = 'Plant registered with the GACC',
   OBSERVACAO_EXIGENCIA = 'Health certificate legalised by the consulate.',

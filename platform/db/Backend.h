@@ -139,6 +139,15 @@ public:
     // The columns of "schema.table" (empty when there is no such table).
     virtual QStringList columnNames(const QString &fullTableName) = 0;
 
+    // A per-session value of the enterprise routines (the current company,
+    // the user) changed: an engine whose SQL functions run in the server keeps
+    // it where they read it.
+    virtual void setSessionValue(const QString &key, const QVariant &value)
+    {
+        Q_UNUSED(key);
+        Q_UNUSED(value);
+    }
+
     // A value that changes whenever what this connection reads may have
     // changed: its own writes and rollbacks, and commits of any other
     // connection. Empty when the engine cannot tell (then nothing may be

@@ -41,8 +41,9 @@ public:
         const QByteArray user = options.user.trimmed().toUtf8();
         const QByteArray password = options.password.toUtf8();
         const QByteArray label = (options.label.isEmpty() ? QStringLiteral("kolva") : options.label).toUtf8();
-        std::vector<const char *> keys{"dbname", "application_name", "connect_timeout", "client_encoding"};
-        std::vector<const char *> values{location.constData(), label.constData(), "10", "UTF8"};
+        // The user and password first: a user or password the location names
+        // itself takes their place.
+        std::vector<const char *> keys, values;
         if (!user.isEmpty()) {
             keys.push_back("user");
             values.push_back(user.constData());
@@ -51,6 +52,10 @@ public:
             keys.push_back("password");
             values.push_back(password.constData());
         }
+        for (const char *key : {"application_name", "connect_timeout", "client_encoding", "dbname"})
+            keys.push_back(key);
+        for (const char *value : {label.constData(), "10", "UTF8", location.constData()})
+            values.push_back(value);
         keys.push_back(nullptr);
         values.push_back(nullptr);
         PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 1);
@@ -60,6 +65,8 @@ public:
             PQfinish(conn);
             throw error;
         }
+        // The server's notices ("already exists, skipping") are not for the user.
+        PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
         m_link = std::make_shared<Link>(conn);
         m_link->control(QStringLiteral("SET datestyle = 'ISO, YMD'; SET intervalstyle = 'iso_8601'; "
                                        "SET extra_float_digits = 1; SET search_path = kolva, public"));
@@ -183,10 +190,25 @@ public:
         return parseDateTime(p, PQgetlength(r.get(), 0, 0));
     }
 
-    QString user() const override
+    // The server's login: each workstation's user is a role of its own.
+    QString user() const override { return QString::fromUtf8(PQuser(m_link->conn())).toUpper(); }
+
+    // The session's settings kolva.*, which the server's functions read
+    // ("KOLVA.PKG_KOLVA.EMPRESA" is kolva.pkg_kolva_empresa).
+    void setSessionValue(const QString &key, const QVariant &value) override
     {
-        const QString user = m_options.user.trimmed();
-        return (user.isEmpty() ? QString::fromUtf8(PQuser(m_link->conn())) : user).toUpper();
+        QString name = key.trimmed().toLower();
+        if (name.startsWith(QLatin1String("kolva.")))
+            name = name.mid(6);
+        for (QChar &c : name)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128))
+                c = u'_';
+        auto st = prepare(QStringLiteral("SELECT set_config(:name, :value, false)"));
+        st->bindText(0, QStringLiteral("kolva.") + name);
+        // A null resets the setting, which then reads as empty: none.
+        st->bindText(1, !value.isValid() || value.isNull() ? QString() : value.toString());
+        while (st->step()) {
+        }
     }
 
     QString quoteIdentifier(const QString &name) const override
@@ -262,7 +284,11 @@ private:
     // names pointed at this connection's own.
     QString rewrite(const QString &text) const
     {
-        const QString sql = rewriteConcatenation(text, u"NULLIF(CONCAT(", u"), '')");
+        QString sql = rewriteConcatenation(text, u"NULLIF(CONCAT(", u"), '')");
+        // X'0a1b' (bytes) is a bit string here: written as bytea.
+        static const QRegularExpression bytes(QStringLiteral("(?<![\\w'])[Xx]'([0-9A-Fa-f]*)'"));
+        if (sql.contains(u'\''))
+            sql.replace(bytes, QStringLiteral("'\\x\\1'::bytea"));
         if (m_sessionTables.isEmpty())
             return sql;
         bool candidate = false;

@@ -109,7 +109,7 @@ NumberedSql numberParameters(const QString &sql)
             i += 2;
             continue;
         }
-        if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
+        if (c == u':' && i + 1 < n && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_')
             && (i == 0 || !isWordChar(sql[i - 1]))) {
             qsizetype j = i + 1;
             while (j < n && isWordChar(sql[j])) ++j;
@@ -184,6 +184,25 @@ QString translateDdl(const QString &statement)
         const auto m = asSelect.match(bare);
         return m.hasMatch() ? translateColumnTypes(bare.left(m.capturedStart())) + bare.mid(m.capturedStart())
                             : translateColumnTypes(bare);
+    }
+    // A view and a trigger name the tables of their own schema unqualified.
+    static const QRegularExpression view(QStringLiteral("^CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+([\\w$#]+)\\."),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = view.match(bare); m.hasMatch())
+        return QStringLiteral("SET search_path = %1, kolva, public;\n%2;\nSET search_path = kolva, public")
+            .arg(m.captured(1), bare);
+    static const QRegularExpression trigger(
+        QStringLiteral("^CREATE\\s+TRIGGER\\s+([\\w$#]+)\\.([\\w$#]+)\\s+(AFTER|BEFORE)\\s+(INSERT|UPDATE|DELETE)\\s+ON\\s+"
+                       "([\\w$#]+)\\s+(?:FOR\\s+EACH\\s+ROW\\s+)?BEGIN\\b(.*)\\bEND\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = trigger.match(bare); m.hasMatch()) {
+        // The embedded engine's trigger: a row trigger running its statements
+        // in a function of its own.
+        const QString schema = m.captured(1), name = m.captured(2);
+        return QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2_fn() RETURNS trigger LANGUAGE plpgsql "
+                              "SET search_path = %1, kolva, public AS $kolva$ BEGIN %6 RETURN NULL; END $kolva$;\n"
+                              "CREATE TRIGGER %2 %3 %4 ON %1.%5 FOR EACH ROW EXECUTE FUNCTION %1.%2_fn()")
+            .arg(schema, name, m.captured(3), m.captured(4), m.captured(5), m.captured(6).trimmed());
     }
     if (const auto m = index.match(bare); m.hasMatch()) {
         return QStringLiteral("CREATE %1INDEX %2 ON %3.%4 (").arg(m.captured(1), m.captured(3), m.captured(2), m.captured(4))

@@ -12,7 +12,7 @@ struct NumberedSql {
     QStringList names; // the name of each number (empty for a "?")
 };
 
-// Turns ":NAME" (the same name is one parameter wherever it appears) and "?"
+// Turns ":NAME" and ":1" (the same name is one parameter wherever it appears) and "?"
 // into PostgreSQL's $n; strings, quoted names, comments, dollar-quoted
 // bodies and "::" casts are left as they are.
 NumberedSql numberParameters(const QString &sql);

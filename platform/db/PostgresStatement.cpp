@@ -17,6 +17,15 @@ constexpr Oid BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid =
 
 bool isIntegerOid(Oid t) { return t == Int2Oid || t == Int4Oid || t == Int8Oid || t == OidOid; }
 
+// The server could not type a parameter by where it stands ("SELECT :a * :b",
+// ":d IS NULL OR ..."): 42725 an ambiguous operator, 42P18 and 42P08 a type
+// that cannot be told.
+bool untypedParameter(const DbError &e)
+{
+    const QString code = e.backendMessage().left(5);
+    return code == QLatin1String("42725") || code == QLatin1String("42P18") || code == QLatin1String("42P08");
+}
+
 // The enterprise database's name of a table column's type; empty for an
 // expression (its values give its type, as with the embedded engine).
 QString declaredType(Oid type, int mod)
@@ -177,9 +186,7 @@ PgStatement::PgStatement(std::shared_ptr<Link> link, QString sql, NumberedSql nu
     try {
         prepare(std::vector<Oid>(size_t(m_names.size()), 0));
     } catch (const DbError &e) {
-        // 42725: an ambiguous operator, 42P18: a type that cannot be told.
-        const QString code = e.backendMessage().left(5);
-        if (m_names.isEmpty() || (code != QLatin1String("42725") && code != QLatin1String("42P18")))
+        if (m_names.isEmpty() || !untypedParameter(e))
             throw;
     }
 }
@@ -188,17 +195,28 @@ void PgStatement::ensurePrepared() const
 {
     if (!m_name.isEmpty())
         return;
-    std::vector<Oid> types(m_params.size(), 0);
-    for (size_t i = 0; i < m_params.size(); ++i) {
-        switch (m_params[i].kind) {
-        case ParamKind::Integer: types[i] = Int8Oid; break;
-        case ParamKind::Double: types[i] = NumericOid; break;
-        case ParamKind::Text: types[i] = TextOid; break;
-        case ParamKind::Blob: types[i] = ByteaOid; break;
-        case ParamKind::Null: break;
+    // A null tells nothing: the text, number and date-time types are tried
+    // in turn for the nulls.
+    for (const Oid forNull : {TextOid, NumericOid, TimestampOid}) {
+        std::vector<Oid> types(m_params.size(), 0);
+        for (size_t i = 0; i < m_params.size(); ++i) {
+            switch (m_params[i].kind) {
+            case ParamKind::Integer: types[i] = Int8Oid; break;
+            case ParamKind::Double: types[i] = NumericOid; break;
+            case ParamKind::Text: types[i] = TextOid; break;
+            case ParamKind::Blob: types[i] = ByteaOid; break;
+            case ParamKind::Date: types[i] = TimestampOid; break;
+            case ParamKind::Null: types[i] = forNull; break;
+            }
+        }
+        try {
+            const_cast<PgStatement *>(this)->prepare(types);
+            return;
+        } catch (const DbError &) {
+            if (forNull == TimestampOid)
+                throw;
         }
     }
-    const_cast<PgStatement *>(this)->prepare(types);
 }
 
 PgStatement::~PgStatement()
@@ -287,13 +305,13 @@ void PgStatement::bindBlob(int index, const QByteArray &value)
 void PgStatement::bindDate(int index, const QDate &value)
 {
     if (!value.isValid()) { bindNull(index); return; }
-    param(index) = {ParamKind::Text, dateText(value)};
+    param(index) = {ParamKind::Date, dateText(value)};
 }
 
 void PgStatement::bindDateTime(int index, const QDateTime &value)
 {
     if (!value.isValid()) { bindNull(index); return; }
-    param(index) = {ParamKind::Text, dateTimeText(value)};
+    param(index) = {ParamKind::Date, dateTimeText(value)};
 }
 
 // The server types each parameter by where it stands; a value that type

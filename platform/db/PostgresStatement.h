@@ -84,7 +84,7 @@ public:
     QDateTime rawDateTime(const RawValue &value) const override;
 
 private:
-    enum class ParamKind { Null, Integer, Double, Text, Blob };
+    enum class ParamKind { Null, Integer, Double, Text, Blob, Date };
     struct Param {
         ParamKind kind = ParamKind::Null;
         QByteArray value;

@@ -215,6 +215,18 @@ void Session::createSequence(const QString &sequence, int64_t start) { m_connect
 
 QDateTime Session::serverNow() { return m_connection->serverNow().addSecs(m_clockOffset); }
 
+void Session::setUser(const QString &user)
+{
+    m_user = user;
+    m_connection->setSessionValue(QStringLiteral("KOLVA.USUARIO"), user.trimmed().toUpper());
+}
+
+void Session::setValue(const QString &key, const QVariant &value)
+{
+    m_values.insert(key, value);
+    m_connection->setSessionValue(key, value);
+}
+
 QString Session::user() const { return m_user.isEmpty() ? m_connection->user() : m_user.toUpper(); }
 
 void Session::declareSessionTable(const QString &fullName, const QString &columnsDdl)

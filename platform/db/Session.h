@@ -96,7 +96,7 @@ public:
     // Shifts the server clock by some seconds (tests).
     void setServerClockOffset(qint64 seconds) { m_clockOffset = seconds; }
     QString user() const;
-    void setUser(const QString &user) { m_user = user; }
+    void setUser(const QString &user);
     void declareSessionTable(const QString &fullName, const QString &columnsDdl);
 
     // ---- routines
@@ -110,7 +110,7 @@ public:
     // Per-session values kept by the enterprise routines (current company,
     // the user's rights, ...): private to this session.
     QVariant value(const QString &key) const { return m_values.value(key); }
-    void setValue(const QString &key, const QVariant &value) { m_values.insert(key, value); }
+    void setValue(const QString &key, const QVariant &value);
 
 private:
     void syncFunctions();

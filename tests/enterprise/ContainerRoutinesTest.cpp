@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(ContainerRoutinesTest, ReleaseCreatesTheShipmentOrderAndUndoRemovesIt)
+TEST_P(ContainerRoutinesTest, ReleaseCreatesTheShipmentOrderAndUndoRemovesIt)
 {
     // Container 902 (mixed stuffing) of invoice 901 with two products.
     chama("LIBERAR_EXPEDICAO_FATURAMENTO", {901, 902, 1});
@@ -53,7 +53,7 @@ TEST_F(ContainerRoutinesTest, ReleaseCreatesTheShipmentOrderAndUndoRemovesIt)
     EXPECT_TRUE(recusa("DESFAZER_LIBERAR_EXPED_FAT", {902}).contains(QStringLiteral("não está liberado")));
 }
 
-TEST_F(ContainerRoutinesTest, ReleaseRefusalsLeaveNothingBehind)
+TEST_P(ContainerRoutinesTest, ReleaseRefusalsLeaveNothingBehind)
 {
     const int pedidos = conta(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO"));
     struct Caso {
@@ -72,7 +72,7 @@ TEST_F(ContainerRoutinesTest, ReleaseRefusalsLeaveNothingBehind)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO")), pedidos);
 }
 
-TEST_F(ContainerRoutinesTest, UndoIsRefusedOnceLoadingStartedOrASalesNoteExists)
+TEST_P(ContainerRoutinesTest, UndoIsRefusedOnceLoadingStartedOrASalesNoteExists)
 {
     // Container 132 is released (order 7900).
     session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
@@ -88,11 +88,11 @@ TEST_F(ContainerRoutinesTest, UndoIsRefusedOnceLoadingStartedOrASalesNoteExists)
     EXPECT_TRUE(valor(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 132")).isNull());
 }
 
-TEST_F(ContainerRoutinesTest, CopiesAreUnreleasedUnstuffedAndTakeLinesCriteriaAndMarks)
+TEST_P(ContainerRoutinesTest, CopiesAreUnreleasedUnstuffedAndTakeLinesCriteriaAndMarks)
 {
     chama("COPIAR", {902, 104, 3});
     const QString novos = QStringLiteral("SELECT ID_CONTAINER FROM KOLVA_VEN.CONTAINER WHERE ID_INVOICE = 104 AND ID_CONTAINER <> 104");
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(novos)), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (%1) AS N").arg(novos)), 3);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER WHERE ID_INVOICE = 104 AND NUMERO_CONTAINER = 'MSKU7000902' "
                                    "AND TIPO_ESTUFAGEM = 'A' AND SEQUENCIAL_PEDIDO IS NULL")),
               3);
@@ -110,10 +110,10 @@ TEST_F(ContainerRoutinesTest, CopiesAreUnreleasedUnstuffedAndTakeLinesCriteriaAn
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 902")), 2);
     for (const QVariantList &args : {QVariantList{902, 104, 0}, QVariantList{902, 999999, 1}, QVariantList{999999, 104, 1}})
         EXPECT_FALSE(recusa("COPIAR", args).isEmpty());
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(novos)), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (%1) AS N").arg(novos)), 3);
 }
 
-TEST_F(ContainerRoutinesTest, FreightIsSpreadPerUnitOverTheLinesQuantities)
+TEST_P(ContainerRoutinesTest, FreightIsSpreadPerUnitOverTheLinesQuantities)
 {
     // 901: carrier freight 2400 over 500 + 800 ordered (not stuffed).
     chama("RATEIO_VALOR_FRETE_MARITIMO", {1, 901, 0});
@@ -124,3 +124,5 @@ TEST_F(ContainerRoutinesTest, FreightIsSpreadPerUnitOverTheLinesQuantities)
     EXPECT_NEAR(valor(QStringLiteral("SELECT VALOR_FRETE FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 9022")).toDouble(),
                 2400.0 / 2080.0, 1e-6);
 }
+
+KOLVA_ON_BOTH_ENGINES(ContainerRoutinesTest);

@@ -18,7 +18,7 @@ qint64 cents(const QVariant &v)
 
 } // namespace
 
-TEST_F(EnterpriseTest, FinanceFunctionsGiveTheFixtureBalances)
+TEST_P(EnterpriseTest, FinanceFunctionsGiveTheFixtureBalances)
 {
     const QString mov = QStringLiteral("KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.");
     const QDate hoje = session->serverNow().date();
@@ -80,7 +80,7 @@ TEST_F(EnterpriseTest, FinanceFunctionsGiveTheFixtureBalances)
     }
 }
 
-TEST_F(EnterpriseTest, TheInvoiceValueTakesWhatEachLineShipped)
+TEST_P(EnterpriseTest, TheInvoiceValueTakesWhatEachLineShipped)
 {
     // Invoice 108's line of 600 at 5.50 changed, the other (1,100 x 6.50 =
     // 7,150.00) kept.
@@ -116,7 +116,7 @@ TEST_F(EnterpriseTest, TheInvoiceValueTakesWhatEachLineShipped)
     EXPECT_TRUE(session->call(QStringLiteral("KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE"), {999}).isNull());
 }
 
-TEST_F(EnterpriseTest, AnInvoiceWithoutCommissionKeepsItsWholeBalance)
+TEST_P(EnterpriseTest, AnInvoiceWithoutCommissionKeepsItsWholeBalance)
 {
     // "Sem Comissão": 10,450.00 - 5,000.00 - 5,000.00 = 450.00 whatever the
     // percentage; another percentage: 5,450.00 - 3 % (163.50) - 5,000.00.
@@ -127,7 +127,7 @@ TEST_F(EnterpriseTest, AnInvoiceWithoutCommissionKeepsItsWholeBalance)
     EXPECT_EQ(cents(session->call(saldo, {108, 0})), 28650);
 }
 
-TEST_F(EnterpriseTest, TheInvoiceStatusFollowsItsLatestHistoryEntry)
+TEST_P(EnterpriseTest, TheInvoiceStatusFollowsItsLatestHistoryEntry)
 {
     auto situacao = [&] {
         return session->scalar(QStringLiteral("SELECT ID_SITUACAO_INVOICE FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 108"));

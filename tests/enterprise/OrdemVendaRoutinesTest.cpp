@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(OrdemVendaRoutinesTest, ThreeCopiesCarryTheirTextsAndTheOrdersChildrenWithNewKeys)
+TEST_P(OrdemVendaRoutinesTest, ThreeCopiesCarryTheirTextsAndTheOrdersChildrenWithNewKeys)
 {
     contraMarca104();
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET ID_PROFORMA = 1 WHERE ID_ORDEM_VENDA = 104"));
@@ -85,7 +85,7 @@ TEST_F(OrdemVendaRoutinesTest, ThreeCopiesCarryTheirTextsAndTheOrdersChildrenWit
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_PROFORMA FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).toInt(), 1);
 }
 
-TEST_F(OrdemVendaRoutinesTest, AFailedCopyLeavesNothingBehind)
+TEST_P(OrdemVendaRoutinesTest, AFailedCopyLeavesNothingBehind)
 {
     // Without prepared rows the copy is refused.
     EXPECT_THROW(chama("COPIAR_MOVER_ORDEM_VENDA", {104, 0, 0}), kolva::db::DbError);
@@ -100,7 +100,7 @@ TEST_F(OrdemVendaRoutinesTest, AFailedCopyLeavesNothingBehind)
     EXPECT_THROW(chama("COPIAR_MOVER_ORDEM_VENDA", {104, 2, 0}), kolva::db::DbError);
 }
 
-TEST_F(OrdemVendaRoutinesTest, MoveChangesTheCompanyOrRefuses)
+TEST_P(OrdemVendaRoutinesTest, MoveChangesTheCompanyOrRefuses)
 {
     struct Caso {
         int ordem;
@@ -128,7 +128,7 @@ TEST_F(OrdemVendaRoutinesTest, MoveChangesTheCompanyOrRefuses)
     }
 }
 
-TEST_F(OrdemVendaRoutinesTest, CopyItemsTakesTheIdsOfKeyOneOnce)
+TEST_P(OrdemVendaRoutinesTest, CopyItemsTakesTheIdsOfKeyOneOnce)
 {
     kolva::core::ApagaClausulaIn(*session, 1);
     kolva::core::InsereClausulaIn(*session, 1, 1041.0);
@@ -144,3 +144,5 @@ TEST_F(OrdemVendaRoutinesTest, CopyItemsTakesTheIdsOfKeyOneOnce)
               2);
     EXPECT_THROW(chama("COPIAR_ITENS_ORDEM_VENDA", {99999}), kolva::db::DbError);
 }
+
+KOLVA_ON_BOTH_ENGINES(OrdemVendaRoutinesTest);

@@ -55,8 +55,10 @@ protected:
 
 } // namespace
 
-TEST_F(PurchaseSchemaTest, SituationIsTheFirstRuleThatHolds)
+TEST_P(PurchaseSchemaTest, SituationIsTheFirstRuleThatHolds)
 {
+    if (GetParam() == kolva::test::Engine::PostgreSQL)
+        GTEST_SKIP() << "the cases are dated by the program's clock, which a server's own clock does not follow";
     const CasoSituacao casos[] = {
         {"baixada com item não recebido", "ENVIADA = 1, DATA_BAIXA = '2030-06-01'", "10:0,5:5", false, true, "Baixadas"},
         {"baixada com tudo recebido", "ENVIADA = 1, DATA_BAIXA = '2030-06-01'", "10:10", false, true, "Recebimento Integral"},
@@ -77,7 +79,7 @@ TEST_F(PurchaseSchemaTest, SituationIsTheFirstRuleThatHolds)
         EXPECT_EQ(situacao(c), QString::fromUtf8(c.esperada)) << c.nome;
 }
 
-TEST_F(PurchaseSchemaTest, ViewJoinsDescriptionsOfOtherSchemasInEverySession)
+TEST_P(PurchaseSchemaTest, ViewJoinsDescriptionsOfOtherSchemasInEverySession)
 {
     // A session opened later sees the view too, with the company, currency and
     // carrier of other schemas.
@@ -101,7 +103,7 @@ TEST_F(PurchaseSchemaTest, ViewJoinsDescriptionsOfOtherSchemasInEverySession)
                                       QStringLiteral("Recebimento Parcial"), QStringLiteral("Pendente")}));
 }
 
-TEST_F(PurchaseSchemaTest, DueDateMovesPastWeekendsAndTheCompanysHolidays)
+TEST_P(PurchaseSchemaTest, DueDateMovesPastWeekendsAndTheCompanysHolidays)
 {
     session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.FERIADO (DATA, CODIGO_EMPRESA, DESCRICAO) VALUES "
                                     "('2030-06-17', NULL, 'Feriado nacional'), ('2030-06-18', 3, 'Feriado municipal')"));
@@ -117,7 +119,7 @@ TEST_F(PurchaseSchemaTest, DueDateMovesPastWeekendsAndTheCompanysHolidays)
     EXPECT_TRUE(session->call(rotina, {1, QVariant()}).isNull());
 }
 
-TEST_F(PurchaseSchemaTest, TaxNumberFormatAndPaymentConditionText)
+TEST_P(PurchaseSchemaTest, TaxNumberFormatAndPaymentConditionText)
 {
     const QString formata = QStringLiteral("KOLVA.FORMATA_CNPJ");
     EXPECT_EQ(session->call(formata, {QStringLiteral("22333444000166")}).toString(), QStringLiteral("22.333.444/0001-66"));
@@ -132,3 +134,5 @@ TEST_F(PurchaseSchemaTest, TaxNumberFormatAndPaymentConditionText)
     EXPECT_TRUE(texto.endsWith(QStringLiteral(": 3.480,00"))) << texto.toStdString();
     EXPECT_TRUE(session->call(QStringLiteral("KOLVA_MAT.F_CONDICAO_PAGAMENTO"), {ano, 999}).isNull());
 }
+
+KOLVA_ON_BOTH_ENGINES(PurchaseSchemaTest);

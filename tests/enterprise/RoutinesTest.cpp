@@ -1,6 +1,7 @@
 #include "EnterpriseFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Param.h"
 
 using kolva::db::Session;
 
@@ -9,7 +10,7 @@ const QString kGetEmpresa = QStringLiteral("KOLVA.PKG_KOLVA.GET_EMPRESA");
 const QString kSetEmpresa = QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA");
 }
 
-TEST_F(EnterpriseTest, SchemaHoldsTheTablesTheScreensRead)
+TEST_P(EnterpriseTest, SchemaHoldsTheTablesTheScreensRead)
 {
     const char *tables[] = {
         "KOLVA.CONFIG_KOLVA", "KOLVA.CLAUSULA_IN", "KOLVA.KOLVA_SESSION", "KOLVA.NOTIFICACAO",
@@ -31,22 +32,26 @@ TEST_F(EnterpriseTest, SchemaHoldsTheTablesTheScreensRead)
               QStringLiteral("Frigorífico Boa Vista Ltda - Filial São Paulo"));
 }
 
-TEST_F(EnterpriseTest, CreatingTwiceInTheSameFolderIsRefused)
+TEST_P(EnterpriseTest, CreatingTwiceInTheSameDatabaseIsRefused)
 {
-    EXPECT_THROW(kolva::enterprise::createDatabase(dir.path()), kolva::db::DbError);
+    EXPECT_THROW(kolva::enterprise::createDatabase(db->location()), kolva::db::DbError);
+    // Nothing was touched: the demo rows are all there.
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA.CONFIG_KOLVA")).toInt(), 1);
 }
 
-TEST_F(EnterpriseTest, EmptyDatabaseWithoutDemo)
+TEST_P(EnterpriseTest, EmptyDatabaseWithoutDemo)
 {
-    QTemporaryDir other;
+    kolva::test::EngineDatabase other(GetParam());
+    if (GetParam() == kolva::test::Engine::PostgreSQL)
+        other.ensureRole(QStringLiteral("KOLVA"));
     kolva::enterprise::CreateOptions options;
     options.demoData = false;
-    auto s = kolva::enterprise::createDatabase(other.path(), options);
+    auto s = kolva::enterprise::createDatabase(other.location(), options);
     EXPECT_EQ(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIS.EMPRESA")).toInt(), 0);
     EXPECT_EQ(s->nextValue(QStringLiteral("KOLVA_VEN.SQ_ORDEM_VENDA")), 1);
 }
 
-TEST_F(EnterpriseTest, CompanyIsPerSession)
+TEST_P(EnterpriseTest, CompanyIsPerSession)
 {
     auto other = open();
     EXPECT_TRUE(session->call(kGetEmpresa).isNull()); // nothing set yet
@@ -66,7 +71,7 @@ TEST_F(EnterpriseTest, CompanyIsPerSession)
     EXPECT_THROW(session->call(kSetEmpresa, {}), kolva::db::DbError);
 }
 
-TEST_F(EnterpriseTest, RightsFollowTheSessionUserAndTheTable)
+TEST_P(EnterpriseTest, RightsFollowTheSessionUserAndTheTable)
 {
     auto consulta = open(QStringLiteral("consulta"));
     auto semLinha = open(QStringLiteral("VISITANTE"));
@@ -102,7 +107,7 @@ TEST_F(EnterpriseTest, RightsFollowTheSessionUserAndTheTable)
     EXPECT_EQ(session->call(QStringLiteral("KOLVA.PKG_KOLVA.GET_NO_DELETE")).toInt(), 1);
 }
 
-TEST_F(EnterpriseTest, NlsParametersAreSetForTheCallingSessionOnly)
+TEST_P(EnterpriseTest, NlsParametersAreSetForTheCallingSessionOnly)
 {
     auto other = open();
     session->call(QStringLiteral("KOLVA.SET_NLS_PARAMETERS"));
@@ -113,7 +118,7 @@ TEST_F(EnterpriseTest, NlsParametersAreSetForTheCallingSessionOnly)
     EXPECT_FALSE(other->value(QLatin1String(kolva::enterprise::kNlsDateFormatKey)).isValid());
 }
 
-TEST_F(EnterpriseTest, ErrorMessagesAreTranslated)
+TEST_P(EnterpriseTest, ErrorMessagesAreTranslated)
 {
     session->execute(QStringLiteral(
         "INSERT INTO KOLVA.TRADUCAO_ERRO (TEXTO_ERRO, MENSAGEM) VALUES "
@@ -138,12 +143,12 @@ TEST_F(EnterpriseTest, ErrorMessagesAreTranslated)
     EXPECT_TRUE(session->call(QStringLiteral("KOLVA.PKG_ERRO.MENSAGEM_ERRO"), {QVariant()}).isNull());
 }
 
-TEST_F(EnterpriseTest, CompanyPermissionPerUser)
+TEST_P(EnterpriseTest, CompanyPermissionPerUser)
 {
     auto consulta = open(QStringLiteral("CONSULTA"));
     const QString list = QStringLiteral(
         "SELECT GROUP_CONCAT(CODIGO_EMPRESA) FROM (SELECT CODIGO_EMPRESA FROM KOLVA_FIS.EMPRESA "
-        "WHERE KOLVA_PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 ORDER BY CODIGO_EMPRESA)");
+        "WHERE KOLVA_PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 ORDER BY CODIGO_EMPRESA) AS E");
     EXPECT_EQ(session->scalar(list).toString(), QStringLiteral("1,2,3"));
     EXPECT_EQ(consulta->scalar(list).toString(), QStringLiteral("1"));
     EXPECT_EQ(consulta->call(QStringLiteral("KOLVA.PERMISSAO_EMPRESA"), {1}).toInt(), 1);
@@ -152,7 +157,7 @@ TEST_F(EnterpriseTest, CompanyPermissionPerUser)
     EXPECT_EQ(consulta->call(QStringLiteral("KOLVA.PERMISSAO_EMPRESA"), {QVariant()}).toInt(), 0);
 }
 
-TEST_F(EnterpriseTest, SessionTablesArePrivate)
+TEST_P(EnterpriseTest, SessionTablesArePrivate)
 {
     auto other = open();
     for (const char *table : {"KOLVA.CLAUSULA_IN", "KOLVA.KOLVA_SESSION"}) {
@@ -171,7 +176,7 @@ TEST_F(EnterpriseTest, SessionTablesArePrivate)
     EXPECT_EQ(third->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA.KOLVA_SESSION")).toInt(), 0);
 }
 
-TEST_F(EnterpriseTest, SequencesStartPastTheDemoRows)
+TEST_P(EnterpriseTest, SequencesStartPastTheDemoRows)
 {
     struct Case { const char *seq; qint64 first; };
     const Case cases[] = {
@@ -188,7 +193,7 @@ TEST_F(EnterpriseTest, SequencesStartPastTheDemoRows)
     EXPECT_THROW(session->nextValue(QStringLiteral("KOLVA.SQ_NAO_EXISTE")), kolva::db::DbError);
 }
 
-TEST_F(EnterpriseTest, IndexRateOnLatestQuotationNotAfterTheDate)
+TEST_P(EnterpriseTest, IndexRateOnLatestQuotationNotAfterTheDate)
 {
     // Quotations of index 2: 2024-03-01 4.9712, 03-04 4.9480, 03-05 4.9551.
     struct Case { qint64 indice; QDate data; QVariant valor; };
@@ -222,7 +227,7 @@ TEST_F(EnterpriseTest, IndexRateOnLatestQuotationNotAfterTheDate)
     EXPECT_TRUE(session->call(QStringLiteral("KOLVA_FIN.VALOR_INDICE"), {2, QVariant()}).isNull());
 }
 
-TEST_F(EnterpriseTest, IndexRateCountsQuotationsWrittenWithATimeByTheirDay)
+TEST_P(EnterpriseTest, IndexRateCountsQuotationsWrittenWithATimeByTheirDay)
 {
     // Quotations written as date-times (at midnight, and at 15:30) belong to their day.
     const struct { QDateTime quando; double valor; } cotacoes[] = {
@@ -244,7 +249,7 @@ TEST_F(EnterpriseTest, IndexRateCountsQuotationsWrittenWithATimeByTheirDay)
     }
 }
 
-TEST_F(EnterpriseTest, InvoiceNumbersOfASalesOrder)
+TEST_P(EnterpriseTest, InvoiceNumbersOfASalesOrder)
 {
     struct Case { qint64 pedido; QVariant notas; };
     const Case cases[] = {
@@ -269,7 +274,7 @@ TEST_F(EnterpriseTest, InvoiceNumbersOfASalesOrder)
               QStringLiteral("15100, 15240"));
 }
 
-TEST_F(EnterpriseTest, GeneratorSpreadsOrdersOverExportCompanies)
+TEST_P(EnterpriseTest, GeneratorSpreadsOrdersOverExportCompanies)
 {
     const int before = session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA")).toInt();
     EXPECT_EQ(kolva::enterprise::generateExportOrders(*session, 100000), 100000);
@@ -297,4 +302,119 @@ TEST(EnterpriseGenerator, NeedsTheDemoData)
     options.demoData = false;
     auto s = kolva::enterprise::createDatabase(dir.path(), options);
     EXPECT_THROW(kolva::enterprise::generateExportOrders(*s, 10), kolva::db::DbError);
+}
+
+KOLVA_ON_BOTH_ENGINES(EnterpriseTest);
+
+namespace {
+
+// One form for a value of either kind of function: dates as ISO text,
+// numbers to four decimals.
+QString comparable(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("(nulo)");
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().time() == QTime(0, 0) ? v.toDateTime().date().toString(Qt::ISODate)
+                                                    : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return QString::number(v.toDouble(), 'f', 4);
+    default: return v.toString();
+    }
+}
+
+} // namespace
+
+// Every function that statements call inside their SQL gives, inside SQL,
+// what the routine of the same name gives when called: on a server the SQL
+// one is the server's own function, written apart from the routine.
+TEST_P(EnterpriseTest, FunctionsInsideSqlGiveWhatTheirRoutinesGive)
+{
+    session->call(QStringLiteral("KOLVA.PKG_KOLVA.SET_EMPRESA"), {1});
+    // Holidays of all companies and of company 1 only, on a Monday and a Friday.
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.FERIADO (DATA, CODIGO_EMPRESA) VALUES ('2030-06-03', NULL)"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.FERIADO (DATA, CODIGO_EMPRESA) VALUES ('2030-06-07', 1)"));
+    struct Case {
+        const char *function;
+        const char *arguments; // a query: one call per row, its columns the arguments
+    };
+    const Case cases[] = {
+        {"KOLVA.PKG_KOLVA.GET_EMPRESA", "SELECT 1 FROM KOLVA.CONFIG_KOLVA"},
+        {"KOLVA.PKG_KOLVA.GET_NO_INSERT", "SELECT 1 FROM KOLVA.CONFIG_KOLVA"},
+        {"KOLVA.PKG_ERRO.MENSAGEM_ERRO", "SELECT 'ORA-00001: ' || TEXTO_ERRO || ' (KOLVA)' FROM KOLVA.TRADUCAO_ERRO "
+                                         "UNION ALL SELECT 'texto sem tradução'"},
+        {"KOLVA.PERMISSAO_EMPRESA", "SELECT CODIGO_EMPRESA FROM KOLVA_FIS.EMPRESA UNION ALL SELECT 999"},
+        {"KOLVA_FIN.VALOR_INDICE", "SELECT DISTINCT I.CODIGO_INDICE, C.DATA_COTACAO FROM KOLVA_FIN.COTACAO_INDICE I, "
+                                   "KOLVA_FIN.COTACAO_INDICE C"},
+        {"KOLVA_VEN.NOTAS_PEDIDO", "SELECT DISTINCT SEQUENCIAL_PEDIDO FROM KOLVA_MAT.NOTA_SAIDA UNION ALL SELECT -1"},
+        {"KOLVA_VEN.PRODUTOS_ORDEM_VENDA", "SELECT ID_ORDEM_VENDA FROM KOLVA_VEN.ORDEM_VENDA"},
+        {"KOLVA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO", "SELECT CODIGO_EMPRESA FROM KOLVA_FIS.EMPRESA"},
+        {"KOLVA_FRO.DESCRICAO_EQUIPAMENTO", "SELECT CODIGO_EQUIPAMENTO FROM KOLVA_FRO.EQUIPAMENTO UNION ALL SELECT -1"},
+        {"KOLVA_VEN.PESO_BRUTO_PRODUTO", "SELECT SEQUENCIAL_PRODUTO, 10.5, 1 FROM KOLVA_VEN.PRODUTO"},
+        {"KOLVA.DATA_SERVIDOR", "SELECT 1 FROM KOLVA.CONFIG_KOLVA"},
+        {"KOLVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "SELECT E.CODIGO_EMPRESA, F.DATA FROM KOLVA_FIS.EMPRESA E, "
+                                                           "KOLVA_FIN.FERIADO F UNION ALL SELECT 3, '2030-06-01'"},
+        {"KOLVA_MAT.F_CONDICAO_PAGAMENTO", "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KOLVA_MAT.ORDEM_COMPRA"},
+        {"KOLVA.FORMATA_CNPJ", "SELECT CNPJ FROM KOLVA_FIS.EMPRESA UNION ALL SELECT '123.456.789-01' UNION ALL SELECT 'x1'"},
+        {"KOLVA_VEN.PKG_ORDEM_VENDA.VALIDA_PRE_PAGTO_FATURAMENTO", "SELECT ID_ORDEM_VENDA FROM KOLVA_VEN.ORDEM_VENDA"},
+        {"KOLVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", "SELECT CODIGO_CONTA_CONTABIL FROM KOLVA_FIS.CONTA_CONTABIL"},
+        {"KOLVA_VEN.PKG_INVOICE.VALOR_INVOICE", "SELECT ID_INVOICE FROM KOLVA_VEN.INVOICE UNION ALL SELECT -1"},
+        {"KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO",
+         "SELECT COALESCE(M.ID_MOVIMENTO_CONTRATO_CAMBIO, 0), C.ID_CONTRATO_CAMBIO FROM KOLVA_FIN.CONTRATO_CAMBIO C "
+         "LEFT JOIN KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M ON M.ID_CONTRATO_CAMBIO = C.ID_CONTRATO_CAMBIO"},
+        {"KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_INVOICE_FINANC",
+         "SELECT COALESCE(M.ID_MOVIMENTO_CONTRATO_CAMBIO, 0), I.ID_INVOICE, I.DATA_INVOICE FROM KOLVA_VEN.INVOICE I "
+         "LEFT JOIN KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M ON M.ID_INVOICE = I.ID_INVOICE"},
+        {"KOLVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_APLICACAO",
+         "SELECT I.ID_INVOICE, COALESCE(M.ID_MOVIMENTO_CONTRATO_CAMBIO, 0) FROM KOLVA_VEN.INVOICE I "
+         "LEFT JOIN KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M ON M.ID_INVOICE = I.ID_INVOICE"},
+        {"KOLVA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA", "SELECT ID_RECEBIMENTO_FATURA FROM KOLVA_FIN.RECEBIMENTO_FATURA"},
+        {"KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", "SELECT SEQUENCIAL_TITULO FROM KOLVA_FIN.TITULO_PAGAR"},
+        {"KOLVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", "SELECT SEQUENCIAL_TITULO FROM KOLVA_FIN.TITULO_PAGAR"},
+        {"KOLVA_VEN.PKG_INVOICE.RATEIO_DESPESAS_INVOICE",
+         "SELECT I.ID_INVOICE, C.CODIGO_CONTA_CONTABIL, N.SEQUENCIAL_NOTA_ENTRADA FROM KOLVA_VEN.INVOICE I, "
+         "KOLVA_MAT.NOTA_ENTRADA_INVOICE N, KOLVA_MAT.NOTA_ENTRADA_CUSTO C "
+         "WHERE C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.function);
+        const QString name = QString::fromLatin1(c.function);
+        auto rows = session->prepare(QString::fromLatin1(c.arguments));
+        QList<QVariantList> calls;
+        while (rows->step()) {
+            QVariantList args;
+            for (int i = 0; i < rows->columnCount(); ++i) {
+                const QDate d = rows->columnDate(i);
+                if (rows->columnKind(i) == kolva::db::backend::ValueKind::Text && d.isValid())
+                    args << d;
+                else if (rows->columnKind(i) == kolva::db::backend::ValueKind::Integer)
+                    args << qlonglong(rows->columnInteger(i));
+                else if (rows->columnKind(i) == kolva::db::backend::ValueKind::Real)
+                    args << rows->columnDouble(i);
+                else
+                    args << (rows->columnKind(i) == kolva::db::backend::ValueKind::Null ? QVariant() : QVariant(rows->columnText(i)));
+            }
+            calls << args;
+        }
+        ASSERT_FALSE(calls.isEmpty()) << "no arguments to try";
+        if (QString::fromLatin1(c.function) == QLatin1String("KOLVA.PKG_KOLVA.GET_EMPRESA")
+            || QString::fromLatin1(c.function).startsWith(QLatin1String("KOLVA.PKG_KOLVA.GET_NO"))
+            || QString::fromLatin1(c.function) == QLatin1String("KOLVA.DATA_SERVIDOR"))
+            calls = {QVariantList()};
+        for (const QVariantList &args : calls) {
+            QStringList marks;
+            kolva::db::Params params;
+            for (int i = 0; i < args.size(); ++i) {
+                marks << QStringLiteral(":A%1").arg(i);
+                params.add(QStringLiteral("A%1").arg(i)).setValue(args.at(i));
+            }
+            const QString sql = QStringLiteral("SELECT %1(%2) FROM KOLVA.CONFIG_KOLVA")
+                                    .arg(kolva::db::RoutineRegistry::flattenedName(name), marks.join(QStringLiteral(", ")));
+            EXPECT_EQ(comparable(session->scalar(sql, params)).toStdString(), comparable(session->call(name, args)).toStdString())
+                << QVariant(args).toStringList().join(u',').toStdString();
+        }
+    }
 }
