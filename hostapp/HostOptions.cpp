@@ -1,6 +1,8 @@
 #include "hostapp/HostOptions.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -29,10 +31,16 @@ QString hostUsage()
         "  purchases [--export-order N]\n"
         "                     abre a lista de ordens de compra diretas (todas as da empresa\n"
         "                     nos últimos 30 dias, ou as de uma ordem de venda)\n"
+        "  init [--demo]      cria as tabelas e funções do sistema no banco do servidor indicado\n"
+        "                     em --db (e, com --demo, os dados de demonstração); numa pasta\n"
+        "                     vazia, o banco de demonstração\n"
         "  slips ARGS         boletos: código de barras, linha digitável, remessa e retorno\n"
         "                     (kolva-host slips --help mostra os argumentos)\n"
         "Opções:\n"
         "  --db PASTA         pasta do banco de demonstração (criada no primeiro uso)\n"
+        "  --db postgresql://USUARIO@SERVIDOR/BANCO\n"
+        "                     o banco de um servidor PostgreSQL (também ?host=/pasta/do/socket\n"
+        "                     e as demais formas da libpq); criado só por init\n"
         "  --module ARQUIVO   caminho de libkolvaexp.so\n"
         "  --user USUARIO     usuário do banco (padrão KOLVA)\n"
         "  --company N        empresa padrão (padrão 1)\n"
@@ -48,6 +56,17 @@ QString defaultDbFolder()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return base + QStringLiteral("/kolva/demo-db");
+}
+
+QString serverNameOf(const QString &location)
+{
+    // A URI's password (never to be shown) is left out.
+    const QUrl url(location);
+    QString out = url.isValid() && url.scheme().startsWith(QLatin1String("postgres")) ? url.toString(QUrl::RemovePassword)
+                                                                                       : location;
+    static const QRegularExpression password(QStringLiteral("\\bpassword\\s*=\\s*('[^']*'|[^&\\s]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return out.replace(password, QStringLiteral("password=********"));
 }
 
 HostOptions parseHostOptions(const QStringList &args)
@@ -85,7 +104,7 @@ HostOptions parseHostOptions(const QStringList &args)
     if (o.dbFolder.isEmpty())
         o.dbFolder = defaultDbFolder();
     if (o.serverName.isEmpty())
-        o.serverName = o.dbFolder;
+        o.serverName = serverNameOf(o.dbFolder);
     return o;
 }
 

@@ -33,6 +33,10 @@ struct HostOptions {
 HostOptions parseHostOptions(const QStringList &args);
 QString hostUsage();
 
+// How --db names the server in the session's parameters: a URI's or a
+// connection string's password is left out.
+QString serverNameOf(const QString &location);
+
 // The demo database folder used when --db is not given.
 QString defaultDbFolder();
 

@@ -1,6 +1,7 @@
 #include "hostapp/HostSession.h"
 
 #include "enterprise/Enterprise.h"
+#include "platform/db/Backend.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 
@@ -78,15 +79,56 @@ void createInPlace(const HostOptions &options)
                                  .toStdString());
 }
 
+// The password of the login: from the environment, never from the command line.
+QString loginPassword() { return qEnvironmentVariable("KOLVA_DB_PASSWORD"); }
+
 } // namespace
 
 std::shared_ptr<db::Session> openHostSession(const HostOptions &options)
 {
     enterprise::registerRoutines();
+    if (db::backend::isServerLocation(options.dbFolder)) {
+        // A server's database is made only when asked (the verb init).
+        auto session = enterprise::openSession(options.dbFolder, options.user, loginPassword());
+        if (!enterprise::hasSchema(*session))
+            throw std::runtime_error(
+                QStringLiteral("O banco de dados do servidor ainda não tem as tabelas do sistema. Crie-as com "
+                               "\"kolva-host --db ENDEREÇO init\" (ou \"init --demo\" com os dados de demonstração).")
+                    .toStdString());
+        return session;
+    }
     const QDir folder(options.dbFolder);
     if (!folder.exists() || folder.isEmpty())
         createInPlace(options);
     return openExisting(options);
+}
+
+QString initDatabase(const HostOptions &options)
+{
+    enterprise::registerRoutines();
+    bool demo = false;
+    for (const QString &arg : options.verbArgs) {
+        if (arg == QLatin1String("--demo"))
+            demo = true;
+        else
+            throw UsageError(QStringLiteral("Argumento desconhecido de init: %1 (use init [--demo])").arg(arg).toStdString());
+    }
+    if (db::backend::isServerLocation(options.dbFolder)) {
+        enterprise::CreateOptions create;
+        create.demoData = demo;
+        create.user = options.user;
+        create.password = loginPassword();
+        enterprise::createDatabase(options.dbFolder, create);
+        return demo ? QStringLiteral("Banco de dados criado no servidor: esquemas, funções e dados de demonstração.")
+                    : QStringLiteral("Banco de dados criado no servidor: esquemas e funções.");
+    }
+    const QDir folder(options.dbFolder);
+    if (folder.exists() && !folder.isEmpty())
+        throw std::runtime_error(QStringLiteral("A pasta \"%1\" não está vazia: nada foi criado.").arg(options.dbFolder).toStdString());
+    if (!demo)
+        throw UsageError(QStringLiteral("Uma pasta recebe sempre o banco de demonstração: use init --demo.").toStdString());
+    createInPlace(options);
+    return QStringLiteral("Banco de demonstração criado em \"%1\".").arg(options.dbFolder);
 }
 
 void writeSessionParameters(db::Session &session, const HostOptions &options)

@@ -92,6 +92,19 @@ int main(int argc, char *argv[])
         return banking::cli::runSlipsVerb(options.verbArgs, out, err);
     }
 
+    if (options.verb == QLatin1String("init")) {
+        try {
+            out << hostapp::initDatabase(options) << '\n';
+            return 0;
+        } catch (const hostapp::UsageError &e) {
+            hostapp::showError(QString::fromUtf8(e.what()), options.batch);
+            return 2;
+        } catch (const std::exception &e) {
+            hostapp::showError(e, options.batch);
+            return 1;
+        }
+    }
+
     int status = 0;
     try {
         std::shared_ptr<db::Session> session = hostapp::openHostSession(options);

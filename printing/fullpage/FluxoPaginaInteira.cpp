@@ -45,7 +45,7 @@ std::optional<int> TipoProdutoPedido(qint64 pedido, int programa)
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
     const QString comentario = programa > 0 ? QStringLiteral("/*PRG# %1*/ ").arg(programa) : QString();
-    q.sql() << QStringLiteral("SELECT %1DISTINCT COALESCE(PROD.COMESTIVEL, 0) COMESTIVEL").arg(comentario)
+    q.sql() << QStringLiteral("SELECT %1COALESCE(PROD.COMESTIVEL, 0) COMESTIVEL").arg(comentario)
             << "  FROM KOLVA_MAT.NOTA_SAIDA NOTA"
             << "  JOIN KOLVA_VEN.ITEM_SAIDA_PRODUTO ITEM ON ITEM.SEQUENCIAL_NOTA_SAIDA = NOTA.SEQUENCIAL_NOTA_SAIDA"
             << "  JOIN KOLVA_VEN.PRODUTO PROD ON PROD.SEQUENCIAL_PRODUTO = ITEM.SEQUENCIAL_PRODUTO"
