@@ -26,9 +26,15 @@ void executa(db::Session &s, const QString &sql, const QVariantList &valores)
     s.execute(sql, p);
 }
 
-// The container's row; refuses an unknown container.
+// The container's row, locked until the transaction ends: a release and
+// its undo decide by what they read, so another workstation's release of the
+// same container waits here and then reads what this one wrote. (An update
+// that changes nothing takes the row lock on every engine.) Refuses an
+// unknown container.
 QVariantMap container(db::Session &s, const QString &rotina, const QVariant &id)
 {
+    if (!isNull(id))
+        executa(s, QStringLiteral("UPDATE KOLVA_VEN.CONTAINER SET ID_CONTAINER = ID_CONTAINER WHERE ID_CONTAINER = :C"), {id});
     const auto rows = isNull(id) ? std::vector<QVariantMap>()
                                  : linhas(s, QStringLiteral("KOLVA_VEN.CONTAINER"), QStringLiteral("ID_CONTAINER"), id,
                                           QStringLiteral("ID_CONTAINER"));

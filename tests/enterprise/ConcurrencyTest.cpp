@@ -1,0 +1,49 @@
+// Several workstations (processes) on one database at the same moment.
+#include "EnterpriseFixture.h"
+
+#include <QDateTime>
+#include <QProcess>
+
+namespace {
+
+using ConcurrencyTest = EnterpriseTest;
+
+} // namespace
+
+// Six processes try to release the same container in the same instant, ten
+// times over: each time exactly one releases it and the others are told it is
+// released; no shipment order is left behind.
+TEST_P(ConcurrencyTest, AContainerIsReleasedOnceWhenWorkstationsTryTogether)
+{
+    const int workers = 6, rounds = 10;
+    const int pedidosAntes = session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO")).toInt();
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < workers; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(KOLVA_CONCURRENCY_WORKER),
+                 {db->location(), QString::number(rounds), QString::number(start)});
+        processes.push_back(std::move(p));
+    }
+    QMap<int, QStringList> byRound;
+    for (auto &p : processes) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString &line : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            byRound[line.section(u' ', 0, 0).toInt()] << line.section(u' ', 1);
+    }
+    ASSERT_EQ(byRound.size(), rounds);
+    for (auto it = byRound.cbegin(); it != byRound.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        EXPECT_EQ(it.value().count(QStringLiteral("ok")), 1) << it.value().join(u'|').toStdString();
+        EXPECT_EQ(it.value().count(QStringLiteral("recusado")), workers - 1) << it.value().join(u'|').toStdString();
+    }
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO")).toInt(), pedidosAntes);
+    EXPECT_TRUE(session->scalar(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902"))
+                    .isNull());
+}
+
+// On the server: workstations of a plant office share one. (The embedded
+// stand-in serves one workstation; its writers wait on the whole file.)
+INSTANTIATE_TEST_SUITE_P(Server, ConcurrencyTest, ::testing::Values(kolva::test::Engine::PostgreSQL),
+                         kolva::test::engineName);

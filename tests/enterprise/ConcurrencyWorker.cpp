@@ -1,0 +1,59 @@
+// One workstation of the multi-process tests: in each round, at the same
+// moment as the others, it tries to release container 902 of invoice 901;
+// the one that released it undoes the release half a round later.
+//   enterprise_concurrency_worker LOCATION ROUNDS START_MS
+// Prints one line per round: "R ok", "R recusado" or "R erro: message".
+#include "enterprise/Enterprise.h"
+
+#include "platform/db/DbError.h"
+
+#include <QDateTime>
+#include <QThread>
+#include <cstdio>
+
+using namespace kolva;
+
+namespace {
+
+void waitUntil(qint64 ms)
+{
+    const qint64 left = ms - QDateTime::currentMSecsSinceEpoch();
+    if (left > 0)
+        QThread::msleep(static_cast<unsigned long>(left));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 4)
+        return 2;
+    const QString location = QString::fromLocal8Bit(argv[1]);
+    const int rounds = QByteArray(argv[2]).toInt();
+    const qint64 start = QByteArray(argv[3]).toLongLong();
+    auto session = enterprise::openSession(location, QStringLiteral("KOLVA"));
+    for (int r = 0; r < rounds; ++r) {
+        waitUntil(start + r * 400);
+        bool released = false;
+        try {
+            session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"), {901, 902, 1});
+            released = true;
+            std::printf("%d ok\n", r);
+        } catch (const db::DbError &e) {
+            if (e.message().contains(QStringLiteral("já está liberado")))
+                std::printf("%d recusado\n", r);
+            else
+                std::printf("%d erro: %s\n", r, e.what());
+        }
+        waitUntil(start + r * 400 + 250);
+        if (released) {
+            try {
+                session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.DESFAZER_LIBERAR_EXPED_FAT"), {902});
+            } catch (const db::DbError &e) {
+                std::printf("%d erro ao desfazer: %s\n", r, e.what());
+            }
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
