@@ -11,6 +11,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 
 #include "AplicacaoOffscreen.h"
+#include "bench/BenchDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,13 +30,13 @@ constexpr int kOrdens = 100000;
 constexpr int kItens = 200;
 
 struct Data {
-    QTemporaryDir dir;
+    bench::BenchDatabase place;
     std::shared_ptr<db::Session> session;
     db::Database database{QStringLiteral("Data_Base")};
 
     Data()
     {
-        session = enterprise::createDatabase(dir.path());
+        session = enterprise::createDatabase(place.location());
         enterprise::generateExportOrders(*session, kOrdens);
         // Order 104 gets 200 items.
         session->atomically([&] {

@@ -10,6 +10,7 @@
 #include "platform/print/PdfOutput.h"
 #include "printing/compact/LayoutsCompactos.h"
 #include "printing/hostform/CertificadoInspecaoMemoria.h"
+#include "bench/BenchDatabase.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -23,10 +24,10 @@ namespace {
 
 // The demo database with `items` more items on load 2's invoice, each with
 // its own order item, lot link and box of one of seven plants.
-std::shared_ptr<db::Session> databaseWith(int items, QTemporaryDir &dir)
+std::shared_ptr<db::Session> databaseWith(int items, bench::BenchDatabase &place)
 {
     enterprise::registerRoutines();
-    auto session = enterprise::createDatabase(dir.path());
+    auto session = enterprise::createDatabase(place.location());
     const QString rows = QStringLiteral("WITH RECURSIVE K(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM K WHERE I < %1) ")
                              .arg(items);
     session->atomically([&] {
@@ -55,8 +56,8 @@ void BM_GuideOfALoadToPdf(benchmark::State &state)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
-    QTemporaryDir dir;
-    auto session = databaseWith(int(state.range(0)), dir);
+    bench::BenchDatabase place;
+    auto session = databaseWith(int(state.range(0)), place);
     db::Database dataBase{QStringLiteral("Data_Base")};
     dataBase.attach(session);
     int pages = 0;

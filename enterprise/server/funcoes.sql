@@ -11,7 +11,7 @@
 
 -- ---- The embedded engine's date functions, for statements written with them
 -- date(value, modifier...), datetime(...), strftime(format, value, ...),
--- julianday(value), group_concat(value): 'now', ISO texts or date-times; the modifiers
+-- julianday(value), group_concat(value), substr(date-time, ...): 'now', ISO texts or date-times; the modifiers
 -- '+N days|hours|minutes|seconds|months|years' and 'start of day|month|year'.
 
 CREATE OR REPLACE FUNCTION KOLVA.KOLVA_INSTANTE(p_valor TEXT) RETURNS TIMESTAMP(3)
@@ -131,6 +131,20 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT extract(epoch FROM p_valor)::DOUBLE PRECISIO
 
 CREATE OR REPLACE FUNCTION KOLVA.JULIANDAY(p_valor TEXT) RETURNS DOUBLE PRECISION
 LANGUAGE sql STABLE AS $$ SELECT KOLVA.JULIANDAY(KOLVA.KOLVA_INSTANTE(p_valor)::TIMESTAMP) $$;
+
+-- substr of a date-time reads its stored text, as the embedded engine keeps it
+-- ("yyyy-mm-dd", with " hh:mm:ss" unless at midnight).
+CREATE OR REPLACE FUNCTION KOLVA.KOLVA_TEXTO_DATA(p_valor TIMESTAMP) RETURNS TEXT
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN p_valor = date_trunc('day', p_valor) THEN to_char(p_valor, 'YYYY-MM-DD')
+              ELSE to_char(p_valor, 'YYYY-MM-DD HH24:MI:SS') END
+$$;
+
+CREATE OR REPLACE FUNCTION KOLVA.SUBSTR(p_valor TIMESTAMP, p_inicio INTEGER, p_tamanho INTEGER) RETURNS TEXT
+LANGUAGE sql IMMUTABLE AS $$ SELECT substr(KOLVA.KOLVA_TEXTO_DATA(p_valor), p_inicio, p_tamanho) $$;
+
+CREATE OR REPLACE FUNCTION KOLVA.SUBSTR(p_valor TIMESTAMP, p_inicio INTEGER) RETURNS TEXT
+LANGUAGE sql IMMUTABLE AS $$ SELECT substr(KOLVA.KOLVA_TEXTO_DATA(p_valor), p_inicio) $$;
 
 -- group_concat(value): the values joined by ',', nulls left out.
 CREATE OR REPLACE FUNCTION KOLVA.KOLVA_JUNTA(p_lista TEXT, p_valor ANYELEMENT) RETURNS TEXT

@@ -78,7 +78,11 @@ public:
         return std::make_unique<pg::PgStatement>(m_link, sql, pg::numberParameters(rewrite(sql)));
     }
 
-    void execute(const QString &sql) override { m_link->exec(rewrite(sql)); }
+    void execute(const QString &sql) override
+    {
+        m_link->forgetPrepared(); // scripts change tables
+        m_link->exec(rewrite(sql));
+    }
 
     void executeScript(const QString &script) override
     {
@@ -272,6 +276,7 @@ private:
         QString temp = key;
         temp.replace(u'.', u'$');
         temp = QStringLiteral("pg_temp.") + temp;
+        m_link->forgetPrepared();
         if (replace)
             m_link->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(temp));
         m_link->exec(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS %1 (%2) ON COMMIT PRESERVE ROWS")

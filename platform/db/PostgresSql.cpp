@@ -125,9 +125,18 @@ NumberedSql numberParameters(const QString &sql)
             continue;
         }
         if (c == u'?') {
-            out.names << QString();
-            out.sql += u'$' + QString::number(out.names.size());
-            ++i;
+            // "?NNN" is parameter NNN; a bare "?" the next one.
+            qsizetype j = i + 1;
+            while (j < n && sql[j].isDigit()) ++j;
+            int number = j > i + 1 ? sql.mid(i + 1, j - i - 1).toInt() : int(out.names.size()) + 1;
+            if (number < 1)
+                number = int(out.names.size()) + 1;
+            while (out.names.size() < number)
+                out.names << QString();
+            if (j > i + 1)
+                out.names[number - 1] = sql.mid(i + 1, j - i - 1);
+            out.sql += u'$' + QString::number(number);
+            i = j;
             continue;
         }
         if (c.isLetterOrNumber() || c == u'_') { // a whole word: "a:b" is no parameter
@@ -209,6 +218,13 @@ QString translateDdl(const QString &statement)
                + bare.mid(m.capturedEnd());
     }
     return statement;
+}
+
+bool changesSchema(const QString &sql)
+{
+    const QString first = firstWord(sql);
+    return first == QLatin1String("CREATE") || first == QLatin1String("ALTER") || first == QLatin1String("DROP")
+           || first == QLatin1String("SET"); // search_path
 }
 
 bool readsOnly(const QString &sql)

@@ -26,6 +26,9 @@ QString translateDdl(const QString &statement);
 // The enterprise database's column types of a column list in PostgreSQL's.
 QString translateColumnTypes(const QString &columns);
 
+// Whether the statement changes what tables there are (CREATE, ALTER, DROP).
+bool changesSchema(const QString &sql);
+
 // Whether running the statement only reads (a query without row locks).
 bool readsOnly(const QString &sql);
 

@@ -120,6 +120,8 @@ int dateTimeLength(const char *p, int len)
 
 // ---- Link ---------------------------------------------------------------------
 
+Prepared::~Prepared() { link->release(name); }
+
 bool Link::inTransaction() const
 {
     const PGTransactionStatusType s = PQtransactionStatus(m_conn);
@@ -179,7 +181,7 @@ void Link::freeUnused()
 
 PgStatement::PgStatement(std::shared_ptr<Link> link, QString sql, NumberedSql numbered)
     : m_link(std::move(link)), m_sql(std::move(sql)), m_serverSql(std::move(numbered.sql)),
-      m_names(std::move(numbered.names)), m_readOnly(readsOnly(m_serverSql))
+      m_names(std::move(numbered.names)), m_readOnly(readsOnly(m_serverSql)), m_changesSchema(changesSchema(m_serverSql))
 {
     m_params.resize(size_t(m_names.size()));
     m_link->freeUnused();
@@ -219,42 +221,49 @@ void PgStatement::ensurePrepared() const
     }
 }
 
-PgStatement::~PgStatement()
-{
-    if (!m_name.isEmpty())
-        m_link->release(m_name);
-}
+PgStatement::~PgStatement() = default;
 
 void PgStatement::prepare(const std::vector<Oid> &types)
 {
-    if (!m_name.isEmpty())
-        m_link->release(m_name);
     m_name.clear();
-    const QByteArray name = m_link->newStatementName();
-    const QByteArray text = m_serverSql.toUtf8();
-    PGconn *conn = m_link->conn();
-    m_link->run([&] { return PQprepare(conn, name.constData(), text.constData(), int(types.size()), types.data()); },
-                QStringLiteral("Erro ao preparar o comando SQL"), m_sql);
-    m_name = name;
-    Result d = m_link->run([&] { return PQdescribePrepared(conn, name.constData()); },
-                           QStringLiteral("Erro ao preparar o comando SQL"), m_sql);
-    m_paramTypes.assign(size_t(PQnparams(d.get())), 0);
+    m_prepared.reset();
+    QString key = m_serverSql;
+    for (const Oid t : types)
+        key += u'\x1f' + QString::number(t);
+    std::shared_ptr<Prepared> p = m_link->prepared(key);
+    if (!p) {
+        const QByteArray name = m_link->newStatementName();
+        const QByteArray text = m_serverSql.toUtf8();
+        PGconn *conn = m_link->conn();
+        m_link->run([&] { return PQprepare(conn, name.constData(), text.constData(), int(types.size()), types.data()); },
+                    QStringLiteral("Erro ao preparar o comando SQL"), m_sql);
+        p = std::make_shared<Prepared>(m_link.get(), name);
+        p->description = m_link->run([&] { return PQdescribePrepared(conn, name.constData()); },
+                                     QStringLiteral("Erro ao preparar o comando SQL"), m_sql);
+        // A statement that changes the tables is not kept: it runs once.
+        if (!m_changesSchema)
+            m_link->remember(key, p);
+    }
+    m_prepared = p;
+    m_name = p->name;
+    const PGresult *d = p->description.get();
+    m_paramTypes.assign(size_t(PQnparams(d)), 0);
     for (size_t i = 0; i < m_paramTypes.size(); ++i)
-        m_paramTypes[i] = PQparamtype(d.get(), int(i));
-    const int columns = PQnfields(d.get());
+        m_paramTypes[i] = PQparamtype(d, int(i));
+    const int columns = PQnfields(d);
     m_columns.assign(size_t(columns), Column());
     m_bytes.assign(size_t(columns), QByteArray());
     for (int c = 0; c < columns; ++c) {
         Column &col = m_columns[size_t(c)];
-        QString name = QString::fromUtf8(PQfname(d.get(), c));
+        QString name = QString::fromUtf8(PQfname(d, c));
         // Names the server folded to lower case read as the enterprise
         // database gives them: upper case. A quoted mixed-case alias stays.
         if (name == name.toLower())
             name = name.toUpper();
         col.name = name;
-        const Oid type = PQftype(d.get(), c);
-        if (PQftable(d.get(), c) != InvalidOid)
-            col.declaredType = declaredType(type, PQfmod(d.get(), c));
+        const Oid type = PQftype(d, c);
+        if (PQftable(d, c) != InvalidOid)
+            col.declaredType = declaredType(type, PQfmod(d, c));
         if (isIntegerOid(type))
             col.cls = ColumnClass::Integer;
         else if (type == NumericOid)
@@ -359,6 +368,8 @@ void PgStatement::execute()
     m_result = m_link->run(
         [&] { return PQexecPrepared(conn, m_name.constData(), n, values.data(), lengths.data(), formats.data(), 0); },
         QStringLiteral("Erro ao executar o comando SQL"), m_sql);
+    if (m_changesSchema)
+        m_link->forgetPrepared();
     m_rows = PQntuples(m_result.get());
     m_row = -1;
     const char *tuples = PQcmdTuples(m_result.get());

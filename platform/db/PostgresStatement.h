@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
+
 #include <memory>
 #include <vector>
 
@@ -16,11 +18,31 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+class Link;
+
+// A statement prepared on the server, shared by the statements of the same
+// text and parameter types: the server parses and plans it once per
+// connection. Freed on the server when nothing uses it any more.
+struct Prepared {
+    Prepared(Link *l, QByteArray n) : link(l), name(std::move(n)) {}
+    ~Prepared();
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+    Link *link;
+    QByteArray name;
+    Result description;
+};
+
 // The libpq connection, shared by the connection and its statements.
 class Link {
 public:
     explicit Link(PGconn *conn) : m_conn(conn) {}
-    ~Link() { PQfinish(m_conn); }
+    ~Link()
+    {
+        m_closing = true;
+        m_prepared.clear();
+        PQfinish(m_conn);
+    }
     Link(const Link &) = delete;
     Link &operator=(const Link &) = delete;
 
@@ -38,11 +60,28 @@ public:
 
     QByteArray newStatementName() { return "kolva_" + QByteArray::number(++m_statements); }
     // A prepared statement no longer used; freed on the server in batches.
-    void release(const QByteArray &name) { m_unused.push_back(name); }
+    void release(const QByteArray &name)
+    {
+        if (!m_closing)
+            m_unused.push_back(name);
+    }
     void freeUnused();
+
+    // The prepared statement of a text and its parameter types, if any.
+    std::shared_ptr<Prepared> prepared(const QString &key) const { return m_prepared.value(key); }
+    void remember(const QString &key, std::shared_ptr<Prepared> prepared)
+    {
+        if (m_prepared.size() >= 500)
+            m_prepared.clear();
+        m_prepared.insert(key, std::move(prepared));
+    }
+    // After a change of tables: statements are prepared again.
+    void forgetPrepared() { m_prepared.clear(); }
 
 private:
     PGconn *m_conn;
+    bool m_closing = false;
+    QHash<QString, std::shared_ptr<Prepared>> m_prepared;
     qint64 m_statements = 0;
     std::vector<QByteArray> m_unused;
 };
@@ -111,6 +150,8 @@ private:
     QStringList m_names;
     bool m_readOnly = false;
     QByteArray m_name; // empty while the statement waits for its values' types
+    std::shared_ptr<Prepared> m_prepared;
+    bool m_changesSchema = false;
     std::vector<Oid> m_paramTypes; // as the server took them
     std::vector<Param> m_params;
     std::vector<Column> m_columns;

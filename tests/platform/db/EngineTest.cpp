@@ -101,6 +101,14 @@ TEST_P(EngineTest, AParameterTakesTheTypeOfItsValue)
     Params twice;
     twice.add("n").setAsInteger(3);
     EXPECT_EQ(s->scalar("SELECT :n * :n", twice).toLongLong(), 9);
+    // "?N" is parameter N wherever it stands.
+    auto st = s->prepare("SELECT ?2 - ?1, ?2");
+    ASSERT_EQ(st->parameterCount(), 2);
+    st->bindInteger(0, 1);
+    st->bindInteger(1, 5);
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->columnInteger(0), 4);
+    EXPECT_EQ(st->columnInteger(1), 5);
 }
 
 TEST_P(EngineTest, ConcatenationCountsANullAsEmpty)
