@@ -43,6 +43,34 @@ TEST_P(ConcurrencyTest, AContainerIsReleasedOnceWhenWorkstationsTryTogether)
                     .isNull());
 }
 
+// Six processes number 40 invoices each at the same time, each number in a
+// transaction of its own: 240 numbers, none twice, none skipped.
+TEST_P(ConcurrencyTest, InvoiceNumbersAreNeverGivenTwice)
+{
+    const int workers = 6, each = 40;
+    const qint64 primeiro = session->scalar(QStringLiteral(
+        "SELECT COALESCE(ULTIMO_NUMERO_INVOICE, 0) + 1 FROM KOLVA_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = 1")).toLongLong();
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < workers; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(KOLVA_CONCURRENCY_WORKER),
+                 {db->location(), QStringLiteral("numera"), QString::number(each), QString::number(start)});
+        processes.push_back(std::move(p));
+    }
+    QList<qint64> numeros;
+    for (auto &p : processes) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString &line : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            numeros << line.section(u'/', 0, 0).toLongLong(); // "N/suffix"
+    }
+    std::sort(numeros.begin(), numeros.end());
+    ASSERT_EQ(numeros.size(), workers * each);
+    for (int i = 0; i < numeros.size(); ++i)
+        ASSERT_EQ(numeros.at(i), primeiro + i) << "número " << i;
+}
+
 // On the server: workstations of a plant office share one. (The embedded
 // stand-in serves one workstation; its writers wait on the whole file.)
 INSTANTIATE_TEST_SUITE_P(Server, ConcurrencyTest, ::testing::Values(kolva::test::Engine::PostgreSQL),

@@ -1,10 +1,15 @@
-// One workstation of the multi-process tests: in each round, at the same
-// moment as the others, it tries to release container 902 of invoice 901;
-// the one that released it undoes the release half a round later.
+// One workstation of the multi-process tests.
 //   enterprise_concurrency_worker LOCATION ROUNDS START_MS
-// Prints one line per round: "R ok", "R recusado" or "R erro: message".
+// In each round, at the same moment as the others, it tries to release
+// container 902 of invoice 901; the one that released it undoes the release
+// half a round later. Prints one line per round: "R ok", "R recusado" or
+// "R erro: message".
+//   enterprise_concurrency_worker LOCATION numera COUNT START_MS
+// From START_MS on, numbers COUNT invoices of head office 1, each in a
+// transaction of its own as the invoice's save does. Prints each number.
 #include "enterprise/Enterprise.h"
 
+#include "exportorders/invoices/InvoicesOrdem.h"
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
@@ -26,6 +31,18 @@ void waitUntil(qint64 ms)
 
 int main(int argc, char *argv[])
 {
+    if (argc == 5 && QByteArray(argv[2]) == "numera") {
+        auto session = enterprise::openSession(QString::fromLocal8Bit(argv[1]), QStringLiteral("KOLVA"));
+        const int count = QByteArray(argv[3]).toInt();
+        waitUntil(QByteArray(argv[4]).toLongLong());
+        for (int i = 0; i < count; ++i) {
+            session->startTransaction();
+            const QString numero = exportorders::proximoNumeroInvoice(*session, 1);
+            session->commit();
+            std::printf("%s\n", numero.toUtf8().constData());
+        }
+        return 0;
+    }
     if (argc != 4)
         return 2;
     const QString location = QString::fromLocal8Bit(argv[1]);
