@@ -51,21 +51,24 @@ constexpr BotaoBarra kBarraLista[] = {
     {"&Imprime", "Imprime relatório de conferência"}, {"&Sair", "Fechar a janela"}};
 constexpr int kBotoesBarra = int(std::size(kBarraLista));
 
-// The bar's buttons under `nomes` (in the bar's order), each handed to
-// `adiciona`, which puts it on the form's tool bar.
-std::array<QToolButton *, kBotoesBarra> montaBarraLista(QWidget *form,
-                                                        const std::array<const char *, kBotoesBarra> &nomes,
-                                                        const std::function<void(QToolButton *)> &adiciona)
+// A button of the bar: where the form keeps it, and its object name.
+struct LugarBotao {
+    QToolButton **botao;
+    const char *nome;
+};
+
+// The bar's buttons (in the bar's order) made, kept where the form keeps
+// them and handed to `adiciona`, which puts each on the form's tool bar.
+void montaBarraLista(QWidget *form, const std::array<LugarBotao, kBotoesBarra> &lugares,
+                     const std::function<void(QToolButton *)> &adiciona)
 {
-    std::array<QToolButton *, kBotoesBarra> botoes{};
     for (int i = 0; i < kBotoesBarra; ++i) {
-        botoes[size_t(i)] = ui::makeSpeedButton(form, QString::fromLatin1(nomes[size_t(i)]),
-                                                QString::fromUtf8(kBarraLista[i].texto),
-                                                QString::fromUtf8(kBarraLista[i].dica));
-        adiciona(botoes[size_t(i)]);
+        const LugarBotao &l = lugares[size_t(i)];
+        *l.botao = ui::makeSpeedButton(form, QString::fromLatin1(l.nome), QString::fromUtf8(kBarraLista[i].texto),
+                                       QString::fromUtf8(kBarraLista[i].dica));
+        adiciona(*l.botao);
     }
-    botoes[4]->hide();
-    return botoes;
+    (*lugares[4].botao)->hide();
 }
 
 // A pop-up item; and the four both list bases share, with their shortcuts.
@@ -202,18 +205,16 @@ void TF_EntryGrid5::montaLista()
     Q_Criterio_Filtro2->addField(QStringLiteral("VALOR1"), db::FieldType::String, 40);
     Q_Criterio_Filtro2->addField(QStringLiteral("VALOR2"), db::FieldType::String, 40);
 
-    const auto barra = montaBarraLista(this,
-                                       {"B_Novo", "B_Altera", "B_Exclui", "B_Localiza", "B_Pesquisa_Principal",
-                                        "B_Filtro", "B_Print", "B_Sair"},
-                                       [this](QToolButton *b) { addToolButton(b); });
-    B_Novo = barra[0];
-    B_Altera = barra[1];
-    B_Exclui = barra[2];
-    B_Localiza = barra[3];
-    B_Pesquisa_Principal = barra[4];
-    B_Filtro = barra[5];
-    B_Print = barra[6];
-    B_Sair = barra[7];
+    montaBarraLista(this,
+                    {{{&B_Novo, "B_Novo"},
+                      {&B_Altera, "B_Altera"},
+                      {&B_Exclui, "B_Exclui"},
+                      {&B_Localiza, "B_Localiza"},
+                      {&B_Pesquisa_Principal, "B_Pesquisa_Principal"},
+                      {&B_Filtro, "B_Filtro"},
+                      {&B_Print, "B_Print"},
+                      {&B_Sair, "B_Sair"}}},
+                    [this](QToolButton *b) { addToolButton(b); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -425,18 +426,16 @@ TCF_EntryGridXE::TCF_EntryGridXE(QWidget *parent) : TCF_Global_FormXE(parent)
     if (core::Global_Library)
         setConnection(&core::Global_Library->DBXConnection);
 
-    const auto barra = montaBarraLista(this,
-                                       {"btnNovo", "btnAltera", "btnExclui", "btnLocaliza", "btnPesquisa", "btnFiltro",
-                                        "btnImprime", "btnSair"},
-                                       [this](QToolButton *b) { addToolButton(b); });
-    btnNovo = barra[0];
-    btnAltera = barra[1];
-    btnExclui = barra[2];
-    btnLocaliza = barra[3];
-    btnPesquisa = barra[4];
-    btnFiltro = barra[5];
-    btnImprime = barra[6];
-    btnSair = barra[7];
+    montaBarraLista(this,
+                    {{{&btnNovo, "btnNovo"},
+                      {&btnAltera, "btnAltera"},
+                      {&btnExclui, "btnExclui"},
+                      {&btnLocaliza, "btnLocaliza"},
+                      {&btnPesquisa, "btnPesquisa"},
+                      {&btnFiltro, "btnFiltro"},
+                      {&btnImprime, "btnImprime"},
+                      {&btnSair, "btnSair"}}},
+                    [this](QToolButton *b) { addToolButton(b); });
     cxButton1 = ui::makeSpeedButton(this, QStringLiteral("cxButton1"), QString());
     cxButton1->hide();
 
