@@ -98,8 +98,8 @@ bool RegistroAlterado(const db::DataSet *mTable)
         return false; // no current record
     for (int i = 0; i < mTable->fieldCount(); ++i) {
         const db::Field &f = mTable->field(i);
-        if (f.kind() != db::FieldKind::Data)
-            continue; // calculated and client-only fields are never written
+        if (f.kind() != db::FieldKind::Data || !f.providerFlags().inUpdate)
+            continue; // calculated, client-only and shown-only fields are never written
         if (f.isBlob()) {
             if (f.modified())
                 return true;

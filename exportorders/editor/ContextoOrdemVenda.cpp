@@ -1,5 +1,6 @@
 #include "exportorders/editor/ContextoOrdemVenda.h"
 
+#include "core/Kolva.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -17,6 +18,17 @@ db::Database &baseDoHost()
 ContextoOrdemVenda::ContextoOrdemVenda() : WorkspaceContext(baseDoHost())
 {
     Q_Empresa = &query(QStringLiteral("Q_Empresa"));
+}
+
+void ContextoOrdemVenda::passaRegrasDaOrdem()
+{
+    if (!MainTable)
+        return;
+    const db::DataSetState estado = MainTable->state();
+    if (estado == db::DataSetState::Insert || (estado == db::DataSetState::Edit && core::RegistroAlterado(MainTable))) {
+        MainTable->post();
+        MainTable->edit();
+    }
 }
 
 QVariant ContextoOrdemVenda::empresa(const char *coluna) const

@@ -25,6 +25,11 @@ public:
     db::Query *Q_Empresa = nullptr;       // the companies; its current row is the chosen one
     db::DataSet *cdsSemanas = nullptr;    // the weeks of a year (NUMERO_SEMANA, SEMANA), the list's
 
+    // A new or changed order passes its post rules (a refusal is raised);
+    // the change stays in the list's cache and the order back in edit. An
+    // order as stored is left alone: looking changes nothing.
+    void passaRegrasDaOrdem();
+
     // The chosen company's code (null when none) and a column of its row.
     QVariant empresaEscolhida() const;
     QVariant empresa(const char *coluna) const;

@@ -660,11 +660,7 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change()
         // the list's cache. The focused field hands its value over first.
         if (editandoOuInserindo())
             ExecutaOnExit();
-        if (MainTable->state() == db::DataSetState::Insert
-            || (MainTable->state() == db::DataSetState::Edit && registroAlterado(MainTable))) {
-            MainTable->post();
-            MainTable->edit();
-        }
+        m_contexto.passaRegrasDaOrdem();
     } else if (aba == tabOrdensPagamento) {
         abaOrdensPagamento->abre(); // read again at every visit
         ++m_carregamentos[aba];

@@ -82,6 +82,9 @@ TF_MovimentoContratoCambio::TF_MovimentoContratoCambio(QWidget *parent) : TF_Ent
     MainTable->addField(QStringLiteral("DATA_MOVIMENTO"), db::FieldType::Date);
     for (const char *c : {"TAXA_CONVERSAO", "TAXA_CONVERSAO_INVOICE", "VALOR_MOEDA_CONTRATO", "VALOR_SALDO_MOEDA_INVOICE"})
         MainTable->addField(QLatin1String(c), db::FieldType::Float);
+    // The invoice's balance is shown, never written: the editor's show step
+    // fills it in, and that is no change of the movement.
+    MainTable->fieldByName(QStringLiteral("VALOR_SALDO_MOEDA_INVOICE")).providerFlags().inUpdate = false;
     // The outgoing note's text, built here (the note's total in the pt-BR mask).
     MainTable->addField(QStringLiteral("DESC_NOTA_SAIDA"), db::FieldType::String, 200, db::FieldKind::Calculated);
     MainTable->onCalcFields = [](db::DataSet &d) {

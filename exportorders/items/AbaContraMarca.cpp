@@ -167,11 +167,7 @@ void AbaContraMarca::novaContraMarca()
 
 void AbaContraMarca::preparaOrdem()
 {
-    db::Query &ordem = *m_contexto.MainTable;
-    if (ordem.state() == db::DataSetState::Edit || ordem.state() == db::DataSetState::Insert) {
-        ordem.post();
-        ordem.edit();
-    }
+    m_contexto.passaRegrasDaOrdem();
 }
 
 void AbaContraMarca::verificaProducao(const QString &mensagem)

@@ -9,14 +9,19 @@
 #include "EditorFixture.h"
 
 #include "exportorders/containers/AbaContainers.h"
+#include "exportorders/containers/TF_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
 #include "exportorders/containers/TF_OrdemVendaExportacaoDetalheContainer.h"
+#include "exportorders/containers/TF_OrdemVendaExportacaoDetalheContainerProduto.h"
+#include "exportorders/finance/AbaContratoCambioInvoice.h"
 #include "exportorders/finance/AbaFinanceiro.h"
 #include "exportorders/finance/DescontosOrdem.h"
 #include "exportorders/finance/TF_OrdemVendaExportacaoDetalheDesconto.h"
 #include "exportorders/invoices/AbaInvoices.h"
 #include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoice.h"
+#include "exportorders/items/AbaContraMarca.h"
 #include "exportorders/items/AbaProdutos.h"
 #include "exportorders/items/TF_OrdemVendaExportacaoDetalheProduto.h"
+#include "platform/db/SqliteBackend.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LevelGrid.h"
@@ -124,6 +129,9 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
     struct Tela {
         const char *nome;
         std::function<void()> abreESai;
+        // The sequence numbers drawn while the screen shows (in the sequence
+        // file) are all it may change; its tables stay byte for byte.
+        bool tiraSequencias = false;
     };
     const std::vector<Tela> telas = {
         {"order editor, every tab (order 104)", [&] { naOrdem(104, [&] { visitaAbas(); }); }},
@@ -156,6 +164,66 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
                            [] {}, Salva::SairSim, false);
              });
          }},
+        {"exchange movement dialog (application 3 of invoice 108)",
+         [&] {
+             naOrdem(108, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(0, 108));
+                 auto &inv = *editor->F_OrdemVendaExportacaoDetalheInvoice;
+                 noDialogo(editor->abaInvoices->b_modifica, inv, [&] {
+                     inv.PageControl1->setCurrentWidget(inv.TabSheet5);
+                     auto *contrato = inv.TabSheet5->findChild<AbaContratoCambioInvoice *>();
+                     ASSERT_NE(contrato, nullptr);
+                     ASSERT_TRUE(contrato->Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+                     script.onModal([&](QDialog &d) {
+                         showActive(d);
+                         auto *movimento = qobject_cast<framework::TF_DetailGrid5 *>(&d);
+                         ASSERT_NE(movimento, nullptr);
+                         script.answer(ui::Result::No);
+                         movimento->B_Sair->click();
+                     });
+                     contrato->btnAlterarAplicacoesContrato->click();
+                 }, Salva::SairSim, false);
+             });
+         }},
+        {"container line and its criteria (first line of the first container of order 128)",
+         [&] {
+             const int container = containerDa(128);
+             naOrdem(128, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(1, container));
+                 auto &c = *editor->abaContainers->F_OrdemVendaExportacaoDetalheContainer;
+                 noDialogo(editor->abaInvoices->b_modifica, c, [&] {
+                     ASSERT_FALSE(c.Q_ContainerProduto->isEmpty());
+                     c.Q_ContainerProduto->first();
+                     script.onModal([&](QDialog &d) {
+                         showActive(d);
+                         auto &linha = static_cast<TF_OrdemVendaExportacaoDetalheContainerProduto &>(d);
+                         script.onModal([&](QDialog &criterios) {
+                             showActive(criterios);
+                             static_cast<TF_OrdemVendaExportacaoCriterioExpedicaoContainer &>(criterios).B_Sair->click();
+                         });
+                         linha.B_Criterios->click();
+                         script.answer(ui::Result::No);
+                         linha.B_Sair->click();
+                     });
+                     c.btnAlteraItem->click();
+                 }, Salva::SairSim, false);
+             });
+         }},
+        {"counter-mark dialog (counter-mark 1 of order 113)",
+         [&] {
+             naOrdem(113, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->tbContraMarca);
+                 script.onModal([&](QDialog &d) {
+                     showActive(d);
+                     script.answer(ui::Result::No);
+                     static_cast<framework::TF_DetailGrid5 &>(*qobject_cast<framework::TF_DetailGrid5 *>(&d)).B_Sair->click();
+                 });
+                 editor->abaContraMarca->AltContraMarca->click();
+             });
+         },
+         true}, // the dialog lists the order's other items as new rows, each drawing its id
         {"discount dialog (TR-112)",
          [&] {
              naOrdem(112, [&] {
@@ -171,7 +239,10 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
         const auto antes = test::digestoBanco(dir.path());
         t.abreESai();
         EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList()) << t.nome;
+        QStringList alterados = test::arquivosAlterados(antes, test::digestoBanco(dir.path()));
+        if (t.tiraSequencias)
+            alterados.removeAll(db::backend::SqliteBackend::catalogFileName());
+        EXPECT_EQ(alterados, QStringList()) << t.nome;
     }
 }
 
