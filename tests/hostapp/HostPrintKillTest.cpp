@@ -114,14 +114,17 @@ TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
     for (const QString &o : outputs)
         ASSERT_NE(bytesOf(o), "anterior") << o.toStdString();
 
+    // Kills spread over the measured run, and one early in it: a machine that
+    // runs the later prints faster than the measured one still sees a kill
+    // land inside the print.
     int killedBefore = 0;
-    for (int step = 1; step <= 8; ++step) {
+    for (int step = 0; step <= 8; ++step) {
         SCOPED_TRACE(step);
-        const int document = 100 + step;
+        const int document = step == 0 ? 110 : 100 + step; // never the measured run's 100
         const QString previousStamp = lot5(db);
         for (const QString &o : outputs)
             put(o, "anterior");
-        run(document, int(whole * step / 9), nullptr);
+        run(document, step == 0 ? int(whole / 20) : int(whole * step / 9), nullptr);
         const QString stamp = lot5(db);
         int fresh = 0;
         for (const QString &o : outputs)
