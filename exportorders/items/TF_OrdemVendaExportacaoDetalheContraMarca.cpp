@@ -67,9 +67,10 @@ TF_OrdemVendaExportacaoDetalheContraMarca::TF_OrdemVendaExportacaoDetalheContraM
                           ":OLD_ID_OV_CONTRA_MARCA_ITEM");
     Q_ContraMarcaItem->setUpdateObject(upd_ContraMarcaItem);
     Q_ContraMarcaItem->setCachedUpdates(true);
+    // A new row draws its id only when it is saved (validaItens): the
+    // dialog lists every item the counter-mark may take, and a row merely
+    // listed must not use up a number.
     Q_ContraMarcaItem->afterInsert = [this](db::DataSet &d) {
-        d.fieldByName(QStringLiteral("ID_OV_CONTRA_MARCA_ITEM"))
-            .setAsFloat(core::ProximoSequencial(sessao(), QStringLiteral("KOLVA_VEN.SQ_OV_CONTRA_MARCA_ITEM")));
         d.fieldByName(QStringLiteral("ID_ORDEM_VENDA_CONTRA_MARCA")).setValue(contraMarca("ID_ORDEM_VENDA_CONTRA_MARCA").value());
     };
     Q_ContraMarcaItem->afterOpen = [this](db::DataSet &d) {
@@ -270,6 +271,12 @@ void TF_OrdemVendaExportacaoDetalheContraMarca::validaItens()
         const double quantidade = linha("QUANTIDADE").asFloat();
         if (!(quantidade > 0))
             recusa(QStringLiteral("Atenção! É Necessário informar a quantidade!"));
+        if (linha("ID_OV_CONTRA_MARCA_ITEM").isNull()) {
+            Q_ContraMarcaItem->edit();
+            linha("ID_OV_CONTRA_MARCA_ITEM")
+                .setAsFloat(core::ProximoSequencial(sessao(), QStringLiteral("KOLVA_VEN.SQ_OV_CONTRA_MARCA_ITEM")));
+            Q_ContraMarcaItem->post();
+        }
         // Production already programmed for this share.
         db::Query op;
         op.setDatabaseName(QStringLiteral("Data_Base"));

@@ -20,8 +20,8 @@
 #include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoice.h"
 #include "exportorders/items/AbaContraMarca.h"
 #include "exportorders/items/AbaProdutos.h"
+#include "exportorders/items/TF_OrdemVendaExportacaoDetalheContraMarca.h"
 #include "exportorders/items/TF_OrdemVendaExportacaoDetalheProduto.h"
-#include "platform/db/SqliteBackend.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LevelGrid.h"
@@ -129,9 +129,6 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
     struct Tela {
         const char *nome;
         std::function<void()> abreESai;
-        // The sequence numbers drawn while the screen shows (in the sequence
-        // file) are all it may change; its tables stay byte for byte.
-        bool tiraSequencias = false;
     };
     const std::vector<Tela> telas = {
         {"order editor, every tab (order 104)", [&] { naOrdem(104, [&] { visitaAbas(); }); }},
@@ -222,8 +219,7 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
                  });
                  editor->abaContraMarca->AltContraMarca->click();
              });
-         },
-         true}, // the dialog lists the order's other items as new rows, each drawing its id
+         }},
         {"discount dialog (TR-112)",
          [&] {
              naOrdem(112, [&] {
@@ -239,10 +235,7 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
         const auto antes = test::digestoBanco(dir.path());
         t.abreESai();
         EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        QStringList alterados = test::arquivosAlterados(antes, test::digestoBanco(dir.path()));
-        if (t.tiraSequencias)
-            alterados.removeAll(db::backend::SqliteBackend::catalogFileName());
-        EXPECT_EQ(alterados, QStringList()) << t.nome;
+        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList()) << t.nome;
     }
 }
 
@@ -313,6 +306,23 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
              });
          },
          QStringLiteral("SELECT VALOR FROM KOLVA_VEN.ORDEM_VENDA_DESCONTO WHERE ID_ORDEM_VENDA = 112"), QStringLiteral("2000")},
+        {"counter-mark dialog: an item ticked with its quantity, the first id the sequence gives", Salva::Grava,
+         [&](Salva como) {
+             naOrdem(113, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->tbContraMarca);
+                 auto &dlg = *editor->abaContraMarca->dialogo;
+                 noDialogo(editor->abaContraMarca->AltContraMarca, dlg, [&] {
+                     GridDriver g(*dlg.grdItens);
+                     const int linha = g.findRow(QStringLiteral("ID_ORDEM_VENDA_ITEM"), 1133);
+                     ASSERT_GE(linha, 0);
+                     g.tick(g.cell(linha, QStringLiteral("SELECIONADO")));
+                     ASSERT_TRUE(g.type(g.cell(linha, QStringLiteral("QUANTIDADE")), QStringLiteral("100")));
+                 }, como, true);
+             }, como, true);
+         },
+         QStringLiteral("SELECT ID_OV_CONTRA_MARCA_ITEM || ':' || CAST(QUANTIDADE AS INTEGER) FROM "
+                        "KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA_ITEM WHERE ID_ORDEM_VENDA_ITEM = 1133"),
+         QStringLiteral("100:100")},
         {"invoice editor: Observação", Salva::Grava,
          [&](Salva como) {
              naOrdem(128, [&] {
