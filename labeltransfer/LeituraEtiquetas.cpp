@@ -61,27 +61,20 @@ TF_OrdemVendaLeituraEtiquetas::TF_OrdemVendaLeituraEtiquetas(std::unique_ptr<ser
     Novo1->setEnabled(false);
     Grava1->setEnabled(false);
 
-    auto query = [this](const char *nome) {
-        m_queries.push_back(std::make_unique<db::Query>());
-        db::Query *q = m_queries.back().get();
-        Q_UNUSED(nome);
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        return q;
-    };
-    Q_ParametroLeitor = query("Q_ParametroLeitor");
+    Q_ParametroLeitor = m_queries.nova();
     Q_ParametroLeitor->sql() << QStringLiteral("SELECT * /*PRG #7842*/ FROM KOLVA_PCP.PARAMETRO_BALANCA")
                              << QStringLiteral("WHERE ESTACAO = :estacao AND CODIGO_EMPRESA = :codigo_empresa");
-    Q_Parametros = query("Q_Parametros");
+    Q_Parametros = m_queries.nova();
     Q_Parametros->sql() << QStringLiteral("SELECT MENSAGEM_AUTOMATICA, IMP_ETIQUETA_MONTAGEM_PALLET /*PRG# 6312*/")
                         << QStringLiteral("FROM KOLVA_PCP.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa");
-    Q_ParametroCodigoBarras = query("Q_ParametroCodigoBarras");
+    Q_ParametroCodigoBarras = m_queries.nova();
     Q_ParametroCodigoBarras->sql()
         << QStringLiteral("SELECT I.*, P.CAMPO_CHAVE, P.DESCRICAO FROM KOLVA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS I")
         << QStringLiteral("JOIN KOLVA_PCP.PARAMETRO_CODIGO_BARRAS P ON P.ID_PARAMETRO_CODIGO_BARRAS = I.ID_PARAMETRO_CODIGO_BARRAS")
         << QStringLiteral("WHERE P.CAMPO_CHAVE = :campo_chave")
         << QStringLiteral("AND I.COLUNA_RELACIONADA = COALESCE(:coluna_relacionada, I.COLUNA_RELACIONADA)")
         << QStringLiteral("ORDER BY I.ID_ITEM_PARAMETRO_CODIGO_BARRAS");
-    Q_LoteEntrada = query("Q_LoteEntrada");
+    Q_LoteEntrada = m_queries.nova();
     Q_LoteEntrada->sql()
         << QStringLiteral("SELECT L.NUMERO_CAIXA, L.DATA_PRODUCAO, P.CODIGO_PRODUTO AS COD_PRODUTO, P.DESCRICAO,")
         << QStringLiteral("  P.SEQUENCIAL_PRODUTO, L.ID_LOTE_ENTRADA, L.ID_PALLET, L.ID_ORDEM_VENDA,")
@@ -91,7 +84,7 @@ TF_OrdemVendaLeituraEtiquetas::TF_OrdemVendaLeituraEtiquetas(std::unique_ptr<ser
         << QStringLiteral("WHERE L.NUMERO_CAIXA = :numero_caixa AND L.ID_ITEM_PEDIDO_LOTE IS NULL")
         << QStringLiteral("ORDER BY L.ID_ITEM_PEDIDO_LOTE DESC /*NÃO REMOVER ESSA ORDENAÇÃO POIS DEVE TRAZER CAIXAS "
                           "EXPEDIDAS POR ULTIMO*/");
-    Q_BuscaPallet = query("Q_BuscaPallet");
+    Q_BuscaPallet = m_queries.nova();
     Q_BuscaPallet->sql()
         << QStringLiteral("SELECT PA.ID_PALLET, /*PRG# 6312*/")
         << QStringLiteral("  CASE WHEN PA.TIPO = 'N' THEN (SELECT COUNT(*) FROM KOLVA_PCP.LOTE_ENTRADA L")

@@ -11,6 +11,7 @@
 //   leitura.lblProduto->setText("1010-PICANHA");
 //   leitura.setProdutoTransferencia([&] { return edtProduto->text(); });
 //   leitura.showModal();
+#include "labeltransfer/ConsultasEtiquetas.h"
 #include "framework/DetailGrid.h"
 #include "platform/serial/SerialDevice.h"
 
@@ -94,7 +95,7 @@ private:
     bool produtoTransferencia(qint64 *codigo);
     QString descricaoOrdem(double id) const;
 
-    std::vector<std::unique_ptr<db::Query>> m_queries;
+    ConsultasEtiquetas m_queries;
     std::function<QString()> m_produto;
     bool m_tratandoManual = false;
 };

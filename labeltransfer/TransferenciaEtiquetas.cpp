@@ -57,14 +57,7 @@ TF_OrdemVendaExportacaoTransferenciaEtq::TF_OrdemVendaExportacaoTransferenciaEtq
     setObjectName(QStringLiteral("F_OrdemVendaExportacaoTransferenciaEtq"));
     setWindowTitle(QStringLiteral("Transferência de Etiquetas entre Ordens de Venda"));
 
-    auto query = [this](const QStringList &linhas) {
-        m_queries.push_back(std::make_unique<db::Query>());
-        db::Query *q = m_queries.back().get();
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        for (const QString &l : linhas)
-            q->sql() << l;
-        return q;
-    };
+    auto query = [this](const QStringList &linhas) { return m_queries.nova(linhas); };
     m_transferencia = std::make_unique<TransferenciaLotes>(sessao(), m_etiquetas);
     Q_ExecutaTransferencia = m_transferencia->Q_ExecutaTransferencia;
     Q_VerificaTransfEmpresa = m_transferencia->Q_VerificaTransfEmpresa;

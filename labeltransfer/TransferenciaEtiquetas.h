@@ -8,6 +8,7 @@
 //   TF_OrdemVendaExportacaoTransferenciaEtq dlg(*Q_EtqOv, editor);
 //   dlg.vIdOrdemVendaOrigem = idOrdem;
 //   dlg.showModal();
+#include "labeltransfer/ConsultasEtiquetas.h"
 #include "framework/BaseForms.h"
 
 #include <functional>
@@ -91,7 +92,7 @@ private:
     QString resumo(double destino, int transferidas, int rejeitadas, double pesoTransferido, double pesoRejeitado) const;
 
     db::Query &m_etiquetas;
-    std::vector<std::unique_ptr<db::Query>> m_queries;
+    ConsultasEtiquetas m_queries;
     std::unique_ptr<TransferenciaLotes> m_transferencia; // the data work of "Transferir"
 };
 

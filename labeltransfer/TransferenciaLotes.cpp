@@ -11,14 +11,7 @@ namespace kolva::labeltransfer {
 TransferenciaLotes::TransferenciaLotes(db::Session &sessao, db::Query &etiquetas)
     : m_sessao(sessao), m_etiquetas(etiquetas)
 {
-    auto query = [this](const QStringList &linhas) {
-        m_queries.push_back(std::make_unique<db::Query>());
-        db::Query *q = m_queries.back().get();
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        for (const QString &l : linhas)
-            q->sql() << l;
-        return q;
-    };
+    auto query = [this](const QStringList &linhas) { return m_queries.nova(linhas); };
     Q_ExecutaTransferencia = query({QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA /*PRG #8169*/"),
                                     QStringLiteral("SET ID_ORDEM_VENDA = :ID_ORDEM_VENDA_DESTINO"),
                                     QStringLiteral("WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")});

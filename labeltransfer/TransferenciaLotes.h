@@ -6,6 +6,8 @@
 //
 //   TransferenciaLotes t(sessao, etiquetas);
 //   const ResultadoTransferencia r = t.transfere({CriterioTransferencia::PesoLiquido, 111, "1001", 0, 50});
+#include "labeltransfer/ConsultasEtiquetas.h"
+
 #include <QString>
 
 #include <memory>
@@ -55,7 +57,7 @@ private:
 
     db::Session &m_sessao;
     db::Query &m_etiquetas;
-    std::vector<std::unique_ptr<db::Query>> m_queries;
+    ConsultasEtiquetas m_queries;
 };
 
 } // namespace kolva::labeltransfer
