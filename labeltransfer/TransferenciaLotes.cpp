@@ -14,7 +14,8 @@ TransferenciaLotes::TransferenciaLotes(db::Session &sessao, db::Query &etiquetas
     auto query = [this](const QStringList &linhas) { return m_queries.nova(linhas); };
     Q_ExecutaTransferencia = query({QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA /*PRG #8169*/"),
                                     QStringLiteral("SET ID_ORDEM_VENDA = :ID_ORDEM_VENDA_DESTINO"),
-                                    QStringLiteral("WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA")});
+                                    QStringLiteral("WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+                                    QStringLiteral("AND ID_ORDEM_VENDA = :ID_ORDEM_VENDA_ORIGEM")});
     Q_VerificaTransfEmpresa = query({QStringLiteral("SELECT 1 /*PRG #8169*/ FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO"),
                                      QStringLiteral("WHERE id_ordem_venda = :id_ordem_venda AND codigo_empresa = :codigo_empresa")});
     Q_VerficaProdtoOVDestino = query({QStringLiteral("SELECT P.CODIGO_PRODUTO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I"),
@@ -38,12 +39,17 @@ bool TransferenciaLotes::empresaLiberada(double destino)
     }
 }
 
-void TransferenciaLotes::move(double destino)
+// The label moves only while it is still the origin order's: the list was
+// read before, and another workstation may have moved it since (the update
+// waits for that one's transaction and then finds the label gone).
+bool TransferenciaLotes::move(double destino)
 {
     Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_ORDEM_VENDA_DESTINO")).setAsFloat(destino);
     Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_LOTE_ENTRADA"))
         .setAsFloat(m_etiquetas.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat());
-    Q_ExecutaTransferencia->execSQL();
+    Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_ORDEM_VENDA_ORIGEM"))
+        .setValue(m_etiquetas.paramByName(QStringLiteral("ID_ORDEM_VENDA")).value());
+    return Q_ExecutaTransferencia->execSQL() > 0;
 }
 
 void TransferenciaLotes::filtraProduto(const QString &produto)
@@ -70,24 +76,20 @@ ResultadoTransferencia TransferenciaLotes::transfere(const PedidoTransferencia &
         case CriterioTransferencia::QuantidadeEtiquetas:
             filtraProduto(pedido.produto);
             for (etq.first(); r.transferidas < pedido.quantidade && !etq.eof(); etq.next()) {
-                if (empresaLiberada(destino)) {
-                    move(destino);
-                    ++r.transferidas;
-                } else {
+                if (!empresaLiberada(destino))
                     ++r.rejeitadas;
-                }
+                else if (move(destino))
+                    ++r.transferidas;
             }
             break;
         case CriterioTransferencia::PesoLiquido:
             filtraProduto(pedido.produto);
             for (etq.first(); r.pesoTransferido < pedido.peso && !etq.eof(); etq.next()) {
                 const double peso = etq.fieldByName(QStringLiteral("PESO_LIQUIDO")).asFloat();
-                if (empresaLiberada(destino)) {
-                    move(destino);
-                    r.pesoTransferido += peso;
-                } else {
+                if (!empresaLiberada(destino))
                     r.pesoRejeitado += peso;
-                }
+                else if (move(destino))
+                    r.pesoTransferido += peso;
             }
             break;
         case CriterioTransferencia::Selecionadas: {
@@ -109,12 +111,10 @@ ResultadoTransferencia TransferenciaLotes::transfere(const PedidoTransferencia &
                 if (!produtosDestino.count(etq.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat()))
                     throw std::runtime_error("Operação não Permitida! O Produto da Etiqueta selecionada não pertence "
                                              "à Ordem de Venda Destino!");
-                if (empresaLiberada(destino)) {
-                    move(destino);
-                    ++r.transferidas;
-                } else {
+                if (!empresaLiberada(destino))
                     ++r.rejeitadas;
-                }
+                else if (move(destino))
+                    ++r.transferidas;
             }
             break;
         }

@@ -42,7 +42,8 @@ public:
 
     // Moves the labels the request names. Starts a transaction unless one is
     // open, and commits it once every label is moved; on any failure rolls
-    // it back and raises the failure. The label dataset is left as walked
+    // it back and raises the failure. A label another workstation moved
+    // meanwhile stays where it went and is not counted. The label dataset is left as walked
     // (filtered by product): its owner reads it again.
     ResultadoTransferencia transfere(const PedidoTransferencia &pedido);
 
@@ -52,7 +53,7 @@ public:
 
 private:
     bool empresaLiberada(double destino);
-    void move(double destino);
+    bool move(double destino);
     void filtraProduto(const QString &produto);
 
     db::Session &m_sessao;

@@ -6,7 +6,29 @@
 
 namespace {
 
-using ConcurrencyTest = EnterpriseTest;
+class ConcurrencyTest : public EnterpriseTest {
+protected:
+    // Starts `workers` workstations with the database and `args`, waits for
+    // them all and returns the lines each printed. A worker that fails ends
+    // the test.
+    std::vector<QStringList> runWorkers(int workers, const QStringList &args)
+    {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < workers; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(KOLVA_CONCURRENCY_WORKER), QStringList{db->location()} + args);
+            processes.push_back(std::move(p));
+        }
+        std::vector<QStringList> lines;
+        for (auto &p : processes) {
+            EXPECT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            lines.push_back(QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts));
+        }
+        return lines;
+    }
+    static QString inAMoment() { return QString::number(QDateTime::currentMSecsSinceEpoch() + 1500); }
+};
 
 } // namespace
 
@@ -69,6 +91,26 @@ TEST_P(ConcurrencyTest, InvoiceNumbersAreNeverGivenTwice)
     ASSERT_EQ(numeros.size(), workers * each);
     for (int i = 0; i < numeros.size(); ++i)
         ASSERT_EQ(numeros.at(i), primeiro + i) << "número " << i;
+}
+
+// Six workstations, each with the labels of order 107 read before the
+// others moved any, move two labels of one product to order 111 at the same
+// moment: each label moves once, and each workstation is told only of the
+// labels it moved itself (the product has ten).
+TEST_P(ConcurrencyTest, TwoTransfersOfTheSameLabelsMoveEachLabelOnce)
+{
+    const QString antes = QStringLiteral("SELECT COUNT(*) FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_ORDEM_VENDA = 111");
+    const int naDestino = session->scalar(antes).toInt();
+    const auto saidas = runWorkers(6, {QStringLiteral("transfere"), QStringLiteral("2"), inAMoment()});
+    ASSERT_FALSE(HasFailure());
+    int contadas = 0;
+    for (const QStringList &linhas : saidas) {
+        ASSERT_EQ(linhas.size(), 1);
+        EXPECT_LE(linhas.first().toInt(), 2);
+        contadas += linhas.first().toInt();
+    }
+    EXPECT_EQ(session->scalar(antes).toInt() - naDestino, contadas);
+    EXPECT_EQ(contadas, 10);
 }
 
 // On the server: workstations of a plant office share one. (The embedded

@@ -7,10 +7,19 @@
 //   enterprise_concurrency_worker LOCATION numera COUNT START_MS
 // From START_MS on, numbers COUNT invoices of head office 1, each in a
 // transaction of its own as the invoice's save does. Prints each number.
+//   enterprise_concurrency_worker LOCATION transfere COUNT START_MS
+// Reads the labels of order 107 as the order editor does, then from START_MS
+// on moves COUNT labels of product 1001 to order 111 by number of labels, as
+// the transfer dialog does. Prints the number it was told were moved.
 #include "enterprise/Enterprise.h"
 
 #include "exportorders/invoices/InvoicesOrdem.h"
+#include "exportorders/items/EtiquetasOrdem.h"
+#include "labeltransfer/TransferenciaLotes.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -27,10 +36,31 @@ void waitUntil(qint64 ms)
         QThread::msleep(static_cast<unsigned long>(left));
 }
 
+int transfere(const QString &location, int count, qint64 start)
+{
+    auto session = enterprise::openSession(location, QStringLiteral("KOLVA"));
+    db::Database database{QStringLiteral("Data_Base")};
+    database.attach(session);
+    db::Query etiquetas;
+    db::UpdateSql semGravacao;
+    etiquetas.setDatabaseName(QStringLiteral("Data_Base"));
+    exportorders::preparaEtiquetasOrdem(etiquetas, semGravacao);
+    etiquetas.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsInteger(107);
+    etiquetas.open();
+    labeltransfer::TransferenciaLotes transferencia(*session, etiquetas);
+    waitUntil(start);
+    const auto r = transferencia.transfere(
+        {labeltransfer::CriterioTransferencia::QuantidadeEtiquetas, 111, QStringLiteral("1001"), double(count), 0});
+    std::printf("%d\n", r.transferidas);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 5 && QByteArray(argv[2]) == "transfere")
+        return transfere(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toLongLong());
     if (argc == 5 && QByteArray(argv[2]) == "numera") {
         auto session = enterprise::openSession(QString::fromLocal8Bit(argv[1]), QStringLiteral("KOLVA"));
         const int count = QByteArray(argv[3]).toInt();
