@@ -160,8 +160,9 @@ public:
         ADD_FAILURE() << "no tab " << titulo.toStdString();
     }
 
-    // The export order list of the module, all orders of the company shown.
-    QWidget &lista()
+    // The export order list of the module, all orders of the company shown
+    // (of `empresa` chosen with the arrow keys in the company box, when given).
+    QWidget &lista(int empresa = 0)
     {
         auto abre = reinterpret_cast<OrdemVendaExportacaoProc>(module->exportByName("Ex_F_OrdemVendaExportacao"));
         abre(nullptr, false);
@@ -172,13 +173,19 @@ public:
         if (!l)
             throw std::runtime_error("the order list did not open");
         EXPECT_TRUE(QTest::qWaitForWindowExposed(l));
+        if (auto *caixa = empresa ? filho<QComboBox>(*l, "DBLookupComboBox1") : nullptr) {
+            const int alvo = caixa->findData(empresa);
+            EXPECT_GE(alvo, 0) << "company " << empresa;
+            while (alvo >= 0 && caixa->currentIndex() != alvo)
+                QTest::keyClick(caixa, caixa->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+        }
         clica(*l, "RdBtnAmbas");
         return *l;
     }
     // Opens order `id` of the list in its editor and runs `passos` there.
-    void naOrdem(int id, std::function<void(QDialog &)> passos)
+    void naOrdem(int id, std::function<void(QDialog &)> passos, int empresa = 0)
     {
-        QWidget &l = lista();
+        QWidget &l = lista(empresa);
         auto *grade = filho<ui::DbGrid>(l, "grdOV");
         test::GridDriver g(*grade);
         const int linha = g.findRow(QStringLiteral("ID_ORDEM_VENDA"), id);
@@ -189,6 +196,33 @@ public:
             script.answer(ui::Result::No); // nothing is saved
         });
         clica(l, "B_Altera");
+    }
+
+    // Clicks the first row of the data grid `grade` of the window.
+    static void primeiraLinha(QWidget &janela, const char *grade)
+    {
+        if (auto *g = filho<ui::DbGrid>(janela, grade)) {
+            test::GridDriver d(*g);
+            d.click(d.cell(0, QString()));
+        }
+    }
+    // Opens the container `id` of order 128 in its editor ("Altera Item" on
+    // the container's row of the invoices' grid) and runs `passos` there.
+    void noContainer(int id, std::function<void(QDialog &)> passos)
+    {
+        naOrdem(128, [this, id, passos](QDialog &editor) {
+            aba(editor, QStringLiteral("Invoices"));
+            auto *grade = filho<ui::LevelGrid>(editor, "cxGrid1");
+            test::GridDriver g(*grade);
+            g.click(g.row(1, id, QStringLiteral("NUMERO_CONTAINER")));
+            script.onModal([this, passos](QDialog &container) {
+                confere(container);
+                if (passos)
+                    passos(container);
+                script.answer(ui::Result::No);
+            });
+            clica(editor, "b_modifica");
+        });
     }
 
     QTemporaryDir dir;
@@ -269,6 +303,78 @@ const Janela kJanelas[] = {
          QWidget &l = t.lista();
          t.naModal();
          WindowFitTest::clica(l, "B_LocalizaInvoice");
+     }},
+    {"Detalhes Container", [](WindowFitTest &t) { t.noContainer(901, {}); }},
+    {"Item do Container",
+     [](WindowFitTest &t) {
+         t.noContainer(901, [&t](QDialog &container) {
+             WindowFitTest::primeiraLinha(container, "grdProdutos");
+             t.naModal();
+             WindowFitTest::clica(container, "btnAlteraItem");
+         });
+     }},
+    {"Critério Expedição Container",
+     [](WindowFitTest &t) {
+         t.noContainer(901, [&t](QDialog &container) {
+             WindowFitTest::primeiraLinha(container, "grdProdutos");
+             t.naModal([&t](QDialog &linha) {
+                 t.naModal();
+                 WindowFitTest::clica(linha, "B_Criterios");
+             });
+             WindowFitTest::clica(container, "btnAlteraItem");
+         });
+     }},
+    {"Mover e Copiar Container",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Invoices"));
+             auto *grade = WindowFitTest::filho<ui::LevelGrid>(editor, "cxGrid1");
+             test::GridDriver g(*grade);
+             g.click(g.row(1, 901, QStringLiteral("NUMERO_CONTAINER")));
+             t.naModal();
+             WindowFitTest::clica(editor, "b_MoverContainer");
+             t.naModal();
+             WindowFitTest::clica(editor, "b_CopiarContainer");
+         });
+     }},
+    {"Detalhes Desconto",
+     [](WindowFitTest &t) {
+         t.naOrdem(112, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Financeiro"));
+             t.naModal();
+             WindowFitTest::clica(editor, "b_ModificaDesconto");
+         }, 3);
+     }},
+    {"Detalhes Contra Marca",
+     [](WindowFitTest &t) {
+         t.naOrdem(113, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Contra Marca"));
+             auto *grade = WindowFitTest::filho<ui::LevelGrid>(editor, "grdContraMarca");
+             test::GridDriver g(*grade);
+             g.click(g.row(0, 1));
+             t.naModal();
+             WindowFitTest::clica(editor, "AltContraMarca");
+         });
+     }},
+    {"Copiar Itens",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Produtos"));
+             t.naModal();
+             WindowFitTest::clica(editor, "b_CopiaItens");
+         });
+     }},
+    {"Copiar e Mover Ordem de Venda",
+     [](WindowFitTest &t) {
+         QWidget &l = t.lista();
+         auto *grade = WindowFitTest::filho<ui::DbGrid>(l, "grdOV");
+         test::GridDriver g(*grade);
+         g.click(g.cell(g.findRow(QStringLiteral("ID_ORDEM_VENDA"), 128), QStringLiteral("DESCRICAO")));
+         t.naModal();
+         WindowFitTest::clica(l, "SpeedButton2");
+         t.naModal();
+         WindowFitTest::clica(l, "SpeedButton1");
+         EXPECT_EQ(t.vistas.size(), 2) << "copy and move: " << t.vistas.join(u',').toStdString();
      }},
     {"lista de ordens de compra", [](WindowFitTest &t) { naListaDeCompras(t); }},
     {"editor da ordem de compra",
