@@ -1,7 +1,10 @@
 #pragma once
-// Types into an edit as a person does: focus, select all, delete, keys, and
-// leave for `depois` (its exit handler runs).
+// Types into an edit or a memo as a person does: focus, select all, delete,
+// keys, and leave for `depois` (its exit handler runs).
+#include "tests/support/Keyboard.h"
+
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -10,7 +13,9 @@ inline void digita(QWidget *e, const QString &texto, QWidget *depois)
     e->setFocus();
     if (auto *l = qobject_cast<QLineEdit *>(e))
         l->selectAll();
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(e))
+        m->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
+    kolva::test::typeText(e, texto);
     depois->setFocus();
 }

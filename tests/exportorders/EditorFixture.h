@@ -1,6 +1,7 @@
 #pragma once
 // The export order list shown on the demo database with its order editor and
 // the global search dialog, for tests that drive the editor's tabs.
+#include "Digita.h"
 #include "FrameworkFixture.h"
 
 #include "exportorders/list/TF_OrdemVendaExportacao.h"
@@ -51,15 +52,7 @@ protected:
         lista->B_Altera->click();
     }
     // Types `texto` over the control's text, then moves the focus to `depois`.
-    static void digita(QWidget *e, const QString &texto, QWidget *depois)
-    {
-        e->setFocus();
-        if (auto *l = qobject_cast<QLineEdit *>(e))
-            l->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, texto);
-        depois->setFocus();
-    }
+    static void digita(QWidget *e, const QString &texto, QWidget *depois) { ::digita(e, texto, depois); }
     kolva::db::Field &campo(const char *nome) { return lista->MainTable->fieldByName(QLatin1String(nome)); }
     QStringList textos() const
     {

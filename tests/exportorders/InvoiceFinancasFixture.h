@@ -10,6 +10,7 @@
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbControls.h"
+#include "tests/support/Keyboard.h"
 
 #include <QDate>
 #include <QTest>
@@ -85,7 +86,7 @@ protected:
             if (texto.isEmpty())
                 QTest::keyClick(e, Qt::Key_Delete);
         }
-        QTest::keyClicks(edit, texto);
+        kolva::test::typeText(edit, texto);
         proximo->setFocus();
     }
     static void escolheNaPesquisa(const QString &coluna, const QVariant &valor)

@@ -3,6 +3,7 @@
 // tests add: a value of the database, the current order, typing, and a row
 // chosen in the global search dialog.
 #include "EditorFixture.h"
+#include "tests/support/Keyboard.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -20,7 +21,7 @@ protected:
         edit->setFocus();
         if (auto *e = qobject_cast<QLineEdit *>(edit))
             e->selectAll();
-        QTest::keyClicks(edit, texto);
+        kolva::test::typeText(edit, texto);
     }
     // Chooses the row whose column holds the value in the search dialog.
     static void escolheNaPesquisa(const QString &coluna, const QVariant &valor)

@@ -8,6 +8,7 @@
 #include "hostapp/PrintDialog.h"
 #include "platform/db/Session.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "tests/support/Keyboard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,7 +83,7 @@ protected:
     {
         auto *e = control<QLineEdit>(name);
         e->selectAll();
-        QTest::keyClicks(e, text);
+        kolva::test::typeText(e, text);
     }
     void click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     QString lot(int id)

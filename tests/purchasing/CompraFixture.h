@@ -13,6 +13,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "purchasing/OrdemCompraDireta.h"
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
+#include "tests/support/Keyboard.h"
 
 #include <QApplication>
 #include <QDate>
@@ -117,7 +118,7 @@ protected:
     {
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, texto);
+        kolva::test::typeText(edit, texto);
     }
     QStringList textos() const
     {

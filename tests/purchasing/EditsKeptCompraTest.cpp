@@ -9,6 +9,7 @@
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "tests/support/DigestoBanco.h"
 #include "tests/support/GridDriver.h"
+#include "tests/support/Keyboard.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -127,15 +128,15 @@ TEST_F(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLe
              }, Salva::Grava, true);
          },
          QStringLiteral("SELECT substr(PREVISAO_ENTREGA, 1, 10)") + daOrdem, QStringLiteral("2027-03-15")},
-        {"purchase editor: Justificativa, by Sair and Sim",
+        {"purchase editor: Justificativa with accents, by Sair and Sim",
          [&] {
              naOrdem(1, [&] {
                  editor->edtJustificativa->setFocus();
                  QTest::keyClick(editor->edtJustificativa, Qt::Key_A, Qt::ControlModifier);
-                 QTest::keyClicks(editor->edtJustificativa, QStringLiteral("Reposicao urgente"));
+                 test::typeText(editor->edtJustificativa, QStringLiteral("Reposição urgente"));
              }, Salva::SairSim, true);
          },
-         QStringLiteral("SELECT OBSERVACAO") + daOrdem, QStringLiteral("Reposicao urgente")},
+         QStringLiteral("SELECT OBSERVACAO") + daOrdem, QStringLiteral("Reposição urgente")},
         {"instalment grid: Valor Parcela, by Grava without leaving the row",
          [&] {
              executa(QStringLiteral("UPDATE KOLVA_MAT.PAGAMENTO_ORDEM SET VALOR_PARCELA = 900 WHERE NUMERO_ORDEM_COMPRA = 1"));
@@ -164,6 +165,6 @@ TEST_F(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLe
         v.digitaESalva();
         const QVariant gravado = valor(v.sql);
         const QString texto = gravado.typeId() == QMetaType::Double ? QString::number(gravado.toDouble(), 'g', 15) : gravado.toString();
-        EXPECT_EQ(texto, v.esperado) << v.nome << " | " << textos().join(u'|').toStdString();
+        EXPECT_EQ(texto.toStdString(), v.esperado.toStdString()) << v.nome << " | " << textos().join(u'|').toStdString();
     }
 }

@@ -13,6 +13,7 @@
 //   t.expand(t.row(0, idInvoice));              // Right on the invoice
 //   t.click(t.row(1, idContainer, "NUMERO_CONTAINER"));   // focus the container level
 #include "platform/ui/DbGrid.h"
+#include "tests/support/Keyboard.h"
 #include "platform/ui/LevelGrid.h"
 #include "platform/ui/LevelGridModel.h"
 
@@ -115,11 +116,11 @@ public:
             combo->lineEdit()->selectAll();
         if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
             memo->selectAll();
-            QTest::keyClicks(memo, text);
+            typeText(memo, text);
             // Enter is a new line in a memo: the cell is left by going back to the grid.
             m_view.setFocus();
         } else {
-            QTest::keyClicks(w, text);
+            typeText(w, text);
             QTest::keyClick(w, Qt::Key_Return);
         }
         settle();

@@ -269,6 +269,11 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
                      como, true);
          },
          QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 107"), QStringLiteral("ORDEM CONFERIDA")},
+        {"order editor: Descrição with accents", Salva::SairSim,
+         [&](Salva como) {
+             naOrdem(107, [&] { digita(editor->edtDescricao, QStringLiteral("Açúcar"), editor->edtCodigoPais); }, como, true);
+         },
+         QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 107"), QStringLiteral("Açúcar")},
         {"Produtos grid: Quantidade with the thousands dot", Salva::SairSim, naGradeDeProdutos("QUANTIDADE", "5.000"),
          itemDaOrdem107("QUANTIDADE"), QStringLiteral("5000")},
         {"Produtos grid: Valor Unitário", Salva::Grava, naGradeDeProdutos("VALOR_UNITARIO", "7,25"),
@@ -334,6 +339,17 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
              });
          },
          QStringLiteral("SELECT OBSERVACAO FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 128"), QStringLiteral("Conferido")},
+        {"invoice editor: Observação with accents, by Sair and Sim", Salva::SairSim,
+         [&](Salva como) {
+             naOrdem(128, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(0, 128));
+                 auto &inv = *editor->F_OrdemVendaExportacaoDetalheInvoice;
+                 noDialogo(editor->abaInvoices->b_modifica, inv,
+                           [&] { digita(inv.memoObservacao, QStringLiteral("Embarque por São Paulo"), inv.DBEdit1); }, como, true);
+             }, como, true);
+         },
+         QStringLiteral("SELECT OBSERVACAO FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 128"), QStringLiteral("Embarque por São Paulo")},
     };
     for (const Valor &v : valores) {
         SCOPED_TRACE(v.nome);
@@ -341,6 +357,6 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
         v.digitaESalva(v.como);
         const QVariant gravado = banco(v.sql);
         const QString texto = gravado.typeId() == QMetaType::Double ? QString::number(gravado.toDouble(), 'g', 15) : gravado.toString();
-        EXPECT_EQ(texto, v.esperado) << v.nome << " | " << textos().join(u'|').toStdString();
+        EXPECT_EQ(texto.toStdString(), v.esperado.toStdString()) << v.nome << " | " << textos().join(u'|').toStdString();
     }
 }
