@@ -101,6 +101,13 @@ bool TF_OrdemCompraDiretaDetalheItem::itemEditando() const
     return estado == db::DataSetState::Edit || estado == db::DataSetState::Insert;
 }
 
+bool TF_OrdemCompraDiretaDetalheItem::itemAlterado() const
+{
+    db::Query &itens = *m_editor->Q_ItemCompra;
+    return itens.state() == db::DataSetState::Insert || (itens.cachedUpdates() && itens.updatesPending())
+           || registroAlterado(&itens) || edicoesPendentes();
+}
+
 bool TF_OrdemCompraDiretaDetalheItem::aplicacaoDireta() const
 {
     return item("TIPO_APLICACAO").asString() == QLatin1String("A");
@@ -335,7 +342,10 @@ void TF_OrdemCompraDiretaDetalheItem::abreLinhaCusto(bool nova)
 {
     if (!F_OrdemCompraDiretaDetalheItemDistribuicao)
         return;
-    if (itemEditando()) {
+    // A new item is saved first (its cost lines refer to it), and so is a
+    // changed one (the line's checks read the item as stored); an item only
+    // looked at is not written.
+    if (itemEditando() && itemAlterado()) {
         Grava();
         Altera();
     }

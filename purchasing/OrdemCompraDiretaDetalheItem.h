@@ -96,6 +96,8 @@ private:
     void montaTela();
     bool aplicacaoDireta() const;
     bool itemEditando() const;
+    // The item is new, or holds a change not yet saved (its own or a pending row of its grids).
+    bool itemAlterado() const;
     db::Field &item(const char *nome) const;
     void mostraTotais();
     void abreLinhaCusto(bool nova);

@@ -68,13 +68,15 @@ AbaHistoricoInvoice::AbaHistoricoInvoice(QWidget *pagina, ContextoInvoice &conte
         d.fieldByName(QStringLiteral("DATA_CRIACAO")).setAsDateTime(core::BuscaDataHoraServidor(sessao()));
         d.fieldByName(QStringLiteral("USUARIO_CRIACAO")).setAsString(core::BuscaUsuarioBanco(sessao()));
     };
-    Q_OrdemVendaHistorico->afterEdit = [this](db::DataSet &d) {
-        d.fieldByName(QStringLiteral("DATA_ALTERACAO")).setAsDateTime(core::BuscaDataHoraServidor(sessao()));
-        d.fieldByName(QStringLiteral("USUARIO_ALTERACAO")).setAsString(core::BuscaUsuarioBanco(sessao()));
-    };
+    // A change is stamped when it is saved: an entry only opened is no change.
     Q_OrdemVendaHistorico->beforePost = [this](db::DataSet &d) {
-        if (!d.fieldByName(QStringLiteral("ID_SITUACAO_INVOICE")).isNull())
+        if (!d.fieldByName(QStringLiteral("ID_SITUACAO_INVOICE")).isNull()) {
+            if (d.state() == db::DataSetState::Edit) {
+                d.fieldByName(QStringLiteral("DATA_ALTERACAO")).setAsDateTime(core::BuscaDataHoraServidor(sessao()));
+                d.fieldByName(QStringLiteral("USUARIO_ALTERACAO")).setAsString(core::BuscaUsuarioBanco(sessao()));
+            }
             return;
+        }
         ui::showWarning(QStringLiteral("É obrigatório informar a situação da Invoice!"));
         if (dialogo && dialogo->isVisible()) {
             try {
@@ -152,7 +154,7 @@ AbaHistoricoInvoice::AbaHistoricoInvoice(QWidget *pagina, ContextoInvoice &conte
 
 AbaHistoricoInvoice::~AbaHistoricoInvoice()
 {
-    Q_OrdemVendaHistorico->afterInsert = Q_OrdemVendaHistorico->afterEdit = Q_OrdemVendaHistorico->beforePost = nullptr;
+    Q_OrdemVendaHistorico->afterInsert = Q_OrdemVendaHistorico->beforePost = nullptr;
     Q_OrdemVendaHistorico->close();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
+#include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
 #include "tests/support/DigestoBanco.h"
 #include "tests/support/GridDriver.h"
 #include "tests/support/Keyboard.h"
@@ -72,6 +73,47 @@ protected:
         });
         editor->B_Altera->click();
     }
+    // The cost-line dialog on the item's first cost line; `passos` runs in it.
+    void naLinhaCusto(purchasing::TF_OrdemCompraDiretaDetalheItem &item,
+                      const std::function<void(purchasing::TF_OrdemCompraDiretaDetalheItemDistribuicao &)> &passos, bool salva)
+    {
+        bool abriu = false;
+        script.onModal([&](QDialog &d) {
+            abriu = true;
+            ativa(d);
+            auto &linha = *item.F_OrdemCompraDiretaDetalheItemDistribuicao;
+            passos(linha);
+            if (salva)
+                linha.B_Grava->click();
+            if (linha.isVisible()) {
+                script.answer(ui::Result::No);
+                linha.B_Sair->click();
+            }
+        });
+        ASSERT_FALSE(item.Q_Distrib->isEmpty());
+        item.Q_Distrib->first();
+        item.B_AlteraDistribuicao->click();
+        EXPECT_TRUE(abriu);
+    }
+    // Order 1 of one item of 1,000.00, bought for a cost object (10, active,
+    // with its approval rule) on one cost line of its whole total; the
+    // order's total and its one instalment the same.
+    void itemComLinhaDeCusto()
+    {
+        ordemUmDeMil();
+        executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET VALOR_TOTAL = 1000 WHERE NUMERO_ORDEM_COMPRA = 1"));
+        executa(QStringLiteral("UPDATE KOLVA_MAT.PAGAMENTO_ORDEM SET VALOR_PARCELA = 1000 WHERE NUMERO_ORDEM_COMPRA = 1"));
+        executa(QStringLiteral("UPDATE KOLVA_MAT.CATEGORIA_COMPRA_DIRETA SET APLICACAO = 'Ambos' WHERE ID_CATEGORIA_COMPRA_DIRETA = 2"));
+        executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET TIPO_APLICACAO = 'A' WHERE NUMERO_ORDEM_COMPRA = 1"));
+        executa(QStringLiteral("DELETE FROM KOLVA_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO IN (10, 20)"));
+        executa(QStringLiteral("INSERT INTO KOLVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+                               "(10, 'Abate', 1), (20, 'Desossa', 1)"));
+        executa(QStringLiteral("DELETE FROM KOLVA_GER.ALCADA_WF_CUSTO WHERE CODIGO_OBJETO_CUSTO IN (10, 20)"));
+        executa(QStringLiteral("INSERT INTO KOLVA_GER.ALCADA_WF_CUSTO (ID_ALCADA_WF, CODIGO_OBJETO_CUSTO) VALUES (1, 10), (1, 20)"));
+        executa(QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA_CUSTO"));
+        executa(QStringLiteral("INSERT INTO KOLVA_MAT.ITEM_COMPRA_CUSTO (ID_ITEM_COMPRA_CUSTO, ID_ITEM_COMPRA, CODIGO_OBJETO_CUSTO, VALOR) "
+                               "SELECT 1, ID_ITEM_COMPRA, 10, 1000 FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1"));
+    }
     void visitaAbas()
     {
         for (int i = 0; i < editor->PageControl1->count(); ++i)
@@ -96,7 +138,10 @@ TEST_F(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
         {"purchase editor, every tab (pending order 1)", [&] { naOrdem(1, [&] { visitaAbas(); }); }},
         {"purchase editor, every tab (approved order 3)", [&] { naOrdem(3, [&] { visitaAbas(); }); }},
         {"purchase item dialog (order 1)", [&] { naOrdem(1, [&] { noItem([](auto &) {}, false); }); }},
+        {"purchase cost-line dialog (the item's cost line)",
+         [&] { naOrdem(1, [&] { noItem([&](auto &item) { naLinhaCusto(item, [](auto &) {}, false); }, false); }); }},
     };
+    itemComLinhaDeCusto();
     for (const Tela &t : telas) {
         SCOPED_TRACE(t.nome);
         script.clear();
@@ -158,6 +203,17 @@ TEST_F(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLe
              });
          },
          QStringLiteral("SELECT QUANTIDADE FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1"), QStringLiteral("1000")},
+        {"cost-line dialog: Objeto de Custo, by Grava in each dialog without leaving the edit",
+         [&] {
+             itemComLinhaDeCusto();
+             naOrdem(1, [&] {
+                 noItem([&](auto &item) {
+                     naLinhaCusto(item, [&](auto &linha) { digita(linha.dbObjCusto, QStringLiteral("20")); }, true);
+                 }, true);
+             }, Salva::Grava, true);
+         },
+         QStringLiteral("SELECT CODIGO_OBJETO_CUSTO || ':' || CAST(VALOR AS INTEGER) FROM KOLVA_MAT.ITEM_COMPRA_CUSTO"),
+         QStringLiteral("20:1000")},
     };
     for (const Valor &v : valores) {
         SCOPED_TRACE(v.nome);

@@ -16,7 +16,13 @@
 #include "exportorders/finance/AbaFinanceiro.h"
 #include "exportorders/finance/DescontosOrdem.h"
 #include "exportorders/finance/TF_OrdemVendaExportacaoDetalheDesconto.h"
+#include "exportorders/documents/AnexosOrdem.h"
+#include "exportorders/documents/TF_OrdemVendaExportacaoDetalheDocsAnexos.h"
+#include "exportorders/invoices/AbaDespesasInvoice.h"
+#include "exportorders/invoices/AbaHistoricoInvoice.h"
 #include "exportorders/invoices/AbaInvoices.h"
+#include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao.h"
+#include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoiceHistorico.h"
 #include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoice.h"
 #include "exportorders/items/AbaContraMarca.h"
 #include "exportorders/items/AbaProdutos.h"
@@ -96,6 +102,81 @@ protected:
         });
         botao->click();
         EXPECT_TRUE(abriu) << botao->objectName().toStdString();
+    }
+    // A dialog opened with `botao` from a screen that is itself a dialog:
+    // found by its class, `passos` run in it, left as asked.
+    template <typename Dialogo>
+    void noSubDialogo(QToolButton *botao, const std::function<void(Dialogo &)> &passos, Salva como, bool salva)
+    {
+        bool abriu = false;
+        script.onModal([&](QDialog &d) {
+            auto *dlg = qobject_cast<Dialogo *>(&d);
+            ASSERT_NE(dlg, nullptr) << d.metaObject()->className();
+            abriu = true;
+            showActive(d);
+            passos(*dlg);
+            if (salva && como == Salva::Grava) {
+                dlg->B_Grava->click();
+            } else {
+                script.answer(salva ? ui::Result::Yes : ui::Result::No);
+                dlg->B_Sair->click();
+            }
+            if (d.isVisible()) {
+                script.answer(ui::Result::No);
+                dlg->B_Sair->click();
+            }
+        });
+        botao->click();
+        EXPECT_TRUE(abriu) << botao->objectName().toStdString();
+    }
+    // The invoice editor on invoice 108 of order 108 at the tab `aba` of the
+    // invoice; `passos` runs there and the invoice is left without saving.
+    template <typename Conteudo>
+    void naInvoice108(QWidget *TF_OrdemVendaExportacaoDetalheInvoice::*aba, const std::function<void(Conteudo &)> &passos)
+    {
+        naOrdem(108, [&] {
+            editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+            ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(0, 108));
+            auto &inv = *editor->F_OrdemVendaExportacaoDetalheInvoice;
+            noDialogo(editor->abaInvoices->b_modifica, inv, [&] {
+                inv.PageControl1->setCurrentWidget(inv.*aba);
+                auto *conteudo = (inv.*aba)->findChild<Conteudo *>();
+                ASSERT_NE(conteudo, nullptr);
+                passos(*conteudo);
+            }, Salva::SairSim, false);
+        });
+    }
+    // The history entry 12 of invoice 108 in its dialog.
+    void noHistorico(const std::function<void(TF_OrdemVendaExportacaoDetalheInvoiceHistorico &)> &passos, Salva como, bool salva)
+    {
+        naInvoice108<AbaHistoricoInvoice>(&TF_OrdemVendaExportacaoDetalheInvoice::TabSheet3, [&](AbaHistoricoInvoice &aba) {
+            ASSERT_TRUE(aba.Q_OrdemVendaHistorico->locate(QStringLiteral("ID_ORDEM_VENDA_HISTORICO"), 12));
+            noSubDialogo(aba.b_mod_Documento, passos, como, salva);
+        });
+    }
+    // The forecast expense 1 of invoice 108 in its dialog.
+    void naDespesa(const std::function<void(TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao &)> &passos, Salva como,
+                   bool salva)
+    {
+        naInvoice108<AbaDespesasInvoice>(&TF_OrdemVendaExportacaoDetalheInvoice::TabSheet4, [&](AbaDespesasInvoice &aba) {
+            ASSERT_TRUE(aba.Q_DespesasPrevisao->locate(QStringLiteral("ID_INVOICE_DESPESA_PREVISAO"), 1));
+            noSubDialogo(aba.btnAlteraDespesasPrevisao, passos, como, salva);
+        });
+    }
+    // Order 128's attached document (inserted by `documentoAnexo`) in its dialog.
+    void noDocumentoAnexo(const std::function<void(TF_OrdemVendaExportacaoDetalheDocsAnexos &)> &passos, Salva como, bool salva)
+    {
+        naOrdem(128, [&] {
+            editor->PageControl1->setCurrentWidget(editor->TabDocsAnexos);
+            ASSERT_EQ(editor->anexos->qryDocsAnexos->recordCount(), 1);
+            noSubDialogo(editor->anexos->btnAlterarDoc, passos, como, salva);
+        });
+    }
+    void documentoAnexo()
+    {
+        session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_DOCUMENTO_ANEXO (ID_ORDEM_VENDA_DOCUMENTO_ANEXO, "
+                                        "ID_ORDEM_VENDA, OBSERVACAO, NOME_ARQUIVO, ANEXO) VALUES (1, 128, 'Original', "
+                                        "'laudo.pdf', X'255044462D312E34')"));
     }
     // Every tab of the editor that is shown, one after the other, then the first.
     void visitaAbas()
@@ -220,6 +301,9 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
                  editor->abaContraMarca->AltContraMarca->click();
              });
          }},
+        {"invoice history dialog (entry 12 of invoice 108)", [&] { noHistorico([](auto &) {}, Salva::SairSim, false); }},
+        {"invoice expense dialog (forecast 1 of invoice 108)", [&] { naDespesa([](auto &) {}, Salva::SairSim, false); }},
+        {"attached document dialog (order 128)", [&] { noDocumentoAnexo([](auto &) {}, Salva::SairSim, false); }},
         {"discount dialog (TR-112)",
          [&] {
              naOrdem(112, [&] {
@@ -229,6 +313,7 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
              });
          }},
     };
+    documentoAnexo();
     for (const Tela &t : telas) {
         SCOPED_TRACE(t.nome);
         script.clear();
@@ -350,6 +435,29 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
              }, como, true);
          },
          QStringLiteral("SELECT OBSERVACAO FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 128"), QStringLiteral("Embarque por São Paulo")},
+        {"invoice history dialog: Descrição with accents", Salva::Grava,
+         [&](Salva como) {
+             noHistorico([&](auto &d) { digita(d.mmDescricao, QStringLiteral("Cópia dos documentos à alfândega"), d.edtData); },
+                         como, true);
+         },
+         QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA_HISTORICO WHERE ID_ORDEM_VENDA_HISTORICO = 12"),
+         QStringLiteral("Cópia dos documentos à alfândega")},
+        {"invoice history dialog: Data, by Sair and Sim", Salva::SairSim,
+         [&](Salva como) { noHistorico([&](auto &d) { digita(d.edtData, QStringLiteral("02012026"), d.mmDescricao); }, como, true); },
+         QStringLiteral("SELECT substr(DATA, 1, 10) FROM KOLVA_VEN.ORDEM_VENDA_HISTORICO WHERE ID_ORDEM_VENDA_HISTORICO = 12"),
+         QStringLiteral("2026-01-02")},
+        {"invoice expense dialog: Valor with the thousands dot", Salva::Grava,
+         [&](Salva como) { naDespesa([&](auto &d) { digita(d.edtValor, QStringLiteral("1.750,25"), d.edtDataPrevisao); }, como, true); },
+         QStringLiteral("SELECT VALOR FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO WHERE ID_INVOICE_DESPESA_PREVISAO = 1"),
+         QStringLiteral("1750.25")},
+        {"attached document dialog: Observação, by Sair and Sim", Salva::SairSim,
+         [&](Salva como) {
+             documentoAnexo();
+             noDocumentoAnexo([&](auto &d) { digita(d.mmObservacao, QStringLiteral("Segunda via autenticada"), d.edtNomeArquivo); },
+                              como, true);
+         },
+         QStringLiteral("SELECT OBSERVACAO || ':' || NOME_ARQUIVO || ':' || length(ANEXO) FROM KOLVA_VEN.ORDEM_VENDA_DOCUMENTO_ANEXO"),
+         QStringLiteral("Segunda via autenticada:laudo.pdf:8")},
     };
     for (const Valor &v : valores) {
         SCOPED_TRACE(v.nome);
