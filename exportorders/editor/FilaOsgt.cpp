@@ -57,6 +57,21 @@ bool semAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda)
         .isNull();
 }
 
+void enfileiraSemAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda,
+                                     const std::function<void()> &enfileira)
+{
+    s.atomically([&] {
+        // An update that changes nothing takes the row lock on every engine.
+        db::Params p;
+        p.add(QStringLiteral("ID")).setValue(idOrdemVenda);
+        s.execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET ID_ORDEM_VENDA = ID_ORDEM_VENDA "
+                                 "WHERE ID_ORDEM_VENDA = :ID"),
+                  p);
+        if (semAtualizacaoPendente(s, idOrdemVenda))
+            enfileira();
+    });
+}
+
 QString textoStatusOsgt(const QString &status)
 {
     if (status == QLatin1String("P"))

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace kolva::db { class Query; class Session; class UpdateSql; }
 
 namespace kolva::exportorders {
@@ -21,6 +23,13 @@ void preencheLinhaFila(db::Query &fila, db::Session &s, const QVariant &idOrdemV
 
 // No update row of the order is pending.
 bool semAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda);
+
+// Runs `enfileira` (which writes the queue row) when no update row of the
+// order is pending, as one unit with the order's row locked first:
+// workstations saving the same order at once wait for one another here, and
+// each decides on what the one before wrote, so one update is queued.
+void enfileiraSemAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda,
+                                     const std::function<void()> &enfileira);
 
 // Texts of the codes, as the editor shows them.
 QString textoStatusOsgt(const QString &status);   // PENDENTE, REALIZADA, ERRO

@@ -679,9 +679,8 @@ void TF_OrdemVendaExportacaoDetalhe::B_GravaClick()
         && Q_Integracao_OSGT->active() && !Q_Integracao_OSGT->isEmpty()) {
         auto fila = [this](const char *nome) { return Q_Integracao_OSGT->fieldByName(QLatin1String(nome)).asString(); };
         if (fila("CHAVE") == campo("ID_ORDEM_VENDA").asString() && fila("TABELA") == QLatin1String("ORDEM_VENDA")
-            && fila("TIPO_TRANSACAO") == QStringLiteral("INCLUSÃO") && fila("STATUS_INTEGRACAO") == QLatin1String("REALIZADA")
-            && SemAtualizacaoPendente(campo("ID_ORDEM_VENDA").value()))
-            appendFila("U");
+            && fila("TIPO_TRANSACAO") == QStringLiteral("INCLUSÃO") && fila("STATUS_INTEGRACAO") == QLatin1String("REALIZADA"))
+            enfileiraSemAtualizacaoPendente(sessao(), campo("ID_ORDEM_VENDA").value(), [this] { appendFila("U"); });
     }
     TF_DetailGrid5::B_GravaClick();
 }

@@ -113,6 +113,24 @@ TEST_P(ConcurrencyTest, TwoTransfersOfTheSameLabelsMoveEachLabelOnce)
     EXPECT_EQ(contadas, 10);
 }
 
+// Six workstations save order 106 of company 3, whose inclusion the OSGT
+// integration carried out, at the same moment: one update is queued for the
+// integration, not one per workstation.
+TEST_P(ConcurrencyTest, SavingAnOrderTogetherQueuesOneOsgtUpdate)
+{
+    const QString pendentes = QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INTEGRACAO_OSGT WHERE CHAVE = 106 "
+                                             "AND TIPO_TRANSACAO = 'U' AND STATUS_INTEGRACAO = 'P'");
+    ASSERT_EQ(session->scalar(pendentes).toInt(), 0);
+    const auto saidas = runWorkers(6, {QStringLiteral("grava"), QStringLiteral("106"), inAMoment()});
+    ASSERT_FALSE(HasFailure());
+    for (const QStringList &mensagens : saidas)
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(session->scalar(pendentes).toInt(), 1);
+    EXPECT_TRUE(session->scalar(QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 106"))
+                    .toString()
+                    .startsWith(QStringLiteral("Gravada por ")));
+}
+
 // On the server: workstations of a plant office share one. (The embedded
 // stand-in serves one workstation; its writers wait on the whole file.)
 INSTANTIATE_TEST_SUITE_P(Server, ConcurrencyTest, ::testing::Values(kolva::test::Engine::PostgreSQL),

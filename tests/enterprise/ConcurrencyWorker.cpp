@@ -11,17 +11,31 @@
 // Reads the labels of order 107 as the order editor does, then from START_MS
 // on moves COUNT labels of product 1001 to order 111 by number of labels, as
 // the transfer dialog does. Prints the number it was told were moved.
+//   enterprise_concurrency_worker LOCATION grava ORDER START_MS
+// Opens the order list of company 3 and the editor on ORDER, types a new
+// description and at START_MS presses "Gravar", as a person does. Prints
+// each message the screens showed.
 #include "enterprise/Enterprise.h"
 
+#include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
 #include "exportorders/invoices/InvoicesOrdem.h"
+#include "exportorders/list/TF_OrdemVendaExportacao.h"
 #include "exportorders/items/EtiquetasOrdem.h"
 #include "labeltransfer/TransferenciaLotes.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/ScriptedInteraction.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTest>
 #include <QThread>
 #include <cstdio>
 
@@ -55,10 +69,49 @@ int transfere(const QString &location, int count, qint64 start)
     return 0;
 }
 
+int grava(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 ordem = QByteArray(argv[3]).toLongLong();
+    const qint64 start = QByteArray(argv[4]).toLongLong();
+    auto session = enterprise::openSession(QString::fromLocal8Bit(argv[1]), QStringLiteral("KOLVA"));
+    db::Database database{QStringLiteral("Data_Base")};
+    database.attach(session);
+    ui::ScriptedInteraction script;
+    ui::ScopedInteraction scope{script};
+    exportorders::TF_OrdemVendaExportacao lista;
+    lista.show();
+    lista.escolheEmpresa(3);
+    lista.RdBtnAmbas->click();
+    if (!lista.MainTable->locate(QStringLiteral("ID_ORDEM_VENDA"), ordem))
+        return 3;
+    auto *editor = lista.editor();
+    script.onModal([&](QDialog &d) {
+        d.show();
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        editor->edtDescricao->setFocus();
+        editor->edtDescricao->selectAll();
+        QTest::keyClicks(editor->edtDescricao, QStringLiteral("Gravada por %1").arg(QApplication::applicationPid()));
+        waitUntil(start);
+        editor->B_Grava->click();
+        if (d.isVisible())
+            editor->B_Sair->click();
+    });
+    lista.B_Altera->click();
+    for (const auto &m : script.messages())
+        std::printf("%s\n", m.text.toUtf8().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 5 && QByteArray(argv[2]) == "grava")
+        return grava(argc, argv);
     if (argc == 5 && QByteArray(argv[2]) == "transfere")
         return transfere(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toLongLong());
     if (argc == 5 && QByteArray(argv[2]) == "numera") {
