@@ -201,10 +201,29 @@ public:
     // Clicks the first row of the data grid `grade` of the window.
     static void primeiraLinha(QWidget &janela, const char *grade)
     {
-        if (auto *g = filho<ui::DbGrid>(janela, grade)) {
+        QWidget *w = filho<QWidget>(janela, grade);
+        if (auto *g = qobject_cast<ui::DbGrid *>(w)) {
             test::GridDriver d(*g);
             d.click(d.cell(0, QString()));
+        } else if (auto *l = qobject_cast<ui::LevelGrid *>(w)) {
+            test::GridDriver d(*l);
+            d.click(l->view()->model()->index(0, 0));
         }
+    }
+    // Opens invoice `id` of order `ordem` in the invoice editor and runs `passos` there.
+    void naInvoice(int ordem, int id, std::function<void(QDialog &)> passos)
+    {
+        naOrdem(ordem, [this, id, passos](QDialog &editor) {
+            aba(editor, QStringLiteral("Invoices"));
+            auto *grade = filho<ui::LevelGrid>(editor, "cxGrid1");
+            test::GridDriver g(*grade);
+            g.click(g.row(0, id, QStringLiteral("NUMERO_INVOICE")));
+            script.onModal([this, passos](QDialog &invoice) {
+                passos(invoice);
+                script.answer(ui::Result::No);
+            });
+            clica(editor, "b_modifica");
+        });
     }
     // Opens the container `id` of order 128 in its editor ("Altera Item" on
     // the container's row of the invoices' grid) and runs `passos` there.
@@ -375,6 +394,97 @@ const Janela kJanelas[] = {
          t.naModal();
          WindowFitTest::clica(l, "SpeedButton1");
          EXPECT_EQ(t.vistas.size(), 2) << "copy and move: " << t.vistas.join(u',').toStdString();
+     }},
+    {"Complemento Ordem Venda Exportação",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             for (const char *endereco : {"SpeedButton9", "SpeedButton10", "SpeedButton11"}) {
+                 t.naModal();
+                 WindowFitTest::clica(editor, endereco);
+             }
+             EXPECT_EQ(t.vistas.size(), 3) << t.vistas.join(u',').toStdString();
+         });
+     }},
+    {"Observações dos bancos",
+     [](WindowFitTest &t) {
+         t.naOrdem(104, [&t](QDialog &editor) {
+             auto *internas = WindowFitTest::filho<QTabWidget>(editor, "PageControlVenda");
+             QTest::mouseClick(internas->tabBar(), Qt::LeftButton, {},
+                               internas->tabBar()->tabRect(internas->indexOf(
+                                   WindowFitTest::filho<QWidget>(editor, "TabDadosBancarios"))).center());
+             // The search of the bank's observations, then the list of them and one of them.
+             t.naModal();
+             WindowFitTest::clica(editor, "SpeedButton13");
+             t.naModal([&t](QDialog &lista) {
+                 WindowFitTest::primeiraLinha(lista, "grdObservacao");
+                 t.naModal();
+                 WindowFitTest::clica(lista, "B_Altera");
+             });
+             WindowFitTest::clica(editor, "SpeedButton12");
+             EXPECT_EQ(t.vistas.size(), 3) << t.vistas.join(u',').toStdString();
+         });
+     }},
+    {"Exigências",
+     [](WindowFitTest &t) {
+         t.naOrdem(104, [&t](QDialog &editor) {
+             auto *internas = WindowFitTest::filho<QTabWidget>(editor, "PageControlVenda");
+             QTest::mouseClick(internas->tabBar(), Qt::LeftButton, {},
+                               internas->tabBar()->tabRect(internas->indexOf(
+                                   WindowFitTest::filho<QWidget>(editor, "TabExigencias"))).center());
+             t.naModal();
+             WindowFitTest::clica(editor, "btnObservacaoExigencia");
+             t.naModal([&t](QDialog &lista) {
+                 WindowFitTest::primeiraLinha(lista, "grdExigencia");
+                 t.naModal();
+                 WindowFitTest::clica(lista, "B_Altera");
+             });
+             WindowFitTest::clica(editor, "btnAddObservacaoExigencia");
+             EXPECT_EQ(t.vistas.size(), 3) << t.vistas.join(u',').toStdString();
+         });
+     }},
+    {"Histórico da invoice",
+     [](WindowFitTest &t) {
+         t.naInvoice(108, 108, [&t](QDialog &invoice) {
+             WindowFitTest::aba(invoice, QStringLiteral("Histórico"));
+             WindowFitTest::primeiraLinha(invoice, "grdHistorico");
+             t.naModal();
+             WindowFitTest::clica(invoice, "b_mod_Documento");
+         });
+     }},
+    {"Despesas da invoice",
+     [](WindowFitTest &t) {
+         t.naInvoice(108, 108, [&t](QDialog &invoice) {
+             WindowFitTest::aba(invoice, QStringLiteral("Despesas"));
+             WindowFitTest::primeiraLinha(invoice, "grdDespesasPrevistas");
+             t.naModal();
+             WindowFitTest::clica(invoice, "btnAlteraDespesasPrevisao");
+         });
+     }},
+    {"Movimento de Contratos de Câmbio",
+     [](WindowFitTest &t) {
+         t.naInvoice(108, 108, [&t](QDialog &invoice) {
+             WindowFitTest::aba(invoice, QStringLiteral("Contrato de Câmbio"));
+             WindowFitTest::primeiraLinha(invoice, "grdAdiantamento");
+             // The movement's own editor opens straight from the invoice.
+             t.naModal();
+             WindowFitTest::clica(invoice, "btnAlteraAdiantamentoContrato");
+         });
+     }},
+    {"Enviar Documentos",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Documentos"));
+             t.naModal();
+             WindowFitTest::clica(editor, "B_ImprimeDocumento");
+         });
+     }},
+    {"Documentos Anexos",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Documentos Anexos"));
+             t.naModal();
+             WindowFitTest::clica(editor, "btnAdicionarDoc");
+         });
      }},
     {"lista de ordens de compra", [](WindowFitTest &t) { naListaDeCompras(t); }},
     {"editor da ordem de compra",
