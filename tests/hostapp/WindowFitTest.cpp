@@ -23,7 +23,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -486,6 +488,49 @@ const Janela kJanelas[] = {
              WindowFitTest::clica(editor, "btnAdicionarDoc");
          });
      }},
+    {"Detalhes do E-Mail",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Documentos"));
+             t.script.onModal([&t](QDialog &documentos) {
+                 auto *destino = WindowFitTest::filho<QComboBox>(documentos, "ComboBox1");
+                 destino->setFocus();
+                 QTest::keyClick(destino, Qt::Key_Down); // "E-mail"
+                 EXPECT_EQ(destino->currentText(), QStringLiteral("E-mail"));
+                 // The first document's e-mail, sent as far as the password the company's server asks for.
+                 t.naModal([&t](QDialog &email) {
+                     QTest::keyClicks(WindowFitTest::filho<QLineEdit>(email, "Edit1"), QStringLiteral("importer@buyer.com"));
+                     t.naModal([](QDialog &senha) { WindowFitTest::clica(senha, "B_Sair"); });
+                     WindowFitTest::clica(email, "SpeedButton2");
+                 });
+                 WindowFitTest::clica(documentos, "B_Enviar");
+             });
+             WindowFitTest::clica(editor, "B_ImprimeDocumento");
+         });
+         EXPECT_TRUE(t.vistas.contains(QStringLiteral("Autenticação da Senha de Email"))) << t.vistas.join(u',').toStdString();
+     }},
+    {"Transferência de Etiquetas",
+     [](WindowFitTest &t) {
+         t.naOrdem(107, [&t](QDialog &editor) {
+             WindowFitTest::aba(editor, QStringLiteral("Produção"));
+             t.naModal([&t](QDialog &transferencia) {
+                 // Reading labels into order 111: the reading form, and its message
+                 // that the reader's port is not set up.
+                 QTest::keyClicks(WindowFitTest::filho<QLineEdit>(transferencia, "edtOrdemVenda"), QStringLiteral("111"));
+                 QTest::keyClick(WindowFitTest::filho<QLineEdit>(transferencia, "edtOrdemVenda"), Qt::Key_Tab);
+                 QTest::keyClicks(WindowFitTest::filho<QLineEdit>(transferencia, "edtProduto"), QStringLiteral("1001"));
+                 QTest::keyClick(WindowFitTest::filho<QLineEdit>(transferencia, "edtProduto"), Qt::Key_Tab);
+                 for (QRadioButton *r : transferencia.findChildren<QRadioButton *>())
+                     if (r->text() == QLatin1String("Ler Etiqueta"))
+                         QTest::mouseClick(r, Qt::LeftButton);
+                 t.naModal();
+                 t.naModal();
+                 WindowFitTest::clica(transferencia, "B_Transferencia");
+             });
+             WindowFitTest::clica(editor, "btnTransfEtqOV");
+             EXPECT_EQ(t.vistas.size(), 3) << t.vistas.join(u',').toStdString();
+         });
+     }},
     {"lista de ordens de compra", [](WindowFitTest &t) { naListaDeCompras(t); }},
     {"editor da ordem de compra",
      [](WindowFitTest &t) {
@@ -506,6 +551,32 @@ const Janela kJanelas[] = {
          naListaDeCompras(t, [&t](QDialog &lista) {
              t.script.onModal([&t](QDialog &editor) {
                  t.naModal();
+                 WindowFitTest::clica(editor, "B_Altera");
+             });
+             WindowFitTest::clica(lista, "btnAltera");
+         });
+     }},
+    {"Enviar Ordens de Compra",
+     [](WindowFitTest &t) {
+         naListaDeCompras(t, [&t](QDialog &lista) {
+             auto *grade = WindowFitTest::filho<ui::DbGrid>(lista, "cxGridPrincipalDBTV");
+             test::GridDriver g(*grade);
+             const int linha = g.findRow(QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Aguardando Recebimento"));
+             ASSERT_GE(linha, 0);
+             g.click(g.cell(linha, QStringLiteral("SELECIONADO"))); // ticks it
+             t.naModal();
+             WindowFitTest::clica(lista, "btnEnviarOrdemCompra");
+         });
+         EXPECT_EQ(t.vistas.size(), 2) << t.vistas.join(u',').toStdString();
+     }},
+    {"Distribuição Financeira",
+     [](WindowFitTest &t) {
+         naListaDeCompras(t, [&t](QDialog &lista) {
+             t.script.onModal([&t](QDialog &editor) {
+                 t.script.onModal([&t](QDialog &item) {
+                     t.naModal();
+                     WindowFitTest::clica(item, "B_Adiciona");
+                 });
                  WindowFitTest::clica(editor, "B_Altera");
              });
              WindowFitTest::clica(lista, "btnAltera");
