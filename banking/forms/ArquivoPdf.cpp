@@ -1,7 +1,7 @@
 #include "banking/forms/ArquivoPdf.h"
 
 #include "banking/SlipErrors.h"
-#include "platform/report/Render.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/rtl/OutputFile.h"
 #include "platform/rtl/UserSettings.h"
 
@@ -29,7 +29,7 @@ QString motivo(const std::exception &e)
 void gravarPdf(const report::Document &paginas, const QString &caminho)
 {
     try {
-        report::writePdf(paginas, caminho);
+        report::writeCompactPdf(paginas, caminho);
     } catch (const std::exception &e) {
         throw ErroCobranca(QStringLiteral("O boleto em PDF não foi gravado. ") + motivo(e));
     }

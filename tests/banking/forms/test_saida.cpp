@@ -177,6 +177,58 @@ TEST(GerarPDF, ArquivoQueNaoPodeSerGravadoDaUmaMensagem)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nao-existe"))));
 }
 
+TEST(GravarPdf, CadaFormularioLidoDeVoltaPelosLeitores)
+{
+    HojeFixo hoje;
+    QTemporaryDir dir;
+    // Every form and layout the batch prints: the standard form (with a PIX
+    // QR code), bank 399 without registration, and the forms of 104 and 021.
+    struct Caso {
+        const char *banco;
+        int registrada;
+        bool pix;
+    };
+    const Caso casos[] = {{"341", 1, true}, {"237", 1, false}, {"399", 0, false}, {"399", 1, false},
+                          {"104", 1, false}, {"021", 1, false}};
+    kolva::report::Document documento;
+    std::vector<std::unique_ptr<TslTitulo>> titulos;
+    for (const Caso &c : casos) {
+        auto t = tituloDoBanco(QString::fromLatin1(c.banco));
+        t->CobrancaRegistrada = c.registrada;
+        if (c.pix) {
+            t->EmissaoQrCode.Gerar = 1;
+            t->QRCodePix.QrCode = kPayloadPix;
+        }
+        kolva::report::appendDocument(documento, paginasDoBoleto(*t));
+        titulos.push_back(std::move(t));
+    }
+    const QString pdf = dir.filePath(QStringLiteral("boletos.pdf"));
+    gravarPdf(documento, pdf);
+
+    // The standard fonts, none embedded: the same faces the forms measure with.
+    const QString fontes = rodar(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fontes.contains(QStringLiteral("Helvetica ")) && fontes.contains(QStringLiteral("Helvetica-Bold ")))
+        << fontes.toStdString();
+    EXPECT_FALSE(fontes.contains(QStringLiteral(" yes "))) << fontes.toStdString();
+
+    const QString texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList lidos;
+    for (int p = 1; p <= documento.pageCount(); ++p) {
+        const QString prefixo = dir.filePath(QStringLiteral("pagina-%1").arg(p));
+        rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                                          QString::number(p), QStringLiteral("-l"), QString::number(p),
+                                          QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefixo});
+        lidos << simbolos(prefixo + QStringLiteral(".png"));
+    }
+    for (size_t i = 0; i < titulos.size(); ++i) {
+        SCOPED_TRACE(casos[i].banco);
+        EXPECT_TRUE(texto.contains(titulos[i]->CodigoBarra().LinhaDigitavel())) << texto.toStdString();
+        EXPECT_TRUE(lidos.contains(u"I2/5:"_s + titulos[i]->CodigoBarra().Codigo)) << lidos.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(lidos.contains(u"QR-Code:"_s + kPayloadPix)) << lidos.join(u'|').toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("JOSÉ DA SILVA")));
+}
+
 TEST(GerarPDF, NomeDoArquivo)
 {
     auto t = tituloDoBanco(QStringLiteral("341"));
