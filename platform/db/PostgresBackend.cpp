@@ -240,6 +240,17 @@ public:
                      fullTableName);
     }
 
+    // What this connection changed itself, and the server's snapshot: the
+    // transactions in progress and the next to begin, which moves whenever
+    // a transaction that wrote (of any connection) ends.
+    QByteArray dataStamp() override
+    {
+        Result r(PQexec(m_link->conn(), "SELECT pg_current_snapshot()"));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1)
+            return {};
+        return QByteArray::number(m_link->changes()) + ' ' + PQgetvalue(r.get(), 0, 0);
+    }
+
 private:
     // The first column of a catalogue query on one table, in upper case.
     QStringList names(const QString &sql, const QString &fullTableName)

@@ -118,65 +118,6 @@ int dateTimeLength(const char *p, int len)
 
 } // namespace
 
-// ---- Link ---------------------------------------------------------------------
-
-Prepared::~Prepared() { link->release(name); }
-
-bool Link::inTransaction() const
-{
-    const PGTransactionStatusType s = PQtransactionStatus(m_conn);
-    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
-}
-
-void Link::control(const QString &sql)
-{
-    Result r(PQexec(m_conn, sql.toUtf8().constData()));
-    const ExecStatusType status = PQresultStatus(r.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw statementError(QStringLiteral("Erro ao executar o comando SQL"), sql, r.get(), m_conn);
-}
-
-Result Link::run(const std::function<PGresult *()> &call, const QString &what, const QString &sql)
-{
-    const bool guarded = inTransaction();
-    if (guarded)
-        control(QStringLiteral("SAVEPOINT kolva_statement"));
-    Result r(call());
-    const ExecStatusType status = PQresultStatus(r.get());
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) {
-        if (guarded)
-            control(QStringLiteral("RELEASE SAVEPOINT kolva_statement"));
-        return r;
-    }
-    DbError error = statementError(what, sql, r.get(), m_conn);
-    if (guarded) {
-        try {
-            control(QStringLiteral("ROLLBACK TO SAVEPOINT kolva_statement"));
-            control(QStringLiteral("RELEASE SAVEPOINT kolva_statement"));
-        } catch (const DbError &) {
-            // the connection is gone: the first failure says so
-        }
-    }
-    throw error;
-}
-
-Result Link::exec(const QString &sql, const QString &what)
-{
-    const QByteArray utf8 = sql.toUtf8();
-    return run([&] { return PQexec(m_conn, utf8.constData()); }, what, sql);
-}
-
-void Link::freeUnused()
-{
-    if (m_unused.size() < 32 || PQtransactionStatus(m_conn) == PQTRANS_INERROR)
-        return;
-    QByteArray sql;
-    for (const QByteArray &name : m_unused)
-        sql += "DEALLOCATE " + name + ";";
-    m_unused.clear();
-    exec(QString::fromUtf8(sql));
-}
-
 // ---- PgStatement ----------------------------------------------------------------
 
 PgStatement::PgStatement(std::shared_ptr<Link> link, QString sql, NumberedSql numbered)
@@ -234,12 +175,12 @@ void PgStatement::prepare(const std::vector<Oid> &types)
     if (!p) {
         const QByteArray name = m_link->newStatementName();
         const QByteArray text = m_serverSql.toUtf8();
-        PGconn *conn = m_link->conn();
-        m_link->run([&] { return PQprepare(conn, name.constData(), text.constData(), int(types.size()), types.data()); },
-                    QStringLiteral("Erro ao preparar o comando SQL"), m_sql);
+        std::vector<Result> results = m_link->run(
+            {[&](PGconn *c) { return PQsendPrepare(c, name.constData(), text.constData(), int(types.size()), types.data()); },
+             [&](PGconn *c) { return PQsendDescribePrepared(c, name.constData()); }},
+            QStringLiteral("Erro ao preparar o comando SQL"), m_sql);
         p = std::make_shared<Prepared>(m_link.get(), name);
-        p->description = m_link->run([&] { return PQdescribePrepared(conn, name.constData()); },
-                                     QStringLiteral("Erro ao preparar o comando SQL"), m_sql);
+        p->description = std::move(results[1]);
         // A statement that changes the tables is not kept: it runs once.
         if (!m_changesSchema)
             m_link->remember(key, p);
@@ -364,9 +305,12 @@ void PgStatement::execute()
         lengths[size_t(i)] = int(p.value.size());
         formats[size_t(i)] = p.kind == ParamKind::Blob ? 1 : 0;
     }
-    PGconn *conn = m_link->conn();
+    if (!m_readOnly)
+        m_link->noteChange();
     m_result = m_link->run(
-        [&] { return PQexecPrepared(conn, m_name.constData(), n, values.data(), lengths.data(), formats.data(), 0); },
+        [&](PGconn *c) {
+            return PQsendQueryPrepared(c, m_name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
+        },
         QStringLiteral("Erro ao executar o comando SQL"), m_sql);
     if (m_changesSchema)
         m_link->forgetPrepared();

@@ -1,90 +1,13 @@
 #pragma once
-// The PostgreSQL engine's connection handle and statements (internal to the
-// engine).
+// The PostgreSQL engine's statements (internal to the engine).
 #include "platform/db/Backend.h"
+#include "platform/db/PostgresLink.h"
 #include "platform/db/PostgresSql.h"
-
-#include <libpq-fe.h>
-
-#include <QHash>
 
 #include <memory>
 #include <vector>
 
 namespace kolva::db::backend::pg {
-
-struct ResultDeleter {
-    void operator()(PGresult *r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
-
-class Link;
-
-// A statement prepared on the server, shared by the statements of the same
-// text and parameter types: the server parses and plans it once per
-// connection. Freed on the server when nothing uses it any more.
-struct Prepared {
-    Prepared(Link *l, QByteArray n) : link(l), name(std::move(n)) {}
-    ~Prepared();
-    Prepared(const Prepared &) = delete;
-    Prepared &operator=(const Prepared &) = delete;
-    Link *link;
-    QByteArray name;
-    Result description;
-};
-
-// The libpq connection, shared by the connection and its statements.
-class Link {
-public:
-    explicit Link(PGconn *conn) : m_conn(conn) {}
-    ~Link()
-    {
-        m_closing = true;
-        m_prepared.clear();
-        PQfinish(m_conn);
-    }
-    Link(const Link &) = delete;
-    Link &operator=(const Link &) = delete;
-
-    PGconn *conn() const { return m_conn; }
-    bool inTransaction() const;
-
-    // Runs one libpq call that returns a result; inside a transaction under a
-    // savepoint of its own, so that a failure undoes only this statement.
-    // Throws DbError(what) on failure.
-    Result run(const std::function<PGresult *()> &call, const QString &what, const QString &sql);
-    // Runs statements without parameters (the simple protocol), guarded as run.
-    Result exec(const QString &sql, const QString &what = QStringLiteral("Erro ao executar o comando SQL"));
-    // Runs a statement without the guard (transaction control, the guard's own).
-    void control(const QString &sql);
-
-    QByteArray newStatementName() { return "kolva_" + QByteArray::number(++m_statements); }
-    // A prepared statement no longer used; freed on the server in batches.
-    void release(const QByteArray &name)
-    {
-        if (!m_closing)
-            m_unused.push_back(name);
-    }
-    void freeUnused();
-
-    // The prepared statement of a text and its parameter types, if any.
-    std::shared_ptr<Prepared> prepared(const QString &key) const { return m_prepared.value(key); }
-    void remember(const QString &key, std::shared_ptr<Prepared> prepared)
-    {
-        if (m_prepared.size() >= 500)
-            m_prepared.clear();
-        m_prepared.insert(key, std::move(prepared));
-    }
-    // After a change of tables: statements are prepared again.
-    void forgetPrepared() { m_prepared.clear(); }
-
-private:
-    PGconn *m_conn;
-    bool m_closing = false;
-    QHash<QString, std::shared_ptr<Prepared>> m_prepared;
-    qint64 m_statements = 0;
-    std::vector<QByteArray> m_unused;
-};
 
 class PgStatement final : public Statement {
 public:

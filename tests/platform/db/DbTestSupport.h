@@ -29,19 +29,25 @@ inline qlonglong count(Session &s, const QString &sql) { return s.scalar(sql).to
 
 namespace kolva::db::test {
 
-// Three orders in KOLVA_VEN.ORDEM and their items in KOLVA_FIN.ITEM.
+// Three orders in KOLVA_VEN.ORDEM.
+inline void createOrders(Session &session)
+{
+    session.executeScript(QStringLiteral(
+        "CREATE TABLE KOLVA_VEN.ORDEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(12,2),\n"
+        "  EMISSAO DATE, ALTERADO TIMESTAMP, FOTO BLOB, OBS CLOB);\n"
+        "INSERT INTO KOLVA_VEN.ORDEM VALUES (1, 'São Paulo', 10.5, '2024-01-31', '2024-01-31 10:20:30', NULL, NULL);\n"
+        "INSERT INTO KOLVA_VEN.ORDEM VALUES (2, 'santos', 20, '2024-02-29', NULL, NULL, 'texto');\n"
+        "INSERT INTO KOLVA_VEN.ORDEM VALUES (3, 'Campinas', NULL, NULL, NULL, NULL, NULL);\n"));
+}
+
+// The three orders on a session of a temporary folder.
 class OrdersFixture : public DbFixture {
 protected:
     void SetUp() override
     {
         DbFixture::SetUp();
         session = openSession();
-        session->executeScript(QStringLiteral(
-            "CREATE TABLE KOLVA_VEN.ORDEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(12,2),\n"
-            "  EMISSAO DATE, ALTERADO TIMESTAMP, FOTO BLOB, OBS CLOB);\n"
-            "INSERT INTO KOLVA_VEN.ORDEM VALUES (1, 'São Paulo', 10.5, '2024-01-31', '2024-01-31 10:20:30', NULL, NULL);\n"
-            "INSERT INTO KOLVA_VEN.ORDEM VALUES (2, 'santos', 20, '2024-02-29', NULL, NULL, 'texto');\n"
-            "INSERT INTO KOLVA_VEN.ORDEM VALUES (3, 'Campinas', NULL, NULL, NULL, NULL, NULL);\n"));
+        createOrders(*session);
     }
 
     QString names()

@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "tests/support/EngineDatabase.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -6,14 +7,18 @@
 
 using namespace kolva::db;
 using namespace kolva::db::test;
+using kolva::test::Engine;
+using kolva::test::EngineDatabase;
 
 namespace {
 
-class ReusedResultQueryTest : public OrdersFixture {
+class ReusedResultQueryTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        OrdersFixture::SetUp();
+        db = std::make_unique<EngineDatabase>(GetParam());
+        session = db->open();
+        createOrders(*session);
         q = std::make_unique<ReusedResultQuery>(session);
         q->sql() << QStringLiteral("SELECT ID, NOME FROM KOLVA_VEN.ORDEM WHERE ID >= :MINIMO ORDER BY ID");
         q->paramByName(QStringLiteral("MINIMO")).setAsInteger(1);
@@ -31,17 +36,29 @@ protected:
         return out.join(u' ');
     }
 
+    std::unique_ptr<EngineDatabase> db;
+    std::shared_ptr<Session> session;
     std::unique_ptr<ReusedResultQuery> q;
 };
 
 } // namespace
 
-TEST_F(ReusedResultQueryTest, AnUnchangedDatabaseGivesBackTheRowsWithoutRunningTheStatement)
+TEST_P(ReusedResultQueryTest, AnUnchangedDatabaseGivesBackTheRowsWithoutRunningTheStatement)
 {
     EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
     EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
     EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
-    EXPECT_EQ(q->runs(), 1);
+    if (GetParam() == Engine::SQLite) {
+        EXPECT_EQ(q->runs(), 1);
+    } else {
+        // The server tells that nothing changed by its transactions: any
+        // transaction that writes, even in another database of the server
+        // (the other tests'), runs the statement again. Over many reopens
+        // some find the server quiet.
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
+        EXPECT_LT(q->runs(), 50);
+    }
     // The fields are typed as a plain query types them.
     Query plain;
     plain.setSession(session);
@@ -53,7 +70,7 @@ TEST_F(ReusedResultQueryTest, AnUnchangedDatabaseGivesBackTheRowsWithoutRunningT
 }
 
 // Each thing that may change the rows makes the next open run the statement.
-TEST_F(ReusedResultQueryTest, AnyChangeRunsTheStatementAgain)
+TEST_P(ReusedResultQueryTest, AnyChangeRunsTheStatementAgain)
 {
     EXPECT_EQ(reopen(), QStringLiteral("1:São Paulo 2:santos 3:Campinas"));
 
@@ -68,10 +85,20 @@ TEST_F(ReusedResultQueryTest, AnyChangeRunsTheStatementAgain)
     EXPECT_EQ(q->runs(), 3);
 
     // A commit of another connection on the same database.
-    auto other = openSession(QStringLiteral("outro"));
+    auto other = db->open(QStringLiteral("outro"));
     other->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM (ID, NOME) VALUES (4, 'Itajaí')"));
     EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas 4:Itajaí"));
     EXPECT_EQ(q->runs(), 4);
+
+    // Another connection's transaction that was open at the last run and
+    // commits afterwards.
+    other->startTransaction();
+    other->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM (ID, NOME) VALUES (5, 'Chapecó')"));
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas 4:Itajaí"));
+    other->commit();
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas 4:Itajaí 5:Chapecó"));
+    other->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM WHERE ID = 5"));
+    EXPECT_EQ(reopen(), QStringLiteral("2:Santos 3:Campinas 4:Itajaí"));
 
     // Rows read inside a transaction that is then rolled back.
     session->startTransaction();
@@ -96,9 +123,11 @@ TEST_F(ReusedResultQueryTest, AnyChangeRunsTheStatementAgain)
     EXPECT_EQ(reopen(), QStringLiteral("2:Santos"));
 }
 
-TEST_F(ReusedResultQueryTest, ItsRowsCannotBeChanged)
+TEST_P(ReusedResultQueryTest, ItsRowsCannotBeChanged)
 {
     q->open();
     EXPECT_FALSE(q->canModify());
     EXPECT_ANY_THROW(q->edit());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReusedResultQueryTest, kolva::test::allEngines(), kolva::test::engineName);
