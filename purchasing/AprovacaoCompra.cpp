@@ -1,5 +1,6 @@
 #include "purchasing/AprovacaoCompra.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 #include "purchasing/CalculoTotais.h"
@@ -80,6 +81,21 @@ void aprovaOrdemCompra(db::Session &s, double sequencial, const QString &usuario
 {
     const QDateTime agora = s.serverNow();
     blocoComCommit(s, [&] {
+        // The order's row is locked before the approval is decided: another
+        // workstation approving the same order waits here, then finds it
+        // approved. (An update that changes nothing takes the row lock on
+        // every engine.)
+        const QVariantMap seq{{QStringLiteral("SEQ"), sequencial}};
+        executa(s,
+                QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET SEQUENCIAL_ORDEM_COMPRA = SEQUENCIAL_ORDEM_COMPRA "
+                               "WHERE SEQUENCIAL_ORDEM_COMPRA = :SEQ"),
+                seq);
+        if (consulta(s, QStringLiteral("SELECT APROVADO FROM KOLVA_MAT.ORDEM_COMPRA WHERE SEQUENCIAL_ORDEM_COMPRA = :SEQ"),
+                     seq)
+                .toString()
+            == QLatin1String("S"))
+            throw db::DbError(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! A Ordem de Compra já foi aprovada. "
+                                             "Por favor verifique."));
         executa(s,
                 QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET APROVADO = CASE WHEN QUANTIDADE = 0 THEN 0 ELSE 1 END, "
                                "USUARIO = :USUARIO, DATA_APROVADO = :AGORA "

@@ -131,6 +131,26 @@ TEST_P(ConcurrencyTest, SavingAnOrderTogetherQueuesOneOsgtUpdate)
                     .startsWith(QStringLiteral("Gravada por ")));
 }
 
+// Six workstations approve pending purchase order 1 at the same moment:
+// one approves it, the others are told it is approved already, and the
+// approval stays the first one's.
+TEST_P(ConcurrencyTest, APurchaseOrderIsApprovedOnce)
+{
+    const auto saidas = runWorkers(6, {QStringLiteral("aprova"), inAMoment()});
+    ASSERT_FALSE(HasFailure());
+    QStringList todas;
+    for (const QStringList &linhas : saidas)
+        todas += linhas;
+    ASSERT_EQ(todas.size(), 6);
+    EXPECT_EQ(todas.count(QStringLiteral("ok")), 1) << todas.join(u'|').toStdString();
+    EXPECT_EQ(todas.filter(QStringLiteral("recusado: OPERAÇÃO NÃO PERMITIDA! A Ordem de Compra já foi aprovada")).size(),
+              5)
+        << todas.join(u'|').toStdString();
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT APROVADO FROM KOLVA_MAT.ORDEM_COMPRA WHERE SEQUENCIAL_ORDEM_COMPRA = 1"))
+                  .toString(),
+              QStringLiteral("S"));
+}
+
 // On the server: workstations of a plant office share one. (The embedded
 // stand-in serves one workstation; its writers wait on the whole file.)
 INSTANTIATE_TEST_SUITE_P(Server, ConcurrencyTest, ::testing::Values(kolva::test::Engine::PostgreSQL),

@@ -11,6 +11,9 @@
 // Reads the labels of order 107 as the order editor does, then from START_MS
 // on moves COUNT labels of product 1001 to order 111 by number of labels, as
 // the transfer dialog does. Prints the number it was told were moved.
+//   enterprise_concurrency_worker LOCATION aprova START_MS
+// At START_MS approves purchase order 1 (the block the closing of the order
+// runs within its approver's limit). Prints "ok" or "recusado: message".
 //   enterprise_concurrency_worker LOCATION grava ORDER START_MS
 // Opens the order list of company 3 and the editor on ORDER, types a new
 // description and at START_MS presses "Gravar", as a person does. Prints
@@ -27,6 +30,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/DbControls.h"
+#include "purchasing/AprovacaoCompra.h"
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <QApplication>
@@ -66,6 +70,19 @@ int transfere(const QString &location, int count, qint64 start)
     const auto r = transferencia.transfere(
         {labeltransfer::CriterioTransferencia::QuantidadeEtiquetas, 111, QStringLiteral("1001"), double(count), 0});
     std::printf("%d\n", r.transferidas);
+    return 0;
+}
+
+int aprova(const QString &location, qint64 start)
+{
+    auto session = enterprise::openSession(location, QStringLiteral("KOLVA"));
+    waitUntil(start);
+    try {
+        purchasing::aprovaOrdemCompra(*session, 1, QStringLiteral("KOLVA"));
+        std::printf("ok\n");
+    } catch (const std::exception &e) {
+        std::printf("recusado: %s\n", e.what());
+    }
     return 0;
 }
 
@@ -110,6 +127,8 @@ int grava(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && QByteArray(argv[2]) == "aprova")
+        return aprova(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toLongLong());
     if (argc == 5 && QByteArray(argv[2]) == "grava")
         return grava(argc, argv);
     if (argc == 5 && QByteArray(argv[2]) == "transfere")
