@@ -69,10 +69,40 @@ QString serverNameOf(const QString &location)
     return out.replace(password, QStringLiteral("password=********"));
 }
 
+namespace {
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
+
+// What the options say is checked before anything is opened or created.
+void checkValues(const HostOptions &o, bool dbGiven)
+{
+    if (dbGiven && o.dbFolder.trimmed().isEmpty())
+        refuse(QStringLiteral("A opção --db precisa de uma pasta ou do endereço de um servidor."));
+    bool ok = false;
+    const qint64 company = o.company.trimmed().toLongLong(&ok);
+    if (!ok || company < 1 || company > 999999)
+        refuse(QStringLiteral("A opção --company precisa do código de uma empresa (um número inteiro de 1 a 999999): %1")
+                   .arg(o.company));
+    const QString language = o.language.trimmed();
+    if (language != QLatin1String("1") && language != QLatin1String("2") && language != QLatin1String("3"))
+        refuse(QStringLiteral("A opção --language aceita 1 (português), 2 (espanhol) ou 3 (inglês): %1").arg(o.language));
+    static const QStringList verbs = {QStringLiteral("check"),       QStringLiteral("workspace"),
+                                      QStringLiteral("print"),       QStringLiteral("print-dialog"),
+                                      QStringLiteral("order-print"), QStringLiteral("purchases"),
+                                      QStringLiteral("slips"),       QStringLiteral("init")};
+    if (!o.help && !verbs.contains(o.verb))
+        refuse(QStringLiteral("Verbo desconhecido: %1").arg(o.verb));
+}
+
+} // namespace
+
 HostOptions parseHostOptions(const QStringList &args)
 {
     HostOptions o;
-    bool verbSeen = false;
+    bool verbSeen = false, dbGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (verbSeen) {
@@ -84,7 +114,10 @@ HostOptions parseHostOptions(const QStringList &args)
                 throw std::invalid_argument(QStringLiteral("A opção %1 precisa de um valor.").arg(a).toStdString());
             return args.at(++i);
         };
-        if (a == QLatin1String("--db")) o.dbFolder = next();
+        if (a == QLatin1String("--db")) {
+            o.dbFolder = next();
+            dbGiven = true;
+        }
         else if (a == QLatin1String("--module")) o.modulePath = next();
         else if (a == QLatin1String("--user")) o.user = next();
         else if (a == QLatin1String("--company")) o.company = next();
@@ -101,6 +134,7 @@ HostOptions parseHostOptions(const QStringList &args)
     }
     if (!verbSeen)
         o.verb = o.batch ? QStringLiteral("check") : QStringLiteral("workspace");
+    checkValues(o, dbGiven);
     if (o.dbFolder.isEmpty())
         o.dbFolder = defaultDbFolder();
     if (o.serverName.isEmpty())

@@ -19,6 +19,12 @@ void showError(const QString &message, bool batch)
     QMessageBox::critical(nullptr, QStringLiteral("kolva-host"), message);
 }
 
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("Memória insuficiente para concluir a operação: confira se os arquivos indicados são os "
+                          "certos. Nada foi gravado.");
+}
+
 ErrorParts errorParts(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const db::DbError *>(&e)) {
@@ -38,11 +44,16 @@ void showError(const std::exception &e, bool batch)
         showError(QString::fromUtf8(e.what()), true);
         return;
     }
+    errorBox(e)->exec();
+}
+
+std::unique_ptr<QMessageBox> errorBox(const std::exception &e)
+{
     const ErrorParts parts = errorParts(e);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("kolva-host"), parts.text);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("kolva-host"), parts.text);
     if (!parts.details.isEmpty())
-        box.setDetailedText(parts.details);
-    box.exec();
+        box->setDetailedText(parts.details);
+    return box;
 }
 
 } // namespace kolva::hostapp

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <exception>
+#include <memory>
+
+class QMessageBox;
 
 namespace kolva::hostapp {
 
@@ -12,6 +15,12 @@ struct ErrorParts {
     QString details;
 };
 ErrorParts errorParts(const std::exception &e);
+
+// The message box of a failure (its details behind the box's own button).
+std::unique_ptr<QMessageBox> errorBox(const std::exception &e);
+
+// What the person reads when the memory ran out on an input.
+QString outOfMemoryMessage();
 
 // Shows a message as the enterprise application would: a message box, or a
 // line on standard error in batch mode.

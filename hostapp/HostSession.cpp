@@ -6,6 +6,9 @@
 #include "platform/db/Session.h"
 
 #include "platform/rtl/OutputFile.h"
+#include "platform/rtl/StaleFolders.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,13 @@ const char *const kVersionFile = "kolva-schema.sha256";
 QByteArray schemaDigest()
 {
     return enterprise::sourceDigest();
+}
+
+// The work folders of a database being made beside its folder: the name
+// is followed by the process id, so that one left by a killed run is known.
+QString workPrefix(const HostOptions &options)
+{
+    return u'.' + QFileInfo(options.dbFolder).fileName() + QStringLiteral("-novo-");
 }
 
 // Opens a database folder made by this build, refusing one of another build.
@@ -54,7 +64,8 @@ void createInPlace(const HostOptions &options)
     if (!QDir().mkpath(parent))
         throw std::runtime_error(
             QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(parent).toStdString());
-    QTemporaryDir work(parent + QStringLiteral("/.") + target.fileName() + QStringLiteral("-novo-XXXXXX"));
+    QTemporaryDir work(parent + u'/' + workPrefix(options) + QString::number(QCoreApplication::applicationPid())
+                       + QStringLiteral("-XXXXXX"));
     if (!work.isValid())
         throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de demonstração em \"%1\": %2")
                                      .arg(parent, work.errorString()).toStdString());
@@ -97,6 +108,8 @@ std::shared_ptr<db::Session> openHostSession(const HostOptions &options)
                     .toStdString());
         return session;
     }
+    // Half-made databases of runs that were killed.
+    rtl::removeStaleFolders(QFileInfo(options.dbFolder).absolutePath(), workPrefix(options));
     const QDir folder(options.dbFolder);
     if (!folder.exists() || folder.isEmpty())
         createInPlace(options);

@@ -1,5 +1,7 @@
 #include "hostapp/OrderPrintVerb.h"
 
+#include "hostapp/VerbArgs.h"
+
 #include <QFileInfo>
 
 namespace kolva::hostapp {
@@ -7,36 +9,10 @@ namespace kolva::hostapp {
 int runOrderPrintVerb(const QStringList &args, bool batch, const std::function<HostOrderPrintProc()> &entry,
                       QTextStream &out)
 {
-    const QString uso = QStringLiteral("Uso: kolva-host order-print --order N [--sheets] [--out ARQ.pdf]\n");
-    double ordem = -1;
-    bool fichas = false;
-    QString arquivo;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--order") && i + 1 < args.size()) {
-            bool ok = false;
-            ordem = args.at(++i).toDouble(&ok);
-            if (!ok || ordem <= 0) {
-                out << "Número de ordem de venda inválido: " << args.at(i) << '\n' << uso;
-                return 2;
-            }
-        } else if (a == QLatin1String("--sheets")) {
-            fichas = true;
-        } else if (a == QLatin1String("--out") && i + 1 < args.size()) {
-            arquivo = args.at(++i);
-        } else {
-            out << "Argumento desconhecido do verbo order-print: " << a << '\n' << uso;
-            return 2;
-        }
-    }
-    if (ordem <= 0) {
-        out << "Informe a ordem de venda com --order.\n" << uso;
-        return 2;
-    }
-    if (arquivo.isEmpty() && batch) {
-        out << "Sem tela, o verbo order-print grava um PDF: informe --out ARQ.pdf.\n";
-        return 2;
-    }
+    const OrderPrintArgs a = parseOrderPrintArgs(args, batch);
+    const double ordem = double(a.order);
+    const bool fichas = a.sheets;
+    const QString &arquivo = a.out;
     const QByteArray caminho = arquivo.toUtf8();
     const int paginas = entry()(ordem, fichas, arquivo.isEmpty() ? nullptr : caminho.constData());
     if (paginas < 0) {

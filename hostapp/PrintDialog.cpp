@@ -1,5 +1,7 @@
 #include "hostapp/PrintDialog.h"
 
+#include "hostapp/VerbArgs.h"
+
 #include "hostapp/HostPrintRun.h"
 #include "hostapp/HostReport.h"
 #include "hostapp/PrintLayouts.h"
@@ -466,29 +468,11 @@ void HostPrintDialog::imprime()
 }
 
 int runPrintDialogVerb(const HostOptions &options, const std::shared_ptr<db::Session> &session,
-                       const ExportLookup &exportByName, QTextStream &out)
+                       const ExportLookup &exportByName, QTextStream &)
 {
-    const QString usage = QStringLiteral("Uso: kolva-host print-dialog [--load N] [--layout EXPORTACAO]\n");
-    qint64 load = 0;
-    QString layout;
-    const QStringList &args = options.verbArgs;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--load") && i + 1 < args.size()) {
-            bool ok = false;
-            load = args.at(++i).toLongLong(&ok);
-            if (!ok)
-                throw UsageError(QStringLiteral("A opção --load precisa de um número: %1\n%2").arg(args.at(i), usage).toStdString());
-        } else if (a == QLatin1String("--layout") && i + 1 < args.size()) {
-            layout = args.at(++i);
-        } else {
-            throw UsageError(QStringLiteral("Argumento desconhecido do verbo print-dialog: %1\n%2").arg(a, usage).toStdString());
-        }
-    }
-    if (options.batch) {
-        out << "O verbo print-dialog abre uma janela: rode kolva-host com uma tela (DISPLAY) e sem --batch.\n";
-        return 2;
-    }
+    const PrintDialogArgs args = parsePrintDialogArgs(options.verbArgs, options.batch);
+    const qint64 load = args.load;
+    const QString &layout = args.layout;
     HostPrintDialog dialog(session, exportByName);
     if (load > 0 && !dialog.selectLoad(load))
         throw UsageError(QStringLiteral("Carga %1 não encontrada.").arg(load).toStdString());

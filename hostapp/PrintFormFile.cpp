@@ -1,5 +1,7 @@
 #include "hostapp/PrintFormFile.h"
 
+#include "platform/rtl/InputFile.h"
+
 #include "printing/hostform/CertificadoInspecao.h"
 
 #include <QFile>
@@ -208,13 +210,15 @@ QStringList printFormKeys()
 
 QJsonObject readPrintFormFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::invalid_argument(QStringLiteral("Não foi possível ler o formulário %1: %2")
-                                        .arg(fileName, file.errorString())
-                                        .toStdString());
+    // A form holds a few dozen values: a megabyte is far more than any.
+    QByteArray bytes;
+    try {
+        bytes = rtl::readInputFile(fileName, kMaxPrintFormBytes);
+    } catch (const rtl::InputFileError &e) {
+        throw std::invalid_argument(QStringLiteral("Formulário: %1").arg(e.message()).toStdString());
+    }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         throw std::invalid_argument(QStringLiteral("O formulário %1 não é um JSON válido (posição %2): %3")
                                         .arg(fileName)

@@ -26,8 +26,12 @@ namespace kolva::printing { class TF_CertificadoInspecao; }
 
 namespace kolva::hostapp {
 
+// The largest form file read (a form holds a few dozen values).
+inline constexpr qint64 kMaxPrintFormBytes = qint64(1) << 20;
+
 // Reads and checks the file; throws std::invalid_argument with a message in
-// Portuguese (file not readable, not a JSON object, unknown key, wrong type).
+// Portuguese (file not readable or too large, not a JSON object, unknown key,
+// wrong type).
 QJsonObject readPrintFormFile(const QString &fileName);
 
 // Sets the form's members from the object; checks every key before it sets

@@ -124,6 +124,15 @@ bool noFiles(const PrintArgs &args)
 
 } // namespace
 
+void checkPrintArgs(const QStringList &args)
+{
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
+        return;
+    const PrintArgs a = parseArgs(args);
+    if (!a.formFile.isEmpty())
+        readPrintFormFile(a.formFile);
+}
+
 int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> &session,
                  const ExportLookup &exportByName, QTextStream &out)
 {

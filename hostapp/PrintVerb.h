@@ -29,6 +29,10 @@ using ExportLookup = std::function<void *(const QString &name)>;
 // as std::invalid_argument; what the export raises (the silent abort after
 // its message among them) goes to the caller. In batch mode the module's
 // message boxes are written to standard error.
+// Reads and checks the verb's arguments and the form file they name, as
+// runPrintVerb does first; throws UsageError or std::invalid_argument.
+void checkPrintArgs(const QStringList &args);
+
 int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> &session,
                  const ExportLookup &exportByName, QTextStream &out);
 

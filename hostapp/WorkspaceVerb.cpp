@@ -2,6 +2,7 @@
 
 #include "host/kolvaexp.h"
 #include "hostapp/HostOptions.h"
+#include "hostapp/VerbArgs.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,17 +13,7 @@ namespace kolva::hostapp {
 
 int runWorkspaceVerb(const QStringList &args, bool batch, const std::function<void *(const char *)> &exportByName)
 {
-    bool modal = false;
-    for (const QString &a : args) {
-        if (a != QLatin1String("--modal"))
-            throw UsageError(QStringLiteral("Argumento desconhecido do verbo workspace: %1\n"
-                                            "Uso: kolva-host workspace [--modal]")
-                                 .arg(a)
-                                 .toStdString());
-        modal = true;
-    }
-    if (batch)
-        throw UsageError("O verbo workspace abre janelas: rode kolva-host com uma tela (DISPLAY) e sem --batch.");
+    const bool modal = parseWorkspaceArgs(args, batch);
     auto abre = reinterpret_cast<OrdemVendaExportacaoProc>(exportByName("Ex_F_OrdemVendaExportacao"));
     if (!abre)
         throw std::runtime_error("O módulo não tem a exportação Ex_F_OrdemVendaExportacao.");

@@ -5,9 +5,11 @@
 #include "hostapp/HostOptions.h"
 #include "hostapp/HostReport.h"
 #include "hostapp/HostSession.h"
+#include "hostapp/VerbArgs.h"
 #include "hostapp/ModuleLoader.h"
 #include "hostapp/WorkspaceVerb.h"
 #include "platform/db/Session.h"
+#include "platform/rtl/PrivateFolder.h"
 #include "platform/rtl/RuntimeFolder.h"
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/QtTranslations.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <new>
+#include <sys/prctl.h>
 #include <memory>
 
 using namespace kolva;
@@ -58,6 +62,9 @@ int runVerb(const hostapp::HostOptions &options, const std::shared_ptr<db::Sessi
 
 int main(int argc, char *argv[])
 {
+    // The environment holds the database password and the PIX client secret:
+    // no core file, and no other process of the user reads this one's memory.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -69,6 +76,8 @@ int main(int argc, char *argv[])
     if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     rtl::ensureRuntimeFolder();
+    // Private folders (with PDFs of people's data) of runs that were killed.
+    rtl::PrivateFolder::removeStale();
     QApplication app(argc, argv);
     // The plant offices read Portuguese whatever the machine's locale.
     ui::installPortugueseQtTranslations();
@@ -85,11 +94,25 @@ int main(int argc, char *argv[])
         out << hostapp::hostUsage();
         return 0;
     }
+    // The verb's arguments (and the files they name) before the database is
+    // opened, or made on a first run.
+    try {
+        hostapp::checkVerbArgs(options);
+    } catch (const std::exception &e) {
+        hostapp::showError(QString::fromUtf8(e.what()), batch);
+        return 2;
+    }
 
     // The slip components work on files alone: no database and no module.
     if (options.verb == QLatin1String("slips")) {
         QTextStream err(stderr);
-        return banking::cli::runSlipsVerb(options.verbArgs, out, err);
+        try {
+            return banking::cli::runSlipsVerb(options.verbArgs, out, err);
+        } catch (const std::bad_alloc &) {
+            out.flush();
+            hostapp::showError(hostapp::outOfMemoryMessage(), true);
+            return 1;
+        }
     }
 
     if (options.verb == QLatin1String("init")) {
@@ -124,6 +147,10 @@ int main(int argc, char *argv[])
             out.flush();
             hostapp::showError(QString::fromUtf8(e.what()), options.batch);
             status = 2;
+        } catch (const std::bad_alloc &) {
+            out.flush();
+            hostapp::showError(hostapp::outOfMemoryMessage(), options.batch);
+            status = 1;
         } catch (const std::exception &e) {
             out.flush();
             hostapp::showError(e, options.batch);
@@ -131,6 +158,10 @@ int main(int argc, char *argv[])
         }
         out.flush();
         module.LibExit();
+    } catch (const std::bad_alloc &) {
+        out.flush();
+        hostapp::showError(hostapp::outOfMemoryMessage(), options.batch);
+        status = 1;
     } catch (const std::exception &e) {
         out.flush();
         hostapp::showError(e, options.batch);

@@ -286,8 +286,8 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick()
     }
 }
 
-// One e-mailed order: its PDF, the mark and the notification in one
-// transaction, committed by the notification's own commit.
+// One e-mailed order: its PDF, the mark, the notification and its
+// attachment in one transaction, committed together or not at all.
 bool TF_OrdemCompraDiretaEnviar::enviaPorEmail()
 {
     db::Session &s = *sessaoGlobal();
@@ -425,8 +425,11 @@ bool TF_OrdemCompraDiretaEnviar::GeraNotificacaoEmail(std::unique_ptr<framework:
                         + deixados);
 
     const QList<QPair<QString, framework::TNotificacoes *>> lista{{n.chave.toString(), &n}};
-    if (!notificador.notificar(lista))
+    // Not queued whole: the order is not marked sent (its send is undone).
+    if (!notificador.notificar(lista)) {
         ui::showError(QStringLiteral("ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."));
+        return false;
+    }
     return n.idNotificacao.isValid();
 }
 

@@ -12,8 +12,10 @@
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
 
+#include "platform/rtl/InputFile.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <sys/mman.h>
@@ -203,6 +205,8 @@ public:
         if (!arquivo.open(QIODevice::ReadOnly))
             throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(arquivo.errorString()));
         const qint64 tamanho = arquivo.size();
+        if (!arquivo.isSequential() && tamanho > kMaximoLote)
+            throw ErroJson(rtl::tooLargeMessage(caminho, kMaximoLote));
         if (tamanho > 0 && !arquivo.isSequential()) {
             void *mapa =
                 mmap(nullptr, size_t(tamanho), PROT_READ, MAP_PRIVATE | MAP_POPULATE, arquivo.handle(), 0);
@@ -212,7 +216,12 @@ public:
                 return;
             }
         }
-        m_dados = arquivo.readAll();
+        arquivo.close();
+        try {
+            m_dados = rtl::readInputFile(caminho, kMaximoLote);
+        } catch (const rtl::InputFileError &e) {
+            throw ErroJson(e.message());
+        }
     }
     ~BytesDoLote()
     {
@@ -229,6 +238,8 @@ public:
     }
 
 private:
+    // A million slips take some 600 MB of JSON: a larger file is not a batch.
+    static constexpr qint64 kMaximoLote = qint64(1) << 30;
     void *m_mapa = nullptr;
     size_t m_tamanho = 0;
     QByteArray m_dados;
@@ -268,12 +279,40 @@ QString campoDoErro(const TslTitulo &t, const ErroCobranca &e)
     return QString();
 }
 
+// A NossoNumero of more digits than the bank's barcode holds would be cut
+// (the slip would be paid to another number): its first significant digit
+// must count in the barcode's free field. Tried by changing that digit.
+void conferirNossoNumero(TslTitulo &t, const TslCobCodBar &codigo)
+{
+    const QString original = t.NossoNumero;
+    const QString digitos = original.trimmed();
+    if (digitos.isEmpty() || !soDigitos(digitos))
+        return;
+    const qsizetype primeiro = digitos.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (primeiro < 0)
+        return;
+    QString outro = digitos;
+    outro[primeiro] = outro.at(primeiro) == u'9' ? u'1' : QChar(outro.at(primeiro).unicode() + 1);
+    t.NossoNumero = outro;
+    bool conta = true;
+    try {
+        conta = t.CodigoBarra().Codigo.mid(19) != codigo.Codigo.mid(19);
+    } catch (const ErroCobranca &) {
+        // The changed number is refused by the bank: it counted.
+    }
+    t.NossoNumero = original;
+    if (!conta)
+        throw ErroCobranca(QStringLiteral("o nosso número %1 tem dígitos demais para o código de barras do banco %2")
+                               .arg(digitos, t.Cedente.ContaBancaria.Banco.Codigo()));
+}
+
 // The barcode and typed line of one slip, as printed. An error names the
 // slip by its position and SeuNumero, and the property at fault.
 QString linhasDoTitulo(TslTitulo &t, int indice)
 {
     try {
         const TslCobCodBar codigo = t.CodigoBarra();
+        conferirNossoNumero(t, codigo);
         return QStringLiteral("Título %1: nosso número %2\nCódigo de barras : %3\nLinha digitável  : %4\n")
             .arg(indice + 1)
             .arg(t.NossoNumero, codigo.Codigo, codigo.LinhaDigitavel());
@@ -281,7 +320,8 @@ QString linhasDoTitulo(TslTitulo &t, int indice)
         QString onde = QStringLiteral("título %1").arg(indice + 1);
         if (!t.SeuNumero.trimmed().isEmpty())
             onde += QStringLiteral(" (SeuNumero %1)").arg(t.SeuNumero.trimmed());
-        const QString campo = campoDoErro(t, e);
+        const QString campo = e.mensagem().startsWith(QStringLiteral("o nosso número")) ? QStringLiteral("NossoNumero")
+                                                                                          : campoDoErro(t, e);
         if (!campo.isEmpty())
             onde += QStringLiteral(", campo ") + campo;
         throw ErroCobranca(onde + QStringLiteral(": ") + e.mensagem());

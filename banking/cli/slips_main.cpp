@@ -5,9 +5,12 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <sys/prctl.h>
 
 int main(int argc, char **argv)
 {
+    // The PIX client secret comes from the environment: no core file.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     // The slip forms need fonts: a GUI application, off screen without a display.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

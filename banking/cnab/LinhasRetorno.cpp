@@ -1,5 +1,7 @@
 #include "banking/cnab/LinhasRetorno.h"
 
+#include "platform/rtl/InputFile.h"
+
 #include "banking/SlipErrors.h"
 
 #include <QFile>
@@ -51,10 +53,13 @@ LinhasRetorno LinhasRetorno::deBytes(QByteArray dados)
 
 LinhasRetorno LinhasRetorno::carregar(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroCobranca(QStringLiteral("O arquivo %1 não pôde ser lido: %2").arg(caminho, arquivo.errorString()));
-    return deBytes(arquivo.readAll());
+    // A return file of 100,000 slips has some 40 MB: a file of more than a
+    // gigabyte is not one (a device, a disk image) and is not read.
+    try {
+        return deBytes(rtl::readInputFile(caminho, qint64(1) << 30));
+    } catch (const rtl::InputFileError &e) {
+        throw ErroCobranca(e.message());
+    }
 }
 
 qsizetype LinhasRetorno::size() const

@@ -64,11 +64,6 @@ void TF_NotifyXE::insereNotificacao(TNotificacoes &n, double id)
     p.byName(QStringLiteral("CHAVE")).setAsString(n.chave.toString());
     p.byName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(comoNumero(n.codigoEmpresa));
     s.execute(sql, p);
-    // The block's own COMMIT: inside a transaction it commits what is open
-    // and a new one starts.
-    if (s.inTransaction())
-        s.commitRetaining();
-    n.idNotificacao = id;
 }
 
 void TF_NotifyXE::insereAnexo(double id, const TAnexo &anexo)
@@ -98,6 +93,11 @@ bool TF_NotifyXE::notificar(const QList<QPair<QString, TNotificacoes *>> &pLista
     for (const auto &entrada : pListaNotificacoes) {
         TNotificacoes &n = *entrada.second;
         n.idNotificacao.clear();
+        // The notification and its attachments are queued together or not at
+        // all (one without its document would be sent as it is), inside the
+        // caller's transaction: what the caller marks as sent is committed
+        // with them or undone with them.
+        QString falha = QStringLiteral("Erro ao gerar Notificação. Erro: ");
         try {
             const double id = core::ProximoSequencial(*m_session, QStringLiteral("KOLVA.SQ_NOTIFICACAO"));
             // The names of the attachments meant for this recipient.
@@ -107,22 +107,18 @@ bool TF_NotifyXE::notificar(const QList<QPair<QString, TNotificacoes *>> &pLista
                     nomes << anexo.second.nomeArquivo.toString();
             if (TTag *lista = n.Entidade->tag(QStringLiteral("<LISTA_ANEXO>")))
                 lista->valor = nomes.join(QStringLiteral("; "));
-            insereNotificacao(n, id);
+            m_session->atomically([&] {
+                insereNotificacao(n, id);
+                falha = QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ");
+                for (const auto &anexo : n.ListaAnexos)
+                    if (paraDestinatario(anexo.second, n))
+                        insereAnexo(id, anexo.second);
+            });
+            n.idNotificacao = id;
             ultimoOk = true;
-            for (const auto &anexo : n.ListaAnexos) {
-                if (!paraDestinatario(anexo.second, n))
-                    continue;
-                try {
-                    insereAnexo(id, anexo.second);
-                    ultimoOk = true;
-                } catch (const std::exception &e) {
-                    ultimoOk = false;
-                    ui::showError(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ") + QString::fromUtf8(e.what()));
-                }
-            }
         } catch (const std::exception &e) {
             ultimoOk = false;
-            ui::showError(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()));
+            ui::showError(falha + QString::fromUtf8(e.what()));
         }
     }
     return ultimoOk;

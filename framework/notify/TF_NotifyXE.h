@@ -23,12 +23,12 @@ public:
     TF_NotifyXE();
     explicit TF_NotifyXE(db::Session &session);
 
-    // Queues every notification of the list, in order. Each notification row
-    // is committed on its own (a transaction open on the connection is
-    // committed with it and stays open); its attachments for its recipient
-    // follow. A failure is shown and the next one is tried; a notification
-    // whose row failed gets no attachments. True when the last statement run
-    // succeeded; false for an empty list.
+    // Queues every notification of the list, in order: each with its
+    // attachments for its recipient, all of them or nothing, in the caller's
+    // transaction (committed with it, undone with it; outside one, committed
+    // at once). A failure is shown, nothing of that notification stays, and
+    // the next one is tried. True when the last one was queued whole; false
+    // for an empty list.
     bool notificar(const QList<QPair<QString, TNotificacoes *>> &pListaNotificacoes);
 
     // Every tag's text replaced, letter case ignored, tag after tag.

@@ -93,7 +93,7 @@ struct ConnectOptions {
     QString location;
     QString user;              // the database user
     QString password;          // the user's password (a server's login)
-    int busyTimeoutMs = 10000; // how long to wait for another program's lock
+    int busyTimeoutMs = 8000;  // how long to wait for another program's lock
     // How messages name this session when it holds up another one
     // ("Data_Base", the second line's connection name).
     QString label;
@@ -113,6 +113,12 @@ public:
     virtual void executeScript(const QString &script) = 0;
 
     virtual void begin() = 0;
+    // Starts a transaction that is going to write. An engine whose
+    // transactions take their write locks only at the first write (and then
+    // cannot wait for them: SQLite) takes them here, waiting a bounded time
+    // for another program to finish; the others start a plain transaction.
+    // Throws DataInUseError when the wait runs out.
+    virtual void beginWrite() { begin(); }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -19,4 +19,12 @@ DbError::DbError(const QString &message, const QString &sql, const QString &back
 {
 }
 
+QString DataInUseError::text()
+{
+    return QStringLiteral("Outra estação de trabalho está usando estes dados neste momento. "
+                          "Aguarde um instante e tente de novo.");
+}
+
+DataInUseError::DataInUseError() : DbError(text()) {}
+
 } // namespace kolva::db

@@ -21,4 +21,13 @@ private:
     QString m_backendMessage;
 };
 
+// A lock another workstation (another program on the database) holds longer
+// than the bounded wait: nothing was written, and the same action can simply
+// be tried again.
+class DataInUseError : public DbError {
+public:
+    DataInUseError();
+    static QString text();
+};
+
 } // namespace kolva::db

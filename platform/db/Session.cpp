@@ -67,7 +67,7 @@ void Session::startTransaction()
 {
     if (m_inTransaction)
         throw DbError(QStringLiteral("Já existe uma transação aberta nesta sessão"));
-    m_connection->begin();
+    m_connection->beginWrite();
     m_inTransaction = true;
 }
 
@@ -93,7 +93,7 @@ void Session::commitRetaining()
         return; // every statement has committed on its own already
     m_connection->commit();
     try {
-        m_connection->begin();
+        m_connection->beginWrite();
     } catch (...) {
         m_inTransaction = false;
         throw;
@@ -105,7 +105,7 @@ void Session::atomically(const std::function<void()> &fn)
     // A transaction of its own, unless one is open: the session's, or that of
     // an enclosing atomically call.
     if (!m_inTransaction && !m_connection->inTransaction()) {
-        m_connection->begin();
+        m_connection->beginWrite();
         try {
             fn();
         } catch (...) {

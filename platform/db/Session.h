@@ -63,6 +63,9 @@ public:
 
     // ---- transactions
     bool inTransaction() const { return m_inTransaction; }
+    // Transactions of a session are there to write: they take the write
+    // locks at the start (waiting a bounded time for another program), so
+    // a transaction that has read cannot fail when it comes to write.
     void startTransaction();
     void commit();
     void rollback();

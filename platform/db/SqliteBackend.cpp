@@ -8,10 +8,14 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/OutputFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace kolva::db::backend {
@@ -31,6 +35,71 @@ void throwIfHeldBySession(sqlite3 *db, const QString &sql)
                       .arg(other),
                   sql);
 }
+
+// A short pause between two attempts at a lock. On the thread of the
+// windows, they are painted meanwhile; what the person types waits.
+void waitAWhile()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 5);
+    QThread::msleep(5);
+}
+
+// The file of the connection's folder that cannot be read: the first of
+// the main file and the schema files whose quick check fails ("" when all
+// pass).
+QString damagedFile(sqlite3 *db)
+{
+    QStringList files{QStringLiteral("main")};
+    files << SqliteBackend::schemaNames();
+    for (const QString &file : files) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = "PRAGMA " + file.toUtf8() + ".quick_check(1)";
+        bool ok = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && st
+                  && sqlite3_step(st) == SQLITE_ROW
+                  && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
+        sqlite3_finalize(st);
+        if (!ok) {
+            const char *path = sqlite3_db_filename(db, file.toUtf8().constData());
+            return path && *path ? QString::fromUtf8(path) : file.toLower() + QStringLiteral(".db");
+        }
+    }
+    return QString();
+}
+
+// Whether the file starts with the engine's header.
+bool looksLikeADatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // not readable: the engine says why
+    static const QByteArray header("SQLite format 3\0", 16);
+    return file.read(16) == header;
+}
+
+QString damagedMessage(const QString &path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("O arquivo \"%1\" do banco de dados em \"%2\" está danificado e não pode ser lido; nada foi "
+                          "gravado nele. Restaure o arquivo de uma cópia de segurança (ou, no banco de demonstração, "
+                          "apague a pasta para que seja criado de novo).")
+        .arg(info.fileName(), info.absolutePath());
+}
+
+// A file of the folder that is damaged (the engine found a page it cannot
+// read, or a file that is no database): named, in words a person reads.
+[[noreturn]] void throwDamaged(sqlite3 *db)
+{
+    QString path = damagedFile(db);
+    if (path.isEmpty()) {
+        const char *main = sqlite3_db_filename(db, "main");
+        path = main ? QString::fromUtf8(main) : QString();
+    }
+    throw DbError(damagedMessage(path));
+}
+
+bool isDamage(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; }
 
 // ---- Statement -------------------------------------------------------------
 
@@ -95,8 +164,12 @@ public:
         }
         const QString message = errorText(m_db);
         sqlite3_reset(m_stmt);
-        if (rc == SQLITE_BUSY)
+        if (rc == SQLITE_BUSY) {
             throwIfHeldBySession(m_db, m_sql);
+            throw DataInUseError();
+        }
+        if (isDamage(rc))
+            throwDamaged(m_db);
         throw DbError(QStringLiteral("Erro ao executar o comando SQL"), m_sql, message);
     }
     void reset() override { sqlite3_reset(m_stmt); }
@@ -319,6 +392,15 @@ public:
                                                  "Restaure o arquivo ou apague a pasta para recriar o banco.")
                                       .arg(options.location, file));
             }
+            // A file that does not start as a database (emptied, overwritten)
+            // is refused before anything is opened: the engine would take an
+            // empty one for a new database and write into it.
+            QStringList files{SqliteBackend::mainFileName(), SqliteBackend::catalogFileName()};
+            for (const QString &schema : SqliteBackend::schemaNames())
+                files << schema.toLower() + QStringLiteral(".db");
+            for (const QString &file : files)
+                if (dir.exists(file) && !looksLikeADatabase(dir.absoluteFilePath(file)))
+                    throw DbError(damagedMessage(dir.absoluteFilePath(file)));
         }
         m_db = openFile(m_mainPath);
         sqlite3_rollback_hook(m_db, &SqliteConnection::countRollback, this);
@@ -382,8 +464,12 @@ public:
         if (rc != SQLITE_OK) {
             const QString message = err ? QString::fromUtf8(err) : errorText(m_db);
             sqlite3_free(err);
-            if (rc == SQLITE_BUSY)
+            if (rc == SQLITE_BUSY) {
                 throwIfHeldBySession(m_db, sql);
+                throw DataInUseError();
+            }
+            if (isDamage(rc))
+                throwDamaged(m_db);
             throw DbError(QStringLiteral("Erro ao executar o comando SQL"), sql, message);
         }
     }
@@ -416,10 +502,36 @@ public:
         }
     }
 
-    // The locks are taken by the first statement, not at the start: a
-    // transaction opened but not yet used holds the other session up in
-    // nothing.
+    // A plain transaction takes its locks at its first statement. One that
+    // has read and then writes cannot wait for the write lock (the engine
+    // would deadlock, so it fails at once): transactions that will write
+    // start with beginWrite.
     void begin() override { execute(QStringLiteral("BEGIN")); }
+
+    // BEGIN IMMEDIATE takes the write lock of every file at once. While
+    // another program holds it, the attempt is repeated for up to the busy
+    // timeout, the windows of this process painted meanwhile (the busy
+    // handler cannot do that: nothing may touch the connection inside it).
+    void beginWrite() override
+    {
+        if (PendingReads::any())
+            PendingReads::drainAll();
+        const QString sql = QStringLiteral("BEGIN IMMEDIATE");
+        QElapsedTimer waited;
+        waited.start();
+        const sqlite::SessionRegistry::NoWait noWait(m_db);
+        for (;;) {
+            const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                return;
+            if (rc != SQLITE_BUSY)
+                throw DbError(QStringLiteral("Erro ao executar o comando SQL"), sql, errorText(m_db));
+            throwIfHeldBySession(m_db, sql);
+            if (waited.elapsed() >= m_options.busyTimeoutMs)
+                throw DataInUseError();
+            waitAWhile();
+        }
+    }
     void commit() override { execute(QStringLiteral("COMMIT")); }
     void rollback() override
     {
@@ -596,8 +708,12 @@ private:
     {
         sqlite3_stmt *st = nullptr;
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr);
+        if (rc != SQLITE_OK) {
+            if (isDamage(rc))
+                throwDamaged(m_db);
             throw DbError(QStringLiteral("Erro ao preparar o comando SQL"), sql, errorText(m_db));
+        }
         if (!st)
             throw DbError(QStringLiteral("Comando SQL vazio"), sql);
         return std::make_unique<SqliteStatement>(m_db, st, sql);

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
 #include <sqlite3.h>
@@ -86,6 +87,8 @@ struct Entry {
     QString folder;
     QString label;
     int timeoutMs;
+    bool noWait = false;
+    qint64 waitStartMs = 0; // when the current wait began (the monotonic clock)
 };
 
 QMutex registryMutex;
@@ -113,23 +116,35 @@ QString otherTransaction(const Entry &self)
     return QString();
 }
 
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    return clock.elapsed();
+}
+
 int onBusy(void *handle, int attempt)
 {
     auto *db = static_cast<sqlite3 *>(handle);
-    int timeoutMs = 0;
     {
         QMutexLocker lock(&registryMutex);
         Entry *self = findEntry(db);
         if (!self)
             return 0;
-        if (!otherTransaction(*self).isEmpty())
+        if (self->noWait || !otherTransaction(*self).isEmpty())
             return 0; // held by this process: waiting cannot help
-        timeoutMs = self->timeoutMs;
+        // The wait is bounded by time, not by attempts (each attempt takes
+        // longer than the sleep between them).
+        const qint64 now = monotonicMs();
+        if (attempt == 0)
+            self->waitStartMs = now;
+        if (now - self->waitStartMs >= self->timeoutMs)
+            return 0;
     }
-    constexpr int StepMs = 10;
-    if (attempt * StepMs >= timeoutMs)
-        return 0;
-    QThread::msleep(StepMs);
+    QThread::msleep(5);
     return 1;
 }
 
@@ -159,6 +174,20 @@ QString SessionRegistry::blockingSession(sqlite3 *db)
     QMutexLocker lock(&registryMutex);
     const Entry *e = findEntry(db);
     return e ? otherTransaction(*e) : QString();
+}
+
+SessionRegistry::NoWait::NoWait(sqlite3 *db) : m_db(db)
+{
+    QMutexLocker lock(&registryMutex);
+    if (Entry *e = findEntry(db))
+        e->noWait = true;
+}
+
+SessionRegistry::NoWait::~NoWait()
+{
+    QMutexLocker lock(&registryMutex);
+    if (Entry *e = findEntry(m_db))
+        e->noWait = false;
 }
 
 } // namespace kolva::db::backend::sqlite

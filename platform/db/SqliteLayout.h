@@ -32,6 +32,18 @@ public:
     // The label of another session of the folder with an open transaction
     // ("" when none).
     static QString blockingSession(sqlite3 *db);
+    // While it lives, the session's busy handler gives up at once: the
+    // caller waits by itself between attempts (with the windows painted).
+    class NoWait {
+    public:
+        explicit NoWait(sqlite3 *db);
+        ~NoWait();
+        NoWait(const NoWait &) = delete;
+        NoWait &operator=(const NoWait &) = delete;
+
+    private:
+        sqlite3 *m_db;
+    };
 };
 
 } // namespace kolva::db::backend::sqlite

@@ -1,11 +1,15 @@
 #include "platform/rtl/PrivateFolder.h"
 
 #include "platform/rtl/OutputFile.h"
+#include "platform/rtl/StaleFolders.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <QtEndian>
+
 #include <cstdlib>
+#include <sys/xattr.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -20,19 +24,49 @@ namespace {
                                  .toStdString());
 }
 
+// "kolva-<user>-": the folders of this user, followed by the process id.
+QString folderPrefix()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QString::number(::getuid());
+    // Only the characters that cannot make a path of the user name.
+    user.replace(QLatin1Char('/'), QLatin1Char('_'));
+    user.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return QStringLiteral("kolva-%1-").arg(user);
+}
+
+// Every file and folder made in the folder from now on, by whatever code
+// writes it (a PDF writer, a Word document, a copy), is created readable by
+// its owner only: a default access list of the folder takes the place of the
+// process's umask. A file system without access lists keeps the umask (the
+// folder itself stays closed to others all the same).
+void ownerOnlyForNewFiles(const char *folder)
+{
+    struct Entry {
+        quint16 tag, perm;
+        quint32 id;
+    };
+    struct Acl {
+        quint32 version;
+        Entry entries[3];
+    };
+    constexpr quint16 UserObj = 0x01, GroupObj = 0x04, Other = 0x20;
+    constexpr quint32 Undefined = 0xffffffffu;
+    const Acl acl{qToLittleEndian(quint32(2)),
+                  {{qToLittleEndian(UserObj), qToLittleEndian(quint16(7)), qToLittleEndian(Undefined)},
+                   {qToLittleEndian(GroupObj), 0, qToLittleEndian(Undefined)},
+                   {qToLittleEndian(Other), 0, qToLittleEndian(Undefined)}}};
+    ::setxattr(folder, "system.posix_acl_default", &acl, sizeof acl, 0);
+}
+
 // Created by the first call, removed at exit (static destruction).
 class Folder {
 public:
     Folder()
     {
-        QString user = qEnvironmentVariable("USER");
-        if (user.isEmpty())
-            user = QString::number(::getuid());
-        // Only the characters that cannot make a path of the user name.
-        user.replace(QLatin1Char('/'), QLatin1Char('_'));
-        QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/kolva-%1-%2-XXXXXX")
-                                                                        .arg(user)
-                                                                        .arg(::getpid()));
+        QByteArray pattern = QFile::encodeName(QDir::tempPath() + u'/' + folderPrefix() + QString::number(::getpid())
+                                               + QStringLiteral("-XXXXXX"));
         // mkdtemp creates a new folder with mode 0700 and never reuses one.
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta temporária em \"%1\".")
@@ -40,6 +74,7 @@ public:
                                          .toStdString());
         m_path = QFile::decodeName(pattern);
         m_pid = ::getpid();
+        ownerOnlyForNewFiles(pattern.constData());
     }
     ~Folder()
     {
@@ -76,6 +111,11 @@ QString safeFileName(const QString &name)
     if (base.toUtf8().size() > 255)
         refuse(name, QStringLiteral("nome longo demais"));
     return base;
+}
+
+int PrivateFolder::removeStale()
+{
+    return removeStaleFolders(QDir::tempPath(), folderPrefix());
 }
 
 QString PrivateFolder::path()

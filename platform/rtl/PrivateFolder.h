@@ -31,6 +31,10 @@ public:
     // and writable by the owner only, never executable. Returns the full path.
     // Throws std::runtime_error when the name is refused or the write fails.
     static QString writeFile(const QString &name, const QByteArray &bytes);
+
+    // Removes the private folders of this user left by processes that were
+    // killed (their process is gone); run at start-up. Returns how many.
+    static int removeStale();
 };
 
 } // namespace kolva::rtl

@@ -13,6 +13,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kolva::rtl {
 
 namespace {
@@ -76,6 +79,19 @@ bool UserSettings::contains(const QString &key, const QString &name)
 
 namespace {
 
+// The settings folder is its owner's only (it holds keys) from its
+// creation; one made open to others by an older version is closed.
+void ensurePrivateFolder(const QString &folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    if (::mkdir(name.constData(), 0700) == 0)
+        return;
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077))
+        ::chmod(name.constData(), 0700);
+}
+
 // Changes the settings file as a whole: Qt writes the changed settings into a
 // draft in a private temporary folder, the draft is read back and compared
 // with what was meant, and only then it replaces the file (with the checks of
@@ -91,7 +107,7 @@ bool changeSettings(const QString &file, const std::function<void(QSettings &)> 
     // so neither change is lost. A lock that cannot even be created (a full
     // disk, a folder not yet there) is not waited for: the write below then
     // fails with its reason, or succeeds in a folder it creates.
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    ensurePrivateFolder(QFileInfo(file).absolutePath());
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(5000) && lock.error() == QLockFile::LockFailedError)
         return failed(QStringLiteral("Não foi possível gravar o arquivo %1: outro programa o está gravando.").arg(file));

@@ -1,6 +1,8 @@
 #include "FrameworkFixture.h"
 
 #include "framework/DetailGrid.h"
+#include "platform/db/DbError.h"
+#include "tests/support/LockHolder.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -9,8 +11,10 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -241,6 +245,39 @@ TEST_F(DetailGridTest, FailingApplyRollsBackKeepsTheEditAndASecondGravaSaves)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIS.PAIS WHERE ID_PAIS = 900")), 0);
     EXPECT_FALSE(q.updatesPending());
     EXPECT_EQ(q.state(), db::DataSetState::Browse);
+}
+
+TEST_F(DetailGridTest, DataHeldByAnotherProgramIsWaitedForThenToldInPortugueseWithTheEditKept)
+{
+    // Another workstation (another program) keeps the write lock longer than
+    // the save waits for it. Meanwhile the window is painted and its timers
+    // run; then the person is told in Portuguese, the typed values stay, and
+    // the next "Grava" saves them.
+    kolva::db::test::LockHolder outraEstacao;
+    ASSERT_TRUE(outraEstacao.start(dir.filePath(QStringLiteral("kolva_fis.db")), 60000));
+    script.onModal([&](QDialog &) {
+        q.fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Nome novo"));
+        int batidas = 0;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] { ++batidas; });
+        relogio.start(200);
+        QElapsedTimer espera;
+        espera.start();
+        editor->B_Grava->click();
+        relogio.stop();
+        EXPECT_GE(espera.elapsed(), 4000) << "the save did not wait for the other program";
+        EXPECT_GE(batidas, 10) << "the window's events did not run while the save waited";
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_EQ(script.messages()[0].text, db::DataInUseError::text());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(q.state(), db::DataSetState::Edit);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Nome novo"));
+        outraEstacao.kill();
+        editor->B_Grava->click();
+        EXPECT_FALSE(editor->isVisible());
+    });
+    editor->AlteraRegistro(q);
+    EXPECT_EQ(descricao(900), QStringLiteral("Nome novo"));
 }
 
 TEST_F(DetailGridTest, NewRecordThroughNovoAndGrava)

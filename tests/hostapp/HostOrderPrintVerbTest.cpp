@@ -51,7 +51,7 @@ TEST(HostOrderPrintVerb, BadArgumentsEndWithAMessage)
     const Execucao semOrdem = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("order-print"), QStringLiteral("--out"),
                                          dir.filePath(QStringLiteral("x.pdf"))});
     EXPECT_EQ(semOrdem.status, 2);
-    EXPECT_TRUE(semOrdem.saida.contains(QStringLiteral("--order"))) << semOrdem.saida.toStdString();
+    EXPECT_TRUE(semOrdem.erro.contains(QStringLiteral("--order"))) << semOrdem.erro.toStdString();
     const Execucao semArquivo = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("order-print"),
                                            QStringLiteral("--order"), QStringLiteral("119")});
     EXPECT_EQ(semArquivo.status, 2);

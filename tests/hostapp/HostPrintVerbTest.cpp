@@ -472,8 +472,8 @@ TEST(HostPrintVerb, DocumentNumberMustFitTheLots)
             << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.txt"))));
     }
-    auto session = kolva::enterprise::openSession(db);
-    EXPECT_EQ(lot(*session, 5), QStringLiteral("-/0"));
+    // Refused before anything was opened: no database was even made.
+    EXPECT_FALSE(QFileInfo::exists(db));
 }
 
 namespace {
@@ -629,5 +629,6 @@ TEST(HostPrintVerb, PrintDialogNeedsADisplay)
     ASSERT_TRUE(dir.isValid());
     const HostRun run = kolvaHost({QStringLiteral("--db"), dir.filePath(QStringLiteral("db")), QStringLiteral("print-dialog")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("O verbo print-dialog abre uma janela"))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("O verbo print-dialog abre uma janela"))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("db")))) << "refused before the database was made";
 }

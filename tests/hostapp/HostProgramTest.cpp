@@ -5,8 +5,10 @@
 #include "hostapp/HostSession.h"
 #include "enterprise/Enterprise.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -372,4 +374,162 @@ TEST(HostReport, AMessageBoxShowsTheDatabaseFailureShortWithTheStatementBehindDe
     const std::runtime_error plain("Verbo desconhecido: fly");
     EXPECT_EQ(hostapp::errorParts(plain).text, QStringLiteral("Verbo desconhecido: fly"));
     EXPECT_TRUE(hostapp::errorParts(plain).details.isEmpty());
+}
+
+namespace {
+
+// The id of a real process that has ended.
+qint64 endedProcessId()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(p.waitForStarted(10000));
+    const qint64 pid = p.processId();
+    p.waitForFinished(10000);
+    return pid;
+}
+
+void folderWithFile(const QString &path)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+    QFile f(path + QStringLiteral("/certificado.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 dados de pessoas");
+}
+
+} // namespace
+
+TEST(HostProgram, AtStartFoldersLeftByKilledRunsOfThisUserAreRemovedAndLiveOnesKept)
+{
+    // A killed database creation leaves its hidden work folder beside the
+    // database; a killed run leaves its private folder (with PDFs) in the
+    // temporary folder.
+    QTemporaryDir dir, temp;
+    const qint64 dead = endedProcessId();
+    ASSERT_GT(dead, 0);
+    const qint64 alive = QCoreApplication::applicationPid();
+    const QString deadWork = dir.filePath(QStringLiteral(".db-novo-%1-Ab12Cd").arg(dead));
+    const QString liveWork = dir.filePath(QStringLiteral(".db-novo-%1-Ef34Gh").arg(alive));
+    const QString deadPrivate = temp.filePath(QStringLiteral("kolva-tester-%1-Ij56Kl").arg(dead));
+    const QString livePrivate = temp.filePath(QStringLiteral("kolva-tester-%1-Mn78Op").arg(alive));
+    for (const QString &f : {deadWork, liveWork, deadPrivate, livePrivate})
+        folderWithFile(f);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QStringLiteral("USER"), QStringLiteral("tester"));
+    const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), dir.filePath(QStringLiteral("db")),
+                                 QStringLiteral("check")},
+                                env);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(deadWork));
+    EXPECT_FALSE(QFileInfo::exists(deadPrivate));
+    EXPECT_TRUE(QFileInfo::exists(liveWork + QStringLiteral("/certificado.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(livePrivate + QStringLiteral("/certificado.pdf")));
+}
+
+TEST(HostProgram, BadOptionsAreRefusedNamingThemBeforeTheDatabaseIsMade)
+{
+    struct Case {
+        QStringList args;
+        const char *named; // what the message must name
+    } cases[] = {
+        {{QStringLiteral("--company"), QStringLiteral("abc"), QStringLiteral("check")}, "--company"},
+        {{QStringLiteral("--company"), QStringLiteral("-1"), QStringLiteral("check")}, "--company"},
+        {{QStringLiteral("--language"), QStringLiteral("9"), QStringLiteral("check")}, "--language"},
+        {{QStringLiteral("imprimir")}, "Verbo desconhecido: imprimir"},
+        {{QStringLiteral("print"), QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+          QStringLiteral("abc")},
+         "--load"},
+        {{QStringLiteral("order-print"), QStringLiteral("--order"), QStringLiteral("99999999999999999999"),
+          QStringLiteral("--out"), QStringLiteral("/tmp/x.pdf")},
+         "--order"},
+        {{QStringLiteral("print"), QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--form"),
+          QStringLiteral("/dev/zero")},
+         "/dev/zero não é um arquivo comum"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("db"));
+        const HostRun run = runHost(QStringList{QStringLiteral("--batch"), QStringLiteral("--db"), db} + c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 2) << what << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.named))) << what << ": " << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(db)) << what << ": the database was made before the refusal";
+    }
+    // An empty --db is not the default folder.
+    const HostRun empty = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), QString(), QStringLiteral("check")});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("--db"))) << empty.err.toStdString();
+}
+
+TEST(HostProgram, ASlipBatchThatIsNoBatchEndsWithAMessageNotAnAbort)
+{
+    // A device that never ends, and a (sparse) file of 2 GB.
+    QTemporaryDir dir;
+    QFile huge(dir.filePath(QStringLiteral("lote.json")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(2) << 30));
+    huge.close();
+    const struct {
+        QString file;
+        const char *said;
+    } cases[] = {{QStringLiteral("/dev/zero"), "não é um arquivo comum"}, {huge.fileName(), "é grande demais"}};
+    for (const auto &c : cases) {
+        const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("slips"), QStringLiteral("--batch"), c.file});
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("bad_alloc"))) << run.err.toStdString();
+    }
+}
+
+TEST(HostProgram, ADamagedSchemaFileIsNamedInPortugueseAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ilegível)");
+    };
+    auto overwrite = [](const QString &path, const QByteArray &bytes, qint64 at) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (at < 0)
+            ASSERT_TRUE(f.resize(0));
+        else
+            ASSERT_TRUE(f.seek(at));
+        f.write(bytes);
+    };
+    // A schema file emptied, one that is no database at all, and one whose
+    // pages past the header were overwritten.
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        qint64 at; // -1: the file is replaced by the bytes
+    } cases[] = {
+        {"kolva_ven.db", QByteArray(), -1},
+        {"kolva_pcp.db", QByteArray(4096, 'x'), -1},
+        {"kolva_ven.db", QByteArray(16384, '\xff'), 4096},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir copy;
+        const QString folder = copy.filePath(QStringLiteral("db"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString &name : QDir(db).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(db + u'/' + name, folder + u'/' + name));
+        const QString damaged = folder + u'/' + QString::fromLatin1(c.file);
+        overwrite(damaged, c.bytes, c.at);
+        const QByteArray before = bytesOf(damaged);
+        const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), folder, QStringLiteral("print"),
+                                     QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                     QStringLiteral("2"), QStringLiteral("--out"), copy.filePath(QStringLiteral("c.pdf"))});
+        const std::string what = std::string(c.file) + " at " + std::to_string(c.at) + ": " + run.err.toStdString();
+        EXPECT_NE(run.status, 0) << what;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.file)))) << what;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("danificado"))) << what;
+        for (const char *english : {"malformed", "not a database", "no such table"})
+            EXPECT_FALSE(run.err.contains(QLatin1String(english))) << what;
+        EXPECT_EQ(bytesOf(damaged), before) << what << ": the damaged file was written";
+    }
 }

@@ -3,6 +3,7 @@
 #include "tests/purchasing/EnvioFixture.h"
 
 #include "platform/rtl/PrivateFolder.h"
+#include "tests/support/LockHolder.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -235,6 +236,51 @@ TEST_F(EnvioCompraTest, AFailedNotificationLeavesItsOrderUnsentAndTheNextSupplie
     EXPECT_EQ(enviada(ano, 53).toInt(), 1);
     EXPECT_EQ(notificacao("DESTINATARIO", QString::number(ano) + QStringLiteral("53")).toString(), QString()); // entity 4 has no "CP" address
     EXPECT_EQ(notificacoes(), 1);
+}
+
+TEST_F(EnvioCompraTest, AnAttachmentBlockedByAnotherProgramsLockSendsNothingAndTellsThePerson)
+{
+    // Right after the notification row is written, another program takes
+    // the lock of the file the attachment's number comes from and keeps it
+    // past the wait: the attachment cannot be written. Nothing of the send
+    // may stay (a notification without its PDF would go out as it is, and
+    // the order would show as sent).
+    criaOrdem(ano, 50, 500);
+    kolva::db::test::LockHolder outroPrograma;
+    bool travou = false;
+    db::RoutineRegistry::global().addFunction(QStringLiteral("KOLVA.TESTE_TRAVA_CATALOGO"), 0,
+                                              [&](db::Session &, const QVariantList &) -> QVariant {
+                                                  if (!travou)
+                                                      travou = outroPrograma.start(
+                                                          dir.filePath(QStringLiteral("kolva_catalog.db")), 15000, true);
+                                                  return 1;
+                                              });
+    executa(QStringLiteral("CREATE TRIGGER KOLVA.TR_TRAVA_CATALOGO AFTER INSERT ON NOTIFICACAO "
+                           "BEGIN SELECT KOLVA_TESTE_TRAVA_CATALOGO(); END"));
+    TF_OrdemCompraDireta &lista = listaComMarcadas({{ano, 50}});
+    script.answer(ui::Result::Yes);
+    envia(lista, [&](TF_OrdemCompraDiretaEnviar &envio) { envio.b_Enviar->click(); });
+    outroPrograma.kill();
+    ASSERT_TRUE(travou);
+    const QStringList t = textos();
+    ASSERT_GE(t.size(), 2) << t.join(u'|').toStdString();
+    EXPECT_EQ(t.back(), kErroNotificacao) << t.join(u'|').toStdString();
+    EXPECT_EQ(enviada(ano, 50).toInt(), 0);
+    EXPECT_EQ(notificacoes(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO_ANEXO")).toInt(), 0);
+
+    // Tried again once the other program is done: sent whole.
+    executa(QStringLiteral("DROP TRIGGER KOLVA.TR_TRAVA_CATALOGO"));
+    script.clear();
+    TF_OrdemCompraDireta &outra = listaComMarcadas({{ano, 50}});
+    script.answer(ui::Result::Yes);
+    envia(outra, [&](TF_OrdemCompraDiretaEnviar &envio) { envio.b_Enviar->click(); });
+    EXPECT_EQ(enviada(ano, 50).toInt(), 1);
+    EXPECT_EQ(notificacoes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO_ANEXO")).toInt(), 1);
+    // The function outlives this test: it no longer reaches its locals.
+    db::RoutineRegistry::global().addFunction(QStringLiteral("KOLVA.TESTE_TRAVA_CATALOGO"), 0,
+                                              [](db::Session &, const QVariantList &) -> QVariant { return 1; });
 }
 
 TEST_F(EnvioCompraTest, CrossedYearsAndNumbersSendOnlyTheTickedOrders)

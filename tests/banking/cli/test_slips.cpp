@@ -506,6 +506,11 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
                         "negativo no código de barras")},
         {"slip number with a letter", "e3.json", lote(QByteArray(kTitulo341).replace("12345678", "1234A678")), false,
          QStringLiteral("título 1 (SeuNumero FAT-001), campo NossoNumero: 'A' não é um valor inteiro válido")},
+        {"slip number longer than the bank's barcode holds", "e5.json",
+         lote(QByteArray(kTitulo341).replace("\"12345678\"", "\"" + QByteArray(60, '7') + "\"")), false,
+         QStringLiteral("título 1 (SeuNumero FAT-001), campo NossoNumero: o nosso número %1 tem dígitos demais para o "
+                        "código de barras do banco 341")
+             .arg(QString(60, u'7'))},
         {"unknown bank", "e4.json", lote(QByteArray(kTitulo341).replace(R"("Banco": "341")", R"("Banco": "998")")),
          false,
          QStringLiteral("título 1 (SeuNumero FAT-001), campo Cedente.ContaBancaria.Banco: ")},

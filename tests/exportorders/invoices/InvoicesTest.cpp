@@ -101,12 +101,11 @@ TEST_F(NumeroInvoiceTest, TwoSessionsNeverGetTheSameNumberAndARollbackGivesNothi
     parametros(1, 41, QStringLiteral("EX"));
     auto outra = enterprise::openSession(dir.path());
     // The first session numbers inside its save and has not finished it yet:
-    // the second cannot take a number meanwhile (it gets no stale value).
+    // the second cannot start a save meanwhile (it gets no stale value).
     session->startTransaction();
     EXPECT_EQ(proximoNumeroInvoice(*session, 1), QStringLiteral("42/EX"));
-    outra->startTransaction();
-    EXPECT_THROW(proximoNumeroInvoice(*outra, 1), db::DbError);
-    outra->rollback();
+    EXPECT_THROW(outra->startTransaction(), db::DbError);
+    EXPECT_FALSE(outra->inTransaction());
     session->commit();
     outra->startTransaction();
     EXPECT_EQ(proximoNumeroInvoice(*outra, 1), QStringLiteral("43/EX"));

@@ -158,7 +158,8 @@ TEST_F(NotifyTest, FailuresAreShownAndTheLoopGoesOn)
                             TAnexo{QStringLiteral("sumiu.pdf"), dir.filePath(QStringLiteral("sumiu.pdf")), QString(), 0}});
     auto n2 = nova(QStringLiteral("202"), 1, QStringLiteral("recusada"));
     TF_NotifyXE writer(*session);
-    // The second fails: the result is false, the first stays queued.
+    // The first's attachment cannot be read, the second is refused: both are
+    // shown, and neither stays queued (the first not without its document).
     EXPECT_FALSE(writer.notificar({{QStringLiteral("201"), n1.get()}, {QStringLiteral("202"), n2.get()}}));
     const auto msgs = script.messages();
     ASSERT_EQ(msgs.size(), 2u);
@@ -166,9 +167,9 @@ TEST_F(NotifyTest, FailuresAreShownAndTheLoopGoesOn)
     EXPECT_TRUE(msgs[1].text.startsWith(QStringLiteral("Erro ao gerar Notificação. Erro: ")));
     EXPECT_TRUE(msgs[1].text.contains(QStringLiteral("fila cheia")));
     EXPECT_EQ(msgs[1].kind, ui::MessageKind::Error);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO_ANEXO")).toInt(), 0);
-    EXPECT_TRUE(n1->idNotificacao.isValid());
+    EXPECT_FALSE(n1->idNotificacao.isValid());
     EXPECT_FALSE(n2->idNotificacao.isValid());
     // Reversed, the last statement succeeds: true.
     script.clear();
@@ -176,18 +177,30 @@ TEST_F(NotifyTest, FailuresAreShownAndTheLoopGoesOn)
     EXPECT_FALSE(writer.notificar({}));
 }
 
-TEST_F(NotifyTest, TheNotificationCommitsWhatIsOpenAndTheTransactionGoesOn)
+TEST_F(NotifyTest, TheNotificationAndItsAttachmentsGoWithTheCallersTransaction)
 {
-    session->startTransaction();
-    session->execute(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET ENVIADA = 1 WHERE NUMERO_ORDEM_COMPRA = 1"));
-    auto n = nova(QStringLiteral("301"), 1, QStringLiteral("x"));
-    TF_NotifyXE writer(*session);
-    ASSERT_TRUE(writer.notificar({{QStringLiteral("301"), n.get()}}));
-    EXPECT_TRUE(session->inTransaction());
-    session->execute(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET ENVIADA = 1 WHERE NUMERO_ORDEM_COMPRA = 2"));
-    session->rollback();
-    // Committed with the notification: the first update; after it: rolled back.
-    EXPECT_EQ(valor(QStringLiteral("SELECT ENVIADA FROM KOLVA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1")).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT ENVIADA FROM KOLVA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 2")).toInt(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO WHERE CHAVE = '301'")).toInt(), 1);
+    // What the caller marks as sent, the notification and its attachment are
+    // committed together, or undone together.
+    QFile pdf(dir.filePath(QStringLiteral("ordem.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4");
+    pdf.close();
+    for (const bool confirma : {false, true}) {
+        session->startTransaction();
+        session->execute(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET ENVIADA = 1 WHERE NUMERO_ORDEM_COMPRA = 1"));
+        auto n = nova(QStringLiteral("301"), 1, QStringLiteral("x"));
+        n->ListaAnexos.append({QStringLiteral("ordem.pdf"), TAnexo{QStringLiteral("ordem.pdf"), pdf.fileName(), QString(), 0}});
+        TF_NotifyXE writer(*session);
+        ASSERT_TRUE(writer.notificar({{QStringLiteral("301"), n.get()}}));
+        EXPECT_TRUE(session->inTransaction());
+        if (confirma)
+            session->commit();
+        else
+            session->rollback();
+        const int esperado = confirma ? 1 : 0;
+        EXPECT_EQ(valor(QStringLiteral("SELECT ENVIADA FROM KOLVA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1")).toInt(),
+                  esperado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO WHERE CHAVE = '301'")).toInt(), esperado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO_ANEXO")).toInt(), esperado);
+    }
 }

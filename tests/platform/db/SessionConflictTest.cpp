@@ -64,11 +64,15 @@ TEST_F(SessionConflictTest, AWriteBlockedByTheOtherSessionsTransactionFailsAtOnc
 
 TEST_F(SessionConflictTest, FlowsThatUseBothLinesInTurnWork)
 {
-    // A transaction that has not touched the database yet holds nobody up.
+    // A transaction is started to write: it holds the write lock from its
+    // start, so the other line's write is refused at once, naming it, and
+    // goes through once the transaction is over. Reads go on meanwhile.
     session->startTransaction();
+    EXPECT_THROW(line.session()->execute("UPDATE KOLVA_VEN.ORDEM SET NOME = 'linha' WHERE ID = 2"), DbError);
+    EXPECT_EQ(count(*line.session(), "SELECT COUNT(*) FROM KOLVA_VEN.ORDEM"), 3);
+    session->rollback();
     line.session()->execute("UPDATE KOLVA_VEN.ORDEM SET NOME = 'linha' WHERE ID = 2");
     EXPECT_EQ(count(*session, "SELECT COUNT(*) FROM KOLVA_VEN.ORDEM WHERE NOME = 'linha'"), 1);
-    session->rollback();
     // Host saves, then the second line saves through a query, then the host reads it.
     session->startTransaction();
     session->execute("UPDATE KOLVA_VEN.ORDEM SET VALOR = 11 WHERE ID = 1");

@@ -88,6 +88,22 @@ TEST(PrivateFolder, WritesOwnerOnlyFilesAndReplacesThem)
         EXPECT_FALSE(e.startsWith(QStringLiteral("Anexo Março.pdf."))) << e.toStdString();
 }
 
+TEST(PrivateFolder, FilesAndFoldersMadeThereByAnyWriterAreTheOwnersOnlyFromTheStart)
+{
+    // Writers other than writeFile (a PDF writer, a Word document, a copy)
+    // create their files with the process's umask; the folder gives them
+    // their final mode at creation.
+    const mode_t previous = ::umask(022);
+    QFile plain(PrivateFolder::filePath(QStringLiteral("relatorio.pdf")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    EXPECT_EQ(modeOf(plain.fileName()), mode_t(0600)) << "open to others while being written";
+    plain.close();
+    const QString sub = PrivateFolder::path() + QStringLiteral("/anexos");
+    ASSERT_TRUE(QDir().mkdir(sub));
+    EXPECT_EQ(modeOf(sub), mode_t(0700));
+    ::umask(previous);
+}
+
 TEST(PrivateFolder, RefusedNameWritesNothing)
 {
     QTemporaryDir outside;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using kolva::rtl::UserSettings;
@@ -58,6 +62,75 @@ TEST_F(UserSettingsFixture, FolderCreatedOnFirstWriteAndUnwritableFileReported)
     // A folder where the file cannot be written: the call says so.
     UserSettings::setFolder(QStringLiteral("/proc/kolva-nao-existe"));
     EXPECT_FALSE(UserSettings::setValue(QStringLiteral("Sons"), QStringLiteral("Erro"), QStringLiteral("y")));
+}
+
+// Watches a folder from another thread while the settings are written, and
+// keeps every mode a settings file (or the temporary file it is written
+// through) had at any moment.
+class ModeWatcher {
+public:
+    explicit ModeWatcher(const QString &folder)
+        : m_thread([this, folder] {
+              while (!m_stop) {
+                  const QDir dir(folder);
+                  for (const QString &name : dir.entryList({QStringLiteral("kolva.ini*")}, QDir::Files | QDir::Hidden)) {
+                      if (name.endsWith(QLatin1String(".lock")))
+                          continue; // the lock file holds only a process id
+                      struct stat st {};
+                      if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0)
+                          m_modes |= st.st_mode & 077;
+                  }
+              }
+          })
+    {
+    }
+    ~ModeWatcher() { stop(); }
+    mode_t stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_modes;
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<mode_t> m_modes{0};
+    std::thread m_thread;
+};
+
+TEST_F(UserSettingsFixture, TheFileAndItsFolderAreTheOwnersOnlyFromTheirCreation)
+{
+    // With a umask that lets everybody read, what is created with a mode of
+    // its own shows it; a file made open and closed afterwards shows too.
+    const mode_t previous = ::umask(0);
+    const QString folder = dir.filePath(QStringLiteral("config/kolva"));
+    UserSettings::setFolder(folder);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
+    ModeWatcher watcher(dir.filePath(QStringLiteral("config")) + QStringLiteral("/kolva"));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(UserSettings::setValue(QStringLiteral("Software\\Kolva\\Mail"), QStringLiteral("Senha"),
+                                           QStringLiteral("chave-%1").arg(i)));
+    const mode_t seen = watcher.stop();
+    ::umask(previous);
+    EXPECT_EQ(seen, mode_t(0)) << "a settings file was open to others for a moment: " << std::oct << seen;
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0700));
+    ASSERT_EQ(::stat(QFile::encodeName(UserSettings::filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+}
+
+TEST_F(UserSettingsFixture, AnOlderFolderOpenToOthersIsClosed)
+{
+    const QString folder = dir.filePath(QStringLiteral("kolva"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    UserSettings::setFolder(folder);
+    ASSERT_TRUE(UserSettings::setValue(QStringLiteral("Sons"), QStringLiteral("Erro"), QStringLiteral("/x/Erro.wav")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0700));
 }
 
 } // namespace

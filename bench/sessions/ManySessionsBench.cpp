@@ -1,0 +1,188 @@
+// Eight workstations on one database folder at once for a minute (set
+// KOLVA_BENCH_SECONDS for another length), each person pausing a second
+// between two actions (KOLVA_BENCH_PAUSE_MS; 0 for none): two print the certificate of one
+// load, two add invoices to one order, two save orders, two send purchase
+// orders by e-mail; each is a program of its own (kolva-session-worker).
+// Reported: the rounds done, the failures a person would have been shown,
+// the anomalies found in the database afterwards (a damaged file, an invoice
+// number given twice, a notification without its attachment, rounds reported
+// done but missing from the database, an order whose last save is not the
+// one stored, a worker that died) and the longest single round of any worker.
+#include "enterprise/Enterprise.h"
+#include "platform/db/Param.h"
+#include "platform/db/Session.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <iostream>
+
+using namespace kolva;
+
+namespace {
+
+// Approved, unsent purchase orders of company 1 for the e-mail senders.
+void purchaseOrder(db::Session &s, int year, int number)
+{
+    db::Params p;
+    const QString sql = QStringLiteral(
+        "INSERT INTO KOLVA_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, SEQUENCIAL_ORDEM_COMPRA, "
+        "NUMERO_ORDEM, CODIGO_EMPRESA, CODIGO_FORNECEDOR, ID_CATEGORIA_COMPRA_DIRETA, CODIGO_INDICE, "
+        "DATA_CRIACAO, USUARIO_CRIACAO, DATA_EMISSAO, PREVISAO_ENTREGA, SEQUENCIAL_LOCAL_ENTREGA, TIPO_FRETE, "
+        "FRETE, DESCONTO, TIPO_DESCONTO, ACRESCIMOS, TIPO_ACRESCIMO, DESCONTO2, IPI, VALOR_TOTAL, DIRETA, "
+        "WORKFLOW, APROVADO, DATA_APROVADO, ENVIADA, ORIGEM) VALUES (:A, :N, :S, :T, 1, 500, 2, 1, :D, 'KOLVA', "
+        ":D2, :P, 1, 'C', 0, 0, 'P', 0, 'P', 0, 0, 55, 1, 0, 'S', :D3, 0, 'C')");
+    p.parse(sql);
+    const QDate today = QDate::currentDate();
+    const QVariantList values{year, number, year * 1000 + number, QStringLiteral("%1/%2").arg(year).arg(number),
+                              today, today, today.addDays(10), today};
+    for (int i = 0; i < values.size(); ++i)
+        p[i].setValue(values[i]);
+    s.execute(sql, p);
+    db::Params item;
+    const QString itemSql = QStringLiteral(
+        "INSERT INTO KOLVA_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, "
+        "QUANTIDADE, CODIGO_UNIDADE_MEDIDA, VALOR_UNITARIO, PERCENTUAL_IPI, VALOR_TOTAL, MARCA, APROVADO) "
+        "VALUES (:I, :A, :N, 1001, 10, 'UN', 5.5, 0, 55, 'ACME', 1)");
+    item.parse(itemSql);
+    item[0].setValue(90000 + number);
+    item[1].setValue(year);
+    item[2].setValue(number);
+    s.execute(itemSql, item);
+}
+
+struct Worker {
+    QString role;
+    int order = 0;
+    std::unique_ptr<QProcess> process;
+    int ops = 0, failures = 0;
+    qint64 longestMs = 0;
+};
+
+qlonglong number(db::Session &s, const QString &sql) { return s.scalar(sql).toLongLong(); }
+
+void BM_EightWorkstationsOnOneFolder(benchmark::State &state)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "bench_sessions";
+        static char *argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    const int seconds = qEnvironmentVariableIsSet("KOLVA_BENCH_SECONDS") ? qEnvironmentVariableIntValue("KOLVA_BENCH_SECONDS")
+                                                                          : 60;
+    const int pauseMs = qEnvironmentVariableIsSet("KOLVA_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KOLVA_BENCH_PAUSE_MS")
+                                                                           : 1000;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        enterprise::registerRoutines();
+        auto session = enterprise::createDatabase(dir.path());
+        const int year = QDate::currentDate().year();
+        for (int n : {71, 72})
+            purchaseOrder(*session, year, n);
+        const qlonglong invoicesBefore = number(*session, QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE"));
+
+        std::vector<Worker> workers;
+        for (const auto &[role, order] : std::vector<std::pair<QString, int>>{
+                 {QStringLiteral("print"), 0}, {QStringLiteral("print"), 0},
+                 {QStringLiteral("invoice"), 0}, {QStringLiteral("invoice"), 0},
+                 {QStringLiteral("order"), 101}, {QStringLiteral("order"), 102},
+                 {QStringLiteral("purchase"), 71}, {QStringLiteral("purchase"), 72}}) {
+            Worker w;
+            w.role = role;
+            w.order = order;
+            w.process = std::make_unique<QProcess>();
+            w.process->start(QStringLiteral(KOLVA_SESSION_WORKER),
+                             {role, dir.path(), QString::number(seconds), QString::number(order),
+                              QString::number(pauseMs)});
+            workers.push_back(std::move(w));
+        }
+        int failures = 0, anomalies = 0, ops = 0, invoiceOps = 0, purchaseOps = 0;
+        qint64 longest = 0;
+        static const QRegularExpression summary(QStringLiteral("ops=(\\d+) failures=(\\d+) longest_ms=(\\d+)"));
+        for (Worker &w : workers) {
+            const bool finished = w.process->waitForFinished((seconds + 120) * 1000);
+            const QString out = QString::fromUtf8(w.process->readAllStandardOutput());
+            const QString errors = QString::fromUtf8(w.process->readAllStandardError());
+            const auto m = summary.match(out);
+            if (!finished || w.process->exitStatus() != QProcess::NormalExit || w.process->exitCode() != 0
+                || !m.hasMatch()) {
+                ++anomalies;
+                std::cerr << w.role.toStdString() << ": o processo não terminou bem\n";
+            } else {
+                w.ops = m.captured(1).toInt();
+                w.failures = m.captured(2).toInt();
+                w.longestMs = m.captured(3).toLongLong();
+            }
+            // What the person would have seen (the toolkit's own notes are left out).
+            for (const QString &line : errors.split(u'\n'))
+                if (line.startsWith(QLatin1String("falha")))
+                    std::cerr << w.role.toStdString() << ": " << line.toStdString() << '\n';
+            if (w.role == QLatin1String("order") && w.ops > w.failures) {
+                // The last save of the order is the one in the database.
+                db::Params p;
+                p.add(QStringLiteral("ID")).setAsInteger(w.order);
+                const QString saved = session->scalar(QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA "
+                                                                     "WHERE ID_ORDEM_VENDA = :ID"), p).toString();
+                if (w.failures == 0 && saved != QStringLiteral("Ordem salva %1").arg(w.ops)) {
+                    ++anomalies;
+                    std::cerr << "ordem " << w.order << ": gravada \"" << saved.toStdString() << "\" depois de "
+                              << w.ops << " gravações\n";
+                }
+            }
+            failures += w.failures;
+            ops += w.ops;
+            longest = std::max(longest, w.longestMs);
+            if (w.role == QLatin1String("invoice"))
+                invoiceOps += w.ops - w.failures;
+            if (w.role == QLatin1String("purchase"))
+                purchaseOps += w.ops - w.failures;
+            state.counters[(w.role + QStringLiteral("_longest_ms")).toStdString()] =
+                std::max<double>(state.counters[(w.role + QStringLiteral("_longest_ms")).toStdString()], double(w.longestMs));
+        }
+
+        // The database afterwards.
+        for (const QString &file : {QStringLiteral("main"), QStringLiteral("KOLVA"), QStringLiteral("KOLVA_VEN"),
+                                    QStringLiteral("KOLVA_MAT"), QStringLiteral("KOLVA_PCP")}) {
+            const QString result = session->scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(file)).toString();
+            if (result != QLatin1String("ok")) {
+                ++anomalies;
+                std::cerr << file.toStdString() << ": " << result.toStdString() << '\n';
+            }
+        }
+        const qlonglong duplicated = number(*session, QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT NUMERO_INVOICE FROM KOLVA_VEN.INVOICE WHERE NUMERO_INVOICE IS NOT NULL "
+            "GROUP BY NUMERO_INVOICE HAVING COUNT(*) > 1)"));
+        const qlonglong bare = number(*session, QStringLiteral(
+            "SELECT COUNT(*) FROM KOLVA.NOTIFICACAO N WHERE NOT EXISTS (SELECT 1 FROM KOLVA.NOTIFICACAO_ANEXO A "
+            "WHERE A.ID_NOTIFICACAO = N.ID_NOTIFICACAO)"));
+        const qlonglong invoices =
+            number(*session, QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE")) - invoicesBefore;
+        const qlonglong notifications = number(*session, QStringLiteral(
+            "SELECT COUNT(*) FROM KOLVA.NOTIFICACAO WHERE TABELA = 'KOLVA_MAT.ORDEM_COMPRA'"));
+        if (duplicated)
+            std::cerr << "números de invoice repetidos: " << duplicated << '\n';
+        if (bare)
+            std::cerr << "notificações sem anexo: " << bare << '\n';
+        if (invoices != invoiceOps)
+            std::cerr << "invoices gravadas " << invoices << ", rodadas sem falha " << invoiceOps << '\n';
+        if (notifications != purchaseOps)
+            std::cerr << "notificações " << notifications << ", envios sem falha " << purchaseOps << '\n';
+        anomalies += int(duplicated + bare) + (invoices != invoiceOps) + (notifications != purchaseOps);
+
+        state.counters["pause_ms"] = pauseMs;
+        state.counters["rounds"] = ops;
+        state.counters["failures_shown"] = failures;
+        state.counters["anomalies"] = anomalies;
+        state.counters["longest_round_ms"] = double(longest);
+        state.counters["invoices_added"] = double(invoices);
+        state.counters["purchases_sent"] = double(notifications);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EightWorkstationsOnOneFolder)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,0 +1,30 @@
+#pragma once
+// Input files read whole (a form, a slip batch): never more than a sane size,
+// so that a wrong name (/dev/zero, a disk image) is refused with a message
+// instead of filling the memory.
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace kolva::rtl {
+
+// Refused or unreadable input; the message is Portuguese and names the file.
+class InputFileError : public std::runtime_error {
+public:
+    explicit InputFileError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const noexcept { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The text of the refusal of a file above `maxBytes`.
+QString tooLargeMessage(const QString &path, qint64 maxBytes);
+
+// Reads the whole file (a pipe or a device too), refusing one of more than
+// `maxBytes` without reading further.
+QByteArray readInputFile(const QString &path, qint64 maxBytes);
+
+} // namespace kolva::rtl
