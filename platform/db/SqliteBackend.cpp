@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/PendingReads.h"
 #include "platform/db/SqlConcat.h"
+#include "platform/db/SqliteCommit.h"
 #include "platform/db/SqliteLayout.h"
 #include "platform/db/SqlText.h"
 #include "platform/rtl/Clock.h"
@@ -532,7 +533,18 @@ public:
             waitAWhile();
         }
     }
-    void commit() override { execute(QStringLiteral("COMMIT")); }
+    // Only the files the transaction changed take part in the commit (see
+    // UnchangedFilesLeaveCommit): with one, nothing slow follows the point
+    // where the commit holds.
+    void commit() override
+    {
+        QStringList files{QStringLiteral("main")};
+        files << SqliteBackend::schemaNames();
+        if (PendingReads::any())
+            PendingReads::drainAll();
+        const sqlite::UnchangedFilesLeaveCommit leave(m_db, files);
+        execute(QStringLiteral("COMMIT"));
+    }
     void rollback() override
     {
         if (!sqlite3_get_autocommit(m_db))

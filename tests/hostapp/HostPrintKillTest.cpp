@@ -1,9 +1,9 @@
-// A print with three outputs killed (kill -9) at moments spread over its run
-// never leaves files that disagree with the lots: either every output is the
-// new one and the lot carries the new document, or every output is the old
-// one and the lot the old stamp. strace slows every sync to the disk (where a
-// print spends its time on a real disk), so the kills land while files are
-// being written.
+// A print with three outputs killed (kill -9) never leaves files that
+// disagree with the lots: either every output is the new one and the lot
+// carries the new document, or every output is the old one and the lot the
+// old stamp. Killed at moments spread over its run (strace slows every sync
+// to the disk, where a print spends its time on a real disk, so the kills
+// land while files are being written), and killed at each of its syncs.
 #include "enterprise/Enterprise.h"
 #include "platform/db/Session.h"
 
@@ -65,6 +65,26 @@ qint64 tracedChild(qint64 strace)
     return 0;
 }
 
+QStringList printArgs(const QString &db, int document, const QStringList &outputs)
+{
+    return {hostProgram(),
+            QStringLiteral("--batch"),
+            QStringLiteral("--db"),
+            db,
+            QStringLiteral("print"),
+            QStringLiteral("ex_impressao_certificado_sanitario_pevrio"),
+            QStringLiteral("--load"),
+            QStringLiteral("2"),
+            QStringLiteral("--document"),
+            QString::number(document),
+            QStringLiteral("--out"),
+            outputs[0],
+            QStringLiteral("--capture"),
+            outputs[1],
+            QStringLiteral("--escp"),
+            outputs[2]};
+}
+
 } // namespace
 
 TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
@@ -83,14 +103,10 @@ TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
     const auto run = [&](int document, int killAfterMs, qint64 *elapsedMs) {
         QProcess p;
         p.start(QStringLiteral("strace"),
-                {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                 QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync"), QStringLiteral("-e"),
-                 QStringLiteral("inject=fsync,fdatasync:delay_enter=150000"), hostProgram(),
-                 QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("print"),
-                 QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
-                 QStringLiteral("2"), QStringLiteral("--document"), QString::number(document),
-                 QStringLiteral("--out"), outputs[0], QStringLiteral("--capture"), outputs[1],
-                 QStringLiteral("--escp"), outputs[2]});
+                QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                            QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync"),
+                            QStringLiteral("-e"), QStringLiteral("inject=fsync,fdatasync:delay_enter=150000")}
+                    + printArgs(db, document, outputs));
         EXPECT_TRUE(p.waitForStarted());
         QElapsedTimer clock;
         clock.start();
@@ -139,4 +155,61 @@ TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
     }
     // The kills landed inside the print, not all after it.
     EXPECT_GT(killedBefore, 0);
+}
+
+// Killed at each sync to the disk the print makes, one after the other, the
+// print leaves what a person finds in agreement: nothing the print does
+// after the point where its stamps hold may wait for the disk.
+TEST(HostPrintKill, APrintKilledAtEachOfItsSyncsLeavesFilesAndStampsThatAgree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    QProcess make;
+    make.start(hostProgram(), {QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0);
+    const QStringList outputs = {dir.filePath(QStringLiteral("c.pdf")), dir.filePath(QStringLiteral("c.txt")),
+                                 dir.filePath(QStringLiteral("c.prn"))};
+
+    int document = 200;
+    for (const char *sync : {"fsync", "fdatasync"}) {
+        int killed = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(sync) + " " + std::to_string(n));
+            ASSERT_LT(n, 100) << "the print was killed at every sync it made";
+            ++document;
+            const QString previousStamp = lot5(db);
+            for (const QString &o : outputs)
+                put(o, "anterior");
+            // The n-th call of this sync (in any thread of the print) gets a
+            // SIGKILL instead of running.
+            QProcess p;
+            p.start(QStringLiteral("strace"),
+                    QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                                QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                QStringLiteral("inject=%1:signal=KILL:when=%2").arg(QLatin1String(sync)).arg(n)}
+                        + printArgs(db, document, outputs));
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const bool wasKilled = p.exitStatus() == QProcess::CrashExit || p.exitCode() != 0;
+            const QString stamp = lot5(db);
+            int fresh = 0;
+            for (const QString &o : outputs)
+                fresh += bytesOf(o) != "anterior" ? 1 : 0;
+            if (stamp == QStringLiteral("C/%1").arg(document)) {
+                EXPECT_EQ(fresh, 3) << "the lot carries the new document, but not every file is the new one";
+            } else {
+                EXPECT_EQ(stamp, previousStamp);
+                EXPECT_EQ(fresh, 0) << "the lot kept its stamp, but a file was replaced";
+            }
+            if (!wasKilled) {
+                // The print made fewer syncs than n: it ran to its end.
+                EXPECT_EQ(stamp, QStringLiteral("C/%1").arg(document)) << p.readAllStandardError().toStdString();
+                break;
+            }
+            ++killed;
+        }
+        // Killed at least once at each kind of sync.
+        EXPECT_GT(killed, 0);
+    }
 }

@@ -1,7 +1,9 @@
 // A program of its own that adds numbered rows as a save of an invoice does:
 // in one transaction it reads the last number and writes the next. Several
 // of them run on one database folder at once in the tests.
-// Usage: numbering-worker FOLDER ROUNDS WAIT_MS
+// Usage: numbering-worker FOLDER ROUNDS WAIT_MS [both]
+// With "both", each round also writes its number into KOLVA_FIN.NUMERADO (a
+// second schema file) in the same transaction.
 // Prints each failure on standard error; the exit status is the number of
 // failed rounds (capped at 100).
 #include "platform/db/DbError.h"
@@ -17,8 +19,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4)
+    if (args.size() != 4 && !(args.size() == 5 && args.at(4) == QLatin1String("both")))
         return 101;
+    const bool bothFiles = args.size() == 5;
     backend::ConnectOptions options;
     options.location = args.at(1);
     options.user = QStringLiteral("worker");
@@ -39,6 +42,9 @@ int main(int argc, char *argv[])
                 params.byName(QStringLiteral("PID")).setValue(qlonglong(::getpid()));
                 session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.NUMERADO (NUMERO, PID) VALUES (:NUMERO, :PID)"),
                                  params);
+                if (bothFiles)
+                    session->execute(
+                        QStringLiteral("INSERT INTO KOLVA_FIN.NUMERADO (NUMERO, PID) VALUES (:NUMERO, :PID)"), params);
                 session->commit();
             } catch (const DbError &e) {
                 if (session->inTransaction())
