@@ -341,6 +341,11 @@ void callFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         args << argumentValue(argv[i]);
     try {
         setResult(ctx, (*fn)(args));
+    } catch (const DataInUseError &e) {
+        // The statement fails as a busy one, and is told as such: the
+        // routine's wait for another program ran out.
+        sqlite3_result_error(ctx, e.what(), -1);
+        sqlite3_result_error_code(ctx, SQLITE_BUSY);
     } catch (const std::exception &e) {
         sqlite3_result_error(ctx, e.what(), -1);
     } catch (...) {

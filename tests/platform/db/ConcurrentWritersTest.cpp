@@ -87,3 +87,25 @@ TEST_F(ConcurrentWritersTest, ALockHeldLongerThanTheWaitIsToldInPortugueseAndNot
     }
     EXPECT_EQ(count(*session, "SELECT COUNT(*) FROM KOLVA_VEN.NUMERADO"), 0);
 }
+
+TEST_F(ConcurrentWritersTest, AWaitRunningOutInsideAFunctionCalledFromSqlIsToldAsItIs)
+{
+    // A routine called from a statement reads a file that another program
+    // keeps to itself longer than the wait: the person gets the Portuguese
+    // text alone, not a failed SQL command with the statement.
+    session->registerFunction(QStringLiteral("KOLVA.PKG_TESTE.CONTA"), 0, [](Session &s, const QVariantList &) {
+        return s.scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.NUMERADO"));
+    });
+    LockHolder other;
+    ASSERT_TRUE(other.start(dir.filePath(QStringLiteral("kolva_ven.db")), 6000, true));
+    try {
+        session->scalar(QStringLiteral("SELECT KOLVA_PKG_TESTE_CONTA()"));
+        ADD_FAILURE() << "no error";
+    } catch (const DataInUseError &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), DataInUseError::text());
+    } catch (const DbError &e) {
+        ADD_FAILURE() << e.what();
+    }
+    other.kill();
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT KOLVA_PKG_TESTE_CONTA()")).toInt(), 0);
+}
