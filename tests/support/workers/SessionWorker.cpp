@@ -5,8 +5,9 @@
 //   invoice   a new invoice of order 128 through the order editor's tab "Invoices"
 //   order     order ORDER's description changed and saved in the order editor
 //   purchase  purchase order ORDER of this year sent by e-mail from the purchase list
-// Usage: kolva-session-worker ROLE FOLDER SECONDS [ORDER [PAUSE_MS]]
+// Usage: kolva-session-worker ROLE FOLDER SECONDS [ORDER [PAUSE_MS [ROUNDS]]]
 // PAUSE_MS: the person's pause between two rounds (the screen's events run).
+// ROUNDS: stop after that many rounds as well (0: only the time counts).
 // Prints one line "ops=N failures=F longest_ms=M" on standard output, and
 // every message the person would have seen as an error on standard error.
 #include "enterprise/Enterprise.h"
@@ -194,6 +195,7 @@ int main(int argc, char *argv[])
     const qint64 seconds = args.at(3).toLongLong();
     const int order = args.size() > 4 ? args.at(4).toInt() : 0;
     const int pauseMs = args.size() > 5 ? args.at(5).toInt() : 0;
+    const int rounds = args.size() > 6 ? args.at(6).toInt() : 0;
 
     ui::ScriptedInteraction script;
     ui::ScopedInteraction scope(script);
@@ -219,7 +221,7 @@ int main(int argc, char *argv[])
         }
         QElapsedTimer clock;
         clock.start();
-        for (int round = 1; clock.elapsed() < seconds * 1000; ++round) {
+        for (int round = 1; clock.elapsed() < seconds * 1000 && (rounds <= 0 || round <= rounds); ++round) {
             idle();
             if (round > 1 && pauseMs > 0) {
                 QElapsedTimer pause;
