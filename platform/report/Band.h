@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/report/Components.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,11 +59,14 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T &ref = *component;
         m_components.push_back(std::move(component));
+        noteAdded(ref);
         return ref;
     }
     // Removes and destroys a component of this band.
     void remove(Component *component);
     Component *component(const QString &name) const;
+    // The same by the name already case-folded (QString::toCaseFolded).
+    Component *componentByFoldedName(const QString &folded) const;
     template <class T>
     T *find(const QString &name) const { return dynamic_cast<T *>(component(name)); }
     const std::vector<std::unique_ptr<Component>> &components() const { return m_components; }
@@ -82,6 +87,8 @@ public:
     void setDataset(ReportDataset *dataset) { m_dataset = dataset; }
 
 private:
+    void noteAdded(Component &component);
+
     BandKind m_kind;
     QString m_name;
     double m_height;
@@ -89,6 +96,11 @@ private:
     bool m_alignToBottom = false;
     bool m_startsNewPage = false;
     std::vector<std::unique_ptr<Component>> m_components;
+    // The first component of each case-folded name: forms look components up
+    // by name hundreds of times while they are built and filled. Kept as
+    // components are added; made again after a removal or a move.
+    mutable QHash<QString, Component *> m_byName;
+    mutable bool m_indexed = false;
     QString m_breakField;
     Band *m_footer = nullptr;
     ReportDataset *m_dataset = nullptr;

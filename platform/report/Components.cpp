@@ -41,6 +41,11 @@ void wrapParagraph(const QString &paragraph, const QFontMetricsF &fm, double wid
         out << QString();
         return;
     }
+    // Most texts fit their box whole: one measure instead of one a word.
+    if (fm.horizontalAdvance(paragraph) <= width + 1e-6) {
+        out << paragraph;
+        return;
+    }
     const QStringList words = paragraph.split(u' ');
     QString current;
     bool started = false;

@@ -188,7 +188,7 @@ QByteArray deflate(const QByteArray &data)
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-                  uLong(data.size()), Z_DEFAULT_COMPRESSION)
+                  uLong(data.size()), Z_BEST_SPEED)
         != Z_OK)
         throw std::runtime_error("PDF: compression failed");
     out.truncate(qsizetype(size));
@@ -715,6 +715,8 @@ PdfWriter::PdfWriter(QIODevice &device, const QString &title, const QString &cre
 PdfWriter::~PdfWriter() = default;
 
 int PdfWriter::pageCount() const { return int(d->pages.size()); }
+
+void PdfWriter::setTitle(const QString &title) { d->title = title; }
 
 void PdfWriter::addPage(const Page &page)
 {

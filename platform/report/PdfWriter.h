@@ -34,6 +34,8 @@ public:
     // when the device refuses a write.
     void addPage(const Page &page);
     int pageCount() const;
+    // The document's title, written with the trailer.
+    void setTitle(const QString &title);
 
     // Writes the page tree, the cross-reference table and the trailer. A
     // document without pages gets one blank A4 page. Nothing may be added

@@ -100,8 +100,9 @@ std::vector<Band *> Report::bands() const
 
 Component *Report::findComponent(const QString &name) const
 {
+    const QString folded = name.toCaseFolded();
     for (const auto &b : m_bands)
-        if (Component *c = b->component(name))
+        if (Component *c = b->componentByFoldedName(folded))
             return c;
     return nullptr;
 }

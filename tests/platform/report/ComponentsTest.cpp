@@ -236,3 +236,41 @@ TEST(MemoryDataset, NavigationKeepsLastRowAndNamesIgnoreCase)
 }
 
 } // namespace
+
+namespace {
+
+// Components are found by name in any case, the first in band order and in
+// drawing order within a band, however the bands changed since the last look-up.
+TEST(ComponentLookup, FirstOfItsNameInAnyCaseAfterEveryChange)
+{
+    Report report;
+    Band &title = report.addBand(BandKind::Title, QStringLiteral("Titulo"), 40);
+    Band &detail = report.addBand(BandKind::Detail, QStringLiteral("Detalhe"), 20);
+    Label &first = title.add<Label>(QStringLiteral("lblValor"));
+    Label &inDetail = detail.add<Label>(QStringLiteral("LBLVALOR"));
+    EXPECT_EQ(report.findComponent(QStringLiteral("LblValor")), &first);
+    EXPECT_EQ(detail.component(QStringLiteral("lblvalor")), &inDetail);
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblOutro")), nullptr);
+
+    // Added after a look-up: found; a second of a name does not hide the first.
+    Label &other = detail.add<Label>(QStringLiteral("lblOutro"));
+    Label &second = title.add<Label>(QStringLiteral("lblvalor"));
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblOutro")), &other);
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblValor")), &first);
+
+    // Moved to the back of its band: the later one of the name comes first.
+    title.sendToBack(&second);
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblValor")), &second);
+    title.bringToFront(&second);
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblValor")), &first);
+
+    // Removed: the next one of the name, then the one of the next band.
+    title.remove(&first);
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblValor")), &second);
+    title.remove(&second);
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblValor")), &inDetail);
+    detail.remove(&inDetail);
+    EXPECT_EQ(report.findComponent(QStringLiteral("lblValor")), nullptr);
+}
+
+} // namespace
