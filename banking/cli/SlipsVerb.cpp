@@ -11,6 +11,8 @@
 #include "banking/cnab/LinhasRetorno.h"
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
+#include "platform/report/PdfWriter.h"
+#include "platform/rtl/OutputFile.h"
 
 #include "platform/rtl/InputFile.h"
 #include <QDir>
@@ -328,6 +330,106 @@ QString linhasDoTitulo(TslTitulo &t, int indice)
     }
 }
 
+// The PDF of a batch written while the batch is read: each slip is laid out
+// and its pages go to the file as soon as it is read, and the slip is
+// dropped. The file is a temporary one beside the target, put in place only
+// once the whole batch was found good. What goes wrong is kept, not thrown,
+// so that it is told where the PDF's refusals come when every slip is kept
+// (after those of the JSON, the barcodes, the return and the remittance):
+// the first slip that cannot be laid out, or the file that cannot be written.
+class PdfNaLeitura {
+public:
+    explicit PdfNaLeitura(const QString &caminho)
+    {
+        try {
+            m_arquivo.emplace(caminho);
+            m_pdf.emplace(m_arquivo->device(), QString(), QStringLiteral("KOLVA - Sistemas Corporativos"));
+        } catch (const std::exception &e) {
+            falhaDoArquivo(e);
+        }
+    }
+
+    void titulo(TslTitulo &t, int indice)
+    {
+        if (m_erro)
+            return;
+        report::Document paginas;
+        try {
+            paginas = forms::paginasDoBoleto(t);
+        } catch (const std::exception &e) {
+            const QString mensagem = dynamic_cast<const ErroCobranca *>(&e)
+                                         ? static_cast<const ErroCobranca &>(e).mensagem()
+                                         : QString::fromUtf8(e.what());
+            m_erro = Erro{true, QStringLiteral("título %1 (nosso número %2): %3")
+                                    .arg(indice + 1)
+                                    .arg(t.NossoNumero, mensagem)};
+            descartar();
+            return;
+        }
+        if (!m_pdf)
+            return;
+        try {
+            if (m_pdf->pageCount() == 0)
+                m_pdf->setTitle(paginas.title);
+            for (const report::Page &pagina : paginas.pages)
+                m_pdf->addPage(pagina);
+        } catch (const std::exception &e) {
+            falhaDoArquivo(e);
+        }
+    }
+
+    // Puts the file in place; the status of the refusal when it cannot be.
+    int concluir(const Opcoes &o, QTextStream &arquivos, QTextStream &err)
+    {
+        if (m_erro)
+            return recusa(err, m_erro->doLote ? o.lote : o.pdf, m_erro->mensagem);
+        try {
+            m_pdf->finish();
+            m_arquivo->commit();
+        } catch (const std::exception &e) {
+            falhaDoArquivo(e);
+            return recusa(err, o.pdf, m_erro->mensagem);
+        }
+        const int paginas = m_pdf->pageCount();
+        arquivos << "PDF gravado: " << o.pdf << " (" << paginas << (paginas == 1 ? " página)\n" : " páginas)\n");
+        return 0;
+    }
+
+private:
+    struct Erro {
+        bool doLote;
+        QString mensagem;
+    };
+
+    void falhaDoArquivo(const std::exception &e)
+    {
+        QString motivo = QString::fromUtf8(e.what());
+        if (const auto *saida = dynamic_cast<const rtl::OutputFileError *>(&e))
+            motivo = saida->message();
+        else if (m_arquivo) {
+            // A write the device refused: the reason is the disk's.
+            try {
+                m_arquivo->checkWrites();
+            } catch (const rtl::OutputFileError &disco) {
+                motivo = disco.message();
+            }
+        }
+        m_erro = Erro{false, QStringLiteral("O boleto em PDF não foi gravado. ") + motivo};
+        descartar();
+    }
+
+    // Nothing more is written; the temporary file goes.
+    void descartar()
+    {
+        m_pdf.reset();
+        m_arquivo.reset();
+    }
+
+    std::optional<rtl::PendingOutputFile> m_arquivo;
+    std::optional<report::PdfWriter> m_pdf;
+    std::optional<Erro> m_erro;
+};
+
 // The slip forms of the batch: every slip is filled and laid out first, so
 // that a refused slip leaves no file; then the PDF (one document, the pages
 // of each slip in turn) and the pictures are written.
@@ -417,13 +519,21 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     int quantidade = 0;
     bool remessaGravada = false;       // written during the first reading
     std::optional<QString> erroRemessa;  // a refusal of that file, once the batch was read
+    bool pdfNaLeitura = false;         // the PDF written during the first reading
+    std::optional<PdfNaLeitura> pdf;
     if (!o.lote.isEmpty()) {
         const ConfiguracaoEstacaoPix estacao = ConfiguracaoEstacaoPix::Ler();
         const bool configurado = pixConfigurado(estacao);
         const bool guardar = !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio || configurado;
-        semGuardar = (!o.remessa.isEmpty() || o.relatorio) && o.pdf.isEmpty() && o.png.isEmpty() && !configurado;
+        // The PDF is written as the batch is read unless the slips wait for
+        // PIX charges or pictures are asked for as well.
+        pdfNaLeitura = !o.pdf.isEmpty() && o.png.isEmpty() && !configurado;
+        semGuardar = (!o.remessa.isEmpty() || o.relatorio || pdfNaLeitura) && (o.pdf.isEmpty() || pdfNaLeitura)
+                     && o.png.isEmpty() && !configurado;
         QString textoPix;
         const auto ler = [&](RemessaNaLeitura *remessa) {
+            if (pdfNaLeitura)
+                pdf.emplace(o.pdf);
             lerLoteJson(bytesDoLote->bytes(), lote, [&](std::unique_ptr<TslTitulo> t, int i) {
                 const QString linhas = linhasDoTitulo(*t, i);
                 if (!guardar) {
@@ -436,6 +546,8 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                     // No PIX address: the step only says that no charge is made;
                     // what it fills in is nothing the remittance or the report reads.
                     textoPix += executarPassoPix(*t, i, estacao);
+                    if (pdf)
+                        pdf->titulo(*t, i);
                     if (remessa)
                         remessa->titulo(*t);
                     // The one part of the report that can refuse a slip.
@@ -549,7 +661,10 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             << quantidade << (quantidade == 1 ? " título" : " títulos") << ")\n";
     }
 
-    if (!o.pdf.isEmpty() || !o.png.isEmpty()) {
+    if (pdf) {
+        if (const int status = pdf->concluir(o, arquivos, err); status != 0)
+            return status;
+    } else if (!o.pdf.isEmpty() || !o.png.isEmpty()) {
         if (const int status = gravarBoletos(lote, o, arquivos, err); status != 0)
             return status;
     }

@@ -77,6 +77,11 @@ const std::vector<Verb> &verbs()
          {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-boletos.json"),
           QStringLiteral("--pdf"), QStringLiteral("@/boletos.pdf")},
          {QStringLiteral("boletos.pdf")}},
+        // Written as the batch is read: no file at all under a new name.
+        {"slips pdf new name",
+         {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-boletos.json"),
+          QStringLiteral("--pdf"), QStringLiteral("@/novos.pdf")},
+         {}},
         {"slips png",
          {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-boletos.json"),
           QStringLiteral("--png"), QStringLiteral("@")},
