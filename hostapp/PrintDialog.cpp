@@ -7,6 +7,7 @@
 #include "hostapp/PrintLayouts.h"
 #include "hostapp/PrintOutputs.h"
 #include "hostapp/PrintPreview.h"
+#include "hostapp/Temperature.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/rtl/SilentAbort.h"
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -408,8 +408,7 @@ bool HostPrintDialog::ready(HostPrintRequest &request, void *&exportAddress)
     }
     // The temperature prints before its unit ("-18 GRAUS"): a number only.
     QLineEdit *temperature = findChild<QLineEdit *>(QStringLiteral("edGrau1"));
-    static const QRegularExpression number(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
-    if (temperature && !number.match(temperature->text().trimmed()).hasMatch()) {
+    if (temperature && !isTemperature(temperature->text())) {
         ui::showWarning(QStringLiteral("A temperatura \"%1\" não é um número: informe-a em graus, como -18 ou 4,5.")
                             .arg(temperature->text()));
         temperature->setFocus(Qt::OtherFocusReason);

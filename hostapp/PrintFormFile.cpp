@@ -1,7 +1,7 @@
 #include "hostapp/PrintFormFile.h"
 
+#include "hostapp/Temperature.h"
 #include "platform/rtl/InputFile.h"
-
 #include "printing/hostform/CertificadoInspecao.h"
 
 #include <QFile>
@@ -77,7 +77,12 @@ const std::vector<Key> &keys()
     using F = TF_CertificadoInspecao;
     static const std::vector<Key> table = {
         editKey("edSerie", &F::edSerie),
-        editKey("edGrau1", &F::edGrau1),
+        {"edGrau1", [](const QString &k, const QJsonValue &v) -> Setter {
+             const QString t = formText(k, v);
+             if (!isTemperature(t))
+                 refuse(k, QStringLiteral("uma temperatura em graus, como -18 ou 4,5"));
+             return [t](F &f) { f.edGrau1().setText(t); };
+         }},
         editKey("edGrau2", &F::edGrau2),
         editKey("edit_notas", &F::edit_notas),
         editKey("edit_consignatario", &F::edit_consignatario),

@@ -7,7 +7,8 @@
 //   text edits       "edSerie", "edGrau1", "edGrau2", "edit_notas", "edit_consignatario",
 //                    "edit_destino", "edit_remetente", "edit_embarcador", "edObsGeral", "EdtSIF",
 //                    and the transfer-split edits "edtPontoEmbarque", "edtMarca",
-//                    "edtEstabelecimentoOrigem", "edtRemetente", "edtEmbarcador": strings
+//                    "edtEstabelecimentoOrigem", "edtRemetente", "edtEmbarcador": strings;
+//                    the temperature "edGrau1" a number as typed ("-18", "4,5")
 //   memos            "Memo1", "DBMemo1": a string (split at its line breaks) or an array of lines
 //   check boxes      "CheckBox1" (validity dates), "CheckBox2" (transfer split): true/false
 //   radio group      "AdrockRadioGroup1": 0 guide, 1 certificate, 2 additional certificate

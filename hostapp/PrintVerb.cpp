@@ -147,6 +147,7 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
                "    textos: edSerie edGrau1 edGrau2 edit_notas edit_consignatario edit_destino\n"
                "            edit_remetente edit_embarcador edObsGeral EdtSIF edtPontoEmbarque\n"
                "            edtMarca edtEstabelecimentoOrigem edtRemetente edtEmbarcador\n"
+               "            (edGrau1, a temperatura: um número, como \"-18\" ou \"4,5\")\n"
                "    Memo1, DBMemo1: texto ou lista de linhas (DBMemo1 padrão: observação do pedido)\n"
                "    CheckBox1 (data de validade), CheckBox2 (desdobramento de transferência): true/false\n"
                "    AdrockRadioGroup1: 0, 1 ou 2; edVias: número de vias\n"

@@ -216,6 +216,36 @@ TEST(HostPrintVerb, RefusedFormFileNamesTheKeyAndPrintsNothing)
     EXPECT_EQ(lot(*session, 1), QStringLiteral("-/0"));
 }
 
+// A temperature prints before its unit ("-18 GRAUS"): one that is not a
+// number is refused as the print form's screen refuses it, naming the field.
+TEST(HostPrintVerb, FormFileTemperatureMustBeANumber)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
+    for (const char *grau : {"abc", "", "-18 C", "4,5,1"}) {
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                       QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                       QStringLiteral("1"), QStringLiteral("--form"),
+                                       writeForm(dir, QStringLiteral(R"({"edGrau1": "%1"})").arg(QLatin1String(grau)).toUtf8()),
+                                       QStringLiteral("--out"), pdf});
+        EXPECT_NE(run.status, 0) << grau;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\"edGrau1\" precisa ser uma temperatura em graus, como -18 ou 4,5")))
+            << grau << ": " << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << grau;
+    }
+    auto session = kolva::enterprise::openSession(db);
+    EXPECT_EQ(lot(*session, 1), QStringLiteral("-/0"));
+    // A number as a person types it prints.
+    const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"),
+                                   QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+                                   QStringLiteral("1"), QStringLiteral("--form"), writeForm(dir, R"({"edGrau1": "4,5"})"),
+                                   QStringLiteral("--out"), pdf});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 TEST(HostPrintVerb, HelpListsEveryFormKey)
 {
     QTemporaryDir dir;

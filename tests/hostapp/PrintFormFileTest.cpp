@@ -90,6 +90,8 @@ TEST(PrintFormFile, ARefusedValueNamesTheKeyAndChangesNothing)
         {R"({"edit_data_emissao": "2024-02-30"})", "\"edit_data_emissao\" precisa ser uma data"},
         {R"({"Memo1": ["a", 2]})", "\"Memo1\" precisa ser um texto ou uma lista de linhas"},
         {R"({"Memo1": {"a": 1}})", "\"Memo1\" precisa ser um texto ou uma lista de linhas"},
+        {R"({"edSerie": "1", "edGrau1": "abc"})", "\"edGrau1\" precisa ser uma temperatura em graus"},
+        {R"({"edGrau1": "-18 C"})", "\"edGrau1\" precisa ser uma temperatura em graus"},
     };
     for (const Case &c : cases) {
         printing::CertificadoInspecaoMemoria f;
