@@ -21,6 +21,17 @@ enum class BandKind {
     PageFooter,   // bottom of every page
 };
 
+// A component's name as look-ups compare it: in any case, hashed without a
+// case-folded copy.
+struct ComponentName {
+    QString name;
+};
+inline bool operator==(const ComponentName &a, const ComponentName &b)
+{
+    return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+}
+size_t qHash(const ComponentName &key, size_t seed = 0) noexcept;
+
 // A horizontal strip of the report with its components. Components draw in
 // the order they were added (the last on top); bringToFront and sendToBack
 // change that order.
@@ -64,9 +75,8 @@ public:
     }
     // Removes and destroys a component of this band.
     void remove(Component *component);
+    // The first component of the name, in any case (nullptr: none).
     Component *component(const QString &name) const;
-    // The same by the name already case-folded (QString::toCaseFolded).
-    Component *componentByFoldedName(const QString &folded) const;
     template <class T>
     T *find(const QString &name) const { return dynamic_cast<T *>(component(name)); }
     const std::vector<std::unique_ptr<Component>> &components() const { return m_components; }
@@ -88,6 +98,7 @@ public:
 
 private:
     void noteAdded(Component &component);
+    void noteMoved(const Component &component);
 
     BandKind m_kind;
     QString m_name;
@@ -99,7 +110,11 @@ private:
     // The first component of each case-folded name: forms look components up
     // by name hundreds of times while they are built and filled. Kept as
     // components are added; made again after a removal or a move.
-    mutable QHash<QString, Component *> m_byName;
+    struct Named {
+        Component *first;
+        int count;
+    };
+    mutable QHash<ComponentName, Named> m_byName;
     mutable bool m_indexed = false;
     QString m_breakField;
     Band *m_footer = nullptr;

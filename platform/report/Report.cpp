@@ -100,9 +100,8 @@ std::vector<Band *> Report::bands() const
 
 Component *Report::findComponent(const QString &name) const
 {
-    const QString folded = name.toCaseFolded();
     for (const auto &b : m_bands)
-        if (Component *c = b->componentByFoldedName(folded))
+        if (Component *c = b->component(name))
             return c;
     return nullptr;
 }

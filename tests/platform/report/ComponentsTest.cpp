@@ -251,6 +251,8 @@ TEST(ComponentLookup, FirstOfItsNameInAnyCaseAfterEveryChange)
     EXPECT_EQ(report.findComponent(QStringLiteral("LblValor")), &first);
     EXPECT_EQ(detail.component(QStringLiteral("lblvalor")), &inDetail);
     EXPECT_EQ(report.findComponent(QStringLiteral("lblOutro")), nullptr);
+    Label &accented = detail.add<Label>(QStringLiteral("lblAção"));
+    EXPECT_EQ(report.findComponent(QStringLiteral("LBLAÇÃO")), &accented);
 
     // Added after a look-up: found; a second of a name does not hide the first.
     Label &other = detail.add<Label>(QStringLiteral("lblOutro"));
