@@ -126,18 +126,26 @@ void RegrasOrdemVenda::antesDeGravar(db::DataSet &ordem, db::Session &s, const Q
     campo(ordem, "PAIS_DESTINO")
         .setValue(core::BuscaCampo(s, QStringLiteral("KOLVA_FIS.PAIS"), QStringLiteral("ID_PAIS"),
                                    QStringLiteral("CODIGO_PAIS"), QString(), campo(ordem, "CODIGO_PAIS").value()));
-    const QVariant codigoForma = campo(ordem, "CODIGO_FORMA_PAGAMENTO").value();
-    campo(ordem, "ID_FORMA_PAGAMENTO_EXPORTACAO")
-        .setValue(vazio(codigoForma) ? QVariant()
-                                     : core::BuscaCampo(s, QStringLiteral("KOLVA_VEN.FORMA_PAGAMENTO_EXPORTACAO"),
-                                                        QStringLiteral("ID_FORMA_PAGAMENTO_EXPORTACAO"),
-                                                        QStringLiteral("CODIGO"), QString(), codigoForma));
-    const QVariant codigoIncoterms = campo(ordem, "CODIGO_INCOTERMS").value();
-    campo(ordem, "ID_INCOTERMS")
-        .setValue(vazio(codigoIncoterms) ? QVariant()
-                                         : core::BuscaCampo(s, QStringLiteral("KOLVA_VEN.INCOTERMS"),
-                                                            QStringLiteral("ID_INCOTERMS"), QStringLiteral("CODIGO"),
-                                                            QString(), codigoIncoterms));
+    // The order keeps the keys only: a code that no row has would be lost
+    // without a word, so it is refused.
+    auto chave = [&](const char *codigo, const char *tabela, const char *id, const QString &naoCadastrado,
+                     ControleOrdem controle) {
+        const QVariant typed = campo(ordem, codigo).value();
+        const QVariant achado = vazio(typed) ? QVariant()
+                                             : core::BuscaCampo(s, QLatin1String(tabela), QLatin1String(id),
+                                                                QStringLiteral("CODIGO"), QString(), typed);
+        if (!vazio(typed) && vazio(achado)) {
+            ui::showWarning(naoCadastrado);
+            m_editor.mostraAba(AbaOrdem::Venda);
+            m_editor.focaControle(controle);
+            recusa();
+        }
+        campo(ordem, id).setValue(achado);
+    };
+    chave("CODIGO_FORMA_PAGAMENTO", "KOLVA_VEN.FORMA_PAGAMENTO_EXPORTACAO", "ID_FORMA_PAGAMENTO_EXPORTACAO",
+          QStringLiteral("Forma de Pagamento não cadastrada no Sistema!"), ControleOrdem::FormaPagamento);
+    chave("CODIGO_INCOTERMS", "KOLVA_VEN.INCOTERMS", "ID_INCOTERMS", QStringLiteral("Incoterms não cadastrado no Sistema!"),
+          ControleOrdem::CodigoIncoterms);
     // 8. Preferred exchange contract: of the order's company or of any branch
     // of its head company, and of the preferred bank when one is given.
     const QString numeroContrato = campo(ordem, "NUMERO_CONTRATO_PREFERENCIA").asString().trimmed();

@@ -18,6 +18,7 @@ namespace kolva::exportorders {
 enum class ControleOrdem {
     Descricao,
     CodigoIncoterms,
+    FormaPagamento,
     Pais,
     Importador,
     MercadoDestino,

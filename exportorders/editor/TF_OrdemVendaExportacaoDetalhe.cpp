@@ -773,6 +773,7 @@ void TF_OrdemVendaExportacaoDetalhe::focaControle(ControleOrdem controle)
     switch (controle) {
     case ControleOrdem::Descricao: alvo = edtDescricao; break;
     case ControleOrdem::CodigoIncoterms: alvo = edtIncoterms; break;
+    case ControleOrdem::FormaPagamento: alvo = edtFormaPagamento; break;
     case ControleOrdem::Pais: alvo = edtCodigoPais; break;
     case ControleOrdem::Importador: alvo = edtImportador; break;
     case ControleOrdem::MercadoDestino: alvo = edtDestinoAbate; break;

@@ -31,10 +31,12 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LevelGrid.h"
+#include "tests/support/BoundControls.h"
 #include "tests/support/DigestoBanco.h"
 #include "tests/support/GridDriver.h"
 
 #include <QTabWidget>
+#include <map>
 
 using namespace kolva;
 using namespace kolva::exportorders;
@@ -177,6 +179,58 @@ protected:
         session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_DOCUMENTO_ANEXO (ID_ORDEM_VENDA_DOCUMENTO_ANEXO, "
                                         "ID_ORDEM_VENDA, OBSERVACAO, NOME_ARQUIVO, ANEXO) VALUES (1, 128, 'Original', "
                                         "'laudo.pdf', X'255044462D312E34')"));
+    }
+    // The keys a control needs and the value they store, where a generated
+    // value will not do (a code must name a row that exists).
+    struct Valor {
+        QString teclas, esperado;
+    };
+    // Every control of `form` bound to a field that a person can type into
+    // and that is not in `feitos`, one at a time: `abre` opens the screen,
+    // runs its steps and leaves it, saving them ("Grava" without leaving the
+    // control) when asked; the value is read back from the screen opened
+    // again. The controls typed join `feitos`.
+    void digitaCadaControle(QWidget &form, const std::function<void(const std::function<void()> &, bool)> &abre,
+                            const std::map<QString, Valor> &proprios, QStringList &feitos)
+    {
+        for (const test::BoundControl &c : test::boundControls(form)) {
+            const QString nome = c.name();
+            if (c.widget->window() != &form || feitos.contains(nome))
+                continue; // a dialog of its own, or typed already
+            SCOPED_TRACE(nome.toStdString());
+            script.clear();
+            test::Typed t;
+            bool digitou = false;
+            const auto proprio = proprios.find(c.widget->objectName());
+            abre([&] {
+                if (!test::showControl(c.widget))
+                    return;
+                digitou = true;
+                t = proprio == proprios.end() ? test::typeNewValue(c)
+                                              : test::typeNewValue(c, proprio->second.teclas, proprio->second.esperado);
+            }, true);
+            if (!digitou)
+                continue;
+            feitos << nome;
+            const QString mensagens = textos().join(u'|');
+            script.clear();
+            QString lido;
+            abre([&] {
+                test::showControl(c.widget);
+                lido = test::storedText(c);
+            }, false);
+            EXPECT_EQ(lido.toStdString(), t.expected.toStdString())
+                << nome.toStdString() << " typed " << t.keys.toStdString() << " | " << mensagens.toStdString();
+        }
+    }
+    // The controls of `form` bound to a field that are not in `feitos`.
+    static QStringList semDigitar(QWidget &form, const QStringList &feitos)
+    {
+        QStringList fora;
+        for (const test::BoundControl &c : test::boundControls(form))
+            if (c.widget->window() == &form && !feitos.contains(c.name()))
+                fora << c.widget->objectName();
+        return fora;
     }
     // Every tab of the editor that is shown, one after the other, then the first.
     void visitaAbas()
@@ -467,4 +521,48 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
         const QString texto = gravado.typeId() == QMetaType::Double ? QString::number(gravado.toDouble(), 'g', 15) : gravado.toString();
         EXPECT_EQ(texto.toStdString(), v.esperado.toStdString()) << v.nome << " | " << textos().join(u'|').toStdString();
     }
+}
+
+// Every control of the order editor bound to a field, in every tab that
+// shows, gets a new value typed as a person types it; "Grava" without
+// leaving the control; the order opened again shows the value stored. A
+// control added to the editor joins by itself. Order 104 takes most; 107
+// (with an invoice) the commission, which 104 locks.
+TEST_F(EditsKept, EveryBoundControlOfTheOrderEditorKeepsWhatIsTyped)
+{
+    // Codes must name a row that exists (and, for a party, an active one);
+    // the shipment years come as a start before the end.
+    const std::map<QString, Valor> proprios = {
+        {QStringLiteral("DBEdit6"), {QStringLiteral("2496"), QStringLiteral("2496")}},     // country
+        {QStringLiteral("edtIdioma"), {QStringLiteral("3"), QStringLiteral("3")}},         // language
+        {QStringLiteral("edtContrato"), {QStringLiteral("ACE-2026-004"), QStringLiteral("ACE-2026-004")}},
+        {QStringLiteral("DBEdit10"), {QStringLiteral("CAD"), QStringLiteral("CAD")}},      // payment form
+        {QStringLiteral("DBEdit8"), {QStringLiteral("CIF"), QStringLiteral("CIF")}},       // incoterms
+        {QStringLiteral("edtShipAnoInicio"), {QStringLiteral("2025"), QStringLiteral("2025")}},
+        {QStringLiteral("edtShipAnoFinal"), {QStringLiteral("2027"), QStringLiteral("2027")}},
+        {QStringLiteral("DBEdit4"), {QStringLiteral("101"), QStringLiteral("101")}},       // importer
+        {QStringLiteral("DBEdit15"), {QStringLiteral("102"), QStringLiteral("102")}},      // notify party
+        {QStringLiteral("DBEdit5"), {QStringLiteral("103"), QStringLiteral("103")}},       // consignee
+        {QStringLiteral("DBEdit14"), {QStringLiteral("500"), QStringLiteral("500")}},      // forwarder
+        {QStringLiteral("DBEdit12"), {QStringLiteral("10"), QStringLiteral("10")}},        // agent
+    };
+    // No forwarder, so that typing the one active supplier is a change.
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET CODIGO_DESPACHANTE = NULL WHERE ID_ORDEM_VENDA IN (104, 107)"));
+    QStringList feitos;
+    for (int ordem : {104, 107})
+        digitaCadaControle(*editor, [&](const std::function<void()> &passos, bool salva) {
+            naOrdem(ordem, passos, Salva::Grava, salva);
+        }, proprios, feitos);
+    // What no person types in these orders: the key and the user, the names
+    // the codes bring, what is chosen only for a new order, the integration's
+    // type, the proforma (it fills the order from another), the market (the
+    // country has one), the brand (shown from the importer) and the tab RTC
+    // (hidden for these orders).
+    const QStringList naoDigitaveis = {
+        "edtOrdemVenda", "edtUsuarioDigitacao", "rgCategoria", "rdgTipo", "dbTipoExportacao", "mmoAjustePrecoCotacao",
+        "rgEntregasRecorrentes", "mmoDescAtualizacaoLp", "mmoOutrasInformacoes", "mmoFonteComposicaoPreco", "edtProforma",
+        "txtedtProforma", "txtDBEdit6", "dbedtDestinoAbate", "txtdbedtDestinoAbate", "txtDBEdit11", "txtedtIdioma",
+        "txtDBEdit16", "txtDBEdit10", "txtDBEdit8", "txtedtPortoDestino", "edtBrand",
+        "txtDBEdit4", "txtdbeComprador", "txtDBEdit15", "txtDBEdit5", "txtDBEdit7", "txtDBEdit14", "txtDBEdit12"};
+    EXPECT_EQ(semDigitar(*editor, feitos).join(u' ').toStdString(), naoDigitaveis.join(u' ').toStdString());
 }

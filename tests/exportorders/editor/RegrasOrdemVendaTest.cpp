@@ -50,6 +50,11 @@ TEST_F(RegrasOrdemVendaTest, EachRuleRefusesThePostWithItsMessage)
          {ControleOrdem::CodigoIncoterms}, {}},
         {"4 país", [](T &t) { t.f("CODIGO_PAIS").clear(); }, MessageKind::Warning, "",
          "ATENÇÃO: É necessário informar o País.", {ControleOrdem::Pais}, {AbaOrdem::Venda}},
+        {"6 forma de pagamento não cadastrada", [](T &t) { t.f("CODIGO_FORMA_PAGAMENTO").setAsString(QStringLiteral("ZZ")); },
+         MessageKind::Warning, "", "Forma de Pagamento não cadastrada no Sistema!", {ControleOrdem::FormaPagamento},
+         {AbaOrdem::Venda}},
+        {"7 incoterms não cadastrado", [](T &t) { t.f("CODIGO_INCOTERMS").setAsString(QStringLiteral("XYZ")); },
+         MessageKind::Warning, "", "Incoterms não cadastrado no Sistema!", {ControleOrdem::CodigoIncoterms}, {AbaOrdem::Venda}},
         {"8 contrato sem banco", [](T &t) { t.f("NUMERO_CONTRATO_PREFERENCIA").setAsString(QStringLiteral("ACC-9")); },
          MessageKind::Error, "", "Contrato câmbio preferêncial inexistente nesta empresa!", {}, {}},
         {"8 contrato de outro banco",
@@ -209,9 +214,9 @@ TEST_F(RegrasOrdemVendaTest, TypedCodesBecomeKeysAndDisplayTexts)
     EXPECT_EQ(f("DESCRICAO_TIPO_CONSIGNATARIO").asString(), QStringLiteral("Ao Portador"));
     EXPECT_EQ(f("DESCRICAO_TIPO_COMISSAO").asString(), QStringLiteral("Remeter"));
 
-    // Unknown codes clear the keys; an empty contract number clears the contract.
+    // Codes taken away clear the keys; an empty contract number clears the contract.
     ordens.edit();
-    f("CODIGO_INCOTERMS").setAsString(QStringLiteral("XYZ"));
+    f("CODIGO_INCOTERMS").clear();
     f("CODIGO_FORMA_PAGAMENTO").clear();
     f("NUMERO_CONTRATO_PREFERENCIA").setAsString(QStringLiteral("   "));
     ordens.post();
