@@ -354,12 +354,10 @@ void DbNumericEdit::writeToField(const QString &typed)
 
 // ---- DbDateEdit ---------------------------------------------------------------
 
-DbDateEdit::DbDateEdit(QWidget *parent) : DbLineEdit(parent)
+void typeDateSlashes(QLineEdit *edit)
 {
-    setPlaceholderText(QStringLiteral("__/__/____"));
-    // The slashes come by themselves as the digits are typed: "15032026"
-    // reads "15/03/2026"; slashes typed by the person land in the same places.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &texto) {
+    edit->setPlaceholderText(QStringLiteral("__/__/____"));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
         static const QRegularExpression soData(QStringLiteral("^[0-9/]*$"));
         if (!soData.match(texto).hasMatch())
             return;
@@ -371,11 +369,16 @@ DbDateEdit::DbDateEdit(QWidget *parent) : DbLineEdit(parent)
             formatado += u'/' + digitos.mid(2, 2);
         if (digitos.size() > 4)
             formatado += u'/' + digitos.mid(4);
-        if (formatado != texto && cursorPosition() == texto.size()) {
-            setText(formatado);
-            setCursorPosition(int(formatado.size()));
+        if (formatado != texto && edit->cursorPosition() == texto.size()) {
+            edit->setText(formatado);
+            edit->setCursorPosition(int(formatado.size()));
         }
     });
+}
+
+DbDateEdit::DbDateEdit(QWidget *parent) : DbLineEdit(parent)
+{
+    typeDateSlashes(this);
 }
 
 QString DbDateEdit::displayText() const

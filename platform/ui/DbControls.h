@@ -125,6 +125,11 @@ protected:
     void writeToField(const QString &typed) override;
 };
 
+// Makes a line edit take a date as "dd/mm/yyyy" with the slashes coming by
+// themselves as the digits are typed ("15032026" reads "15/03/2026"; slashes
+// typed by the person land in the same places).
+void typeDateSlashes(QLineEdit *edit);
+
 // A date edit: "dd/mm/yyyy"; an empty text clears the date.
 class DbDateEdit : public DbLineEdit {
     Q_OBJECT

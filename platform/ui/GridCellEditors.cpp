@@ -1,6 +1,7 @@
 #include "platform/ui/GridCellEditors.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/ui/DbControls.h"
 #include "platform/ui/Guard.h"
 
 #include <QAbstractItemView>
@@ -140,6 +141,8 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         line->setObjectName(QStringLiteral("CellEdit"));
         if (col->editor == GridColumn::Editor::Number)
             line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (col->editor == GridColumn::Editor::Date)
+            typeDateSlashes(line);
         return line;
     }
     }

@@ -12,6 +12,8 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "tests/support/GridDriver.h"
 #include "tests/support/Keyboard.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace kolva::test {
@@ -92,6 +96,21 @@ inline bool showControl(QWidget *w)
     return true;
 }
 
+inline bool numerico(db::FieldType tipo)
+{
+    switch (tipo) {
+    case db::FieldType::Int8:
+    case db::FieldType::Int16:
+    case db::FieldType::Int32:
+    case db::FieldType::Int64:
+    case db::FieldType::Float:
+    case db::FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What was typed and how the field reads back once saved and read again.
 struct Typed {
     QString keys;     // what the person typed (or did)
@@ -104,25 +123,24 @@ inline QString storedText(const db::Field &f)
 {
     if (f.isNull())
         return QString();
-    switch (f.dataType()) {
-    case db::FieldType::Date:
-    case db::FieldType::DateTime:
+    if (f.dataType() == db::FieldType::Date || f.dataType() == db::FieldType::DateTime)
         return f.value().toDate().toString(Qt::ISODate);
-    case db::FieldType::Int8:
-    case db::FieldType::Int16:
-    case db::FieldType::Int32:
-    case db::FieldType::Int64:
-    case db::FieldType::Float:
-    case db::FieldType::Currency:
+    if (numerico(f.dataType()))
         return QString::number(f.asFloat(), 'g', 15);
-    default:
-        return f.asString();
-    }
+    return f.asString();
+}
+// For a date control on a field read as text, the date part.
+inline QString storedDateText(const db::Field &f)
+{
+    const QString t = storedText(f);
+    return t.size() > 10 && t.at(10) == u'T' ? t.left(10) : t;
 }
 inline QString storedText(const BoundControl &c)
 {
     const db::Field *f = c.link->field();
-    return f ? storedText(*f) : QStringLiteral("<no field>");
+    if (!f)
+        return QStringLiteral("<no field>");
+    return qobject_cast<ui::DbDateEdit *>(c.widget) ? storedDateText(*f) : storedText(*f);
 }
 
 // Types over a text control's text: focus, select all, delete, the keys.
@@ -169,7 +187,7 @@ inline Typed typeNewValue(const BoundControl &c, const QString &keys = QString()
     }
     const db::FieldType tipo = f ? f->dataType() : db::FieldType::String;
     Typed t;
-    if (tipo == db::FieldType::Date || tipo == db::FieldType::DateTime) {
+    if (qobject_cast<ui::DbDateEdit *>(w) || tipo == db::FieldType::Date || tipo == db::FieldType::DateTime) {
         t = antes == QLatin1String("2027-03-15") ? Typed{QStringLiteral("16032027"), QStringLiteral("2027-03-16")}
                                                  : Typed{QStringLiteral("15032027"), QStringLiteral("2027-03-15")};
     } else if (c.link->isNumeric()) {
@@ -191,6 +209,231 @@ inline Typed typeNewValue(const BoundControl &c, const QString &keys = QString()
     }
     typeOver(w, t.keys);
     return t;
+}
+
+// ---- grid columns
+
+// A column of a data grid of a form, bound to a field.
+struct BoundColumn {
+    ui::DbGrid *grid = nullptr;
+    int column = -1;
+    QString name() const
+    {
+        return grid->objectName() + u'.' + grid->dataModel()->column(column).fieldName;
+    }
+    const ui::GridColumn &definition() const { return grid->dataModel()->column(column); }
+};
+
+// Every column with a field of every data grid of `form` (in every tab).
+inline std::vector<BoundColumn> boundColumns(QWidget &form)
+{
+    std::vector<BoundColumn> columns;
+    for (ui::DbGrid *g : form.findChildren<ui::DbGrid *>()) {
+        if (!g->dataModel())
+            continue;
+        for (int c = 0; c < g->dataModel()->columnCount(); ++c)
+            if (!g->dataModel()->column(c).fieldName.isEmpty())
+                columns.push_back({g, c});
+    }
+    return columns;
+}
+
+// Brings the grid into view (its tabs clicked) and says whether a person can
+// type into the column's cell of `row`, a row with data.
+inline bool showColumn(const BoundColumn &c, int row)
+{
+    if (!showControl(c.grid))
+        return false;
+    ui::DataSetModel &m = *c.grid->dataModel();
+    if (row >= m.rowCount() || m.isNewItemRow(row) || c.grid->isColumnHidden(c.column))
+        return false;
+    const QModelIndex at = m.index(row, c.column);
+    const bool marca = c.definition().checkBox && (m.flags(at) & Qt::ItemIsUserCheckable);
+    return marca || (m.flags(at) & Qt::ItemIsEditable);
+}
+
+// The field of the column in `row`, as storedText gives it (`row` is made the
+// dataset's current record).
+inline QString storedText(const BoundColumn &c, int row)
+{
+    ui::DataSetModel &m = *c.grid->dataModel();
+    if (row >= m.rowCount() || !m.moveTo(row))
+        return QStringLiteral("<no row>");
+    db::DataSet *d = m.dataSource()->dataSet();
+    const db::Field *f = d ? d->findField(c.definition().fieldName) : nullptr;
+    return f ? storedText(*f) : QStringLiteral("<no field>");
+}
+
+// A value the field does not hold yet, typed (or ticked, or picked) in the
+// cell of `row` as a person does (click, F2, keys, Enter): the row stays in
+// edit. `keys` overrides the typed text (with `expected` the stored value).
+// `taken` tells whether the cell took it.
+inline Typed typeNewValue(const BoundColumn &c, int row, bool &taken, const QString &keys = QString(),
+                          const QString &expected = QString())
+{
+    GridDriver g(*c.grid);
+    ui::DataSetModel &m = *c.grid->dataModel();
+    const ui::GridColumn &def = c.definition();
+    const QModelIndex at = m.index(row, c.column);
+    db::DataSet *d = m.dataSource()->dataSet();
+    auto agora = [&] {
+        const db::Field *f = d ? d->findField(def.fieldName) : nullptr;
+        return f ? storedText(*f) : QString();
+    };
+    m.moveTo(row);
+    const QString antes = agora();
+    if (def.checkBox) {
+        g.tick(at);
+        taken = true;
+        return {QStringLiteral("<tick>"), agora()};
+    }
+    if (!keys.isEmpty()) {
+        taken = g.type(at, keys);
+        return {keys, expected};
+    }
+    if (def.editor == ui::GridColumn::Editor::PickList || def.editor == ui::GridColumn::Editor::Lookup) {
+        const QStringList itens = g.listOf(at);
+        const QString atual = g.text(at);
+        QString outro;
+        for (const QString &i : itens)
+            if (i != atual && !i.isEmpty()) {
+                outro = i;
+                break;
+            }
+        taken = !outro.isEmpty() && g.choose(at, outro);
+        return {outro, agora()};
+    }
+    const db::Field *f = d ? d->findField(def.fieldName) : nullptr;
+    const db::FieldType tipo = f ? f->dataType() : db::FieldType::String;
+    Typed t;
+    if (def.editor == ui::GridColumn::Editor::Date || tipo == db::FieldType::Date || tipo == db::FieldType::DateTime) {
+        t = antes == QLatin1String("2027-03-15") ? Typed{QStringLiteral("16032027"), QStringLiteral("2027-03-16")}
+                                                 : Typed{QStringLiteral("15032027"), QStringLiteral("2027-03-15")};
+    } else if (def.editor == ui::GridColumn::Editor::Number || numerico(tipo)) {
+        t = antes == QLatin1String("4321") ? Typed{QStringLiteral("4.322"), QStringLiteral("4322")}
+                                           : Typed{QStringLiteral("4.321"), QStringLiteral("4321")};
+    } else {
+        const int limite = f && f->size() > 0 ? f->size() : 40;
+        QString texto = QStringLiteral("Açúcar São Paulo ção").left(limite);
+        if (texto == antes)
+            texto = QStringLiteral("Pêssego").left(limite);
+        t = {texto, def.upperCase ? texto.toUpper() : texto};
+    }
+    taken = g.type(at, t.keys);
+    return t;
+}
+
+// ---- every control and column of a screen, one at a time
+
+// Opens the screen, runs the steps in it and leaves it, saving what they did
+// (true) or not.
+using OpenScreen = std::function<void(const std::function<void()> &steps, bool save)>;
+// Keys a control (by object name) or a column ("grid.FIELD") needs, where a
+// generated value will not do (a code must name a row that exists), and the
+// value they store.
+struct OwnValue {
+    QString keys, expected;
+    bool yes = false; // the question the value brings is answered "Sim"
+};
+using OwnValues = std::map<QString, OwnValue>;
+
+inline QString messagesOf(const ui::ScriptedInteraction &script)
+{
+    QStringList t;
+    for (const auto &m : script.messages())
+        t << m.text;
+    return t.join(u'|');
+}
+
+// Every control of `form` bound to a field that a person can type into and
+// that is not in `done`, one at a time: a new value typed, the screen left
+// saving it (without leaving the control), opened again, the value read
+// back. The controls typed join `done`.
+inline void typeEveryControl(QWidget &form, ui::ScriptedInteraction &script, const OpenScreen &open,
+                             const OwnValues &own, QStringList &done)
+{
+    for (const BoundControl &c : boundControls(form)) {
+        const QString name = c.name();
+        if (c.widget->window() != &form || done.contains(name))
+            continue; // a dialog of its own, or typed already
+        SCOPED_TRACE(name.toStdString());
+        script.clear();
+        Typed t;
+        bool typed = false;
+        const auto mine = own.find(c.widget->objectName());
+        open([&] {
+            if (!showControl(c.widget))
+                return;
+            typed = true;
+            if (mine != own.end() && mine->second.yes)
+                script.answer(ui::Result::Yes);
+            t = mine == own.end() ? typeNewValue(c) : typeNewValue(c, mine->second.keys, mine->second.expected);
+        }, true);
+        if (!typed)
+            continue;
+        done << name;
+        const QString messages = messagesOf(script);
+        script.clear();
+        QString read;
+        open([&] {
+            showControl(c.widget);
+            read = storedText(c);
+        }, false);
+        EXPECT_EQ(read.toStdString(), t.expected.toStdString())
+            << name.toStdString() << " typed " << t.keys.toStdString() << " | " << messages.toStdString();
+    }
+}
+
+// The same for every column of the form's data grids, typed in the first
+// row with data (the screen left saving it without leaving the row); the
+// row read back is the first again.
+inline void typeEveryColumn(QWidget &form, ui::ScriptedInteraction &script, const OpenScreen &open,
+                            const OwnValues &own, QStringList &done)
+{
+    for (const BoundColumn &c : boundColumns(form)) {
+        const QString name = c.name();
+        if (c.grid->window() != &form || done.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        script.clear();
+        Typed t;
+        bool typed = false, taken = false;
+        const auto mine = own.find(name);
+        open([&] {
+            if (!showColumn(c, 0))
+                return;
+            typed = true;
+            t = mine == own.end() ? typeNewValue(c, 0, taken)
+                                  : typeNewValue(c, 0, taken, mine->second.keys, mine->second.expected);
+        }, true);
+        if (!typed)
+            continue;
+        done << name;
+        const QString messages = messagesOf(script);
+        EXPECT_TRUE(taken) << name.toStdString() << " refused " << t.keys.toStdString() << " | " << messages.toStdString();
+        script.clear();
+        QString read;
+        open([&] {
+            showColumn(c, 0);
+            read = storedText(c, 0);
+        }, false);
+        EXPECT_EQ(read.toStdString(), t.expected.toStdString())
+            << name.toStdString() << " typed " << t.keys.toStdString() << " | " << messages.toStdString();
+    }
+}
+
+// The object names of the controls of `form` bound to a field, and the
+// names of its grid columns, that are not in `done`.
+inline QStringList untyped(QWidget &form, const QStringList &done)
+{
+    QStringList left;
+    for (const BoundControl &c : boundControls(form))
+        if (c.widget->window() == &form && !done.contains(c.name()))
+            left << c.widget->objectName();
+    for (const BoundColumn &c : boundColumns(form))
+        if (c.grid->window() == &form && !done.contains(c.name()))
+            left << c.name();
+    return left;
 }
 
 } // namespace kolva::test

@@ -247,6 +247,9 @@ TEST_F(GridFixture, EachEditorWritesWhatIsTyped)
     ASSERT_TRUE(g.type(g.cell(1, "EMISSAO"), QStringLiteral("05/03/2024")));
     EXPECT_EQ(ds.fieldByName(QStringLiteral("EMISSAO")).asDate(), QDate(2024, 3, 5));
     EXPECT_EQ(g.text(g.cell(1, "EMISSAO")), QStringLiteral("05/03/2024"));
+    // Digits alone: the slashes come by themselves, as in the date edit.
+    ASSERT_TRUE(g.type(g.cell(1, "EMISSAO"), QStringLiteral("15032027")));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("EMISSAO")).asDate(), QDate(2027, 3, 15));
     ASSERT_TRUE(g.type(g.cell(1, "OBS"), QStringLiteral("Entrega no porto")));
     EXPECT_EQ(field("OBS"), QStringLiteral("Entrega no porto"));
     g.tick(g.cell(1, "ATIVO"));
