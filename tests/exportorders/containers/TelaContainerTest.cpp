@@ -234,6 +234,27 @@ TEST_F(TelaContainerTest, ANewLineTakesTheOrderItemsPricesAndAForeignPriceIsRese
               QStringLiteral("10/200/1/A")); // a warehouse container ships from the warehouse
 }
 
+// Container 903 has no line: its computed columns have read no value when
+// the first line is typed, and the line's values show formatted as typed.
+TEST_F(TelaContainerTest, TheFirstLineOfAContainerShowsItsValuesFormattedAsTyped)
+{
+    noContainer(903, [&] {
+        auto &dlg = *editor->F_ContainerProduto;
+        QStringList vistos;
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            digita(dlg.edtProduto, QStringLiteral("1010"), dlg.edtQuantidade);
+            digita(dlg.edtQuantidade, QStringLiteral("14500"), dlg.edtDesconto);
+            vistos << dlg.edtQuantidade->text() << dlg.edtTotal->text() << dlg.edtTotalTransferencia->text();
+            script.answer(ui::Result::No);
+            dlg.B_Sair->click();
+        });
+        editor->btnIncluiItem->click();
+        EXPECT_EQ(vistos, (QStringList{QStringLiteral("14.500,000"), QStringLiteral("79.750,00"),
+                                       QStringLiteral("79.750,00")}));
+    });
+}
+
 TEST_F(TelaContainerTest, ACriterionCopiedToAnotherLineIsListedUnderThatLine)
 {
     noContainer(902, [&] {

@@ -337,6 +337,25 @@ TEST_F(TelaInvoicesTest, NewInvoiceTakesTheLatestInvoicesShippingDataAndTheNextN
     });
 }
 
+// Order 126 has no invoice yet: the grid's value columns have read no value
+// when the first invoice is added, and still show its values formatted.
+TEST_F(TelaInvoicesTest, TheFirstInvoiceOfAnOrderShowsItsValuesFormatted)
+{
+    nasInvoices(126, [&] {
+        QVariant id;
+        incluiInvoice([&] {
+            id = fatura("ID_INVOICE").value();
+            digita(inv().DBEdit1, QStringLiteral("BK-126"), inv().DBEdit2);
+            inv().B_Grava->click();
+        });
+        ASSERT_FALSE(id.isNull());
+        test::GridDriver g(*aba().cxGrid1);
+        EXPECT_EQ(g.text(g.row(0, id, QStringLiteral("VALOR_MOEDA_VENDA"))), QStringLiteral("0,00"));
+        EXPECT_EQ(g.text(g.row(0, id, QStringLiteral("VALOR_MOEDA_NACIONAL"))), QStringLiteral("0,00"));
+        EXPECT_EQ(g.text(g.row(0, id, QStringLiteral("VALOR_FRETE"))), QStringLiteral("0,000"));
+    });
+}
+
 TEST_F(TelaInvoicesTest, ABranchNumbersWithItsHeadOfficesCounterAndAFailedSaveKeepsIt)
 {
     // An order of the branch (company 2) of head office 1.
