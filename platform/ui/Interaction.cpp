@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -36,6 +37,29 @@ QString defaultCaption(MessageKind kind)
     case MessageKind::Confirmation: return QStringLiteral("Confirmação");
     }
     return QString();
+}
+// A form made without a parent (the module makes its editors and dialogs so)
+// is shown as a dialog of the window the person works in: the open modal
+// form, or else the active window. The window manager then keeps it above
+// that window; without it, a window manager that keeps a new window from
+// taking the focus mapped the order editor behind the maximised order list,
+// where nobody saw it while it blocked the list.
+void showAboveOwner(QDialog &form)
+{
+    // A plain window is never mapped as anyone's dialog: a dialog, with the
+    // form's own title bar buttons.
+    if ((form.windowFlags() & Qt::WindowType_Mask) == Qt::Window)
+        form.setWindowFlags((form.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    if (form.parentWidget())
+        return;
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner || owner == &form)
+        owner = QApplication::activeWindow();
+    if (!owner || owner == &form || !owner->isVisible())
+        return;
+    form.winId(); // the form's window, made now so that it is mapped as the owner's dialog
+    if (QWindow *window = form.windowHandle())
+        window->setTransientParent(owner->window()->windowHandle());
 }
 } // namespace
 
@@ -131,6 +155,7 @@ Result QtInteraction::message(MessageKind kind, const QString &caption, const QS
 Result QtInteraction::showModal(QDialog &form)
 {
     ModalScope modal;
+    showAboveOwner(form);
     return resultFromCode(form.exec());
 }
 
