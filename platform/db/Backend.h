@@ -53,6 +53,10 @@ public:
     virtual bool step() = 0;
     // Makes the statement ready to run again (bindings are kept).
     virtual void reset() = 0;
+    // How many rows the caller means to read next (a long list reads a
+    // block at a time); 0, the default: every row. An engine may then bring
+    // the rows of a query in blocks rather than all at once.
+    virtual void expectRows(int rows) { Q_UNUSED(rows); }
     // Whether running the statement can change nothing in the database (a
     // plain query). An engine that cannot tell answers false.
     virtual bool isReadOnly() const { return false; }

@@ -80,6 +80,7 @@ public:
 
     void execute(const QString &sql) override
     {
+        m_link->settle();
         m_link->forgetPrepared(); // scripts change tables
         m_link->exec(rewrite(sql));
     }
@@ -106,10 +107,15 @@ public:
         }
     }
 
-    void begin() override { m_link->control(QStringLiteral("BEGIN")); }
+    void begin() override
+    {
+        m_link->settle();
+        m_link->control(QStringLiteral("BEGIN"));
+    }
 
     void commit() override
     {
+        m_link->settle();
         Result r(PQexec(m_link->conn(), "COMMIT"));
         const char *status = PQcmdStatus(r.get());
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
@@ -124,18 +130,25 @@ public:
 
     void rollback() override
     {
+        m_link->settle();
         if (m_link->inTransaction())
             m_link->control(QStringLiteral("ROLLBACK"));
     }
 
     bool inTransaction() const override { return m_link->inTransaction(); }
-    void savepoint(const QString &name) override { m_link->control(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name)); }
+    void savepoint(const QString &name) override
+    {
+        m_link->settle();
+        m_link->control(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
+    }
     void releaseSavepoint(const QString &name) override
     {
+        m_link->settle();
         m_link->control(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name));
     }
     void rollbackToSavepoint(const QString &name) override
     {
+        m_link->settle();
         m_link->control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + quoteIdentifier(name));
     }
 
@@ -144,6 +157,7 @@ public:
         // Creating a sequence that exists sets its next value, as on the
         // embedded engine.
         const QString name = fullName.trimmed();
+        m_link->settle();
         m_link->exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1").arg(name));
         auto st = prepare(QStringLiteral("SELECT setval(:name, :start, false)"));
         st->bindText(0, name);
@@ -170,6 +184,7 @@ public:
         if (!key.contains(u'.'))
             throw DbError(QStringLiteral("Tabela de sessão sem esquema: ") + fullName);
         const QString catalog = PostgresBackend::catalogSchema();
+        m_link->settle();
         m_link->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1; "
                                     "CREATE TABLE IF NOT EXISTS %1.session_tables (name TEXT PRIMARY KEY, columns TEXT NOT NULL)")
                          .arg(catalog));
@@ -189,7 +204,10 @@ public:
 
     QDateTime serverNow() override
     {
-        Result r = m_link->exec(QStringLiteral("SELECT LOCALTIMESTAMP(0)"));
+        // The clock of the program's transaction, or of this statement (the
+        // link's own transaction for reading began earlier).
+        Result r = m_link->exec(m_link->reading() ? QStringLiteral("SELECT statement_timestamp()::timestamp(0)")
+                                                  : QStringLiteral("SELECT LOCALTIMESTAMP(0)"));
         const char *p = PQgetvalue(r.get(), 0, 0);
         return parseDateTime(p, PQgetlength(r.get(), 0, 0));
     }

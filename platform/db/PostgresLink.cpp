@@ -1,5 +1,6 @@
 #include "platform/db/PostgresLink.h"
 
+#include "platform/db/PendingReads.h"
 #include "platform/db/PostgresErrors.h"
 
 namespace kolva::db::backend::pg {
@@ -30,7 +31,7 @@ Link::~Link()
     PQfinish(m_conn);
 }
 
-bool Link::inTransaction() const
+bool Link::serverInTransaction() const
 {
     const PGTransactionStatusType s = PQtransactionStatus(m_conn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
@@ -73,40 +74,50 @@ std::vector<Result> Link::pipeline(const std::vector<Send> &commands)
     return results;
 }
 
-void Link::check(const std::vector<Result> &results, bool guarded, const QString &what, const QString &sql)
+void Link::check(const std::vector<Result> &results, int savepointAt, bool began, const QString &what,
+                 const QString &sql)
 {
     for (size_t i = 0; i < results.size(); ++i) {
         const PGresult *r = results[i].get();
         if (succeeded(r))
             continue;
         DbError error = statementError(what, sql, r, m_conn);
-        if (guarded && i > 0) {
-            try {
+        try {
+            if (began) {
+                if (serverInTransaction())
+                    control(QStringLiteral("ROLLBACK"));
+            } else if (savepointAt >= 0 && int(i) > savepointAt) {
                 control(QStringLiteral("ROLLBACK TO SAVEPOINT kolva_statement; RELEASE SAVEPOINT kolva_statement"));
-            } catch (const DbError &) {
-                // the connection is gone: the first failure says so
             }
+        } catch (const DbError &) {
+            // the connection is gone: the first failure says so
         }
         throw error;
     }
 }
 
-std::vector<Result> Link::run(const std::vector<Send> &commands, const QString &what, const QString &sql)
+std::vector<Result> Link::run(const std::vector<Send> &commands, const QString &what, const QString &sql,
+                              bool opensCursor)
 {
-    const bool guarded = inTransaction();
+    const bool begins = opensCursor && !serverInTransaction();
+    const bool guarded = begins || serverInTransaction();
     std::vector<Send> all;
-    all.reserve(commands.size() + 2);
+    all.reserve(commands.size() + 3);
+    if (begins)
+        all.push_back([](PGconn *c) { return sendText(c, "BEGIN"); });
+    const int savepointAt = guarded ? int(all.size()) : -1;
     if (guarded)
         all.push_back([](PGconn *c) { return sendText(c, Savepoint); });
     all.insert(all.end(), commands.begin(), commands.end());
     if (guarded)
         all.push_back([](PGconn *c) { return sendText(c, Release); });
     std::vector<Result> results = pipeline(all);
-    check(results, guarded, what, sql);
-    if (guarded) {
+    check(results, savepointAt, begins, what, sql);
+    if (begins)
+        m_reading = true;
+    if (guarded)
         results.pop_back();
-        results.erase(results.begin());
-    }
+    results.erase(results.begin(), results.begin() + (savepointAt + 1));
     return results;
 }
 
@@ -118,7 +129,7 @@ Result Link::run(const Send &command, const QString &what, const QString &sql)
 Result Link::exec(const QString &sql, const QString &what)
 {
     noteChange();
-    const bool guarded = inTransaction();
+    const bool guarded = serverInTransaction();
     QByteArray text = sql.toUtf8();
     if (guarded)
         text = QByteArray(Savepoint) + ";\n" + text + "\n;" + Release;
@@ -129,9 +140,32 @@ Result Link::exec(const QString &sql, const QString &what)
     }
     if (results.empty())
         results.emplace_back(); // nothing came back: the connection is gone
-    check(results, guarded, what, sql);
+    check(results, guarded ? 0 : -1, false, what, sql);
     // Not the savepoint's release, but the last statement's own.
     return std::move(results[guarded && results.size() > 1 ? results.size() - 2 : results.size() - 1]);
+}
+
+void Link::cursorClosed(CursorReader *reader, const QByteArray &name, bool close)
+{
+    std::erase(m_cursors, reader);
+    const bool last = m_reading && m_cursors.empty();
+    if (last) {
+        // The link's own transaction: nothing in it to keep.
+        m_reading = false;
+        control(QString::fromUtf8(close ? "CLOSE " + name + "; COMMIT" : QByteArray("COMMIT")));
+    } else if (close) {
+        exec(QString::fromUtf8("CLOSE " + name));
+    }
+}
+
+void Link::settle()
+{
+    // The layer's unfinished reads first (they read on from their
+    // statements), then any cursor left.
+    if (PendingReads::any())
+        PendingReads::drainAll();
+    while (!m_cursors.empty())
+        m_cursors.back()->readRest(); // each leaves the list
 }
 
 void Link::freeUnused()

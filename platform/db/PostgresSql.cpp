@@ -245,4 +245,6 @@ bool readsOnly(const QString &sql)
     return !writes;
 }
 
+bool declarable(const QString &sql) { return readsOnly(sql) && firstWord(sql) != QLatin1String("SHOW"); }
+
 } // namespace kolva::db::backend::pg

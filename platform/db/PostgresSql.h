@@ -31,5 +31,7 @@ bool changesSchema(const QString &sql);
 
 // Whether running the statement only reads (a query without row locks).
 bool readsOnly(const QString &sql);
+// Whether a cursor can read the statement's rows: a query that only reads.
+bool declarable(const QString &sql);
 
 } // namespace kolva::db::backend::pg

@@ -122,7 +122,8 @@ int dateTimeLength(const char *p, int len)
 
 PgStatement::PgStatement(std::shared_ptr<Link> link, QString sql, NumberedSql numbered)
     : m_link(std::move(link)), m_sql(std::move(sql)), m_serverSql(std::move(numbered.sql)),
-      m_names(std::move(numbered.names)), m_readOnly(readsOnly(m_serverSql)), m_changesSchema(changesSchema(m_serverSql))
+      m_names(std::move(numbered.names)), m_readOnly(readsOnly(m_serverSql)), m_changesSchema(changesSchema(m_serverSql)),
+      m_declarable(declarable(m_serverSql))
 {
     m_params.resize(size_t(m_names.size()));
     m_link->freeUnused();
@@ -162,7 +163,16 @@ void PgStatement::ensurePrepared() const
     }
 }
 
-PgStatement::~PgStatement() = default;
+PgStatement::~PgStatement()
+{
+    if (!m_cursor.isEmpty()) {
+        try {
+            endCursor(true);
+        } catch (const DbError &) {
+            // the connection is gone, and the cursor with it
+        }
+    }
+}
 
 void PgStatement::prepare(const std::vector<Oid> &types)
 {
@@ -288,57 +298,174 @@ bool PgStatement::typesFitValues(std::vector<Oid> &types) const
     return fit;
 }
 
+PgStatement::Values PgStatement::values() const
+{
+    const size_t n = m_params.size();
+    Values v;
+    v.values.assign(n, nullptr);
+    v.lengths.assign(n, 0);
+    v.formats.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Param &p = m_params[i];
+        if (p.kind == ParamKind::Null)
+            continue;
+        v.values[i] = p.value.constData();
+        v.lengths[i] = int(p.value.size());
+        v.formats[i] = p.kind == ParamKind::Blob ? 1 : 0;
+    }
+    return v;
+}
+
 void PgStatement::execute()
 {
+    if (!m_readOnly) {
+        // What is read on demand is read first: a write must not change it.
+        m_link->settle();
+        m_link->noteChange();
+    }
     ensurePrepared();
     std::vector<Oid> types;
     if (!typesFitValues(types))
         prepare(types);
-    const int n = int(m_params.size());
-    std::vector<const char *> values(size_t(n), nullptr);
-    std::vector<int> lengths(size_t(n), 0), formats(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const Param &p = m_params[size_t(i)];
-        if (p.kind == ParamKind::Null)
-            continue;
-        values[size_t(i)] = p.value.constData();
-        lengths[size_t(i)] = int(p.value.size());
-        formats[size_t(i)] = p.kind == ParamKind::Blob ? 1 : 0;
+    const Values bound = values();
+    m_changes = 0;
+    if (m_expect > 0 && m_declarable) {
+        openCursor(bound);
+        return;
     }
-    if (!m_readOnly)
-        m_link->noteChange();
-    m_result = m_link->run(
+    const int n = int(m_params.size());
+    setBlock(m_link->run(
         [&](PGconn *c) {
-            return PQsendQueryPrepared(c, m_name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
+            return PQsendQueryPrepared(c, m_name.constData(), n, bound.values.data(), bound.lengths.data(),
+                                       bound.formats.data(), 0);
         },
-        QStringLiteral("Erro ao executar o comando SQL"), m_sql);
+        QStringLiteral("Erro ao executar o comando SQL"), m_sql));
     if (m_changesSchema)
         m_link->forgetPrepared();
-    m_rows = PQntuples(m_result.get());
-    m_row = -1;
     const char *tuples = PQcmdTuples(m_result.get());
     m_changes = tuples && *tuples ? std::strtoll(tuples, nullptr, 10) : 0;
 }
 
-bool PgStatement::step()
+void PgStatement::openCursor(const Values &bound)
 {
-    if (!m_result)
-        execute();
-    if (++m_row < m_rows)
-        return true;
-    // Done: the next step runs the statement again, as the embedded engine does.
-    m_result.reset();
+    const QByteArray name = m_link->newCursorName();
+    const QByteArray declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + m_serverSql.toUtf8();
+    const QByteArray fetch = "FETCH " + QByteArray::number(m_expect) + " FROM " + name;
+    const int n = int(m_params.size());
+    std::vector<Result> results = m_link->run(
+        {[&](PGconn *c) {
+             return PQsendQueryParams(c, declare.constData(), n, m_paramTypes.data(), bound.values.data(),
+                                      bound.lengths.data(), bound.formats.data(), 0);
+         },
+         [&](PGconn *c) { return PQsendQueryParams(c, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0); }},
+        QStringLiteral("Erro ao executar o comando SQL"), m_sql, true);
+    m_cursor = name;
+    m_link->cursorOpened(this);
+    setBlock(std::move(results[1]));
+    if (m_rows < m_expect)
+        endCursorQuietly();
+}
+
+Result PgStatement::fetchBlock(int rows)
+{
+    const QByteArray sql = "FETCH " + (rows > 0 ? QByteArray::number(rows) : QByteArray("ALL")) + " FROM " + m_cursor;
+    Result r;
+    try {
+        r = m_link->run([&](PGconn *c) { return PQsendQueryParams(c, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                        QStringLiteral("Erro ao executar o comando SQL"), m_sql);
+    } catch (const DbError &) {
+        endCursor(false); // it failed with the statement: nothing to close
+        throw;
+    }
+    if (rows == 0 || PQntuples(r.get()) < rows)
+        endCursorQuietly();
+    return r;
+}
+
+void PgStatement::readRest()
+{
+    try {
+        m_ahead.push_back(fetchBlock(0));
+    } catch (const DbError &e) {
+        m_cursorError = e; // raised where the rows read ahead end
+    }
+}
+
+void PgStatement::endCursor(bool close)
+{
+    const QByteArray name = std::exchange(m_cursor, QByteArray());
+    m_link->cursorClosed(this, name, close);
+}
+
+void PgStatement::endCursorQuietly()
+{
+    try {
+        endCursor(true);
+    } catch (const DbError &) {
+        // the rows are read; a connection that is gone shows on the next statement
+    }
+}
+
+void PgStatement::setBlock(Result block)
+{
+    m_result = std::move(block);
+    m_rows = PQntuples(m_result.get());
     m_row = -1;
-    m_rows = 0;
+}
+
+bool PgStatement::nextBlock()
+{
+    if (!m_ahead.empty()) {
+        setBlock(std::move(m_ahead.front()));
+        m_ahead.pop_front();
+        return true;
+    }
+    if (!m_cursor.isEmpty()) {
+        setBlock(fetchBlock(m_expect));
+        return true;
+    }
+    if (m_cursorError) {
+        const DbError error = *m_cursorError;
+        m_cursorError.reset();
+        throw error;
+    }
     return false;
 }
 
-void PgStatement::reset()
+bool PgStatement::step()
 {
-    m_result.reset();
-    m_row = -1;
-    m_rows = 0;
+    if (!m_running) {
+        execute();
+        m_running = true;
+    }
+    try {
+        while (++m_row >= m_rows) {
+            if (!nextBlock()) {
+                // Done: the next step runs the statement again, as the embedded engine does.
+                finish();
+                return false;
+            }
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    return true;
 }
+
+void PgStatement::finish()
+{
+    if (!m_cursor.isEmpty())
+        endCursorQuietly();
+    m_ahead.clear();
+    m_cursorError.reset();
+    m_result.reset();
+    m_rows = 0;
+    m_row = -1;
+    m_running = false;
+}
+
+void PgStatement::reset() { finish(); }
 
 int PgStatement::columnCount() const
 {

@@ -4,12 +4,17 @@
 #include "platform/db/PostgresLink.h"
 #include "platform/db/PostgresSql.h"
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kolva::db::backend::pg {
 
-class PgStatement final : public Statement {
+// A statement. Its rows come at once, or, when the caller reads a few at a
+// time (expectRows) a query's rows come a block at a time through a cursor
+// (see Link).
+class PgStatement final : public Statement, private CursorReader {
 public:
     PgStatement(std::shared_ptr<Link> link, QString sql, NumberedSql numbered);
     ~PgStatement() override;
@@ -29,6 +34,7 @@ public:
 
     bool step() override;
     void reset() override;
+    void expectRows(int rows) override { m_expect = rows > 0 ? rows : 0; }
     int64_t rowsAffected() const override { return m_changes; }
 
     int columnCount() const override;
@@ -63,7 +69,28 @@ private:
     // where they stand ("SELECT :a * :b") with the types of the bound values.
     void ensurePrepared() const;
     bool typesFitValues(std::vector<Oid> &types) const;
+    // The bound values as libpq takes them.
+    struct Values {
+        std::vector<const char *> values;
+        std::vector<int> lengths, formats;
+    };
+    Values values() const;
     void execute();
+    // Declares the cursor and reads its first block.
+    void openCursor(const Values &bound);
+    // The next block of rows as the current one: read ahead, else fetched
+    // from the cursor; false when there is none.
+    bool nextBlock();
+    // Fetches a block from the cursor (0: every row left), ending the
+    // cursor when it has no more.
+    Result fetchBlock(int rows);
+    void readRest() override;
+    // Ends the cursor (closing it on the server when `close`).
+    void endCursor(bool close);
+    void endCursorQuietly();
+    void setBlock(Result block);
+    // Done: the next step runs the statement again.
+    void finish();
     RawValue value(int column) const;
     Param &param(int index);
 
@@ -78,7 +105,13 @@ private:
     std::vector<Oid> m_paramTypes; // as the server took them
     std::vector<Param> m_params;
     std::vector<Column> m_columns;
-    Result m_result;
+    bool m_declarable = false; // a query a cursor can read
+    int m_expect = 0;          // rows the caller reads next; 0: all
+    bool m_running = false;    // run, and its rows not all stepped through
+    QByteArray m_cursor;       // the open cursor's name
+    std::deque<Result> m_ahead; // blocks read ahead of the caller
+    std::optional<DbError> m_cursorError; // a failure met while reading ahead
+    Result m_result;           // the current block
     int m_rows = 0;
     int m_row = -1;
     int64_t m_changes = 0;

@@ -282,6 +282,7 @@ bool Query::readRows(Reader &r, int maxRows)
     const std::vector<FieldType> &types = r.types;
     std::vector<unsigned> &seen = r.seen;
     std::vector<backend::RawValue> &raw = r.raw;
+    st.expectRows(maxRows == std::numeric_limits<int>::max() ? 0 : maxRows);
     // Records are kept as compact cells; the common value forms are stored
     // as they come and turned into variants only when read. Anything else is
     // converted here, as it always was.

@@ -1,7 +1,8 @@
 // A query that reads its rows on demand (a rowset size) gives the same
 // results as one that reads them all at open, and never keeps another
-// connection (or its own) from writing.
+// connection (or its own) from writing; on either engine.
 #include "DbTestSupport.h"
+#include "tests/support/EngineDatabase.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/PendingReads.h"
@@ -11,18 +12,20 @@
 
 using namespace kolva::db;
 using namespace kolva::db::test;
+using kolva::test::Engine;
+using kolva::test::EngineDatabase;
 
 namespace {
 
 constexpr int Rows = 10;
 constexpr int Rowset = 3;
 
-class RowsOnDemandTest : public DbFixture {
+class RowsOnDemandTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        DbFixture::SetUp();
-        session = openSession();
+        db = std::make_unique<EngineDatabase>(GetParam());
+        session = db->open();
         session->executeScript(QStringLiteral(
             "CREATE TABLE KOLVA_VEN.PEDIDO (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(12,2));\n"));
         session->atomically([&] {
@@ -47,12 +50,17 @@ protected:
         q.setRowsetSize(rowset);
     }
 
-    // A connection of its own to the same folder that waits at most 300 ms
-    // for a lock: a commit held up by a pending read fails.
+    // A connection of its own to the same database that waits at most
+    // 300 ms for a lock: a write held up by a pending read fails.
     std::shared_ptr<Session> impatientSession()
     {
+        if (GetParam() == Engine::PostgreSQL) {
+            auto other = db->open("outro");
+            other->execute("SET lock_timeout = 300");
+            return other;
+        }
         backend::ConnectOptions options;
-        options.location = dir.path();
+        options.location = db->location();
         options.user = "outro";
         options.label = "Outra";
         options.busyTimeoutMs = 300;
@@ -77,12 +85,13 @@ protected:
         return out.join(u' ');
     }
 
+    std::unique_ptr<EngineDatabase> db;
     std::shared_ptr<Session> session;
 };
 
 } // namespace
 
-TEST_F(RowsOnDemandTest, OpenReadsOneBlockAndKeepsTheRestForLater)
+TEST_P(RowsOnDemandTest, OpenReadsOneBlockAndKeepsTheRestForLater)
 {
     Query q;
     prepare(q, Rowset);
@@ -100,7 +109,7 @@ TEST_F(RowsOnDemandTest, OpenReadsOneBlockAndKeepsTheRestForLater)
 
 // Every operation on a query with 3 of 10 rows read gives what it gives on a
 // query that read all 10 at open.
-TEST_F(RowsOnDemandTest, EveryOperationGivesTheResultOfAFullRead)
+TEST_P(RowsOnDemandTest, EveryOperationGivesTheResultOfAFullRead)
 {
     struct Case {
         const char *name;
@@ -225,10 +234,13 @@ TEST_F(RowsOnDemandTest, EveryOperationGivesTheResultOfAFullRead)
     }
 }
 
-// The control: an unfinished read this process does not know of keeps
-// another connection from committing (that is what the drain prevents).
-TEST_F(RowsOnDemandTest, AnUnfinishedStatementHoldsUpAnotherConnectionsCommit)
+// The control: on the embedded engine an unfinished read this process does
+// not know of keeps another connection from committing (that is what the
+// drain prevents).
+TEST_P(RowsOnDemandTest, AnUnfinishedStatementHoldsUpAnotherConnectionsCommit)
 {
+    if (GetParam() == Engine::PostgreSQL)
+        GTEST_SKIP() << "a server's reads hold up no write";
     auto other = impatientSession();
     auto st = session->prepare("SELECT ID FROM KOLVA_VEN.PEDIDO ORDER BY ID");
     ASSERT_TRUE(st->step());
@@ -237,7 +249,7 @@ TEST_F(RowsOnDemandTest, AnUnfinishedStatementHoldsUpAnotherConnectionsCommit)
     EXPECT_EQ(other->execute("UPDATE KOLVA_VEN.PEDIDO SET NOME = 'outro' WHERE ID = 1"), 1);
 }
 
-TEST_F(RowsOnDemandTest, AnotherConnectionWritesAtOnceAndTheListKeepsEveryRow)
+TEST_P(RowsOnDemandTest, AnotherConnectionWritesAtOnceAndTheListKeepsEveryRow)
 {
     auto other = impatientSession();
     Query q;
@@ -262,7 +274,7 @@ TEST_F(RowsOnDemandTest, AnotherConnectionWritesAtOnceAndTheListKeepsEveryRow)
     EXPECT_EQ(q.valueAt(8, q.fieldByName("NOME").index()).toString(), "outro 2");
 }
 
-TEST_F(RowsOnDemandTest, AWriteOnTheSameConnectionReadsTheRestFirst)
+TEST_P(RowsOnDemandTest, AWriteOnTheSameConnectionReadsTheRestFirst)
 {
     Query q;
     prepare(q, Rowset);
@@ -289,7 +301,7 @@ TEST_F(RowsOnDemandTest, AWriteOnTheSameConnectionReadsTheRestFirst)
     EXPECT_EQ(ids(q), "10 9 8 7 6 5 4 3 2 1");
 }
 
-TEST_F(RowsOnDemandTest, AnEditNeedsNoMoreRowsAndItsWriteReadsThemFirst)
+TEST_P(RowsOnDemandTest, AnEditNeedsNoMoreRowsAndItsWriteReadsThemFirst)
 {
     auto other = impatientSession();
     Query q;
@@ -320,7 +332,7 @@ TEST_F(RowsOnDemandTest, AnEditNeedsNoMoreRowsAndItsWriteReadsThemFirst)
     EXPECT_EQ(q.recordCount(), Rows);
 }
 
-TEST_F(RowsOnDemandTest, CloseOrDestroyWithRowsPendingEndsTheRead)
+TEST_P(RowsOnDemandTest, CloseOrDestroyWithRowsPendingEndsTheRead)
 {
     auto other = impatientSession();
     {
@@ -343,7 +355,7 @@ TEST_F(RowsOnDemandTest, CloseOrDestroyWithRowsPendingEndsTheRead)
     EXPECT_EQ(other->execute("UPDATE KOLVA_VEN.PEDIDO SET NOME = 'destruido' WHERE ID = 3"), 1);
 }
 
-TEST_F(RowsOnDemandTest, ARowsetLargerThanTheResultReadsItAllAtOpen)
+TEST_P(RowsOnDemandTest, ARowsetLargerThanTheResultReadsItAllAtOpen)
 {
     Query q;
     prepare(q, Rows + 1);
@@ -360,3 +372,5 @@ TEST_F(RowsOnDemandTest, ARowsetLargerThanTheResultReadsItAllAtOpen)
     EXPECT_TRUE(exact.allRecordsRead());
     EXPECT_FALSE(PendingReads::any());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RowsOnDemandTest, kolva::test::allEngines(), kolva::test::engineName);
