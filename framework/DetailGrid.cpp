@@ -274,8 +274,10 @@ void DetailGridLogic::Grava()
     const auto session = t.session();
     if (!session->inTransaction())
         session->startTransaction();
+    bool posted = false;
     try {
         t.post();
+        posted = true;
         if (t.cachedUpdates())
             t.applyUpdates();
         if (m_primeiraLinha && OnCommit)
@@ -287,8 +289,11 @@ void DetailGridLogic::Grava()
             session->rollback();
         // The user's values stay on screen and the cached change stays
         // pending for the next try; the save's own failure is what counts.
+        // A record written at its post went back with the rollback: it is
+        // again the insert or edit it was, to be written by the next try.
         try {
-            Altera();
+            if (!posted || !t.reopenRolledBackPost())
+                Altera();
         } catch (...) {
         }
         throw;

@@ -194,6 +194,7 @@ void DataSet::beginLoad()
     m_store.clear();
     m_pending.clear();
     m_cacheLog.clear();
+    m_writtenPost.reset();
     // The fields are rebuilt in column order; existing objects are reused by
     // name so settings and pointers survive a reopen.
     restoreStash();
@@ -450,6 +451,7 @@ void DataSet::close()
     m_store.clear();
     m_pending.clear();
     m_cacheLog.clear();
+    m_writtenPost.reset();
     m_buffer.clear();
     m_modified = false;
     m_cursor = -1;
@@ -838,6 +840,12 @@ void DataSet::post()
         }
     }
     Row *posted = nullptr;
+    m_writtenPost.reset();
+    auto written = std::make_unique<WrittenPost>();
+    written->inserted = m_state == DataSetState::Insert;
+    written->typed = m_buffer;
+    written->typedModified = m_bufferModified;
+    written->cursorBeforeInsert = m_cursorBeforeInsert;
     if (m_state == DataSetState::Insert) {
         Row fresh;
         fresh.values = m_buffer;
@@ -863,6 +871,11 @@ void DataSet::post()
             m_cacheLog.push_back({CacheOp::Insert, posted, rowsIndex});
         }
         m_cursor = at;
+        if (writesThrough()) {
+            written->row = posted;
+            written->viewIndex = at;
+            m_writtenPost = std::move(written);
+        }
     } else {
         posted = currentRow();
         materialize(*posted);
@@ -881,6 +894,11 @@ void DataSet::post()
             changed.status = UpdateStatus::Modified;
             changed.id = posted->id;
             writeNow(changed, UpdateStatus::Modified);
+            written->row = posted;
+            written->viewIndex = m_cursor;
+            written->stored = posted->values;
+            written->storedOriginal = posted->original;
+            m_writtenPost = std::move(written);
             posted->values = m_buffer;
             posted->original.clear();
         }
@@ -894,6 +912,38 @@ void DataSet::post()
     notifyDataSet();
     if (afterPost)
         afterPost(*this);
+}
+
+bool DataSet::reopenRolledBackPost()
+{
+    if (!m_writtenPost || !active() || m_state != DataSetState::Browse)
+        return false;
+    const std::unique_ptr<WrittenPost> w = std::move(m_writtenPost);
+    const auto inView = std::find(m_view.begin(), m_view.end(), w->row);
+    if (w->inserted) {
+        eraseValue(m_rows, w->row);
+        if (inView != m_view.end())
+            m_view.erase(inView);
+        m_cursorBeforeInsert = w->cursorBeforeInsert;
+        m_insertIndex = std::min(w->viewIndex, int(m_view.size()));
+        m_cursor = m_insertIndex;
+        m_state = DataSetState::Insert;
+    } else {
+        if (inView == m_view.end())
+            return false;
+        w->row->values = w->stored;
+        w->row->original = w->storedOriginal;
+        calculate(w->row->values);
+        m_cursor = int(inView - m_view.begin());
+        m_state = DataSetState::Edit;
+    }
+    m_buffer = w->typed;
+    m_bufferModified = w->typedModified;
+    m_modified = true;
+    m_eof = m_bof = false;
+    notifyState();
+    notifyDataSet();
+    return true;
 }
 
 void DataSet::cancel()

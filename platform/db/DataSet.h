@@ -185,6 +185,13 @@ public:
     void commitUpdates();
     // Drops every cached change (and an unposted edit).
     void cancelUpdates();
+    // The last post was written at once (apply on post, or no cache) and the
+    // transaction it was written in has been rolled back since: the record
+    // goes back to the insert or edit it came from, with the values typed,
+    // and nothing of it is held as stored any more (the next post writes it
+    // again). False, and nothing done, when the last post wrote nothing at
+    // once or the dataset was closed or posted again since.
+    bool reopenRolledBackPost();
     // Each post and delete is written at once (inside the session's open
     // transaction, when there is one) instead of waiting in the cache, as a
     // screen that applies and commits its cache after every post does. A
@@ -397,6 +404,18 @@ private:
     std::vector<bool> m_bufferModified;
     bool m_modified = false;
     int m_insertIndex = 0;       // view position of the record being inserted
+    // The last post written at once, as it was before it (for
+    // reopenRolledBackPost).
+    struct WrittenPost {
+        Row *row = nullptr;
+        bool inserted = false;
+        Values typed;
+        std::vector<bool> typedModified;
+        Values stored, storedOriginal; // an edited record's, before the post
+        int viewIndex = 0;
+        int cursorBeforeInsert = -1;
+    };
+    std::unique_ptr<WrittenPost> m_writtenPost;
     int m_cursorBeforeInsert = -1;
     const Values *m_evalValues = nullptr; // calc target
     mutable const Row *m_evalRow = nullptr; // filter target, record scope

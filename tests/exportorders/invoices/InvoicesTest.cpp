@@ -19,6 +19,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/LevelGrid.h"
 #include "tests/support/GridDriver.h"
+#include "tests/support/LockHolder.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -837,4 +838,53 @@ TEST_F(TelaInvoicesTest, TheTabFitsTheEditorsOwnWidth)
         EXPECT_TRUE(editor->abaContainers->b_MoverContainer->isVisible());
         EXPECT_GT(editor->abaContainers->b_MoverContainer->y(), aba().b_adiciona->y());
     });
+}
+
+TEST_F(TelaInvoicesTest, ANewInvoiceWhoseSaveCouldNotCommitIsStillNewForTheNextTryOrToBeLeft)
+{
+    // Another workstation keeps reading the invoices longer than the save
+    // waits to commit: the new invoice was written inside the save, then
+    // undone with it. The editor held it as stored: "Não" on leaving was not
+    // asked, and the next "Grava" closed the editor having written nothing.
+    const QString contagem = QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = 128");
+    const int antes = banco(contagem).toInt();
+    const QStringList recusa{db::DataInUseError::text()};
+    nasInvoices(128, [&] {
+        const int naGrade = editor->Q_Invoice->recordCount();
+        // Refused, then left answering "Não": nothing written, nothing left in the grid.
+        incluiInvoice([&] {
+            digita(inv().DBEdit1, QStringLiteral("BK-8"), inv().DBEdit2);
+            kolva::db::test::LockHolder outraEstacao;
+            ASSERT_TRUE(outraEstacao.startReading(dir.filePath(QStringLiteral("kolva_ven.db")), 60000));
+            inv().B_Grava->click();
+            outraEstacao.kill();
+            EXPECT_EQ(textos(), recusa);
+            ASSERT_TRUE(inv().isVisible());
+            EXPECT_EQ(editor->Q_Invoice->state(), db::DataSetState::Insert);
+            abandona();
+            EXPECT_EQ(textos(), recusa + QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
+            EXPECT_FALSE(inv().isVisible());
+        });
+        EXPECT_EQ(banco(contagem).toInt(), antes);
+        EXPECT_EQ(editor->Q_Invoice->recordCount(), naGrade);
+        // Refused, then tried again once the other workstation is done: written.
+        script.clear();
+        incluiInvoice([&] {
+            digita(inv().DBEdit1, QStringLiteral("BK-9"), inv().DBEdit2);
+            kolva::db::test::LockHolder outraEstacao;
+            ASSERT_TRUE(outraEstacao.startReading(dir.filePath(QStringLiteral("kolva_ven.db")), 60000));
+            inv().B_Grava->click();
+            outraEstacao.kill();
+            EXPECT_EQ(textos(), recusa);
+            ASSERT_TRUE(inv().isVisible());
+            inv().B_Grava->click();
+            EXPECT_EQ(textos(), recusa);
+            EXPECT_FALSE(inv().isVisible());
+        });
+        EXPECT_EQ(editor->Q_Invoice->recordCount(), naGrade + 1);
+    });
+    EXPECT_EQ(banco(contagem).toInt(), antes + 1);
+    EXPECT_EQ(banco(QStringLiteral("SELECT NUMERO_RESERVA FROM KOLVA_VEN.INVOICE WHERE ID_ORDEM_VENDA = 128 "
+                                   "AND ID_INVOICE >= 1000")),
+              QVariant(QStringLiteral("BK-9")));
 }

@@ -124,3 +124,48 @@ TEST_F(ApplyOnPostTest, BlobsComeFromAndGoToFiles)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
 }
+
+TEST_F(ApplyOnPostTest, APostWhoseTransactionWasRolledBackGoesBackToItsEditOrInsert)
+{
+    // An edit and an insert written at their post, each in a transaction
+    // that is then rolled back (a save whose commit was refused): the record
+    // is again the edit or insert it was, with the values typed and the
+    // database's as the old ones, and the next post writes it.
+    session->startTransaction();
+    q.locate("ID", 2);
+    q.edit();
+    q.fieldByName("NOME").setAsString("Sorocaba");
+    q.post();
+    session->rollback();
+    ASSERT_TRUE(q.reopenRolledBackPost());
+    EXPECT_EQ(q.state(), DataSetState::Edit);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Sorocaba");
+    EXPECT_EQ(q.fieldByName("NOME").oldValue().toString(), "santos");
+    EXPECT_FALSE(q.reopenRolledBackPost()); // once
+    q.post();
+    EXPECT_EQ(names(), "1:São Paulo 2:Sorocaba 3:Campinas");
+
+    session->startTransaction();
+    q.append();
+    q.fieldByName("ID").setAsInteger(4);
+    q.fieldByName("NOME").setAsString("Jundiaí");
+    q.post();
+    session->rollback();
+    ASSERT_TRUE(q.reopenRolledBackPost());
+    EXPECT_EQ(q.state(), DataSetState::Insert);
+    EXPECT_EQ(q.recordCount(), 3) << "the record the rollback undid is still listed";
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Jundiaí");
+    q.cancel();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(names(), "1:São Paulo 2:Sorocaba 3:Campinas");
+
+    // A post written outside that is not taken back by a later call.
+    q.append();
+    q.fieldByName("ID").setAsInteger(5);
+    q.post();
+    q.close();
+    q.open();
+    EXPECT_FALSE(q.reopenRolledBackPost());
+    EXPECT_EQ(q.recordCount(), 4);
+}
