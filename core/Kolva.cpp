@@ -8,6 +8,7 @@
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/FormatFloat.h"
 
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace kolva::core {
@@ -210,10 +211,13 @@ std::unique_ptr<db::Params> buscaRegistro(db::Session &s, const QString &tabela,
 QVariant buscaConfiguracao(db::Session &s, const QString &campo, db::TypeMap mapa)
 {
     checaIdentificador(campo);
-    auto st = s.prepare(QStringLiteral("SELECT %1 FROM KOLVA.CONFIG_KOLVA").arg(campo));
-    if (!st->step())
+    // Read for every item a form prints: prepared once per session, and reset
+    // after the read so no read stays open between calls.
+    db::backend::Statement &st = s.cachedStatement(QStringLiteral("SELECT %1 FROM KOLVA.CONFIG_KOLVA").arg(campo));
+    const auto fecha = qScopeGuard([&st] { st.reset(); });
+    if (!st.step())
         return QVariant();
-    return valorColuna(*st, 0, mapa);
+    return valorColuna(st, 0, mapa);
 }
 
 } // namespace detail

@@ -141,8 +141,9 @@ DataSet::~DataSet()
 
 Field *DataSet::findField(const QString &name) const
 {
+    const QString key = name.trimmed();
     for (const auto &f : m_fields)
-        if (f->m_name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+        if (f->m_name.compare(key, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }

@@ -5,23 +5,60 @@ namespace kolva::print {
 
 namespace {
 
-QString quoted(const QString &text)
+// Decimal digits of n, as QString::number writes them.
+void appendNumber(QString &out, qint64 n)
 {
-    QString out;
-    out.reserve(text.size() + 2);
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    char16_t *p = end;
+    quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (n < 0)
+        *--p = u'-';
+    out.append(reinterpret_cast<const QChar *>(p), end - p);
+}
+
+// C0 and C1 controls and DEL: the characters Unicode files as Cc.
+bool isControl(char16_t ch)
+{
+    return ch < 0x20 || (ch >= 0x7f && ch <= 0x9f);
+}
+
+void appendQuoted(QString &out, const QString &text)
+{
+    static constexpr char16_t Hex[] = u"0123456789abcdef";
     out.append(u'"');
-    for (QChar ch : text) {
-        if (ch == u'"' || ch == u'\\') {
-            out.append(u'\\');
-            out.append(ch);
-        } else if (ch.category() == QChar::Other_Control) {
-            out.append(QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0')));
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = data[i];
+        if (ch != u'"' && ch != u'\\' && !isControl(ch))
+            continue;
+        out.append(text.constData() + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
+        if (isControl(ch)) {
+            const char16_t escape[] = {u'\\', u'x', Hex[ch >> 4], Hex[ch & 15]};
+            out.append(reinterpret_cast<const QChar *>(escape), 4);
         } else {
-            out.append(ch);
+            const char16_t escape[] = {u'\\', ch};
+            out.append(reinterpret_cast<const QChar *>(escape), 2);
         }
     }
+    out.append(text.constData() + plainFrom, size - plainFrom);
     out.append(u'"');
-    return out;
+}
+
+void appendColour(QString &out, uint32_t colour)
+{
+    static constexpr char16_t Hex[] = u"0123456789abcdef";
+    char16_t text[] = u" colour=0x00000000";
+    for (int i = 0; i < 8; ++i)
+        text[17 - i] = Hex[(colour >> (4 * i)) & 15];
+    out.append(reinterpret_cast<const QChar *>(text), std::size(text) - 1);
 }
 
 } // namespace
@@ -29,6 +66,10 @@ QString quoted(const QString &text)
 QString captureText(const PrintDocument &doc)
 {
     QString out;
+    qsizetype expected = 80;
+    for (const PrintCell &cell : doc.cells)
+        expected += cell.text.size() + 24;
+    out.reserve(expected);
     out += QStringLiteral("# kolva print capture 1\n");
     out += QStringLiteral("pages=%1 lines=%2 columns=%3 pitch=%4 extra=%5\n")
                .arg(doc.pageCount)
@@ -37,16 +78,17 @@ QString captureText(const PrintDocument &doc)
                .arg(static_cast<int>(doc.defaultPitch))
                .arg(doc.extraSetting);
     for (const PrintCell &cell : doc.cells) {
-        out += QStringLiteral("%1 %2 %3 %4 ")
-                   .arg(cell.page)
-                   .arg(cell.line)
-                   .arg(cell.column)
-                   .arg(cell.flags);
-        out += quoted(cell.text);
+        for (qint64 number : {qint64(cell.page), qint64(cell.line), qint64(cell.column), qint64(cell.flags)}) {
+            appendNumber(out, number);
+            out += u' ';
+        }
+        appendQuoted(out, cell.text);
         if (cell.colour != NoColour)
-            out += QStringLiteral(" colour=0x%1").arg(cell.colour, 8, 16, QLatin1Char('0'));
-        if (cell.error)
-            out += QStringLiteral(" refused=") + quoted(cell.error->message);
+            appendColour(out, cell.colour);
+        if (cell.error) {
+            out += QLatin1String(" refused=");
+            appendQuoted(out, cell.error->message);
+        }
         out += u'\n';
     }
     return out;

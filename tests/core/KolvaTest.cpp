@@ -178,6 +178,22 @@ TEST_F(KolvaTest, BuscaRegistroGivesOneParameterPerColumn)
     EXPECT_EQ((*x)[0].asString(), QStringLiteral("1"));
 }
 
+// The configuration is read for every item a form prints: a read leaves no
+// lock behind for another program's change, and the next read sees it.
+TEST_F(KolvaTest, ConfigurationReadLeavesNoLockAndSeesAnotherProgramsChange)
+{
+    const QString campo = QStringLiteral("calculo_faturamento");
+    EXPECT_EQ(core::BuscaConfiguracao(*session, campo).toString(), QStringLiteral("METODO_C"));
+    db::backend::ConnectOptions options;
+    options.location = dir.path();
+    options.busyTimeoutMs = 300;
+    auto outro = Session::open(options);
+    EXPECT_NO_THROW(outro->execute(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET CALCULO_FATURAMENTO = 'METODO_A'")));
+    EXPECT_EQ(core::BuscaConfiguracao(*session, campo).toString(), QStringLiteral("METODO_A"));
+    EXPECT_NO_THROW(outro->execute(QStringLiteral("DELETE FROM KOLVA.CONFIG_KOLVA")));
+    EXPECT_TRUE(core::BuscaConfiguracao(*session, campo).isNull());
+}
+
 TEST_F(KolvaTest, ConfigurationAndCurrentCompany)
 {
     EXPECT_EQ(core::BuscaConfiguracao(*session, QStringLiteral("calculo_faturamento")).toString(),

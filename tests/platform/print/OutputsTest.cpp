@@ -30,6 +30,41 @@ TEST(CaptureText, OneCellALineWithEscapesColourAndRefusals)
     EXPECT_EQ(captureText(rd.document()), expected);
 }
 
+// Every character Unicode files as a control (C0, DEL, C1) is escaped, the
+// ones around them are not; numbers keep their sign and colours their eight
+// digits.
+TEST(CaptureText, EscapesExactlyTheControlCharactersAndKeepsNumbersWhole)
+{
+    struct Case {
+        QString text;
+        const char *quoted;
+    };
+    const Case cases[] = {
+        {QString(), "\"\""},
+        {QStringLiteral("abc"), "\"abc\""},
+        {QString(QChar(0)) + QChar(0x1f) + QChar(0x20), "\"\\x00\\x1f \""},
+        {QString(QChar(0x7e)) + QChar(0x7f) + QChar(0x80), "\"~\\x7f\\x80\""},
+        {QString(QChar(0x85)) + QChar(0x9f) + QChar(0xa0), "\"\\x85\\x9f\u00a0\""},
+        {QStringLiteral("\"\\\"") + QChar(0xad) + QStringLiteral("😀"), "\"\\\"\\\\\\\"\u00ad😀\""},
+    };
+    for (const Case &c : cases) {
+        PrintDocument doc;
+        PrintCell cell;
+        cell.page = 12;
+        cell.line = -3;
+        cell.column = 0;
+        cell.flags = 65535;
+        cell.text = c.text;
+        cell.colour = 0;
+        doc.cells.append(cell);
+        const QString expected = QStringLiteral("# kolva print capture 1\n"
+                                                "pages=0 lines=0 columns=0 pitch=1 extra=0\n"
+                                                "12 -3 0 65535 %1 colour=0x00000000\n")
+                                     .arg(QString::fromUtf8(c.quoted));
+        EXPECT_EQ(captureText(doc), expected) << qPrintable(c.text);
+    }
+}
+
 TEST(TextGrid, PageLengthOverflowAndControlCharacters)
 {
     PrintComponent rd;
