@@ -55,7 +55,7 @@ QVariant liberar(db::Session &s, const QVariantList &args)
     expectArgs(rotina, args, 3);
     const QVariant idInvoice = args.at(0), idContainer = args.at(1);
     const bool expedicao = args.at(2).toInt() == 1;
-    s.atomically([&] {
+    s.atomicallyRetrying([&] {
         const QVariantMap c = container(s, rotina, idContainer);
         if (c.value(QStringLiteral("ID_INVOICE")).toString() != idInvoice.toString())
             throw db::DbError(QStringLiteral("O container %1 não pertence à invoice %2.").arg(numero(c), idInvoice.toString()));
@@ -103,7 +103,7 @@ QVariant desfazer(db::Session &s, const QVariantList &args)
     const QString rotina = kPacote + QStringLiteral("DESFAZER_LIBERAR_EXPED_FAT");
     expectArgs(rotina, args, 1);
     const QVariant idContainer = args.at(0);
-    s.atomically([&] {
+    s.atomicallyRetrying([&] {
         const QVariantMap c = container(s, rotina, idContainer);
         const QVariant pedido = c.value(QStringLiteral("SEQUENCIAL_PEDIDO"));
         if (isNull(pedido))
@@ -139,7 +139,7 @@ QVariant copiar(db::Session &s, const QVariantList &args)
     const int quantidade = args.at(2).toInt(&ok);
     if (!ok || quantidade < 1)
         throw db::DbError(QStringLiteral("%1: quantidade de cópias inválida: %2").arg(rotina, args.at(2).toString()));
-    s.atomically([&] {
+    s.atomicallyRetrying([&] {
         container(s, rotina, origem);
         if (isNull(destino) || firstValue(s, QStringLiteral("SELECT 1 FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = :I"),
                                           {destino}).isNull())
@@ -202,7 +202,7 @@ QVariant rateioFrete(db::Session &s, const QVariantList &args)
     const QString rotina = kPacote + QStringLiteral("RATEIO_VALOR_FRETE_MARITIMO");
     expectArgs(rotina, args, 3);
     const QVariant idContainer = args.at(1);
-    s.atomically([&] {
+    s.atomicallyRetrying([&] {
         const QVariantMap c = container(s, rotina, idContainer);
         const double frete = c.value(QStringLiteral("FRETE_COMPANHIA")).toDouble();
         const QString base = QStringLiteral(

@@ -39,7 +39,7 @@ QVariant criarTabelaTmpCopia(db::Session &s, const QVariantList &args)
     const int quantidade = args.at(1).toInt();
     if (quantidade < 1 || quantidade > 999)
         throw db::DbError(QStringLiteral("%1: quantidade de cópias inválida: %2").arg(rotina, args.at(1).toString()));
-    s.atomically([&] {
+    s.atomicallyRetrying([&] {
         exigeOrdem(s, rotina, origem);
         db::Params p;
         p.add(QStringLiteral("ORIGEM")).setValue(origem);
@@ -177,7 +177,7 @@ QVariant copiarMoverOrdemVenda(db::Session &s, const QVariantList &args)
     const int operacao = args.at(1).toInt();
     if (isNull(args.at(1)) || (operacao != 0 && operacao != 1))
         throw db::DbError(QStringLiteral("%1: operação inválida: %2 (0 copia, 1 move)").arg(rotina, args.at(1).toString()));
-    s.atomically([&] {
+    s.atomicallyRetrying([&] {
         exigeOrdem(s, rotina, origem);
         if (operacao == 0)
             copiaOrdem(s, rotina, origem);
@@ -192,7 +192,7 @@ QVariant copiarItensOrdemVenda(db::Session &s, const QVariantList &args)
     const QString rotina = kPacote + QStringLiteral("COPIAR_ITENS_ORDEM_VENDA");
     expectArgs(rotina, args, 1);
     const QVariant destino = args.at(0);
-    s.atomically([&] {
+    s.atomicallyRetrying([&] {
         exigeOrdem(s, rotina, destino);
         db::Query lista;
         lista.setSession(semDono(s));

@@ -11,6 +11,16 @@ public:
     explicit DbError(const QString &message, const QString &sql = QString(),
                      const QString &backendMessage = QString());
 
+    // The server undid the transaction for a conflict with another session
+    // (a deadlock, or a serialization failure): running the same work again
+    // from its start may succeed.
+    bool conflict() const { return m_conflict; }
+    DbError &markConflict()
+    {
+        m_conflict = true;
+        return *this;
+    }
+
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
     QString backendMessage() const { return m_backendMessage; }
@@ -19,6 +29,7 @@ private:
     QString m_message;
     QString m_sql;
     QString m_backendMessage;
+    bool m_conflict = false;
 };
 
 // A lock another workstation (another program on the database) holds longer

@@ -27,7 +27,10 @@ DbError statementError(const QString &what, const QString &sql, const PGresult *
              || PQstatus(conn) != CONNECTION_OK)
         message = QStringLiteral("A conexão com o servidor de banco de dados foi perdida. "
                                  "Verifique a rede e entre no sistema de novo.");
-    return DbError(message, sql, code.isEmpty() ? backendMessage : code + QStringLiteral(": ") + backendMessage);
+    DbError error(message, sql, code.isEmpty() ? backendMessage : code + QStringLiteral(": ") + backendMessage);
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01"))
+        error.markConflict();
+    return error;
 }
 
 DbError connectError(PGconn *conn, const QString &server, const QString &user)

@@ -234,6 +234,21 @@ void Session::declareSessionTable(const QString &fullName, const QString &column
     m_connection->declareSessionTable(fullName, columnsDdl);
 }
 
+void Session::atomicallyRetrying(const std::function<void()> &fn)
+{
+    constexpr int kTentativas = 3;
+    const bool propria = !m_inTransaction && !m_connection->inTransaction();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            atomically(fn);
+            return;
+        } catch (const DbError &e) {
+            if (!propria || !e.conflict() || tentativa == kTentativas)
+                throw;
+        }
+    }
+}
+
 QVariant Session::call(const QString &fullName, const QVariantList &args)
 {
     const Routine *r = m_routines.routine(fullName);

@@ -78,6 +78,12 @@ public:
     // otherwise in a transaction of its own. On failure everything fn wrote
     // is undone and the exception goes on.
     void atomically(const std::function<void()> &fn);
+    // As atomically; and when fn runs in a transaction of its own (none was
+    // open) that the server undid for a conflict with another session, fn
+    // runs again from its start, up to three times in all. Inside an open
+    // transaction a conflict goes to the caller, whose transaction it is.
+    // fn does database work only, and keeps what it needs inside itself.
+    void atomicallyRetrying(const std::function<void()> &fn);
 
     // ---- statements
     std::unique_ptr<backend::Statement> prepare(const QString &sql);

@@ -2,7 +2,11 @@
 #include "EnterpriseFixture.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -149,6 +153,55 @@ TEST_P(ConcurrencyTest, APurchaseOrderIsApprovedOnce)
     EXPECT_EQ(session->scalar(QStringLiteral("SELECT APROVADO FROM KOLVA_MAT.ORDEM_COMPRA WHERE SEQUENCIAL_ORDEM_COMPRA = 1"))
                   .toString(),
               QStringLiteral("S"));
+}
+
+// A release and another workstation's transaction wait for one another (the
+// other holds the container's lines and then wants the container the release
+// holds): the server breaks the deadlock by undoing the release, which runs
+// again once the other is done, and releases the container; the person is
+// not asked to try again.
+TEST_P(ConcurrencyTest, AReleaseUndoneByADeadlockRunsAgain)
+{
+    const QString deadlocks = QStringLiteral("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()");
+    const qint64 antes = session->scalar(deadlocks).toLongLong();
+    auto liberacao = open();
+    auto outra = open();
+    outra->executeScript(QStringLiteral("SET deadlock_timeout = '30s'")); // the release is the one undone
+    outra->startTransaction();
+    outra->execute(QStringLiteral("UPDATE KOLVA_VEN.CONTAINER_PRODUTO SET QUANTIDADE = QUANTIDADE WHERE ID_CONTAINER = 902"));
+
+    QString erro;
+    bool liberou = false;
+    std::thread t([&] {
+        try {
+            liberacao->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"), {901, 902, 1});
+            liberou = true;
+        } catch (const std::exception &e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    // Once the release waits for the lines, the other asks for the container.
+    QElapsedTimer espera;
+    espera.start();
+    while (session->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND wait_event_type = 'Lock'"))
+               .toInt()
+               == 0
+           && espera.elapsed() < 20000)
+        QThread::msleep(20);
+    outra->execute(QStringLiteral("UPDATE KOLVA_VEN.CONTAINER SET NUMERO_CONTAINER = NUMERO_CONTAINER WHERE ID_CONTAINER = 902"));
+    outra->commit();
+    t.join();
+
+    EXPECT_TRUE(liberou) << erro.toStdString();
+    EXPECT_FALSE(session->scalar(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902"))
+                     .isNull());
+    // The server did answer a deadlock (its count reaches the statistics a
+    // moment later).
+    espera.restart();
+    while (session->scalar(deadlocks).toLongLong() == antes && espera.elapsed() < 20000)
+        QThread::msleep(200);
+    EXPECT_GT(session->scalar(deadlocks).toLongLong(), antes);
 }
 
 // On the server: workstations of a plant office share one. (The embedded
