@@ -3,12 +3,18 @@
 // between two actions (KOLVA_BENCH_PAUSE_MS; 0 for none): two print the certificate of one
 // load, two add invoices to one order, two save orders, two send purchase
 // orders by e-mail; each is a program of its own (kolva-session-worker).
-// Reported: the rounds done, the failures a person would have been shown,
-// the anomalies found in the database afterwards (a damaged file, an invoice
-// number given twice, a notification without its attachment, rounds reported
-// done but missing from the database, an order whose last save is not the
-// one stored, a worker that died) and the longest single round of any worker.
+// With KOLVA_BENCH_SERVER (bench/BenchDatabase.h) the eight share a database
+// of that PostgreSQL server instead of a folder.
+// KOLVA_BENCH_MIX=orders: the eight save orders instead.
+// Reported: the rounds done, the orders saved per second, the failures a
+// person would have been shown, the anomalies found in the database
+// afterwards (a damaged file of the folder, an invoice number given twice, a
+// notification without its attachment, rounds reported done but missing
+// from the database, an order whose last save is not the one stored, a
+// worker that died) and the longest single round of any worker.
+#include "bench/BenchDatabase.h"
 #include "enterprise/Enterprise.h"
+#include "platform/db/Backend.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 #include "tests/support/PurchaseOrders.h"
@@ -17,7 +23,6 @@
 #include <QDate>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <iostream>
 
@@ -48,30 +53,36 @@ void BM_EightWorkstationsOnOneFolder(benchmark::State &state)
     const int pauseMs = qEnvironmentVariableIsSet("KOLVA_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KOLVA_BENCH_PAUSE_MS")
                                                                            : 1000;
     for (auto _ : state) {
-        QTemporaryDir dir;
+        bench::BenchDatabase place;
         enterprise::registerRoutines();
-        auto session = enterprise::createDatabase(dir.path());
+        auto session = enterprise::createDatabase(place.location());
         const int year = QDate::currentDate().year();
         for (int n : {71, 72})
             test::purchaseOrder(*session, year, n);
         const qlonglong invoicesBefore = number(*session, QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE"));
 
         std::vector<Worker> workers;
-        for (const auto &[role, order] : std::vector<std::pair<QString, int>>{
-                 {QStringLiteral("print"), 0}, {QStringLiteral("print"), 0},
-                 {QStringLiteral("invoice"), 0}, {QStringLiteral("invoice"), 0},
-                 {QStringLiteral("order"), 101}, {QStringLiteral("order"), 102},
-                 {QStringLiteral("purchase"), 71}, {QStringLiteral("purchase"), 72}}) {
+        std::vector<std::pair<QString, int>> roles{
+            {QStringLiteral("print"), 0},     {QStringLiteral("print"), 0},     {QStringLiteral("invoice"), 0},
+            {QStringLiteral("invoice"), 0},   {QStringLiteral("order"), 101},   {QStringLiteral("order"), 102},
+            {QStringLiteral("purchase"), 71}, {QStringLiteral("purchase"), 72}};
+        // The eight save orders of company 1, each its own.
+        if (qEnvironmentVariable("KOLVA_BENCH_MIX") == QLatin1String("orders")) {
+            roles.clear();
+            for (int order : {101, 102, 104, 105, 107, 108, 110, 111})
+                roles.emplace_back(QStringLiteral("order"), order);
+        }
+        for (const auto &[role, order] : roles) {
             Worker w;
             w.role = role;
             w.order = order;
             w.process = std::make_unique<QProcess>();
             w.process->start(QStringLiteral(KOLVA_SESSION_WORKER),
-                             {role, dir.path(), QString::number(seconds), QString::number(order),
+                             {role, place.location(), QString::number(seconds), QString::number(order),
                               QString::number(pauseMs)});
             workers.push_back(std::move(w));
         }
-        int failures = 0, anomalies = 0, ops = 0, invoiceOps = 0, purchaseOps = 0;
+        int failures = 0, anomalies = 0, ops = 0, invoiceOps = 0, purchaseOps = 0, orderOps = 0;
         qint64 longest = 0;
         static const QRegularExpression summary(QStringLiteral("ops=(\\d+) failures=(\\d+) longest_ms=(\\d+)"));
         for (Worker &w : workers) {
@@ -111,13 +122,17 @@ void BM_EightWorkstationsOnOneFolder(benchmark::State &state)
                 invoiceOps += w.ops - w.failures;
             if (w.role == QLatin1String("purchase"))
                 purchaseOps += w.ops - w.failures;
+            if (w.role == QLatin1String("order"))
+                orderOps += w.ops - w.failures;
             state.counters[(w.role + QStringLiteral("_longest_ms")).toStdString()] =
                 std::max<double>(state.counters[(w.role + QStringLiteral("_longest_ms")).toStdString()], double(w.longestMs));
         }
 
         // The database afterwards.
-        for (const QString &file : {QStringLiteral("main"), QStringLiteral("KOLVA"), QStringLiteral("KOLVA_VEN"),
-                                    QStringLiteral("KOLVA_MAT"), QStringLiteral("KOLVA_PCP")}) {
+        const bool server = db::backend::isServerLocation(place.location());
+        for (const QString &file : server ? QStringList() : QStringList{QStringLiteral("main"), QStringLiteral("KOLVA"),
+                                                                         QStringLiteral("KOLVA_VEN"), QStringLiteral("KOLVA_MAT"),
+                                                                         QStringLiteral("KOLVA_PCP")}) {
             const QString result = session->scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(file)).toString();
             if (result != QLatin1String("ok")) {
                 ++anomalies;
@@ -126,7 +141,7 @@ void BM_EightWorkstationsOnOneFolder(benchmark::State &state)
         }
         const qlonglong duplicated = number(*session, QStringLiteral(
             "SELECT COUNT(*) FROM (SELECT NUMERO_INVOICE FROM KOLVA_VEN.INVOICE WHERE NUMERO_INVOICE IS NOT NULL "
-            "GROUP BY NUMERO_INVOICE HAVING COUNT(*) > 1)"));
+            "GROUP BY NUMERO_INVOICE HAVING COUNT(*) > 1) R"));
         const qlonglong bare = number(*session, QStringLiteral(
             "SELECT COUNT(*) FROM KOLVA.NOTIFICACAO N WHERE NOT EXISTS (SELECT 1 FROM KOLVA.NOTIFICACAO_ANEXO A "
             "WHERE A.ID_NOTIFICACAO = N.ID_NOTIFICACAO)"));
@@ -151,6 +166,7 @@ void BM_EightWorkstationsOnOneFolder(benchmark::State &state)
         state.counters["longest_round_ms"] = double(longest);
         state.counters["invoices_added"] = double(invoices);
         state.counters["purchases_sent"] = double(notifications);
+        state.counters["orders_saved_per_s"] = double(orderOps) / seconds;
     }
 }
 

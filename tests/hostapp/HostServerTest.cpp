@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using kolva::test::Engine;
 using kolva::test::EngineDatabase;
 
@@ -16,7 +19,8 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList &args, const QString &password = QString())
+// Starts kolva-host in batch mode (the password, when given, in the environment).
+std::unique_ptr<QProcess> startHost(const QStringList &args, const QString &password = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -24,12 +28,22 @@ HostRun runHost(const QStringList &args, const QString &password = QString())
         env.remove(QStringLiteral("KOLVA_DB_PASSWORD"));
     else
         env.insert(QStringLiteral("KOLVA_DB_PASSWORD"), password);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KOLVA_HOST_PATH), QStringList{QStringLiteral("--batch")} + args);
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(KOLVA_HOST_PATH), QStringList{QStringLiteral("--batch")} + args);
+    return p;
+}
+
+HostRun finished(QProcess &p)
+{
     if (!p.waitForFinished(120000))
         return {-1, {}, QStringLiteral("timeout")};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+HostRun runHost(const QStringList &args, const QString &password = QString())
+{
+    return finished(*startHost(args, password));
 }
 
 // The URI of the test database with a login (and a password the private
@@ -84,4 +98,52 @@ TEST(HostServer, AWrongPasswordIsRefusedWithAMessage)
     EXPECT_EQ(wrong.status, 1);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("Usuário ou senha inválidos"))) << wrong.err.toStdString();
     EXPECT_FALSE(wrong.err.contains(QStringLiteral("errada")));
+}
+
+// Six workstations print documents of load 2 at the same time, each under a
+// number of its own, with a full-page layout (it stamps the lots of each
+// printed row in turn): every print ends well, and the lots the load's print
+// stamps all carry one of the numbers (each print stamps them in its
+// transaction; a print waits for the lots another holds and then stamps them
+// over, as a reprint does): none is left with an earlier number or a mix.
+TEST(HostServer, PrintsOfOneLoadAtOnceLeaveItsLotsStampedAlike)
+{
+    EngineDatabase db(Engine::PostgreSQL);
+    const QString location = uri(db, QStringLiteral("kolva_admin"));
+    ASSERT_EQ(runHost({QStringLiteral("--db"), location, QStringLiteral("init"), QStringLiteral("--demo")}).status, 0);
+    QTemporaryDir out;
+    auto print = [&](const QString &exportName, const QString &kind, int numero) {
+        return startHost({QStringLiteral("--db"), location, QStringLiteral("print"), exportName, QStringLiteral("--load"),
+                          QStringLiteral("2"), QStringLiteral("--kind"), kind, QStringLiteral("--document"),
+                          QString::number(numero), QStringLiteral("--out"), out.filePath(QStringLiteral("%1.pdf").arg(numero))});
+    };
+    const QString paginaInteira = QStringLiteral("ex_impressao_certificado_sanitario_pelmira");
+    const HostRun primeira = finished(*print(paginaInteira, QStringLiteral("1"), 7000));
+    ASSERT_EQ(primeira.status, 0) << primeira.err.toStdString();
+
+    std::vector<std::unique_ptr<QProcess>> prints;
+    for (int i = 1; i <= 6; ++i)
+        prints.push_back(print(paginaInteira, QStringLiteral("1"), 7000 + i));
+    for (auto &p : prints) {
+        const HostRun r = finished(*p);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    }
+    auto session = db.open(QStringLiteral("kolva_admin"));
+    auto numeros = [&](const QString &sql) {
+        QList<qlonglong> r;
+        for (const QString &v : session->scalar(sql).toString().split(u',', Qt::SkipEmptyParts))
+            r << v.toLongLong();
+        return r;
+    };
+    const QString daCarga = QStringLiteral(
+        "SELECT string_agg(CAST(COALESCE(LE.NUMERO_DOCUMENTO, 0) AS TEXT), ',' ORDER BY LE.ID_LOTE_ENTRADA)"
+        "  FROM KOLVA_PCP.LOTE_ENTRADA LE"
+        "  JOIN KOLVA_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE"
+        "  JOIN KOLVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO"
+        "  JOIN KOLVA_VEN.CARGA_PEDIDO CP ON CP.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO"
+        " WHERE CP.ID_CARGA = 2 AND LE.NUMERO_DOCUMENTO BETWEEN 7000 AND 7006");
+    const QList<qlonglong> carimbados = numeros(daCarga);
+    ASSERT_FALSE(carimbados.isEmpty());
+    EXPECT_EQ(carimbados.count(carimbados.first()), carimbados.size()) << session->scalar(daCarga).toString().toStdString();
+    EXPECT_GT(carimbados.first(), 7000);
 }
