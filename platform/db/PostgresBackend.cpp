@@ -314,11 +314,11 @@ private:
     }
 
     // "||" chains as the enterprise database joins texts (a null counts as
-    // empty, an empty result is null), and the session-private tables'
-    // names pointed at this connection's own.
+    // empty, an empty result is null), quoted names in the server's case,
+    // and the session-private tables' names pointed at this connection's own.
     QString rewrite(const QString &text) const
     {
-        QString sql = rewriteConcatenation(text, u"NULLIF(CONCAT(", u"), '')");
+        QString sql = pg::foldQuotedNames(rewriteConcatenation(text, u"NULLIF(CONCAT(", u"), '')"));
         // X'0a1b' (bytes) is a bit string here: written as bytea.
         static const QRegularExpression bytes(QStringLiteral("(?<![\\w'])[Xx]'([0-9A-Fa-f]*)'"));
         if (sql.contains(u'\''))

@@ -85,6 +85,30 @@ QString firstWord(const QString &sql)
 
 } // namespace
 
+QString foldQuotedNames(const QString &sql)
+{
+    if (!sql.contains(u'"'))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype end = skipQuoted(sql, i);
+        if (end == i) {
+            out += sql[i++];
+            continue;
+        }
+        const QString piece = sql.mid(i, end - i);
+        if (piece.size() > 2 && piece.startsWith(u'"') && piece.endsWith(u'"') && piece == piece.toUpper())
+            out += piece.toLower();
+        else
+            out += piece;
+        i = end;
+    }
+    return out;
+}
+
 NumberedSql numberParameters(const QString &sql)
 {
     NumberedSql out;

@@ -17,6 +17,11 @@ struct NumberedSql {
 // bodies and "::" casts are left as they are.
 NumberedSql numberParameters(const QString &sql);
 
+// Quoted names in the enterprise database's own form (no lower-case letter:
+// "DESCRICAO" is the column DESCRICAO there) in the server's, which keeps
+// names in lower case ("descricao"); other quoted names stay as they are.
+QString foldQuotedNames(const QString &sql);
+
 // A statement of a schema script in PostgreSQL's form: in CREATE TABLE and
 // ALTER TABLE the enterprise database's types become PostgreSQL's (VARCHAR2
 // -> VARCHAR, NUMBER -> NUMERIC, CLOB -> TEXT, BLOB -> BYTEA, DATE ->

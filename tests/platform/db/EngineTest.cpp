@@ -213,6 +213,20 @@ TEST_P(EngineTest, AQuotedNameWithASpaceIsOneColumn)
     EXPECT_EQ(c.columnNames("KOLVA_VEN.RESUMO"), QStringList({"ID", "VALOR TOTAL"}));
 }
 
+// A list ordered by a click on a column title names the column quoted, in
+// capitals, as the enterprise database keeps names.
+TEST_P(EngineTest, AQuotedNameInCapitalsIsTheColumnOfThatName)
+{
+    s->execute("INSERT INTO KOLVA_VEN.ORDEM (ID, NOME) VALUES (1, 'b')");
+    s->execute("INSERT INTO KOLVA_VEN.ORDEM (ID, NOME) VALUES (2, 'a')");
+    s->execute("INSERT INTO KOLVA_VEN.ORDEM (ID, NOME) VALUES (3, '\"NOME\"')");
+    EXPECT_EQ(count(*s, "SELECT * FROM (SELECT O.ID, O.NOME FROM KOLVA_VEN.ORDEM O) ORDENS\n"
+                        "/* Clausula ORDER BY */\nORDER BY \"NOME\" DESC LIMIT 1"),
+              1);
+    // A text that looks like a quoted name is left alone.
+    EXPECT_EQ(count(*s, "SELECT \"ID\" FROM KOLVA_VEN.ORDEM WHERE \"NOME\" = '\"NOME\"'"), 3);
+}
+
 TEST_P(EngineTest, TheServerClockIsNow)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
