@@ -66,10 +66,10 @@ void BM_EightWorkstationsOnOneFolder(benchmark::State &state)
             {QStringLiteral("print"), 0},     {QStringLiteral("print"), 0},     {QStringLiteral("invoice"), 0},
             {QStringLiteral("invoice"), 0},   {QStringLiteral("order"), 101},   {QStringLiteral("order"), 102},
             {QStringLiteral("purchase"), 71}, {QStringLiteral("purchase"), 72}};
-        // The eight save orders of company 1, each its own.
+        // The eight save orders of company 1 that the order list shows, each its own.
         if (qEnvironmentVariable("KOLVA_BENCH_MIX") == QLatin1String("orders")) {
             roles.clear();
-            for (int order : {101, 102, 104, 105, 107, 108, 110, 111})
+            for (int order : {101, 102, 104, 107, 108, 111, 113, 114})
                 roles.emplace_back(QStringLiteral("order"), order);
         }
         for (const auto &[role, order] : roles) {
