@@ -1,4 +1,5 @@
 #include "platform/report/Components.h"
+#include "platform/report/Units.h"
 
 #include "platform/rtl/Currency.h"
 
@@ -8,10 +9,7 @@
 #include <cmath>
 
 namespace kolva::report {
-namespace {
 
-// Text is measured on an image of 96 dots per inch, so one pixel of the
-// metrics is one design unit whatever the screen.
 const QPaintDevice *measureDevice()
 {
     static const QImage device = [] {
@@ -22,6 +20,8 @@ const QPaintDevice *measureDevice()
     }();
     return &device;
 }
+
+namespace {
 
 QFontMetricsF metricsFor(const QFont &font)
 {

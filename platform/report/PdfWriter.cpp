@@ -87,19 +87,6 @@ std::array<float, 256> standardWidths(int index)
     return widths;
 }
 
-// Text is placed as the report engine measured it: on an image of 96 dots
-// per inch, one pixel a design unit.
-const QPaintDevice *measureDevice()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(3780);
-        image.setDotsPerMeterY(3780);
-        return image;
-    }();
-    return &device;
-}
-
 // One font of the display list: its standard font, and its metrics as the
 // report engine measured them. The widths of texts seen are kept, since a
 // form prints the same captions on every page.
