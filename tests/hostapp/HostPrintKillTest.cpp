@@ -85,6 +85,25 @@ QStringList printArgs(const QString &db, int document, const QStringList &output
             outputs[2]};
 }
 
+// After a print that may have been killed: either the lot carries the new
+// document and every output file is the new one, or the lot kept its stamp
+// and no file was replaced. Returns the lot's stamp.
+QString expectStampAndFilesAgree(const QString &db, int document, const QString &previousStamp,
+                                 const QStringList &outputs)
+{
+    const QString stamp = lot5(db);
+    int fresh = 0;
+    for (const QString &o : outputs)
+        fresh += bytesOf(o) != "anterior" ? 1 : 0;
+    if (stamp == QStringLiteral("C/%1").arg(document)) {
+        EXPECT_EQ(fresh, 3) << "the lot carries the new document, but not every file is the new one";
+    } else {
+        EXPECT_EQ(stamp, previousStamp);
+        EXPECT_EQ(fresh, 0) << "the lot kept its stamp, but a file was replaced";
+    }
+    return stamp;
+}
+
 } // namespace
 
 TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
@@ -141,17 +160,8 @@ TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
         for (const QString &o : outputs)
             put(o, "anterior");
         run(document, step == 0 ? int(whole / 20) : int(whole * step / 9), nullptr);
-        const QString stamp = lot5(db);
-        int fresh = 0;
-        for (const QString &o : outputs)
-            fresh += bytesOf(o) != "anterior" ? 1 : 0;
-        if (stamp == QStringLiteral("C/%1").arg(document)) {
-            EXPECT_EQ(fresh, 3) << "the lot carries the new document, but not every file is the new one";
-        } else {
-            EXPECT_EQ(stamp, previousStamp);
-            EXPECT_EQ(fresh, 0) << "the lot kept its stamp, but a file was replaced";
+        if (expectStampAndFilesAgree(db, document, previousStamp, outputs) != QStringLiteral("C/%1").arg(document))
             ++killedBefore;
-        }
     }
     // The kills landed inside the print, not all after it.
     EXPECT_GT(killedBefore, 0);
@@ -192,16 +202,7 @@ TEST(HostPrintKill, APrintKilledAtEachOfItsSyncsLeavesFilesAndStampsThatAgree)
                         + printArgs(db, document, outputs));
             ASSERT_TRUE(p.waitForFinished(60000));
             const bool wasKilled = p.exitStatus() == QProcess::CrashExit || p.exitCode() != 0;
-            const QString stamp = lot5(db);
-            int fresh = 0;
-            for (const QString &o : outputs)
-                fresh += bytesOf(o) != "anterior" ? 1 : 0;
-            if (stamp == QStringLiteral("C/%1").arg(document)) {
-                EXPECT_EQ(fresh, 3) << "the lot carries the new document, but not every file is the new one";
-            } else {
-                EXPECT_EQ(stamp, previousStamp);
-                EXPECT_EQ(fresh, 0) << "the lot kept its stamp, but a file was replaced";
-            }
+            const QString stamp = expectStampAndFilesAgree(db, document, previousStamp, outputs);
             if (!wasKilled) {
                 // The print made fewer syncs than n: it ran to its end.
                 EXPECT_EQ(stamp, QStringLiteral("C/%1").arg(document)) << p.readAllStandardError().toStdString();
