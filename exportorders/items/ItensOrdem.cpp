@@ -118,10 +118,18 @@ void calculaTotalItem(db::DataSet &item, bool baseFob)
 
 void antesDeGravarItem(db::DataSet &item, db::Session &s, const QVariant &idOrdem)
 {
-    f(item, "SEQUENCIAL_PRODUTO").setValue(core::BuscaCampo(s, QStringLiteral("kolva_ven.produto"),
-                                                            QStringLiteral("sequencial_produto"),
-                                                            QStringLiteral("codigo_produto"), QString(),
-                                                            f(item, "CODIGO_PRODUTO").value()));
+    // The item keeps the product's key only: a code that no product has
+    // would be lost without a word, so it is refused.
+    const QString codigo = f(item, "CODIGO_PRODUTO").asString().trimmed();
+    const QVariant produto = codigo.isEmpty() ? QVariant()
+                                              : core::BuscaCampo(s, QStringLiteral("kolva_ven.produto"),
+                                                                 QStringLiteral("sequencial_produto"),
+                                                                 QStringLiteral("codigo_produto"), QString(), codigo);
+    if (!codigo.isEmpty() && (produto.isNull() || produto.toString().isEmpty())) {
+        ui::showWarning(QStringLiteral("Produto inválido ou não cadastrado: %1").arg(codigo));
+        throw rtl::SilentAbort();
+    }
+    f(item, "SEQUENCIAL_PRODUTO").setValue(produto);
     f(item, "VALOR_TOTAL").setAsFloat(f(item, "QUANTIDADE").asFloat() * f(item, "VALOR_UNITARIO").asFloat());
 
     const QVariant imagem = f(item, "ID_IMAGEM_ETIQUETA").value();

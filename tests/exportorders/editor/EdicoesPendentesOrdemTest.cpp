@@ -150,3 +150,60 @@ TEST_F(EdicoesPendentesOrdemTest, ARowRefusedByItsRuleStopsTheSaveShowsItsGridAn
                   .toString(),
               QStringLiteral("TR-112"));
 }
+
+TEST_F(EdicoesPendentesOrdemTest, AnUnknownProductCodeTypedInTheNewRowStopsTheSaveNamingItAndStaysToBeCorrected)
+{
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_VALOR_BASE_FOB = 0 WHERE CODIGO_EMPRESA = 1"));
+    session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107 AND SEQUENCIAL_PRODUTO = 12"));
+    ASSERT_TRUE(banco(QStringLiteral("SELECT 1 FROM KOLVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 9999")).isNull());
+    const QString itens = QStringLiteral("SELECT COUNT(*) || '/' || COALESCE(SUM(QUANTIDADE), 0) FROM KOLVA_VEN.ORDEM_VENDA_ITEM "
+                                         "WHERE ID_ORDEM_VENDA = 107");
+    const QString antes = banco(itens).toString();
+    const QString recusa = QStringLiteral("Produto inválido ou não cadastrado: 9999");
+    for (const Salva como : {Salva::Grava, Salva::SairSim}) {
+        ASSERT_TRUE(lista->MainTable->locate(QStringLiteral("ID_ORDEM_VENDA"), 107));
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            editor->PageControl1->setCurrentWidget(editor->TabProdutos);
+            GridDriver g(*editor->abaProdutos->grdProdutos);
+            ASSERT_TRUE(g.type(g.newItemCell(QStringLiteral("CODIGO_PRODUTO")), QStringLiteral("9999")));
+            const int nova = g.findRow(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("9999"));
+            ASSERT_GE(nova, 0);
+            ASSERT_TRUE(g.type(g.cell(nova, QStringLiteral("QUANTIDADE")), QStringLiteral("3")));
+            editor->PageControl1->setCurrentWidget(editor->TabDados);
+            script.clear();
+            if (como == Salva::Grava) {
+                editor->B_Grava->click();
+            } else {
+                script.answer(ui::Result::Yes);
+                editor->B_Sair->click();
+            }
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(textos().contains(recusa)) << textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(editor->PageControl1->currentWidget(), editor->TabProdutos);
+            EXPECT_EQ(QApplication::focusWidget(), editor->abaProdutos->grdProdutos);
+            EXPECT_EQ(banco(itens).toString(), antes);
+            if (como == Salva::Grava) {
+                // Corrected in the same row, the item is written.
+                ASSERT_TRUE(g.type(g.cell(nova, QStringLiteral("CODIGO_PRODUTO")), QStringLiteral("1012")));
+                script.clear();
+                editor->B_Grava->click();
+                EXPECT_FALSE(textos().contains(recusa));
+            } else {
+                script.answer(ui::Result::No);
+                editor->B_Sair->click();
+            }
+            EXPECT_FALSE(d.isVisible());
+        });
+        lista->B_Altera->click();
+        if (como == Salva::Grava)
+            EXPECT_EQ(banco(QStringLiteral("SELECT QUANTIDADE FROM KOLVA_VEN.ORDEM_VENDA_ITEM "
+                                           "WHERE ID_ORDEM_VENDA = 107 AND SEQUENCIAL_PRODUTO = 12"))
+                          .toInt(),
+                      3);
+        else
+            EXPECT_EQ(banco(itens).toString(), antes);
+        session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107 AND SEQUENCIAL_PRODUTO = 12"));
+        EXPECT_EQ(banco(itens).toString(), antes);
+    }
+}
