@@ -165,6 +165,9 @@ db::Session &AbaHistoricoInvoice::sessao() const
 
 void AbaHistoricoInvoice::abre()
 {
+    // The invoice editor hands over its invoice row only when it opens one:
+    // the two dates bind to the row it edits now.
+    DS_Invoice->setDataSet(m_contexto.invoice);
     Q_OrdemVendaHistorico->close();
     Q_OrdemVendaHistorico->paramByName(QStringLiteral("id_invoice")).setValue(m_contexto.idInvoice());
     Q_OrdemVendaHistorico->open();

@@ -437,6 +437,22 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
              }, como, true);
          },
          QStringLiteral("SELECT OBSERVACAO FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 128"), QStringLiteral("Embarque por São Paulo")},
+        {"invoice editor: Data Assinatura of the tab Histórico, by Sair and Sim", Salva::SairSim,
+         [&](Salva como) {
+             naOrdem(128, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(0, 128));
+                 auto &inv = *editor->F_OrdemVendaExportacaoDetalheInvoice;
+                 noDialogo(editor->abaInvoices->b_modifica, inv, [&] {
+                     inv.PageControl1->setCurrentWidget(inv.TabSheet3);
+                     auto *h = inv.TabSheet3->findChild<AbaHistoricoInvoice *>();
+                     ASSERT_NE(h, nullptr);
+                     digita(h->edtDataAssinatura, QStringLiteral("15032027"), h->edtDataAprovacao);
+                 }, como, true);
+             }, como, true);
+         },
+         QStringLiteral("SELECT substr(DATA_ASSINATURA_DOCUMENTO, 1, 10) FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 128"),
+         QStringLiteral("2027-03-15")},
         {"invoice history dialog: Descrição with accents", Salva::Grava,
          [&](Salva como) {
              noHistorico([&](auto &d) { digita(d.mmDescricao, QStringLiteral("Cópia dos documentos à alfândega"), d.edtData); },
@@ -574,10 +590,7 @@ TEST_F(EditsKept, EveryBoundControlOfTheInvoiceContainerAndItemDialogsKeepsWhatI
           {QStringLiteral("RadioGroupTipoComissao"), {QString(), QString(), true}},
           {QStringLiteral("DBEdit13"), {QStringLiteral("10"), QStringLiteral("10"), true}},   // agent
           {QStringLiteral("DBEdit14"), {QStringLiteral("500"), QStringLiteral("500")}}},   // forwarder
-         // The approval and signature dates of the tab "Histórico": read back
-         // with no field after reopening (not looked into yet).
-         {QStringLiteral("edtDataAprovacao (DATA_APROVACAO_DOCUMENTO)"),
-          QStringLiteral("edtDataAssinatura (DATA_ASSINATURA_DOCUMENTO)")}},
+         {}},
         {"container editor", &cont,
          [&](const std::function<void()> &passos, bool salva) {
              naOrdem(128, [&] {
