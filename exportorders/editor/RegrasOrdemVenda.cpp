@@ -199,6 +199,36 @@ void RegrasOrdemVenda::antesDeGravar(db::DataSet &ordem, db::Session &s, const Q
         if (diferencaDistribuicao(s, idOrdem) != 0)
             ui::showInformation(QStringLiteral("ATENÇÃO: É necessário ajustar a distribuição de volume a produzir."));
     }
+    // Party codes that no register row has: told as unknown, not as an
+    // inactive party (the activity checks below would say "inativado").
+    struct Cadastro {
+        const char *campo, *tabela, *chave, *naoCadastrado;
+        ControleOrdem controle;
+    };
+    const Cadastro cadastros[] = {
+        {"CODIGO_CLIENTE", "KOLVA_FIN.CLIENTE", "CODIGO_CLIENTE", "Importador não cadastrado no Sistema!",
+         ControleOrdem::Importador},
+        {"CODIGO_NOTIFICADO", "KOLVA_FIN.CLIENTE", "CODIGO_CLIENTE", "Notificador não cadastrado no Sistema!",
+         ControleOrdem::Notificado},
+        {"CODIGO_CONSIGNATARIO", "KOLVA_FIN.CLIENTE", "CODIGO_CLIENTE", "Consignatário não cadastrado no Sistema!",
+         ControleOrdem::Consignatario},
+        {"CODIGO_DESPACHANTE", "KOLVA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "Despachante não cadastrado no Sistema!",
+         ControleOrdem::Despachante},
+        {"CODIGO_AGENTE", "KOLVA_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", "Agente não cadastrado no Sistema!",
+         ControleOrdem::Agente},
+    };
+    for (const Cadastro &c : cadastros) {
+        db::Field &f = campo(ordem, c.campo);
+        if (informado(f)
+            && valor(s, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :CODIGO").arg(QLatin1String(c.tabela), QLatin1String(c.chave)),
+                     {f.value()})
+                   .isNull()) {
+            ui::showError(QString::fromUtf8(c.naoCadastrado));
+            m_editor.mostraAba(AbaOrdem::Venda);
+            m_editor.focaControle(c.controle);
+            recusa();
+        }
+    }
     // 11. An agent needs a commission type, unless the order pays none.
     if (!vazio(campo(ordem, "CODIGO_AGENTE")) && campo(ordem, "TIPO_COMISSAO").asString() != QLatin1String("S")) {
         const QVariant tipo = valor(s, QStringLiteral("SELECT T.ID_TIPO_COMISSAO FROM KOLVA_FIN.REPRESENTANTE R "

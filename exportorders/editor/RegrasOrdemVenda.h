@@ -21,6 +21,10 @@ enum class ControleOrdem {
     FormaPagamento,
     Pais,
     Importador,
+    Notificado,
+    Consignatario,
+    Despachante,
+    Agente,
     MercadoDestino,
     Comprador,
     AnoEmbarqueFinal,    // "Shipments Date Finish", its year

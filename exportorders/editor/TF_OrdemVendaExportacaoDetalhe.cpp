@@ -776,6 +776,10 @@ void TF_OrdemVendaExportacaoDetalhe::focaControle(ControleOrdem controle)
     case ControleOrdem::FormaPagamento: alvo = edtFormaPagamento; break;
     case ControleOrdem::Pais: alvo = edtCodigoPais; break;
     case ControleOrdem::Importador: alvo = edtImportador; break;
+    case ControleOrdem::Notificado: alvo = abaVenda->edit(Pesquisa::Notificado); break;
+    case ControleOrdem::Consignatario: alvo = abaVenda->edit(Pesquisa::Consignatario); break;
+    case ControleOrdem::Despachante: alvo = abaVenda->edit(Pesquisa::Despachante); break;
+    case ControleOrdem::Agente: alvo = abaVenda->edit(Pesquisa::Agente); break;
     case ControleOrdem::MercadoDestino: alvo = edtDestinoAbate; break;
     case ControleOrdem::Comprador: alvo = edtComprador; break;
     case ControleOrdem::AnoEmbarqueFinal: alvo = abaVenda->edtShipAnoFinal; break;

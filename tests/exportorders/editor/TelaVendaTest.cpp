@@ -15,7 +15,9 @@
 #include "platform/ui/DbYearEdit.h"
 #include "platform/ui/LevelGrid.h"
 #include "platform/ui/LevelGridModel.h"
+#include "tests/support/BoundControls.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -734,3 +736,64 @@ TEST_F(TelaVendaTest, ARefusedShipmentYearShowsItsTabWithTheFocusInIt)
         << (foco ? foco->objectName().toStdString() : "no focus");
 }
 
+
+// A party code that no register row has is refused at the save as unknown,
+// not as an inactive party: the tab "Venda" shows with the focus in its
+// edit, and nothing is written. An inactive party keeps its own message.
+TEST_F(TelaVendaTest, AnUnknownPartyCodeIsRefusedAsUnknownAndAnInactiveOneAsInactive)
+{
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+                                    "(104, 'Inativo SA', 3)"));
+    struct Caso {
+        int ordem;
+        Pesquisa p;
+        const char *coluna;
+        const char *digitado;
+        const char *mensagem;
+    } casos[] = {
+        {104, Pesquisa::Importador, "CODIGO_CLIENTE", "999", "Importador não cadastrado no Sistema!"},
+        {104, Pesquisa::Notificado, "CODIGO_NOTIFICADO", "999", "Notificador não cadastrado no Sistema!"},
+        {104, Pesquisa::Consignatario, "CODIGO_CONSIGNATARIO", "999", "Consignatário não cadastrado no Sistema!"},
+        {104, Pesquisa::Despachante, "CODIGO_DESPACHANTE", "999", "Despachante não cadastrado no Sistema!"},
+        // (the agent on an order whose commission is still open)
+        {107, Pesquisa::Agente, "CODIGO_AGENTE", "999", "Agente não cadastrado no Sistema!"},
+        {104, Pesquisa::Importador, "CODIGO_CLIENTE", "104",
+         "Atenção! Esse Importador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+        // A forwarder whose register row names no entity counts as inactive.
+        {104, Pesquisa::Despachante, "CODIGO_DESPACHANTE", "501",
+         "Atenção! Esse Despachante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        SCOPED_TRACE(c.coluna);
+        const QString gravado = QStringLiteral("SELECT COALESCE(CAST(%1 AS TEXT), '-') FROM KOLVA_VEN.ORDEM_VENDA "
+                                               "WHERE ID_ORDEM_VENDA = %2")
+                                    .arg(QLatin1String(c.coluna))
+                                    .arg(c.ordem);
+        const QString antes = banco(gravado).toString();
+        const bool desconhecido = QLatin1String(c.digitado) == QLatin1String("999");
+        abre(c.ordem, [&](QDialog &d) {
+            editor->PageControl1->setCurrentWidget(editor->TabDados);
+            ASSERT_TRUE(test::showControl(edit(c.p)));
+            script.clear();
+            digitaESai(c.p, QString::fromUtf8(c.digitado));
+            // Leaving an unknown code only empties its name.
+            EXPECT_EQ(textos().isEmpty(), desconhecido) << textos().join(u'|').toStdString();
+            if (desconhecido) {
+                EXPECT_EQ(descricao(c.p), QString());
+            }
+            editor->PageControl1->setCurrentWidget(editor->TabProdutos);
+            script.clear();
+            editor->B_Grava->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(campo(c.coluna).asString(), QLatin1String(c.digitado));
+            if (desconhecido) {
+                EXPECT_EQ(editor->PageControl1->currentWidget(), editor->TabDados);
+                EXPECT_EQ(QApplication::focusWidget(), edit(c.p));
+            }
+            EXPECT_EQ(banco(gravado).toString(), antes);
+        });
+        EXPECT_EQ(banco(gravado).toString(), antes);
+    }
+}
