@@ -541,11 +541,18 @@ TEST_F(EditsKept, EveryBoundControlOfTheOrderEditorKeepsWhatIsTyped)
 // without leaving the row, reads back what was typed.
 TEST_F(EditsKept, EveryEditableGridColumnOfTheOrderEditorKeepsWhatIsTyped)
 {
+    // A second receivable title of invoice INV-112, so that the discount's
+    // title can be changed to another that the invoice has.
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+                                    "NUMERO_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+                                    "SELECT 9112, CODIGO_EMPRESA, 'TR-112-B', DATA_EMISSAO, DATA_VENCIMENTO, 100 "
+                                    "FROM KOLVA_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TR-112'"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
+                                    "SEQUENCIAL_PEDIDO) VALUES (9112, 8112)"));
     const test::OwnValues proprios = {
         {QStringLiteral("grdProdutos.CODIGO_PRODUTO"), {QStringLiteral("1002"), QStringLiteral("1002")}},
         {QStringLiteral("DTV_Desconto.NUMERO_INVOICE"), {QStringLiteral("INV-112"), QStringLiteral("INV-112")}},
-        // The invoice's one title, typed again.
-        {QStringLiteral("DTV_Desconto.NUMERO_TITULO"), {QStringLiteral("TR-112"), QStringLiteral("TR-112")}},
+        {QStringLiteral("DTV_Desconto.NUMERO_TITULO"), {QStringLiteral("TR-112-B"), QStringLiteral("TR-112-B")}},
     };
     QStringList feitos;
     for (int ordem : {104, 107, 112})
