@@ -797,3 +797,40 @@ TEST_F(TelaVendaTest, AnUnknownPartyCodeIsRefusedAsUnknownAndAnInactiveOneAsInac
         EXPECT_EQ(banco(gravado).toString(), antes);
     }
 }
+
+// Currency, bank, seller and buyer codes that no register row has are kept
+// as typed: leaving the edit only empties the name, the save asks nothing
+// of them, and the order opened again shows the code with no name.
+TEST_F(TelaVendaTest, UnknownCurrencyBankSellerAndBuyerCodesAreKeptAsTypedWithNoName)
+{
+    struct Caso {
+        Pesquisa p;
+        const char *coluna;
+    } casos[] = {
+        {Pesquisa::Moeda, "CODIGO_MOEDA"},
+        {Pesquisa::Banco, "CODIGO_BANCO"},
+        {Pesquisa::Seller, "ID_ENTIDADE_SELLER"},
+        {Pesquisa::Comprador, "CODIGO_COMPRADOR"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        abre(104, [&](QDialog &d) {
+            editor->PageControl1->setCurrentWidget(editor->TabDados);
+            ASSERT_TRUE(test::showControl(edit(c.p)));
+            script.clear();
+            digitaESai(c.p, QStringLiteral("998"));
+            EXPECT_EQ(descricao(c.p), QString());
+            editor->B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(textos(), QStringList());
+        });
+        EXPECT_EQ(banco(QStringLiteral("SELECT %1 FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104").arg(QLatin1String(c.coluna)))
+                      .toInt(),
+                  998);
+        abre(104, [&](QDialog &) {
+            ASSERT_TRUE(test::showControl(edit(c.p)));
+            EXPECT_EQ(edit(c.p)->text(), QStringLiteral("998"));
+            EXPECT_EQ(descricao(c.p), QString());
+        });
+    }
+}
