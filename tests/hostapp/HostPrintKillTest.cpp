@@ -151,17 +151,22 @@ TEST(HostPrintKill, AKilledPrintLeavesFilesAndStampsThatAgree)
 
     // Kills spread over the measured run, and one early in it: a machine that
     // runs the later prints faster than the measured one still sees a kill
-    // land inside the print.
+    // land inside the print. On a loaded machine the measured run can take far
+    // longer than the later ones, so a round where every kill came too late is
+    // run again with the kills spread over half the time, then a quarter.
     int killedBefore = 0;
-    for (int step = 0; step <= 8; ++step) {
-        SCOPED_TRACE(step);
-        const int document = step == 0 ? 110 : 100 + step; // never the measured run's 100
-        const QString previousStamp = lot5(db);
-        for (const QString &o : outputs)
-            put(o, "anterior");
-        run(document, step == 0 ? int(whole / 20) : int(whole * step / 9), nullptr);
-        if (expectStampAndFilesAgree(db, document, previousStamp, outputs) != QStringLiteral("C/%1").arg(document))
-            ++killedBefore;
+    int document = 100;
+    for (qint64 span = whole; span > 0 && killedBefore == 0 && document < 160; span /= 2) {
+        for (int step = 0; step <= 8; ++step) {
+            SCOPED_TRACE(step);
+            ++document; // never the measured run's 100
+            const QString previousStamp = lot5(db);
+            for (const QString &o : outputs)
+                put(o, "anterior");
+            run(document, step == 0 ? int(span / 20) : int(span * step / 9), nullptr);
+            if (expectStampAndFilesAgree(db, document, previousStamp, outputs) != QStringLiteral("C/%1").arg(document))
+                ++killedBefore;
+        }
     }
     // The kills landed inside the print, not all after it.
     EXPECT_GT(killedBefore, 0);
