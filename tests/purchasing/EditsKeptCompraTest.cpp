@@ -8,6 +8,7 @@
 #include "platform/ui/DbGrid.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
+#include "tests/support/BoundControls.h"
 #include "tests/support/DigestoBanco.h"
 #include "tests/support/GridDriver.h"
 #include "tests/support/Keyboard.h"
@@ -223,4 +224,140 @@ TEST_F(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLe
         const QString texto = gravado.typeId() == QMetaType::Double ? QString::number(gravado.toDouble(), 'g', 15) : gravado.toString();
         EXPECT_EQ(texto.toStdString(), v.esperado.toStdString()) << v.nome << " | " << textos().join(u'|').toStdString();
     }
+}
+
+// Every control of the purchase editor bound to a column of the order, in
+// every tab, gets a new value typed as a person types it; "Grava" without
+// leaving the control; the order opened again shows the value stored. A
+// control added to the editor joins by itself.
+TEST_F(EditsKeptCompra, EveryBoundControlOfThePurchaseEditorKeepsWhatIsTyped)
+{
+    // Codes name rows that exist; category 3 asks for a justification,
+    // which the order has; a new payment condition regenerates the
+    // instalments when the person answers "Sim"; the issue date may not
+    // come after the delivery forecast (ten days ahead).
+    const QDate ontem = QDate::currentDate().addDays(-1);
+    const test::OwnValues proprios = {
+        {QStringLiteral("edtEmissao"), {ontem.toString(QStringLiteral("ddMMyyyy")), ontem.toString(Qt::ISODate)}},
+        {QStringLiteral("edtFornecedor"), {QStringLiteral("510"), QStringLiteral("510")}},
+        {QStringLiteral("edtCategoria"), {QStringLiteral("3"), QStringLiteral("3")}},
+        {QStringLiteral("edtMoeda"), {QStringLiteral("2"), QStringLiteral("2")}},
+        {QStringLiteral("edtLocalEntrega"), {QStringLiteral("2"), QStringLiteral("2")}},
+        {QStringLiteral("edtTransportadora"), {QStringLiteral("1"), QStringLiteral("1")}},
+        {QStringLiteral("cmbPrazoPagamento"), {QString(), QString(), true}},
+    };
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET SEQUENCIAL_TRANSPORTADORA = NULL, "
+                           "OBSERVACAO = 'Reposição do estoque de embalagens' WHERE NUMERO_ORDEM_COMPRA = 1"));
+    QStringList feitos;
+    test::typeEveryControl(*editor, script, [&](const std::function<void()> &passos, bool salva) {
+        naOrdem(1, passos, Salva::Grava, salva);
+    }, proprios, feitos);
+
+    // What no person types: the names and descriptions the codes bring, the
+    // order's number, situation, origin and export order, its total and the
+    // payment condition's discount, all shown only.
+    const QStringList naoDigitaveis = {"txtFornecedor", "txtCategoria", "txtMoeda", "txtTotal", "txtNumeroOrdem",
+                                       "txtSituacao", "txtOrigem", "txtOrdemVenda", "txtLocalEntrega", "txtTransportadora",
+                                       "txtDesconto2"};
+    QStringList controles;
+    for (const QString &n : test::untyped(*editor, feitos))
+        if (!n.contains(u'.'))
+            controles << n;
+    EXPECT_EQ(controles.join(u' ').toStdString(), naoDigitaveis.join(u' ').toStdString());
+}
+
+// Every column of the purchase editor's grids that a person can type into,
+// typed in the first row and saved by "Grava" without leaving the row. The
+// instalment's amount opens for typing with "Altera" (the order's one
+// instalment of 900.00 against a total of 3,480.00 until it is typed).
+TEST_F(EditsKeptCompra, EveryEditableGridColumnOfThePurchaseEditorKeepsWhatIsTyped)
+{
+    const test::OwnValues proprios = {
+        {QStringLiteral("cxGridParcelas.VALOR_PARCELA"),
+         {QStringLiteral("3.480,00"), QStringLiteral("3480"), false, [&] { editor->btnAlteraParcela->click(); }}},
+    };
+    executa(QStringLiteral("UPDATE KOLVA_MAT.PAGAMENTO_ORDEM SET VALOR_PARCELA = 900 WHERE NUMERO_ORDEM_COMPRA = 1"));
+    QStringList feitos;
+    test::typeEveryColumn(*editor, script, [&](const std::function<void()> &passos, bool salva) {
+        naOrdem(1, passos, Salva::Grava, salva);
+    }, proprios, feitos);
+    EXPECT_EQ(feitos.join(u' ').toStdString(), "cxGridParcelas.VALOR_PARCELA");
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.PAGAMENTO_ORDEM WHERE NUMERO_ORDEM_COMPRA = 1")).toInt(), 1);
+
+    // The items are typed in the item dialog; the due date and the payment
+    // data come from the payment condition and the supplier's payment data
+    // (chosen through the search of "Forma Pagamento", which writes at once).
+    QStringList colunas;
+    for (const QString &n : test::untyped(*editor, feitos))
+        if (n.contains(u'.'))
+            colunas << n;
+    const QStringList naoDigitaveis = {
+        "cxGridParcelas.DATA_VENCIMENTO", "cxGridParcelas.FORMA_PAGAMENTO", "cxGridParcelas.DADOS_PAGAMENTO",
+        "cxGridItens.CODIGO_MATERIAL", "cxGridItens.DESCRICAO_MATERIAL", "cxGridItens.MARCA", "cxGridItens.QUANTIDADE",
+        "cxGridItens.CODIGO_UNIDADE_MEDIDA", "cxGridItens.VALOR_UNITARIO", "cxGridItens.PERCENTUAL_IPI",
+        "cxGridItens.VALOR_ICMS_ST", "cxGridItens.TOTAL_ITEM"};
+    EXPECT_EQ(colunas.join(u' ').toStdString(), naoDigitaveis.join(u' ').toStdString());
+}
+
+// The same over the item dialog (order 1's one item) and the cost-line
+// dialog (that item's one cost line): every bound control typed, saved by
+// the dialog's "Grava" without leaving it, read back from the dialog
+// opened again.
+TEST_F(EditsKeptCompra, EveryBoundControlOfTheItemAndCostLineDialogsKeepsWhatIsTyped)
+{
+    auto &item = [&]() -> purchasing::TF_OrdemCompraDiretaDetalheItem & {
+        naOrdem(1, [&] { noItem([](auto &) {}, false); });
+        return *editor->F_OrdemCompraDiretaDetalheItem;
+    }();
+    const test::OpenScreen noItemDaOrdem = [&](const std::function<void()> &passos, bool salva) {
+        naOrdem(1, [&] { noItem([&](auto &) { passos(); }, salva); });
+    };
+    const test::OwnValues doItem = {{QStringLiteral("edtMaterial"), {QStringLiteral("1002"), QStringLiteral("1002")}}};
+
+    // A stock item of a stock category: the application is fixed. (A new
+    // quantity or price changes the order's total: leaving the order then
+    // asks to save it, answered "Não"; the item is kept by its own Grava.)
+    ordemUmDeMil();
+    QStringList feitos;
+    test::typeEveryControl(item, script, noItemDaOrdem, doItem, feitos);
+    // The cost lines are typed in their own dialog, below.
+    const std::string linhasDeCusto = " cxGridDistribuicao.CODIGO_OBJETO_CUSTO cxGridDistribuicao.DESCRICAO_OBJ "
+                                      "cxGridDistribuicao.CODIGO_EMPENHO cxGridDistribuicao.DESCRICAO_EMPENHO "
+                                      "cxGridDistribuicao.VALOR";
+    EXPECT_EQ(test::untyped(item, feitos).join(u' ').toStdString(), "rgAplicacao txtMaterial txtUnidade txtValorTotal" + linhasDeCusto);
+
+    // An item of direct application, its whole total on one cost line, of a
+    // category that takes both: back to stock (its cost line goes).
+    const auto itemComoEra = [&] {
+        executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET CODIGO_MATERIAL = 1001, VALOR_IPI = 0, "
+                               "PERCENTUAL_IPI = 0, TIPO_IPI = 'P', VALOR_ICMS_ST = 0, ACRESCIMO_VALOR = 0, DESCONTO_VALOR = 0 "
+                               "WHERE NUMERO_ORDEM_COMPRA = 1"));
+        itemComLinhaDeCusto();
+    };
+    itemComoEra();
+    test::typeEveryControl(item, script, noItemDaOrdem, doItem, feitos);
+    EXPECT_EQ(test::untyped(item, feitos).join(u' ').toStdString(), "txtMaterial txtUnidade txtValorTotal" + linhasDeCusto);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.ITEM_COMPRA_CUSTO")).toInt(), 0);
+
+    // The cost line: a value within the item's total, a ledger account the
+    // material's group may use and a cost object of the approval rule. (Once
+    // the line holds 999.99 the item refuses to close with "Valor da
+    // distribuição divergente!", as it must; the line is kept all the same.)
+    itemComoEra();
+    // (The dialog is made again each time the item shows.)
+    const test::CurrentForm linha = [&] { return static_cast<QWidget *>(item.F_OrdemCompraDiretaDetalheItemDistribuicao); };
+    naOrdem(1, [&] { noItem([](auto &) {}, false); });
+    ASSERT_NE(linha(), nullptr);
+    const test::OwnValues daLinha = {
+        {QStringLiteral("dbValor"), {QStringLiteral("999,99"), QStringLiteral("999.99")}},
+        {QStringLiteral("dbEmpenho"), {QStringLiteral("3201"), QStringLiteral("3201")}},
+        {QStringLiteral("dbObjCusto"), {QStringLiteral("20"), QStringLiteral("20")}},
+    };
+    QStringList daLinhaFeitos;
+    test::typeEveryControl(linha, script, [&](const std::function<void()> &passos, bool salva) {
+        naOrdem(1, [&] {
+            noItem([&](auto &i) { naLinhaCusto(i, [&](auto &) { passos(); }, salva); }, false);
+        });
+    }, daLinha, daLinhaFeitos);
+    EXPECT_EQ(test::untyped(*linha(), daLinhaFeitos).join(u' ').toStdString(), "dbLbl_Empenho dbLbl_Objeto");
 }

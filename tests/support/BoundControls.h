@@ -123,7 +123,7 @@ inline QString storedText(const db::Field &f)
 {
     if (f.isNull())
         return QString();
-    if (f.dataType() == db::FieldType::Date || f.dataType() == db::FieldType::DateTime)
+    if (db::isDateType(f.dataType()))
         return f.value().toDate().toString(Qt::ISODate);
     if (numerico(f.dataType()))
         return QString::number(f.asFloat(), 'g', 15);
@@ -187,7 +187,7 @@ inline Typed typeNewValue(const BoundControl &c, const QString &keys = QString()
     }
     const db::FieldType tipo = f ? f->dataType() : db::FieldType::String;
     Typed t;
-    if (qobject_cast<ui::DbDateEdit *>(w) || tipo == db::FieldType::Date || tipo == db::FieldType::DateTime) {
+    if (qobject_cast<ui::DbDateEdit *>(w) || db::isDateType(tipo)) {
         t = antes == QLatin1String("2027-03-15") ? Typed{QStringLiteral("16032027"), QStringLiteral("2027-03-16")}
                                                  : Typed{QStringLiteral("15032027"), QStringLiteral("2027-03-15")};
     } else if (c.link->isNumeric()) {
@@ -239,7 +239,8 @@ inline std::vector<BoundColumn> boundColumns(QWidget &form)
 }
 
 // Brings the grid into view (its tabs clicked) and says whether a person can
-// type into the column's cell of `row`, a row with data.
+// type into the column's cell of `row`, a row with data (not into a cell
+// that only its button fills).
 inline bool showColumn(const BoundColumn &c, int row)
 {
     if (!showControl(c.grid))
@@ -247,6 +248,8 @@ inline bool showColumn(const BoundColumn &c, int row)
     ui::DataSetModel &m = *c.grid->dataModel();
     if (row >= m.rowCount() || m.isNewItemRow(row) || c.grid->isColumnHidden(c.column))
         return false;
+    if (c.definition().buttonOnly)
+        return false; // the cell takes only what its button chooses
     const QModelIndex at = m.index(row, c.column);
     const bool marca = c.definition().checkBox && (m.flags(at) & Qt::ItemIsUserCheckable);
     return marca || (m.flags(at) & Qt::ItemIsEditable);
@@ -306,7 +309,7 @@ inline Typed typeNewValue(const BoundColumn &c, int row, bool &taken, const QStr
     const db::Field *f = d ? d->findField(def.fieldName) : nullptr;
     const db::FieldType tipo = f ? f->dataType() : db::FieldType::String;
     Typed t;
-    if (def.editor == ui::GridColumn::Editor::Date || tipo == db::FieldType::Date || tipo == db::FieldType::DateTime) {
+    if (def.editor == ui::GridColumn::Editor::Date || db::isDateType(tipo)) {
         t = antes == QLatin1String("2027-03-15") ? Typed{QStringLiteral("16032027"), QStringLiteral("2027-03-16")}
                                                  : Typed{QStringLiteral("15032027"), QStringLiteral("2027-03-15")};
     } else if (def.editor == ui::GridColumn::Editor::Number || numerico(tipo)) {
@@ -334,6 +337,9 @@ using OpenScreen = std::function<void(const std::function<void()> &steps, bool s
 struct OwnValue {
     QString keys, expected;
     bool yes = false; // the question the value brings is answered "Sim"
+    // What the person does first, once the control or cell shows (a button
+    // that opens the cell for typing, say).
+    std::function<void()> before = {};
 };
 using OwnValues = std::map<QString, OwnValue>;
 
@@ -345,28 +351,47 @@ inline QString messagesOf(const ui::ScriptedInteraction &script)
     return t.join(u'|');
 }
 
-// Every control of `form` bound to a field that a person can type into and
-// that is not in `done`, one at a time: a new value typed, the screen left
-// saving it (without leaving the control), opened again, the value read
-// back. The controls typed join `done`.
-inline void typeEveryControl(QWidget &form, ui::ScriptedInteraction &script, const OpenScreen &open,
+// The form a screen shows now: a dialog made again at each opening (the
+// cost-line dialog of an item, say) is found anew each time.
+using CurrentForm = std::function<QWidget *()>;
+
+// The control of the form named `name` (as BoundControl::name gives it).
+inline BoundControl controlNamed(QWidget *form, const QString &name)
+{
+    if (form)
+        for (const BoundControl &c : boundControls(*form))
+            if (c.name() == name)
+                return c;
+    return {};
+}
+
+// Every control of the form bound to a field that a person can type into
+// and that is not in `done`, one at a time: a new value typed, the screen
+// left saving it (without leaving the control), opened again, the value
+// read back. The controls typed join `done`.
+inline void typeEveryControl(const CurrentForm &form, ui::ScriptedInteraction &script, const OpenScreen &open,
                              const OwnValues &own, QStringList &done)
 {
-    for (const BoundControl &c : boundControls(form)) {
-        const QString name = c.name();
-        if (c.widget->window() != &form || done.contains(name))
-            continue; // a dialog of its own, or typed already
+    QStringList names;
+    QWidget *first = form();
+    for (const BoundControl &c : first ? boundControls(*first) : std::vector<BoundControl>{})
+        if (c.widget->window() == first && !done.contains(c.name()))
+            names << c.name(); // not a dialog of its own, nor typed already
+    for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         script.clear();
         Typed t;
         bool typed = false;
-        const auto mine = own.find(c.widget->objectName());
+        const auto mine = own.find(name.section(u' ', 0, 0));
         open([&] {
-            if (!showControl(c.widget))
+            const BoundControl c = controlNamed(form(), name);
+            if (!c.widget || !showControl(c.widget))
                 return;
             typed = true;
             if (mine != own.end() && mine->second.yes)
                 script.answer(ui::Result::Yes);
+            if (mine != own.end() && mine->second.before)
+                mine->second.before();
             t = mine == own.end() ? typeNewValue(c) : typeNewValue(c, mine->second.keys, mine->second.expected);
         }, true);
         if (!typed)
@@ -374,14 +399,22 @@ inline void typeEveryControl(QWidget &form, ui::ScriptedInteraction &script, con
         done << name;
         const QString messages = messagesOf(script);
         script.clear();
-        QString read;
+        QString read = QStringLiteral("<not shown>");
         open([&] {
+            const BoundControl c = controlNamed(form(), name);
+            if (!c.widget)
+                return;
             showControl(c.widget);
             read = storedText(c);
         }, false);
         EXPECT_EQ(read.toStdString(), t.expected.toStdString())
             << name.toStdString() << " typed " << t.keys.toStdString() << " | " << messages.toStdString();
     }
+}
+inline void typeEveryControl(QWidget &form, ui::ScriptedInteraction &script, const OpenScreen &open,
+                             const OwnValues &own, QStringList &done)
+{
+    typeEveryControl([&form] { return &form; }, script, open, own, done);
 }
 
 // The same for every column of the form's data grids, typed in the first
@@ -400,6 +433,11 @@ inline void typeEveryColumn(QWidget &form, ui::ScriptedInteraction &script, cons
         bool typed = false, taken = false;
         const auto mine = own.find(name);
         open([&] {
+            if (mine != own.end() && mine->second.before) {
+                if (!showControl(c.grid))
+                    return;
+                mine->second.before();
+            }
             if (!showColumn(c, 0))
                 return;
             typed = true;
