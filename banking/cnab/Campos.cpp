@@ -197,9 +197,9 @@ QString LinhaRetorno::texto(int pos, int largura) const
 
 void LinhaRetorno::atribuir(QString &campo, int pos, int largura) const
 {
-    const QStringView trecho = QStringView(m_linha).mid(pos - 1, largura);
-    if (campo != trecho)
-        campo = trecho.toString();
+    const QStringView t = trecho(pos, largura);
+    if (campo != t)
+        campo = t.toString();
 }
 
 QChar LinhaRetorno::caractere(int pos) const
@@ -207,19 +207,19 @@ QChar LinhaRetorno::caractere(int pos) const
     return pos >= 1 && pos <= m_linha.size() ? m_linha.at(pos - 1) : QChar();
 }
 
-void LinhaRetorno::erroInteiro(const QString &texto) const
+void LinhaRetorno::erroInteiro(QStringView texto) const
 {
     throw ErroCobranca(QStringLiteral("Linha %1: '%2' não é um valor inteiro válido").arg(m_numero).arg(texto));
 }
 
-void LinhaRetorno::erroData(const QString &texto) const
+void LinhaRetorno::erroData(QStringView texto) const
 {
     throw ErroCobranca(QStringLiteral("Linha %1: '%2' não é uma data válida").arg(m_numero).arg(texto));
 }
 
 long long LinhaRetorno::inteiro(int pos, int largura) const
 {
-    const QString t = texto(pos, largura);
+    const QStringView t = trecho(pos, largura);
     const auto n = inteiroDecimal(t);
     if (!n)
         erroInteiro(t);
@@ -228,7 +228,7 @@ long long LinhaRetorno::inteiro(int pos, int largura) const
 
 long long LinhaRetorno::inteiroAparado(int pos, int largura) const
 {
-    const QString t = aparado(pos, largura);
+    const QStringView t = trecho(pos, largura).trimmed();
     const auto n = inteiroDecimal(t);
     if (!n)
         erroInteiro(t);
@@ -245,7 +245,7 @@ Currency LinhaRetorno::valorAparado(int pos, int largura) const
     return Currency::fromRaw(inteiroAparado(pos, largura) * (Currency::Scale / 100));
 }
 
-DataHora LinhaRetorno::data(const QString &texto, int dia, int mes, int ano) const
+DataHora LinhaRetorno::data(QStringView texto, int dia, int mes, int ano) const
 {
     const QDate d(ano, mes, dia);
     if (!d.isValid())
@@ -254,7 +254,7 @@ DataHora LinhaRetorno::data(const QString &texto, int dia, int mes, int ano) con
 }
 
 namespace {
-bool soDigitos(const QString &t)
+bool soDigitos(QStringView t)
 {
     if (t.isEmpty())
         return false;
@@ -263,27 +263,33 @@ bool soDigitos(const QString &t)
             return false;
     return true;
 }
+
+// The number of the two digits at `i` (checked to be digits).
+int doisDigitos(QStringView t, qsizetype i)
+{
+    return (t[i].unicode() - u'0') * 10 + (t[i + 1].unicode() - u'0');
+}
 } // namespace
 
 DataHora LinhaRetorno::data6(int pos) const
 {
-    const QString t = texto(pos, 6);
+    const QStringView t = trecho(pos, 6);
     if (t.size() != 6 || !soDigitos(t))
         erroInteiro(t);
-    const int aa = t.mid(4, 2).toInt();
-    return data(t, t.mid(0, 2).toInt(), t.mid(2, 2).toInt(), aa > 69 ? 1900 + aa : 2000 + aa);
+    const int aa = doisDigitos(t, 4);
+    return data(t, doisDigitos(t, 0), doisDigitos(t, 2), aa > 69 ? 1900 + aa : 2000 + aa);
 }
 
 DataHora LinhaRetorno::data8(int pos) const
 {
-    const QString t = texto(pos, 8);
+    const QStringView t = trecho(pos, 8);
     if (t.size() != 8 || !soDigitos(t))
         erroInteiro(t);
-    return data(t, t.mid(0, 2).toInt(), t.mid(2, 2).toInt(), t.mid(4, 4).toInt());
+    return data(t, doisDigitos(t, 0), doisDigitos(t, 2), doisDigitos(t, 4) * 100 + doisDigitos(t, 6));
 }
 
 namespace {
-bool vazia(const QString &t)
+bool vazia(QStringView t)
 {
     for (QChar c : t)
         if (c != QLatin1Char('0') && c != QLatin1Char(' '))
@@ -294,12 +300,12 @@ bool vazia(const QString &t)
 
 DataHora LinhaRetorno::data6OuVazia(int pos) const
 {
-    return vazia(texto(pos, 6)) ? DataHora() : data6(pos);
+    return vazia(trecho(pos, 6)) ? DataHora() : data6(pos);
 }
 
 DataHora LinhaRetorno::data8OuVazia(int pos) const
 {
-    return vazia(texto(pos, 8)) ? DataHora() : data8(pos);
+    return vazia(trecho(pos, 8)) ? DataHora() : data8(pos);
 }
 
 std::optional<long long> inteiroDecimal(QStringView texto)
@@ -316,13 +322,11 @@ std::optional<long long> inteiroDecimal(QStringView texto)
         return std::nullopt;
     long long n = 0;
     for (; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-        const int d = c.unicode() - u'0';
-        if (n > (std::numeric_limits<long long>::max() - d) / 10)
+        if (__builtin_mul_overflow(n, 10, &n) || __builtin_add_overflow(n, c - u'0', &n))
             return std::nullopt;
-        n = n * 10 + d;
     }
     return negativo ? -n : n;
 }

@@ -89,6 +89,8 @@ public:
     int numero() const { return m_numero; }
     // The characters at `pos`.. as they stand (shorter at the end of the line).
     QString texto(int pos, int largura) const;
+    // The same characters, without a copy (valid while the line lives).
+    QStringView trecho(int pos, int largura) const { return QStringView(m_linha).mid(pos - 1, largura); }
     QString aparado(int pos, int largura) const { return texto(pos, largura).trimmed(); }
     // Sets `campo` to the characters at `pos`.. unless it holds them already,
     // so that a value repeated from slip to slip stays one shared text.
@@ -112,9 +114,9 @@ public:
     DataHora data8OuVazia(int pos) const;
 
 private:
-    [[noreturn]] void erroInteiro(const QString &texto) const;
-    [[noreturn]] void erroData(const QString &texto) const;
-    DataHora data(const QString &texto, int dia, int mes, int ano) const;
+    [[noreturn]] void erroInteiro(QStringView texto) const;
+    [[noreturn]] void erroData(QStringView texto) const;
+    DataHora data(QStringView texto, int dia, int mes, int ano) const;
 
     QString m_linha;
     int m_numero;

@@ -129,7 +129,7 @@ inline constexpr char16_t kRetornoVazio[] = u"O retorno está vazio. Não há da
 // Two-digit inscription code of the 400-column layouts ("01", "02", "03"),
 // and the inscription kind such a code reads back to.
 QString codigoInscricao400(TTipoInscricao tipo);
-TTipoInscricao inscricaoLida400(const QString &codigo);
+TTipoInscricao inscricaoLida400(QStringView codigo);
 // The payer's address as one text: street, number and complement.
 QString enderecoSacado(const TslPessoa &sacado);
 // Whether the slip's issuer account is of the bank with this three-digit code

@@ -31,7 +31,7 @@ QString codigoInscricao400(TTipoInscricao tipo)
     return QStringLiteral("03");
 }
 
-TTipoInscricao inscricaoLida400(const QString &codigo)
+TTipoInscricao inscricaoLida400(QStringView codigo)
 {
     if (codigo == u"01")
         return TTipoInscricao::tiPessoaFisica;
@@ -160,7 +160,7 @@ TTipoOcorrencia ocorrenciaRetorno(long long c)
 
 TEspecieDocumento especieRetorno(const LinhaRetorno &l)
 {
-    if (l.aparado(174, 2).isEmpty())
+    if (l.trecho(174, 2).trimmed().isEmpty())
         return edOutros;
     switch (l.inteiro(174, 2)) {
     case 1: return edDuplicataMercantil;

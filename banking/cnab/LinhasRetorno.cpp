@@ -8,8 +8,29 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kolva::banking::cnab {
+
+namespace {
+
+// No byte at or above 0x80; eight bytes looked at a time.
+bool soAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const char *const fim = p + bytes.size();
+    quint64 altos = 0;
+    for (; fim - p >= 8; p += 8) {
+        quint64 oito;
+        std::memcpy(&oito, p, 8);
+        altos |= oito;
+    }
+    for (; p != fim; ++p)
+        altos |= static_cast<unsigned char>(*p);
+    return (altos & Q_UINT64_C(0x8080808080808080)) == 0;
+}
+
+} // namespace
 
 LinhasRetorno::LinhasRetorno(QStringList linhas) : m_decodificadas(std::move(linhas)) {}
 
@@ -31,17 +52,26 @@ LinhasRetorno LinhasRetorno::deBytes(QByteArray dados)
         r.m_codificacao = Codificacao::Windows1252;
     }
     // A CR or LF byte is a line end in both encodings: neither uses it inside
-    // a character.
+    // a character. The next of each is looked for with memchr, and looked for
+    // again only once the lines have passed it.
     const char *const base = dados.constData();
     const char *const fim = base + dados.size();
+    const auto proximo = [fim](const char *de, char c) {
+        const void *achado = std::memchr(de, c, size_t(fim - de));
+        return achado ? static_cast<const char *>(achado) : fim;
+    };
     const char *p = base + inicio;
+    const char *cr = proximo(p, '\r');  // the next CR at or after p, or fim
+    const char *lf = proximo(p, '\n');  // the same for LF
     while (p != fim) {
-        const char *q = std::find_if(p, fim, [](char c) { return c == '\r' || c == '\n'; });
-        if (q == fim) {
-            r.m_trechos.push_back({p - base, q - base});
-            break;
-        }
+        if (cr < p)
+            cr = proximo(p, '\r');
+        if (lf < p)
+            lf = proximo(p, '\n');
+        const char *q = std::min(cr, lf);
         r.m_trechos.push_back({p - base, q - base});
+        if (q == fim)
+            break;
         if (*q == '\r' && q + 1 != fim && q[1] == '\n')
             ++q;
         p = q + 1;
@@ -74,7 +104,7 @@ QString LinhasRetorno::operator[](qsizetype i) const
     const Trecho t = m_trechos.at(size_t(i));
     const QByteArrayView bytes(m_dados.constData() + t.inicio, t.fim - t.inicio);
     // Plain ASCII, the usual CNAB line, is the same text in both encodings.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (soAscii(bytes))
         return QString::fromLatin1(bytes);
     if (m_codificacao == Codificacao::Windows1252) {
         QStringDecoder decodificador("windows-1252");

@@ -44,7 +44,7 @@ bool lerRetorno400(const LayoutRetorno400 &layout, DadosCobranca &ACobranca, con
             if (c.tamanho > 0)
                 l.atribuir(campo, c.posicao, c.tamanho);
         };
-        ced.TipoInscricao = inscricaoLida400(l.texto(2, 2));
+        ced.TipoInscricao = inscricaoLida400(l.trecho(2, 2));
         l.atribuir(ced.NumeroCPFCGC, 4, 14);
         l.atribuir(ced.ContaBancaria.CodigoAgencia, 18, 4);
         ler(ced.ContaBancaria.NumeroConta, layout.conta);

@@ -120,6 +120,22 @@ void BM_LerRetorno341(benchmark::State &state)
 }
 BENCHMARK(BM_LerRetorno341)->Unit(benchmark::kMillisecond);
 
+// Read one slip at a time and nothing kept: file load and reading alone.
+void BM_LerRetorno341SemGuardar(benchmark::State &state)
+{
+    RetornoGravado retorno;
+    TslCobranca &c = retorno.c;
+    for (auto _ : state) {
+        const kolva::banking::cnab::LinhasRetorno linhas = c.CarregarRetorno();
+        int lidos = 0;
+        c.LerRetorno(linhas, [&](const TslTitulo &) { ++lidos; });
+        if (lidos != kTitulos)
+            state.SkipWithError("return read the wrong number of slips");
+    }
+    state.SetItemsProcessed(state.iterations() * kTitulos);
+}
+BENCHMARK(BM_LerRetorno341SemGuardar)->Unit(benchmark::kMillisecond);
+
 // Read one slip at a time, each slip's report lines built and dropped, as the
 // slips verb prints a return: file load, reading and report.
 void BM_RelatorioRetorno341EmFluxo(benchmark::State &state)

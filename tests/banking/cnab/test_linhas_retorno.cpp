@@ -50,6 +50,8 @@ TEST(LinhasRetorno, SameLinesAsTheWholeFileDecodedAndSplit)
         {"CR, LF and empty lines", QByteArray("a\r\rb\n\nc\n\rd")},
         {"NUL and control bytes", QByteArray("a\0b\tc\r\n", 7)},
         {"Windows-1252 letters and the code page's holes", QByteArray("Jos\xE9 \x80\x81\x8D\x9F\xFF\r\nS\xE3o\r\n")},
+        {"Windows-1252 letter past the first eight bytes, in the middle and in the tail",
+         QByteArray("0123456789abcdef\x80xyz\r\n0123456789\x9C\r\n01234567\xE9")},
         {"UTF-8", QByteArray("\xEF\xBB\xBFS\xC3\xA3o Jo\xC3\xA3o\r\nA\xE2\x82\xAC\n")},
         {"UTF-8 with a second mark at the start", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xC3\xA9x\r\ny")},
         {"UTF-8 with a mark starting a later line", QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xEF\xBB\xBF\xC3\xA9\r\n")},
