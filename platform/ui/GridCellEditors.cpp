@@ -1,6 +1,7 @@
 #include "platform/ui/GridCellEditors.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/ui/CellText.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Guard.h"
 
@@ -236,15 +237,17 @@ void GridCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QVariant span = index.data(GridSpanTextRole);
-    if (!span.isValid()) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    cell.text.clear();
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    if (!span.isValid()) {
+        // Most cells' texts are drawn from their characters' kept shapes.
+        if (!drawCellText(painter, cell, style))
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        return;
+    }
+    cell.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     // The caption starts in the row's first cell that carries it and runs
     // over the next ones. When the next cell carries it too, each cell draws
