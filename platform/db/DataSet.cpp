@@ -142,8 +142,11 @@ DataSet::~DataSet()
 Field *DataSet::findField(const QString &name) const
 {
     const QString key = name.trimmed();
+    // Names equal but for case have the same length (case folding maps each
+    // UTF-16 unit to one): the length filters out almost every other field
+    // before the comparison.
     for (const auto &f : m_fields)
-        if (f->m_name.compare(key, Qt::CaseInsensitive) == 0)
+        if (f->m_name.size() == key.size() && (f->m_name == key || f->m_name.compare(key, Qt::CaseInsensitive) == 0))
             return f.get();
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "platform/db/Types.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace kolva::db {
@@ -37,7 +38,9 @@ bool isDateType(FieldType t)
     return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::TimeStamp;
 }
 
-ColumnType mapDeclaredType(const QString &declared, TypeMap map)
+namespace {
+
+ColumnType workOutDeclaredType(const QString &declared, TypeMap map)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*([A-Z_ 0-9]*?)\\s*(?:\\(\\s*(\\d+)?\\s*(?:CHAR|BYTE)?\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?\\s*$"));
@@ -78,6 +81,24 @@ ColumnType mapDeclaredType(const QString &declared, TypeMap map)
     if (base.contains(QStringLiteral("REAL")) || base.contains(QStringLiteral("FLOA")) || base.contains(QStringLiteral("DOUB")))
         return {FieldType::Float, 0};
     return {FieldType::String, precision};
+}
+
+} // namespace
+
+ColumnType mapDeclaredType(const QString &declared, TypeMap map)
+{
+    // A query's columns are typed again on every open, and a schema has few
+    // distinct declared types: each is worked out once per thread and line.
+    thread_local QHash<QString, ColumnType> known[2];
+    QHash<QString, ColumnType> &cache = known[map == TypeMap::Narrowed ? 1 : 0];
+    const auto it = cache.constFind(declared);
+    if (it != cache.cend())
+        return *it;
+    const ColumnType type = workOutDeclaredType(declared, map);
+    if (cache.size() >= 1024) // SQL built at run time could name types without end
+        cache.clear();
+    cache.insert(declared, type);
+    return type;
 }
 
 } // namespace kolva::db

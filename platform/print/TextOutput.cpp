@@ -5,11 +5,25 @@ namespace kolva::print {
 
 namespace {
 
-// Decimal digits of n, as QString::number writes them.
-void appendNumber(QString &out, qint64 n)
+constexpr char16_t Hex[] = u"0123456789abcdef";
+constexpr QLatin1StringView Colour(" colour=0x");
+constexpr QLatin1StringView Refused(" refused=");
+
+// The capture is measured first and then written straight into its buffer.
+
+qsizetype numberLength(qint64 n)
 {
-    char16_t digits[24];
-    char16_t *end = digits + std::size(digits);
+    quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+    qsizetype length = n < 0 ? 2 : 1;
+    for (; magnitude >= 10; magnitude /= 10)
+        ++length;
+    return length;
+}
+
+// Decimal digits of n, as QString::number writes them.
+char16_t *writeNumber(char16_t *out, qint64 n)
+{
+    char16_t *end = out + numberLength(n);
     char16_t *p = end;
     quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
     do {
@@ -18,7 +32,7 @@ void appendNumber(QString &out, qint64 n)
     } while (magnitude);
     if (n < 0)
         *--p = u'-';
-    out.append(reinterpret_cast<const QChar *>(p), end - p);
+    return end;
 }
 
 // C0 and C1 controls and DEL: the characters Unicode files as Cc.
@@ -27,70 +41,103 @@ bool isControl(char16_t ch)
     return ch < 0x20 || (ch >= 0x7f && ch <= 0x9f);
 }
 
-void appendQuoted(QString &out, const QString &text)
+qsizetype quotedLength(const QString &text)
 {
-    static constexpr char16_t Hex[] = u"0123456789abcdef";
-    out.append(u'"');
-    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype plainFrom = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t ch = data[i];
-        if (ch != u'"' && ch != u'\\' && !isControl(ch))
-            continue;
-        out.append(text.constData() + plainFrom, i - plainFrom);
-        plainFrom = i + 1;
-        if (isControl(ch)) {
-            const char16_t escape[] = {u'\\', u'x', Hex[ch >> 4], Hex[ch & 15]};
-            out.append(reinterpret_cast<const QChar *>(escape), 4);
-        } else {
-            const char16_t escape[] = {u'\\', ch};
-            out.append(reinterpret_cast<const QChar *>(escape), 2);
-        }
+    qsizetype length = text.size() + 2;
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
+    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
+        if (isControl(data[i]))
+            length += 3;
+        else if (data[i] == u'"' || data[i] == u'\\')
+            length += 1;
     }
-    out.append(text.constData() + plainFrom, size - plainFrom);
-    out.append(u'"');
+    return length;
 }
 
-void appendColour(QString &out, uint32_t colour)
+char16_t *writeQuoted(char16_t *out, const QString &text)
 {
-    static constexpr char16_t Hex[] = u"0123456789abcdef";
-    char16_t text[] = u" colour=0x00000000";
-    for (int i = 0; i < 8; ++i)
-        text[17 - i] = Hex[(colour >> (4 * i)) & 15];
-    out.append(reinterpret_cast<const QChar *>(text), std::size(text) - 1);
+    *out++ = u'"';
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
+    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
+        const char16_t ch = data[i];
+        if (isControl(ch)) {
+            *out++ = u'\\';
+            *out++ = u'x';
+            *out++ = Hex[ch >> 4];
+            *out++ = Hex[ch & 15];
+        } else {
+            if (ch == u'"' || ch == u'\\')
+                *out++ = u'\\';
+            *out++ = ch;
+        }
+    }
+    *out++ = u'"';
+    return out;
+}
+
+char16_t *writeLatin1(char16_t *out, QLatin1StringView text)
+{
+    for (char c : text)
+        *out++ = char16_t(uchar(c));
+    return out;
+}
+
+char16_t *writeColour(char16_t *out, uint32_t colour)
+{
+    out = writeLatin1(out, Colour);
+    for (int i = 7; i >= 0; --i)
+        *out++ = Hex[(colour >> (4 * i)) & 15];
+    return out;
+}
+
+qsizetype cellLength(const PrintCell &cell)
+{
+    qsizetype length = numberLength(cell.page) + numberLength(cell.line) + numberLength(cell.column)
+                       + numberLength(cell.flags) + 4 + quotedLength(cell.text) + 1;
+    if (cell.colour != NoColour)
+        length += Colour.size() + 8;
+    if (cell.error)
+        length += Refused.size() + quotedLength(cell.error->message);
+    return length;
+}
+
+char16_t *writeCell(char16_t *out, const PrintCell &cell)
+{
+    for (qint64 number : {qint64(cell.page), qint64(cell.line), qint64(cell.column), qint64(cell.flags)}) {
+        out = writeNumber(out, number);
+        *out++ = u' ';
+    }
+    out = writeQuoted(out, cell.text);
+    if (cell.colour != NoColour)
+        out = writeColour(out, cell.colour);
+    if (cell.error) {
+        out = writeLatin1(out, Refused);
+        out = writeQuoted(out, cell.error->message);
+    }
+    *out++ = u'\n';
+    return out;
 }
 
 } // namespace
 
 QString captureText(const PrintDocument &doc)
 {
-    QString out;
-    qsizetype expected = 80;
-    for (const PrintCell &cell : doc.cells)
-        expected += cell.text.size() + 24;
-    out.reserve(expected);
-    out += QStringLiteral("# kolva print capture 1\n");
+    QString out = QStringLiteral("# kolva print capture 1\n");
     out += QStringLiteral("pages=%1 lines=%2 columns=%3 pitch=%4 extra=%5\n")
                .arg(doc.pageCount)
                .arg(doc.pageLines)
                .arg(doc.pageColumns)
                .arg(static_cast<int>(doc.defaultPitch))
                .arg(doc.extraSetting);
-    for (const PrintCell &cell : doc.cells) {
-        for (qint64 number : {qint64(cell.page), qint64(cell.line), qint64(cell.column), qint64(cell.flags)}) {
-            appendNumber(out, number);
-            out += u' ';
-        }
-        appendQuoted(out, cell.text);
-        if (cell.colour != NoColour)
-            appendColour(out, cell.colour);
-        if (cell.error) {
-            out += QLatin1String(" refused=");
-            appendQuoted(out, cell.error->message);
-        }
-        out += u'\n';
-    }
+    const qsizetype headerLength = out.size();
+    qsizetype length = headerLength;
+    for (const PrintCell &cell : doc.cells)
+        length += cellLength(cell);
+    out.resize(length);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data()) + headerLength;
+    for (const PrintCell &cell : doc.cells)
+        p = writeCell(p, cell);
+    Q_ASSERT(p == reinterpret_cast<const char16_t *>(out.constData()) + length);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/FormatFloat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -66,11 +67,12 @@ Decimal fromDouble(double value)
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
                                    std::chars_format::scientific, 14);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (text[i] != '.') d.digits += text[i];
-    d.exponent = std::stoi(text.substr(e + 1)) + 1;
+    const char *e = std::find(buf, res.ptr, 'e');
+    for (const char *c = buf; c != e; ++c)
+        if (*c != '.') d.digits += *c;
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+    d.exponent = exponent + 1;
     d.normalise();
     return d;
 }
@@ -86,25 +88,32 @@ Decimal fromCurrency(Currency value)
     return d;
 }
 
-// Splits the pattern at ';' outside quotes.
-QStringList splitSections(const QString &pattern)
+// The pattern's first three sections, split at ';' outside quotes.
+struct Sections {
+    QStringView part[3];
+    int count = 0;
+
+    bool has(int i) const { return count > i && !part[i].isEmpty(); }
+};
+
+Sections splitSections(QStringView pattern)
 {
-    QStringList sections;
-    QString current;
+    Sections sections;
+    qsizetype from = 0;
     QChar quote;
-    for (QChar c : pattern) {
+    for (qsizetype i = 0; i < pattern.size() && sections.count < 3; ++i) {
+        const QChar c = pattern[i];
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
         } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u';') {
-            sections << current;
-            current.clear();
-            continue;
+            sections.part[sections.count++] = pattern.sliced(from, i - from);
+            from = i + 1;
         }
-        current += c;
     }
-    sections << current;
+    if (sections.count < 3)
+        sections.part[sections.count++] = pattern.sliced(from);
     return sections;
 }
 
@@ -117,7 +126,7 @@ struct SectionShape {
     bool grouping = false;
 };
 
-SectionShape shapeOf(const QString &section)
+SectionShape shapeOf(QStringView section)
 {
     SectionShape shape;
     bool afterPoint = false;
@@ -145,7 +154,7 @@ SectionShape shapeOf(const QString &section)
     return shape;
 }
 
-QString renderSection(const QString &section, const SectionShape &shape, const Decimal &value,
+QString renderSection(QStringView section, const SectionShape &shape, const Decimal &value,
                       const FormatSettings &settings)
 {
     std::string intDigits = value.integerDigits();
@@ -158,6 +167,7 @@ QString renderSection(const QString &section, const SectionShape &shape, const D
         if (value.fractionDigit(i) != '0') { shownDecimals = i + 1; break; }
 
     QString out;
+    out.reserve(section.size() + n + n / 3 + 1);
     auto emitDigit = [&](int i) {
         out += QChar(intDigits[size_t(i)]);
         const int fromRight = n - 1 - i;
@@ -228,15 +238,15 @@ QString general(Decimal d, const FormatSettings &settings)
 QString format(const QString &pattern, const Decimal &value, const FormatSettings &settings)
 {
     if (pattern.isEmpty()) return general(value, settings);
-    const QStringList sections = splitSections(pattern);
-    auto has = [&](int i) { return sections.size() > i && !sections[i].isEmpty(); };
+    const Sections sections = splitSections(pattern);
+    auto has = [&](int i) { return sections.has(i); };
 
     int chosen = (value.negative && !value.isZero() && has(1)) ? 1 : 0;
     // The section that applies by sign is the positive one and it is empty:
     // the general format, as for an empty pattern.
-    if (sections[chosen].isEmpty() && !(value.isZero() && has(2)))
+    if (sections.part[chosen].isEmpty() && !(value.isZero() && has(2)))
         return general(value, settings);
-    SectionShape shape = shapeOf(sections[chosen]);
+    SectionShape shape = shapeOf(sections.part[chosen]);
     Decimal rounded = value;
     rounded.roundTo(shape.decimals);
 
@@ -244,11 +254,11 @@ QString format(const QString &pattern, const Decimal &value, const FormatSetting
         const int zeroSection = has(2) ? 2 : 0;
         if (zeroSection != chosen) {
             chosen = zeroSection;
-            shape = shapeOf(sections[chosen]);
+            shape = shapeOf(sections.part[chosen]);
         }
         rounded = Decimal{};
     }
-    const QString body = renderSection(sections[chosen], shape, rounded, settings);
+    const QString body = renderSection(sections.part[chosen], shape, rounded, settings);
     return (chosen == 0 && rounded.negative && !rounded.isZero()) ? u'-' + body : body;
 }
 

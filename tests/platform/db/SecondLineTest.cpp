@@ -40,12 +40,15 @@ TEST(TypeMapTest, DeclaredTypesOnBothLines)
         {"BLOB", FieldType::Blob, FieldType::Blob, 0},
         {"", FieldType::Unknown, FieldType::Unknown, 0},
     };
-    for (const Case &c : cases) {
-        const ColumnType classic = mapDeclaredType(c.declared, TypeMap::Classic);
-        const ColumnType narrowed = mapDeclaredType(c.declared, TypeMap::Narrowed);
-        EXPECT_EQ(classic.type, c.classic) << c.declared;
-        EXPECT_EQ(narrowed.type, c.narrowed) << c.declared;
-        EXPECT_EQ(narrowed.size, c.size) << c.declared;
+    // The second round reads what the first one worked out.
+    for (int round = 1; round <= 2; ++round) {
+        for (const Case &c : cases) {
+            const ColumnType classic = mapDeclaredType(c.declared, TypeMap::Classic);
+            const ColumnType narrowed = mapDeclaredType(c.declared, TypeMap::Narrowed);
+            EXPECT_EQ(classic.type, c.classic) << c.declared << " round " << round;
+            EXPECT_EQ(narrowed.type, c.narrowed) << c.declared << " round " << round;
+            EXPECT_EQ(narrowed.size, c.size) << c.declared << " round " << round;
+        }
     }
 }
 
