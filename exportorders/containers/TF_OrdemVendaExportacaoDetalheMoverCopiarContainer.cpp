@@ -98,9 +98,19 @@ void TF_OrdemVendaExportacaoDetalheMoverContainer::SpeedButton2Click()
         ui::showError(QStringLiteral("Este container já pertence a esta invoice !"));
         throw rtl::SilentAbort();
     }
+    // What the person typed in the container's row is posted first, as
+    // leaving the row does; then the move alone, which the container's rules
+    // may refuse: the container then stays where it was, not in edit.
+    if (c.state() != db::DataSetState::Browse)
+        c.post();
     c.edit();
     c.fieldByName(QStringLiteral("ID_INVOICE")).setValue(destino);
-    c.post(); // written at once, with the container's follow-up work
+    try {
+        c.post(); // written at once, with the container's follow-up work
+    } catch (...) {
+        c.cancel();
+        throw;
+    }
     m_contexto.reabreInvoices();
     m_contexto.reabreContainers();
     m_contexto.reabreLinhas();

@@ -373,10 +373,17 @@ inline void typeEveryControl(const CurrentForm &form, ui::ScriptedInteraction &s
                              const OwnValues &own, QStringList &done)
 {
     QStringList names;
-    QWidget *first = form();
-    for (const BoundControl &c : first ? boundControls(*first) : std::vector<BoundControl>{})
-        if (c.widget->window() == first && !done.contains(c.name()))
-            names << c.name(); // not a dialog of its own, nor typed already
+    const auto collect = [&] {
+        QWidget *f = form();
+        for (const BoundControl &c : f ? boundControls(*f) : std::vector<BoundControl>{})
+            if (c.widget->window() == f && !done.contains(c.name()))
+                names << c.name(); // not a dialog of its own, nor typed already
+    };
+    if (form())
+        collect();
+    else
+        open(collect, false); // a form that exists only while it shows
+    EXPECT_FALSE(names.isEmpty() && done.isEmpty()) << "no control found";
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         script.clear();
@@ -461,7 +468,8 @@ inline void typeEveryColumn(QWidget &form, ui::ScriptedInteraction &script, cons
 }
 
 // The object names of the controls of `form` bound to a field, and the
-// names of its grid columns, that are not in `done`.
+// names of its grid columns, that are not in `done` (of a form that
+// exists only while it shows: `untyped(*form(), done)` inside an opening).
 inline QStringList untyped(QWidget &form, const QStringList &done)
 {
     QStringList left;
