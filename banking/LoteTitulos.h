@@ -8,12 +8,14 @@
 #include "banking/Enumeracoes.h"
 #include "banking/SlipErrors.h"
 #include "banking/Titulo.h"
+#include "banking/TitulosGuardados.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_set>
 #include <utility>
@@ -36,7 +38,9 @@ using PercorrerTitulos = std::function<void(const std::function<void(std::unique
 
 // An owning list of slips, indexed from 0. Each slip stands in at most one
 // place of the list; the list frees a slip when it is removed, replaced,
-// cleared or when the list goes.
+// cleared or when the list goes. A slip appended by AddGuardado is kept
+// compact and made the first time it is asked for; so reading the list makes
+// slips, and one list is not read from two threads at once.
 class TslTituloList {
 public:
     TslTituloList() = default;
@@ -53,7 +57,16 @@ public:
         auto novo = std::make_unique<TslTitulo>();
         novo->Assign(ATitulo);
         m_presentes.insert(novo.get());
-        m_itens.push_back(std::move(novo));
+        m_itens.push_back(Lugar{std::move(novo)});
+        return Count() - 1;
+    }
+
+    // The same as Add, the copy kept compact (TitulosGuardados) until the
+    // slip is first asked for: for lists of many slips read from a file.
+    int AddGuardado(const TslTitulo &ATitulo)
+    {
+        const qsizetype guardado = m_guardados.guardar(ATitulo);
+        m_itens.push_back(Lugar{nullptr, guardado});
         return Count() - 1;
     }
 
@@ -65,7 +78,7 @@ public:
             throw ErroCobranca(QStringLiteral("Índice da lista fora dos limites (%1)").arg(Index));
         ATitulo->setParent(nullptr);
         m_presentes.insert(ATitulo.get());
-        m_itens.insert(m_itens.begin() + Index, std::move(ATitulo));
+        m_itens.insert(m_itens.begin() + Index, Lugar{std::move(ATitulo)});
     }
 
     // Puts ATitulo itself at Index; the slip that stood there is freed.
@@ -74,15 +87,20 @@ public:
         verificarIndice(Index);
         verificarNovo(ATitulo.get());
         ATitulo->setParent(nullptr);
-        m_presentes.erase(m_itens[size_t(Index)].get());
+        m_presentes.erase(m_itens[size_t(Index)].titulo.get());
         m_presentes.insert(ATitulo.get());
-        m_itens[size_t(Index)] = std::move(ATitulo);
+        m_itens[size_t(Index)] = Lugar{std::move(ATitulo)};
     }
 
     TslTitulo &GetItem(int Index) const
     {
         verificarIndice(Index);
-        return *m_itens[size_t(Index)];
+        Lugar &lugar = m_itens[size_t(Index)];
+        if (!lugar.titulo) {
+            lugar.titulo = m_guardados.construir(lugar.guardado);
+            m_presentes.insert(lugar.titulo.get());
+        }
+        return *lugar.titulo;
     }
     TslTitulo &operator[](int Index) const { return GetItem(Index); }
 
@@ -92,7 +110,7 @@ public:
         if (!m_presentes.contains(ATitulo))
             return -1;
         for (size_t i = 0; i < m_itens.size(); ++i)
-            if (m_itens[i].get() == ATitulo)
+            if (m_itens[i].titulo.get() == ATitulo)
                 return int(i);
         return -1;
     }
@@ -112,6 +130,7 @@ public:
     {
         m_presentes.clear();
         m_itens.clear();
+        m_guardados.limpar();
     }
 
     // First index from AStartAt on whose slip is exactly of class T (AExact)
@@ -120,9 +139,13 @@ public:
     int FindInstanceOf(bool AExact, int AStartAt = 0) const
     {
         for (int i = std::max(AStartAt, 0); i < Count(); ++i) {
-            const TslTitulo *t = m_itens[size_t(i)].get();
-            if (AExact ? typeid(*t) == typeid(T) : dynamic_cast<const T *>(t) != nullptr)
+            const TslTitulo *t = m_itens[size_t(i)].titulo.get();
+            if (!t) {  // kept compact: a TslTitulo itself
+                if (AExact ? typeid(TslTitulo) == typeid(T) : std::is_base_of_v<T, TslTitulo>)
+                    return i;
+            } else if (AExact ? typeid(*t) == typeid(T) : dynamic_cast<const T *>(t) != nullptr) {
                 return i;
+            }
         }
         return -1;
     }
@@ -141,9 +164,16 @@ private:
             throw ErroCobranca(QStringLiteral("O título já está na lista"));
     }
 
-    std::vector<std::unique_ptr<TslTitulo>> m_itens;
-    // The slips in m_itens, so that the check of a new slip does not scan the list.
-    std::unordered_set<const TslTitulo *> m_presentes;
+    // A slip made, or the index of one kept compact in m_guardados.
+    struct Lugar {
+        std::unique_ptr<TslTitulo> titulo;
+        qsizetype guardado = -1;
+    };
+
+    mutable std::vector<Lugar> m_itens;
+    // The slips made in m_itens, so that the check of a new slip does not scan the list.
+    mutable std::unordered_set<const TslTitulo *> m_presentes;
+    TitulosGuardados m_guardados;
 };
 
 // The data of a batch: its file's properties and its slips.

@@ -23,23 +23,46 @@ bool somenteDigitos(const QString &texto)
     return true;
 }
 
+// One field copied as Assign copies it: a part with an Assign of its own
+// through it, anything else by assignment.
+template <class T>
+void copiarCampo(T &alvo, const T &origem)
+{
+    alvo = origem;
+}
+
+void copiarCampo(TslBanco &alvo, const TslBanco &origem)
+{
+    alvo.Assign(origem);
+}
+
+constexpr auto copiar = [](auto &alvo, const auto &origem) { copiarCampo(alvo, origem); };
+
 } // namespace
 
 void TslEndereco::Assign(const TslEndereco &o)
 {
-    Rua = o.Rua;
-    Numero = o.Numero;
-    Complemento = o.Complemento;
-    Bairro = o.Bairro;
-    Cidade = o.Cidade;
-    Estado = o.Estado;
-    CEP = o.CEP;
-    EMail = o.EMail;
+    campos(copiar, *this, o);
 }
 
 void TslBanco::Assign(const TslBanco &o)
 {
     setCodigo(o.Codigo());
+}
+
+void TslContaBancaria::Assign(const TslContaBancaria &o)
+{
+    campos(copiar, *this, o);
+}
+
+void TslPessoa::Assign(const TslPessoa &o)
+{
+    campos(copiar, *this, o);
+}
+
+void TslCedente::Assign(const TslCedente &o)
+{
+    campos(copiar, *this, o);
 }
 
 void TslBanco::setCodigo(const QString &codigo)
@@ -59,43 +82,6 @@ QString TslBanco::Nome() const
     return RegistroBancos::atual()
         .exigir(codigo, OperacaoBanco::GetNomeBanco, mensagens::Nome)
         .GetNomeBanco();
-}
-
-void TslContaBancaria::Assign(const TslContaBancaria &o)
-{
-    Banco.Assign(o.Banco);
-    CodigoAgencia = o.CodigoAgencia;
-    DigitoAgencia = o.DigitoAgencia;
-    PostoAgencia = o.PostoAgencia;
-    NumeroConta = o.NumeroConta;
-    DigitoConta = o.DigitoConta;
-    NomeCliente = o.NomeCliente;
-    TipoConta = o.TipoConta;
-    UsoBanco = o.UsoBanco;
-    TipoContrato = o.TipoContrato;
-    NumeroContrato = o.NumeroContrato;
-    DigitoContrato = o.DigitoContrato;
-}
-
-void TslPessoa::Assign(const TslPessoa &o)
-{
-    TipoInscricao = o.TipoInscricao;
-    NumeroCPFCGC = o.NumeroCPFCGC;
-    Nome = o.Nome;
-    EnderecoCedente = o.EnderecoCedente;
-    RazaoSocial = o.RazaoSocial;
-    Endereco.Assign(o.Endereco);
-    ContaBancaria.Assign(o.ContaBancaria);
-}
-
-void TslCedente::Assign(const TslCedente &o)
-{
-    TslPessoa::Assign(o);
-    CodigoConvenio = o.CodigoConvenio;
-    CodigoCedente = o.CodigoCedente;
-    DigitoCodigoCedente = o.DigitoCodigoCedente;
-    LinhaDigitavelRecibPagador = o.LinhaDigitavelRecibPagador;
-    Cedente7posicoes = o.Cedente7posicoes;
 }
 
 void *TslTitulo::operator new(std::size_t tamanho)
@@ -118,47 +104,7 @@ TslTitulo::~TslTitulo() = default;
 
 void TslTitulo::Assign(const TslTitulo &o)
 {
-    OcorrenciaOriginal = o.OcorrenciaOriginal;
-    TipoOcorrencia = o.TipoOcorrencia;
-    MotivoRejeicaoComando = o.MotivoRejeicaoComando;
-    Cedente.Assign(o.Cedente);
-    Sacado.Assign(o.Sacado);
-    SacadoAvalista.Assign(o.SacadoAvalista);
-    LocalPagamento = o.LocalPagamento;
-    SeuNumero = o.SeuNumero;
-    NossoNumero = o.NossoNumero;
-    NumeroDocumento = o.NumeroDocumento;
-    Carteira = o.Carteira;
-    AceiteDocumento = o.AceiteDocumento;
-    ImprimeComprovanteEntrega = o.ImprimeComprovanteEntrega;
-    ImprimeFichaRegistro = o.ImprimeFichaRegistro;
-    EspecieDocumento = o.EspecieDocumento;
-    DataProcessamento = o.DataProcessamento;
-    DataDocumento = o.DataDocumento;
-    DataVencimento = o.DataVencimento;
-    DataOcorrencia = o.DataOcorrencia;
-    DataCredito = o.DataCredito;
-    DataAbatimento = o.DataAbatimento;
-    DataDesconto = o.DataDesconto;
-    DataMoraJuros = o.DataMoraJuros;
-    DataProtesto = o.DataProtesto;
-    DataBaixa = o.DataBaixa;
-    ValorDocumento = o.ValorDocumento;
-    ValorDespesaCobranca = o.ValorDespesaCobranca;
-    ValorAbatimento = o.ValorAbatimento;
-    ValorDesconto = o.ValorDesconto;
-    ValorMoraJuros = o.ValorMoraJuros;
-    ValorIOF = o.ValorIOF;
-    ValorOutrasDespesas = o.ValorOutrasDespesas;
-    ValorOutrosCreditos = o.ValorOutrosCreditos;
-    DescontoAbatimento = o.DescontoAbatimento;
-    ValorCobrado = o.ValorCobrado;
-    Instrucoes = o.Instrucoes;
-    EmissaoBoleto = o.EmissaoBoleto;
-    Parcela = o.Parcela;
-    TipoIdentificadorBoleto = o.TipoIdentificadorBoleto;
-    CobrancaRegistrada = o.CobrancaRegistrada;
-    GeraObsevacaoPadraoVariaveis = o.GeraObsevacaoPadraoVariaveis;
+    campos(copiar, *this, o);
 }
 
 QString TslTitulo::CalcularDigitoNossoNumero() const

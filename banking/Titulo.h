@@ -17,6 +17,10 @@ using kolva::rtl::Currency;
 
 // The slip model. Owned parts are members: Assign copies into them in place,
 // and plain copying is disabled so that only the fields Assign lists travel.
+// Each class lists those fields once, in `campos`: it hands a function every
+// field Assign copies, in turn, as the same field of each object it is given
+// (campos(f, alvo, origem) calls f(alvo.Rua, origem.Rua), then the next...).
+// A part with an Assign of its own (TslBanco) is handed whole.
 
 class TslEndereco {
 public:
@@ -24,6 +28,18 @@ public:
     TslEndereco(const TslEndereco &) = delete;
     TslEndereco &operator=(const TslEndereco &) = delete;
     void Assign(const TslEndereco &origem);
+    template <class F, class... E>
+    static void campos(F &&f, E &...e)
+    {
+        f(e.Rua...);
+        f(e.Numero...);
+        f(e.Complemento...);
+        f(e.Bairro...);
+        f(e.Cidade...);
+        f(e.Estado...);
+        f(e.CEP...);
+        f(e.EMail...);
+    }
 
     QString Rua;
     QString Numero;
@@ -62,6 +78,24 @@ public:
     TslContaBancaria(const TslContaBancaria &) = delete;
     TslContaBancaria &operator=(const TslContaBancaria &) = delete;
     void Assign(const TslContaBancaria &origem);
+    // Not the correspondent bank's fields, CIP, ImprimirDigitoBoleto,
+    // NossoNumeroRegraPadrao nor BoletoResponsabilidade.
+    template <class F, class... E>
+    static void campos(F &&f, E &...e)
+    {
+        f(e.Banco...);
+        f(e.CodigoAgencia...);
+        f(e.DigitoAgencia...);
+        f(e.PostoAgencia...);
+        f(e.NumeroConta...);
+        f(e.DigitoConta...);
+        f(e.NomeCliente...);
+        f(e.TipoConta...);
+        f(e.UsoBanco...);
+        f(e.TipoContrato...);
+        f(e.NumeroContrato...);
+        f(e.DigitoContrato...);
+    }
 
     TslBanco Banco;
     QString CodigoAgencia;
@@ -93,6 +127,17 @@ public:
     TslPessoa(const TslPessoa &) = delete;
     TslPessoa &operator=(const TslPessoa &) = delete;
     void Assign(const TslPessoa &origem);
+    template <class F, class... E>
+    static void campos(F &&f, E &...e)
+    {
+        f(e.TipoInscricao...);
+        f(e.NumeroCPFCGC...);
+        f(e.Nome...);
+        f(e.EnderecoCedente...);
+        f(e.RazaoSocial...);
+        TslEndereco::campos(f, e.Endereco...);
+        TslContaBancaria::campos(f, e.ContaBancaria...);
+    }
 
     TTipoInscricao TipoInscricao = TTipoInscricao::tiPessoaFisica;
     QString NumeroCPFCGC;
@@ -109,6 +154,16 @@ public:
     // Everything of TslPessoa::Assign plus the issuer's codes; not
     // IdentificacaoEmpresa nor CodigoEmpresaBanco.
     void Assign(const TslCedente &origem);
+    template <class F, class... E>
+    static void campos(F &&f, E &...e)
+    {
+        TslPessoa::campos(f, e...);
+        f(e.CodigoConvenio...);
+        f(e.CodigoCedente...);
+        f(e.DigitoCodigoCedente...);
+        f(e.LinhaDigitavelRecibPagador...);
+        f(e.Cedente7posicoes...);
+    }
 
     QString CodigoConvenio;
     QString IdentificacaoEmpresa;
@@ -134,6 +189,51 @@ public:
     // Copies the slip's fields, issuer, payer and guarantor; not DataJuliana,
     // ChaveASBACE, the PIX members nor TipoImpressaoBoleto.
     void Assign(const TslTitulo &ATitulo);
+    template <class F, class... E>
+    static void campos(F &&f, E &...e)
+    {
+        f(e.OcorrenciaOriginal...);
+        f(e.TipoOcorrencia...);
+        f(e.MotivoRejeicaoComando...);
+        TslCedente::campos(f, e.Cedente...);
+        TslPessoa::campos(f, e.Sacado...);
+        TslPessoa::campos(f, e.SacadoAvalista...);
+        f(e.LocalPagamento...);
+        f(e.SeuNumero...);
+        f(e.NossoNumero...);
+        f(e.NumeroDocumento...);
+        f(e.Carteira...);
+        f(e.AceiteDocumento...);
+        f(e.ImprimeComprovanteEntrega...);
+        f(e.ImprimeFichaRegistro...);
+        f(e.EspecieDocumento...);
+        f(e.DataProcessamento...);
+        f(e.DataDocumento...);
+        f(e.DataVencimento...);
+        f(e.DataOcorrencia...);
+        f(e.DataCredito...);
+        f(e.DataAbatimento...);
+        f(e.DataDesconto...);
+        f(e.DataMoraJuros...);
+        f(e.DataProtesto...);
+        f(e.DataBaixa...);
+        f(e.ValorDocumento...);
+        f(e.ValorDespesaCobranca...);
+        f(e.ValorAbatimento...);
+        f(e.ValorDesconto...);
+        f(e.ValorMoraJuros...);
+        f(e.ValorIOF...);
+        f(e.ValorOutrasDespesas...);
+        f(e.ValorOutrosCreditos...);
+        f(e.DescontoAbatimento...);
+        f(e.ValorCobrado...);
+        f(e.Instrucoes...);
+        f(e.EmissaoBoleto...);
+        f(e.Parcela...);
+        f(e.TipoIdentificadorBoleto...);
+        f(e.CobrancaRegistrada...);
+        f(e.GeraObsevacaoPadraoVariaveis...);
+    }
 
     // Check digit of NossoNumero, from the issuer bank's class.
     QString CalcularDigitoNossoNumero() const;

@@ -302,7 +302,7 @@ bool gerarRemessaCnab400Itau(const BancoItau &banco, DadosCobranca &ACobranca, c
 
 AoTituloLido paraTitulos(DadosCobranca &ACobranca)
 {
-    return [&ACobranca](const TslTitulo &t) { ACobranca.Titulos.Add(t); };
+    return [&ACobranca](const TslTitulo &t) { ACobranca.Titulos.AddGuardado(t); };
 }
 
 LinhaRemessa paraLista(QStringList &Remessa)

@@ -120,6 +120,26 @@ void BM_LerRetorno341(benchmark::State &state)
 }
 BENCHMARK(BM_LerRetorno341)->Unit(benchmark::kMillisecond);
 
+// Every slip kept, then every slip of the list asked for once (each made
+// from what the list kept of it): the whole cost for a caller that looks at
+// every slip of a return kept whole.
+void BM_LerRetorno341EPercorrer(benchmark::State &state)
+{
+    RetornoGravado retorno;
+    TslCobranca &c = retorno.c;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c.LerRetorno());
+        qint64 soma = 0;
+        for (int i = 0; i < c.Titulos.Count(); ++i)
+            soma += c.Titulos[i].ValorDocumento.raw();
+        benchmark::DoNotOptimize(soma);
+        if (c.Titulos.Count() != kTitulos)
+            state.SkipWithError("return read the wrong number of slips");
+    }
+    state.SetItemsProcessed(state.iterations() * kTitulos);
+}
+BENCHMARK(BM_LerRetorno341EPercorrer)->Unit(benchmark::kMillisecond);
+
 // Read one slip at a time and nothing kept: file load and reading alone.
 void BM_LerRetorno341SemGuardar(benchmark::State &state)
 {
