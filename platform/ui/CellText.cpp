@@ -17,13 +17,17 @@ namespace kolva::ui {
 namespace {
 
 // Characters whose shapes are kept: Latin, Latin-1 and Latin Extended, less
-// the controls and the soft hyphen (shown only at a line break).
+// the controls and the soft hyphen (shown only at a line break), and the
+// ellipsis of elided texts (kept last).
 constexpr char16_t KeptLimit = 0x250;
+constexpr char16_t Ellipsis = 0x2026;
 
 bool keptCharacter(char16_t c)
 {
-    return c >= 0x20 && c < KeptLimit && !(c >= 0x7f && c <= 0x9f) && c != 0xad;
+    return (c >= 0x20 && c < KeptLimit && !(c >= 0x7f && c <= 0x9f) && c != 0xad) || c == Ellipsis;
 }
+
+size_t slotOf(char16_t c) { return c == Ellipsis ? KeptLimit : c; }
 
 // A length of the layout in its fixed-point unit (1/64 pixel); false when the
 // value is not one (it then came from elsewhere than the font's metrics).
@@ -96,12 +100,21 @@ public:
             && toUnits(sample.ascent, m_ascent);
         m_raw = sample.font;
         m_boxHeight = sample.boxHeight;
+        const QList<quint32> dots = m_raw.glyphIndexesForString(QString(QChar(Ellipsis)));
+        if (m_usable && dots.size() == 1 && dots.front() != 0) {
+            const QList<QPointF> advance = m_raw.advancesForGlyphIndexes(dots);
+            if (advance.size() != 1 || !toUnits(advance.front().x(), m_ellipsisAdvance))
+                m_ellipsisAdvance = -1;
+        }
     }
 
     const QFont &font() const { return m_font; }
     bool usable() const { return m_usable; }
     const QRawFont &rawFont() const { return m_raw; }
     int ascent() const { return m_ascent; }
+    // The ellipsis' advance as elision measures it: the font's own, without
+    // shaping (-1 when the font has none: elided with three dots).
+    int ellipsisAdvance() const { return m_ellipsisAdvance; }
     int boxHeight() const { return m_boxHeight; }
 
     struct Glyph {
@@ -114,7 +127,7 @@ public:
     // The glyph of a character alone; null when its text must be laid out.
     const Glyph *glyph(char16_t c)
     {
-        Glyph &g = m_glyphs[c];
+        Glyph &g = m_glyphs[slotOf(c)];
         if (g.state == Glyph::Unknown) {
             Shaped s;
             const bool kept = shape(m_font, QString(QChar(c)), s) && s.font == m_raw && s.glyphs.size() == 1
@@ -162,7 +175,8 @@ private:
     QRawFont m_raw;
     int m_ascent = 0;
     int m_boxHeight = 0;
-    std::array<Glyph, KeptLimit> m_glyphs{};
+    std::array<Glyph, KeptLimit + 1> m_glyphs{};
+    int m_ellipsisAdvance = -1;
     QHash<quint32, int> m_gaps;
 };
 
@@ -195,76 +209,151 @@ bool plainFont(const QFont &font)
         && !(font.resolveMask() & (QFont::LetterSpacingResolved | QFont::WordSpacingResolved));
 }
 
+// A text's glyphs placed as the text layout places them, in its units.
+struct Placed {
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+    std::vector<int> advances; // each character's share of the width
+    int advance = 0;           // what alignment places
+    int width = 0;             // with the last glyph's overhang
+};
+
+bool place(FontShapes &shapes, QStringView text, Placed &out)
+{
+    const qsizetype n = text.size();
+    out.glyphs.resize(size_t(n));
+    out.positions.resize(size_t(n));
+    out.advances.resize(size_t(n));
+    int x = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const FontShapes::Glyph *g = keptCharacter(c) ? shapes.glyph(c) : nullptr;
+        if (!g)
+            return false;
+        out.glyphs[size_t(i)] = g->index;
+        out.positions[size_t(i)] = QPointF(x / 64.0, 0);
+        int step = g->advance;
+        if (i + 1 < n && !shapes.gap(c, text[i + 1].unicode(), step))
+            return false;
+        out.advances[size_t(i)] = step;
+        if (i + 1 == n)
+            out.width = x + g->width;
+        x += step;
+    }
+    out.advance = x;
+    return true;
+}
+
+// The text the style shows in a cell too narrow for it (right elision only):
+// with word wrap, the first line the text layout breaks, an ellipsis added;
+// then as much of that as fits before an ellipsis. False when the style's
+// own elision must do it.
+bool elide(FontShapes &shapes, const QStyleOptionViewItem &option, int room, QString &shown)
+{
+    // One line shown, centred (the layout's second line then only ends the
+    // first with an ellipsis).
+    if (option.textElideMode != Qt::ElideRight || (option.displayAlignment & Qt::AlignVCenter) != Qt::AlignVCenter
+        || option.rect.height() > 2 * shapes.boxHeight() - 2)
+        return false;
+    const FontShapes::Glyph *dots = shapes.glyph(Ellipsis);
+    if (!dots || shapes.ellipsisAdvance() < 0)
+        return false;
+    QString text = option.text;
+    if (option.features & QStyleOptionViewItem::WrapText) {
+        QTextLayout layout(option.text, option.font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        wrap.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(room);
+        const bool more = layout.createLine().isValid();
+        layout.endLayout();
+        if (more)
+            text = option.text.left(first.textLength()) + QChar(Ellipsis);
+    }
+    thread_local Placed placed;
+    if (!place(shapes, text, placed))
+        return false;
+    if (placed.advance <= room * 64 || text.size() <= 1) {
+        shown = text;
+        return true;
+    }
+    const int available = room * 64 - shapes.ellipsisAdvance();
+    if (available < 0)
+        return false;
+    // Whole characters while the width taken stays under what is available.
+    qsizetype keep = 0;
+    int taken = 0;
+    for (qsizetype next = 0;;) {
+        keep = next;
+        taken += placed.advances[size_t(next++)];
+        if (next >= text.size() || taken >= available)
+            break;
+    }
+    shown = text.left(keep) + QChar(Ellipsis);
+    return true;
+}
+
 } // namespace
 
 bool drawCellText(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style)
 {
-    const QString &text = option.text;
-    const qsizetype n = text.size();
+    const qsizetype n = option.text.size();
     if (n == 0 || !plainStyle(style) || option.direction != Qt::LeftToRight || !option.showDecorationSelected
         || (option.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator))
         || (option.state & (QStyle::State_Editing | QStyle::State_HasFocus)) || (option.displayAlignment & Qt::AlignJustify)
         || painter->deviceTransform().type() > QTransform::TxTranslate || !plainFont(option.font))
         return false;
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    if (QChar(chars[0]).isSpace() || QChar(chars[n - 1]).isSpace())
+    const QChar *chars = option.text.constData();
+    if (chars[0].isSpace() || chars[n - 1].isSpace())
         return false; // the layout leaves outer spaces out of the alignment
     for (qsizetype i = 0; i < n; ++i)
-        if (!keptCharacter(chars[i]))
+        if (!keptCharacter(chars[i].unicode()))
             return false;
     FontShapes *shapes = shapesOf(option.font);
     if (!shapes->usable())
         return false;
-
-    // Glyphs placed as the text layout places them, in its units.
-    thread_local std::vector<quint32> glyphs;
-    thread_local std::vector<QPointF> positions;
-    glyphs.resize(size_t(n));
-    positions.resize(size_t(n));
-    int x = 0, width = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const FontShapes::Glyph *g = shapes->glyph(chars[i]);
-        if (!g)
-            return false;
-        glyphs[size_t(i)] = g->index;
-        positions[size_t(i)] = QPointF(x / 64.0, 0);
-        if (i + 1 < n) {
-            int gap = 0;
-            if (!shapes->gap(chars[i], chars[i + 1], gap))
-                return false;
-            x += gap;
-        } else {
-            width = x + g->width;
-            x += g->advance;
-        }
-    }
+    thread_local Placed placed;
+    if (!place(*shapes, option.text, placed))
+        return false;
 
     // The style's text rectangle: the whole cell, without icon or check, when
-    // the selection covers it all (as in tables), less its margins; a text
-    // wider than it is elided by the style.
+    // the selection covers it all (as in tables), less its margins.
     const QWidget *widget = option.widget;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
     const int room = textRect.width() * 64;
-    if (width > room - 64) // a pixel to spare: elided or wrapped by the style
-        return false;
-    int left = 0;
     const Qt::Alignment align = option.displayAlignment;
+    if (placed.width > room) {
+        // Elided as the style elides: a text that fits no more is what its
+        // first line shows, ended by an ellipsis.
+        QString shown;
+        if (!elide(*shapes, option, textRect.width(), shown) || !place(*shapes, shown, placed) || placed.width > room)
+            return false;
+    } else if (placed.width > room - 64) {
+        return false; // at the edge: to the style's own measure
+    }
+    int left = 0;
     if (align & Qt::AlignRight)
-        left = room - x;
+        left = room - placed.advance;
     else if (align & Qt::AlignHCenter)
-        left = (room - x) / 2;
+        left = (room - placed.advance) / 2;
     int top = textRect.y();
     if ((align & Qt::AlignVCenter) == Qt::AlignVCenter)
         top += textRect.height() / 2 - shapes->boxHeight() / 2;
     else if ((align & Qt::AlignBottom) == Qt::AlignBottom)
         top += textRect.height() - shapes->boxHeight();
 
-    // Background and all but the text by the style itself (the focus frame,
+    // The background (a colour, the selection) by the style itself; these
+    // styles draw nothing else under a plain cell's text (the focus frame,
     // drawn over the text, is the style's to draw with it).
-    QStyleOptionViewItem rest = option;
-    rest.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &rest, painter, widget);
+    if ((option.state & QStyle::State_Selected) || option.backgroundBrush.style() != Qt::NoBrush) {
+        QStyleOptionViewItem rest = option;
+        rest.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &rest, painter, widget);
+    }
 
     QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
@@ -272,7 +361,7 @@ bool drawCellText(QPainter *painter, const QStyleOptionViewItem &option, const Q
     const QPalette::ColorRole role = option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
     QGlyphRun run;
     run.setRawFont(shapes->rawFont());
-    run.setRawData(glyphs.data(), positions.data(), int(n));
+    run.setRawData(placed.glyphs.data(), placed.positions.data(), int(placed.glyphs.size()));
     painter->save();
     painter->setClipRect(option.rect);
     painter->setPen(option.palette.color(group, role));

@@ -107,6 +107,10 @@ TEST(CellText, DrawsAsTheStyleInEveryAlignmentStateAndFont)
 {
     QTableView view;
     const QString texts[] = {QStringLiteral("Pedido número 137"), QStringLiteral("1.234.567,89"),
+                             // too wide for the cell: elided, after the first line a word wrap breaks
+                             QStringLiteral("Costela e acém congelados - Asunción, Paraguay e Uruguai (Mercosul)"),
+                             QStringLiteral("Pedidonúmero123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                             QStringLiteral("1.234.567.890.123.456.789.012.345.678.901.234.567.890.123.456.789,12"),
                              QStringLiteral("01/02/2024"), QStringLiteral("AVATAR Tóquio, Wyoming; VA."),
                              QStringLiteral("Ação São João ÇÃÕ ÿ ŒÆ ß"), QStringLiteral("x"),
                              QStringLiteral("LT-Yx \"aspas\" (r$) #42% & <b>")};
@@ -125,6 +129,8 @@ TEST(CellText, DrawsAsTheStyleInEveryAlignmentStateAndFont)
             for (Qt::Alignment align : aligns)
                 for (QStyle::State state : states) {
                     const QStyleOptionViewItem o = optionFor(view, font, {text, align, state, 330, 23});
+                    if (QFontMetrics(font).horizontalAdvance(text) > 330 && (align & Qt::AlignVCenter) != Qt::AlignVCenter)
+                        continue; // an elided text at the top or bottom is the style's (below)
                     bool drawn = false;
                     const QImage kept = draw(o, true, &drawn);
                     ASSERT_TRUE(drawn) << qPrintable(font.family() + " " + text);
@@ -138,30 +144,36 @@ TEST(CellText, RandomLatinTextsInEveryFontDrawAsTheStyle)
 {
     // Kerning pairs, ligature candidates, accents and punctuation in any
     // order: each text the kept shapes draw must match the style's drawing.
-    const QString alphabet = QStringLiteral("AVTWYLPFKRoaeyvwf fiflffTtj.,:;-/()'\"ÁÂÃÇÉÍÓÔÕÚáâãçéíóôõúü0123456789$%&ŁŒæ");
+    const QString alphabet = QStringLiteral("AVTWYLPFKRoaeyvwf fiflffTtj.,:;-/()'\"ÁÂÃÇÉÍÓÔÕÚáâãçéíóôõúü0123456789$%&ŁŒæ  ");
     QTableView view;
     QRandomGenerator random(53);
-    int drawnCount = 0;
+    int drawnCount = 0, elidedCount = 0;
     for (const QFont &font : fonts())
         for (int n = 0; n < 300; ++n) {
             QString text;
-            const int length = 1 + random.bounded(14);
+            const int length = 1 + random.bounded(24);
             for (int i = 0; i < length; ++i)
                 text += alphabet.at(random.bounded(alphabet.size()));
             const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
             const Qt::Alignment align = aligns[random.bounded(3)] | Qt::AlignVCenter;
-            // Odd and even widths: a centred text's half pixel either way.
+            // Odd and even widths: a centred text's half pixel either way; a
+            // third of the cells narrow enough to elide the text.
+            const int width = n % 3 == 0 ? 20 + random.bounded(90) : 199 + random.bounded(2);
             const QStyleOptionViewItem o = optionFor(view, font, {text, align, QStyle::State_Enabled | QStyle::State_Active,
-                                                                 199 + random.bounded(2), 22});
+                                                                 width, 22});
             bool drawn = false;
             const QImage kept = draw(o, true, &drawn);
             if (!drawn)
-                continue; // left to the style: checked below that nothing was drawn
-            ASSERT_EQ(difference(kept, draw(o, false)), "") << qPrintable(font.family() + " [" + text + "]");
+                continue; // left to the style
+            ASSERT_EQ(difference(kept, draw(o, false)), "")
+                << qPrintable(font.family() + " [" + text + "] width " + QString::number(width));
             ++drawnCount;
+            if (QFontMetrics(font).horizontalAdvance(text) > width)
+                ++elidedCount;
         }
     // Most of them are plain pairs of glyphs.
     EXPECT_GT(drawnCount, 1000);
+    EXPECT_GT(elidedCount, 200);
 }
 
 TEST(CellText, LeavesToTheStyleWhatItsLayoutMustDo)
@@ -184,7 +196,10 @@ TEST(CellText, LeavesToTheStyleWhatItsLayoutMustDo)
         bool focus = false;
     } cases[] = {
         {"empty", QString()},
-        {"too wide: elided", QStringLiteral("Pedido número 123456789 da Exportadora"), QApplication::font(), 60},
+        {"elided to the left", QStringLiteral("Pedido número 123456789 da Exportadora"), QApplication::font(), 60},
+        {"elided in the middle", QStringLiteral("Pedido número 123456789 da Exportadora"), QApplication::font(), 60},
+        {"elided in a cell of two lines", QStringLiteral("Pedido número 123456789 da Exportadora"), QApplication::font(), 60},
+        {"elided at the top", QStringLiteral("Pedido número 123456789 da Exportadora"), QApplication::font(), 60},
         {"leading space", QStringLiteral(" 12,50")},
         {"trailing space", QStringLiteral("12,50 ")},
         {"tab", QStringLiteral("a\tb")},
@@ -207,6 +222,15 @@ TEST(CellText, LeavesToTheStyleWhatItsLayoutMustDo)
         QStyleOptionViewItem o = optionFor(view, c.font, {c.text, Qt::AlignLeft | Qt::AlignVCenter,
                                                           QStyle::State_Enabled | QStyle::State_Active, c.width, 22});
         o.features |= c.extra;
+        const std::string why = c.why;
+        if (why == "elided to the left")
+            o.textElideMode = Qt::ElideLeft;
+        if (why == "elided in the middle")
+            o.textElideMode = Qt::ElideMiddle;
+        if (why == "elided in a cell of two lines")
+            o.rect.setHeight(2 * o.fontMetrics.height() + 4);
+        if (why == "elided at the top")
+            o.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
         o.direction = c.direction;
         o.showDecorationSelected = !c.selectionOnTextOnly;
         if (c.focus)
@@ -221,8 +245,9 @@ TEST(CellText, LeavesToTheStyleWhatItsLayoutMustDo)
 
 TEST(CellText, AGridOfManyRowsLooksAsWithTheStylesDrawing)
 {
-    // A whole grid with a current cell, a selection, colours, bold and right
-    // aligned numbers, grabbed with the grid's delegate and with the plain one.
+    // A whole grid with a current cell, a selection, colours, alternating
+    // rows, bold and right aligned numbers, grabbed with the grid's delegate
+    // and with the plain one.
     QStandardItemModel model(40, 4);
     for (int r = 0; r < 40; ++r) {
         model.setItem(r, 0, new QStandardItem(QString::number(r + 1)));
@@ -245,6 +270,7 @@ TEST(CellText, AGridOfManyRowsLooksAsWithTheStylesDrawing)
     view.setModel(&model);
     view.resize(700, 500);
     view.setColumnWidth(3, 150);
+    view.setAlternatingRowColors(true);
     view.show();
     view.setCurrentIndex(model.index(4, 1));
     view.selectionModel()->select(model.index(6, 2), QItemSelectionModel::Select);
