@@ -7,6 +7,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -412,12 +413,7 @@ TF_AutenticaSenha::TF_AutenticaSenha(QWidget *parent) : TF_Single_Form5(parent)
     edtEmail->setFocusPolicy(Qt::ClickFocus);
     // The user's address shows whole: the edit is as wide as forty characters
     // or the address it is given, whichever is wider.
-    const int quarentaLetras = edtEmail->fontMetrics().averageCharWidth() * 40;
-    edtEmail->setMinimumWidth(quarentaLetras);
-    connect(edtEmail, &QLineEdit::textChanged, this, [this, quarentaLetras](const QString &email) {
-        const int margens = edtEmail->sizeHint().width() - edtEmail->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
-        edtEmail->setMinimumWidth(std::max(quarentaLetras, edtEmail->fontMetrics().horizontalAdvance(email) + margens));
-    });
+    ui::widenForText(*edtEmail, edtEmail->fontMetrics().averageCharWidth() * 40);
     edtSenha = new QLineEdit(clientArea());
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setEchoMode(QLineEdit::Password);

@@ -217,10 +217,16 @@ TF_OrdemVendaDetalheExigencia::TF_OrdemVendaDetalheExigencia(QWidget *parent) : 
     grdExigencia = gradeDaLista(*this, "grdExigencia",
                                 {{QStringLiteral("ID_ORDEM_VENDA_EXIGENCIA"), QStringLiteral("Código")},
                                  {QStringLiteral("OBSERVACAO"), QStringLiteral("Observação")}});
-    grdExigencia->setColumnWidth(1, 520);
     m_detalhe = new TF_OrdemVendaDetalheExigenciaDetalhe(this);
     m_detalhe->setWindowFlags(Qt::Dialog);
     resize(680, 420);
+}
+
+void TF_OrdemVendaDetalheExigencia::FormShow()
+{
+    TF_EntryGrid5::FormShow();
+    // The texts are read whole: the list is as wide as they ask, within the screen.
+    grdExigencia->fitWindowToContents();
 }
 
 void TF_OrdemVendaDetalheExigencia::B_NovoClick()

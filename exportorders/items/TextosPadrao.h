@@ -72,6 +72,7 @@ public:
     ui::DbGrid *grdExigencia = nullptr;
     TF_OrdemVendaDetalheExigenciaDetalhe *detalhe() const { return m_detalhe; }
 
+    void FormShow() override;
     void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace kolva::framework {
 
 namespace {
@@ -93,6 +95,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner) : ui::Form(owner)
         columns.push_back(column);
     }
     DBCtrlGrid1->setDataSource(DS_Criterio, columns);
+    // Columns over the editors below (alinhaColunas), the last to the grid's edge.
+    DBCtrlGrid1->horizontalHeader()->setStretchLastSection(true);
     // Eight rows visible.
     DBCtrlGrid1->setMinimumHeight(DBCtrlGrid1->verticalHeader()->defaultSectionSize() * 9 + 4);
     outer->addWidget(DBCtrlGrid1, 1);
@@ -123,6 +127,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner) : ui::Form(owner)
     DBEdit2 = new ui::DbEdit(this);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     ui::bindField(DBEdit2, DS_Criterio, kValor2);
+    // A value box shows as many characters as the value holds.
+    for (ui::DbEdit *valor : {DBEdit1, DBEdit2})
+        valor->setMinimumWidth(valor->fontMetrics().averageCharWidth() * Q_Criterio.fieldByName(kValor1).size());
     row->addWidget(DBComboBox3, 1, 0);
     row->addWidget(DBComboBox1, 1, 1);
     row->addWidget(DBComboBox2, 1, 2);
@@ -174,6 +181,19 @@ TF_FiltroGlobal2::~TF_FiltroGlobal2()
     Q_Criterio.afterInsert = nullptr;
     if (db::Field *f = Q_Criterio.findField(kOperador))
         f->onChange = nullptr;
+}
+
+void TF_FiltroGlobal2::resizeEvent(QResizeEvent *event)
+{
+    ui::Form::resizeEvent(event);
+    alinhaColunas();
+}
+
+void TF_FiltroGlobal2::alinhaColunas()
+{
+    const QWidget *editores[] = {DBComboBox3, DBComboBox1, DBComboBox2, DBEdit1, DBEdit2};
+    for (int c = 0; c + 1 < int(std::size(editores)); ++c)
+        DBCtrlGrid1->setColumnWidth(c, editores[c + 1]->x() - editores[c]->x());
 }
 
 void TF_FiltroGlobal2::Q_CriterioAfterInsert()

@@ -56,8 +56,13 @@ public:
     // Read-only state of the value boxes for the current operator.
     void ajustaValores();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     std::vector<FilterCriterion> criteria();
+    // Each column of the rows above the editor of its field.
+    void alinhaColunas();
 
     QString CampoDefault;
     // The list query's parameter values, kept while its SQL is rebuilt.

@@ -4,6 +4,7 @@
 #include "platform/rtl/SilentAbort.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     caminho = new QLineEdit(clientArea());
     caminho->setObjectName(QStringLiteral("caminho"));
-    caminho->setMinimumWidth(320);
+    // The chosen file shows whole, the dialog grown for it.
+    ui::widenForText(*caminho, 320);
     b_arquivo = new QToolButton(clientArea());
     b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
     b_arquivo->setText(QStringLiteral("..."));

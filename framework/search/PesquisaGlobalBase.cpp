@@ -266,15 +266,16 @@ void PesquisaGlobalDialog::QueryAfterOpen()
     for (size_t i = 0; i < columns.size(); ++i)
         DBGrid1->setColumnHidden(int(i), isRowId(columns[i].fieldName));
     if (isVisible())
-        DBGrid1->fitColumnsToContents();
+        DBGrid1->fitWindowToContents();
 }
+
 
 void PesquisaGlobalDialog::onShow()
 {
     // The grid has its width now: its columns show their texts within it.
     if (QLayout *l = layout())
         l->activate();
-    DBGrid1->fitColumnsToContents();
+    DBGrid1->fitWindowToContents();
     if (m_searching) {
         Word_Search->setFocus(Qt::OtherFocusReason);
         Word_Search->selectAll();

@@ -2,9 +2,11 @@
 
 #include "platform/ui/GridCellEditors.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -293,15 +295,46 @@ void DbGrid::setReadOnly(bool readOnly)
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : m_editTriggers);
 }
 
+std::vector<std::pair<int, int>> DbGrid::contentWidths() const
+{
+    std::vector<std::pair<int, int>> widths;
+    for (int c = 0; c < horizontalHeader()->count(); ++c)
+        if (!isColumnHidden(c))
+            widths.emplace_back(c, std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)));
+    return widths;
+}
+
+int DbGrid::widthForContents() const
+{
+    int width = 2 * frameWidth();
+    if (verticalHeader()->isVisible())
+        width += verticalHeader()->width();
+    if (verticalScrollBar()->isVisible())
+        width += verticalScrollBar()->width();
+    for (const auto &[column, need] : contentWidths())
+        width += need;
+    return width;
+}
+
+void DbGrid::fitWindowToContents()
+{
+    QWidget *form = window();
+    const int missing = widthForContents() - width();
+    if (form != this && missing > 0 && !(form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        form->resize(form->width() + missing, form->height());
+        placeOnScreen(*form);
+        if (QLayout *l = form->layout())
+            l->activate();
+    }
+    fitColumnsToContents();
+}
+
 void DbGrid::fitColumnsToContents()
 {
-    std::vector<int> columns, needs;
-    for (int c = 0; c < horizontalHeader()->count(); ++c) {
-        if (isColumnHidden(c))
-            continue;
-        columns.push_back(c);
-        needs.push_back(std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)));
-    }
+    const std::vector<std::pair<int, int>> widths = contentWidths();
+    std::vector<int> needs;
+    for (const auto &[column, need] : widths)
+        needs.push_back(need);
     // The widest width every column may take so that all fit the view: the
     // columns narrower than it keep their own.
     int cap = std::numeric_limits<int>::max();
@@ -319,8 +352,8 @@ void DbGrid::fitColumnsToContents()
             left -= ascending[i];
         }
     }
-    for (size_t i = 0; i < columns.size(); ++i)
-        setColumnWidth(columns[i], std::min(needs[i], cap));
+    for (const auto &[column, need] : widths)
+        setColumnWidth(column, std::min(need, cap));
 }
 
 } // namespace kolva::ui

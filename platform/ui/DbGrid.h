@@ -5,6 +5,9 @@
 
 #include <QTableView>
 
+#include <utility>
+#include <vector>
+
 namespace kolva::db { class DataSource; }
 
 namespace kolva::ui {
@@ -53,6 +56,14 @@ public:
     // together they need more than the grid's width, the widest are
     // narrowed alike so that every column shows within it.
     void fitColumnsToContents();
+    // The width the grid would need to show every visible column at the
+    // width its title and the rows shown ask, with its frame, row titles
+    // and vertical scroll bar.
+    int widthForContents() const;
+    // Widens the grid's window by what the columns lack to show what they
+    // hold, as far as the screen has room (a maximised window stays as it
+    // is), then fits the columns to the grid.
+    void fitWindowToContents();
     // Footer row (shown when a column has a footer): its text and value.
     QString footerText(int column) const;
     QVariant footerValue(int column) const;
@@ -79,6 +90,8 @@ private:
     bool m_following = false;
     bool m_placingFooter = false;
     void updateFooter();
+    // The visible columns and the width each one's title and rows shown ask.
+    std::vector<std::pair<int, int>> contentWidths() const;
     QAbstractItemView::EditTriggers m_editTriggers;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenPlacement.h"
 
+#include <QLayout>
+#include <QLineEdit>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
@@ -42,6 +44,34 @@ void placeOnScreen(QWidget &window)
     const int x = area.left() + std::max(0, (room.width() - window.width()) / 2) + frame.left();
     const int y = area.top() + std::max(0, (room.height() - window.height()) / 2) + frame.top();
     window.setGeometry(QRect(QPoint(x, y), window.size()));
+}
+
+void widenForText(QLineEdit &edit, int minimumWidth)
+{
+    auto ajusta = [&edit, minimumWidth](const QString &text) {
+        // Frame and margins: what the edit's own width hint holds beside its text.
+        const int margins = edit.sizeHint().width() - edit.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+        int width = std::max(minimumWidth, edit.fontMetrics().horizontalAdvance(text) + margins);
+        QWidget *window = edit.window();
+        if (QScreen *screen = edit.screen(); screen && window != &edit) {
+            const QMargins frame = frameOf(*window);
+            // What the window holds beside the edit, known once it is laid out.
+            const int besides = window->isVisible() ? window->width() - edit.width() : 0;
+            width = std::min(width, screen->availableGeometry().width() - frame.left() - frame.right() - besides);
+        }
+        edit.setMinimumWidth(std::max(width, minimumWidth));
+        if (window == &edit || !window->isVisible())
+            return;
+        // A scroll area between the edit and its window asks its new size
+        // only when told to.
+        for (QWidget *w = edit.parentWidget(); w && w != window; w = w->parentWidget())
+            w->updateGeometry();
+        if (QLayout *l = window->layout())
+            l->activate();
+        placeOnScreen(*window);
+    };
+    ajusta(edit.text());
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, ajusta);
 }
 
 } // namespace kolva::ui

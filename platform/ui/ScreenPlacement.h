@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QWidget;
 
 namespace kolva::ui {
@@ -15,5 +16,11 @@ constexpr int kAssumedTitleBarHeight = 32;
 // so that its title bar is never above the screen. A maximised or
 // full-screen window is left to the window manager.
 void placeOnScreen(QWidget &window);
+
+// Keeps an edit wide enough for the whole text it is given, and never
+// narrower than `minimumWidth`: as its text changes the edit (and so its
+// window) grows, as far as the screen has room, and a shown window is placed
+// on the screen again.
+void widenForText(QLineEdit &edit, int minimumWidth);
 
 } // namespace kolva::ui

@@ -7,6 +7,7 @@
 #include "WindowFit.h"
 
 #include "enterprise/Enterprise.h"
+#include "framework/report/TF_Print_Form5.h"
 #include "host/kolvaexp.h"
 #include "hostapp/HostOptions.h"
 #include "hostapp/HostSession.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <string_view>
 
 using namespace kolva;
 
@@ -160,6 +162,18 @@ public:
                 return;
             }
         ADD_FAILURE() << "no tab " << titulo.toStdString();
+    }
+
+    // Shows the page `pagina` of the sale's inner tabs with a click on its tab.
+    static void abaDaVenda(QWidget &janela, const char *pagina)
+    {
+        auto *internas = filho<QTabWidget>(janela, "PageControlVenda");
+        QWidget *alvo = filho<QWidget>(janela, pagina);
+        if (!internas || !alvo)
+            return;
+        QTabBar *bar = internas->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(internas->indexOf(alvo)).center());
+        EXPECT_EQ(internas->currentWidget(), alvo) << pagina;
     }
 
     // The export order list of the module, all orders of the company shown
@@ -319,6 +333,67 @@ const Janela kJanelas[] = {
              WindowFitTest::clica(editor, "B_Imprimir");
          });
      }},
+    {"Visualização da ordem",
+     [](WindowFitTest &t) {
+         t.naOrdem(128, [&t](QDialog &editor) {
+             t.naModal([&t](QDialog &impressao) {
+                 t.naModal();
+                 WindowFitTest::clica(impressao, "B_Visualiza");
+             });
+             WindowFitTest::clica(editor, "B_Imprimir");
+         });
+         EXPECT_TRUE(t.vistas.contains(QStringLiteral("Visualização"))) << t.vistas.join(u',').toStdString();
+     }},
+    {"Filtro da lista de ordens",
+     [](WindowFitTest &t) {
+         QWidget &l = t.lista();
+         t.script.onModal([&t](QDialog &filtro) {
+             // A criterion on the longest column name the list has, typed as a person would.
+             WindowFitTest::clica(filtro, "nbInsert");
+             auto *campo = WindowFitTest::filho<QComboBox>(filtro, "DBComboBox1");
+             int maior = 0;
+             for (int i = 1; campo && i < campo->count(); ++i)
+                 if (campo->itemText(i).size() > campo->itemText(maior).size())
+                     maior = i;
+             campo->setFocus();
+             while (campo && campo->currentIndex() < maior)
+                 QTest::keyClick(campo, Qt::Key_Down);
+             auto *valor = WindowFitTest::filho<QLineEdit>(filtro, "DBEdit1");
+             QTest::keyClicks(valor, QStringLiteral("Shanghai Meat Trading Co."));
+             t.confere(filtro);
+             WindowFitTest::clica(filtro, "B_Cancela");
+         });
+         WindowFitTest::clica(l, "B_Filtro");
+     }},
+    {"Exportar",
+     [](WindowFitTest &t) {
+         // The export dialog of the report screens (no screen of the module
+         // shows its Exportar button yet), with a file chosen in its save dialog.
+         framework::TF_Print_Form5 relatorio;
+         t.script.onModal([&t](QDialog &exportar) {
+             t.script.answerFile(QStringLiteral("/home/joao.silva/Documentos/Relatórios/ordens de venda exportação 2026.xlsx"));
+             WindowFitTest::clica(exportar, "b_arquivo");
+             t.confere(exportar);
+         });
+         relatorio.exportar_relatorio(nullptr, nullptr, 0);
+     }},
+    {"Pesquisa dos dados da venda",
+     [](WindowFitTest &t) {
+         // Each look-up of the sale's tab: the buyers, the payment terms, ...
+         const char *const botoes[] = {"b_pais", "b_moeda", "b_cliente", "b_notificado", "b_despachante",
+                                       "b_FormaPagamento", "b_incoterms", "btnPortoDestino"};
+         t.naOrdem(128, [&t, &botoes](QDialog &editor) {
+             for (const char *botao : botoes) {
+                 if (botao == std::string_view("b_FormaPagamento"))
+                     WindowFitTest::abaDaVenda(editor, "TabCondicoes");
+                 t.script.onModal([&t, botao](QDialog &pesquisa) {
+                     t.confere(pesquisa, pesquisa.windowTitle().trimmed() + u' ' + QLatin1String(botao));
+                 });
+                 WindowFitTest::clica(editor, botao);
+             }
+         });
+         EXPECT_EQ(t.vistas.size(), qsizetype(std::size(botoes))) << t.vistas.join(u',').toStdString();
+     }},
     {"Pesquisa Avançada",
      [](WindowFitTest &t) {
          QWidget &l = t.lista();
@@ -410,10 +485,7 @@ const Janela kJanelas[] = {
     {"Observações dos bancos",
      [](WindowFitTest &t) {
          t.naOrdem(104, [&t](QDialog &editor) {
-             auto *internas = WindowFitTest::filho<QTabWidget>(editor, "PageControlVenda");
-             QTest::mouseClick(internas->tabBar(), Qt::LeftButton, {},
-                               internas->tabBar()->tabRect(internas->indexOf(
-                                   WindowFitTest::filho<QWidget>(editor, "TabDadosBancarios"))).center());
+             WindowFitTest::abaDaVenda(editor, "TabDadosBancarios");
              // The search of the bank's observations, then the list of them and one of them.
              t.naModal();
              WindowFitTest::clica(editor, "SpeedButton13");
@@ -429,10 +501,7 @@ const Janela kJanelas[] = {
     {"Exigências",
      [](WindowFitTest &t) {
          t.naOrdem(104, [&t](QDialog &editor) {
-             auto *internas = WindowFitTest::filho<QTabWidget>(editor, "PageControlVenda");
-             QTest::mouseClick(internas->tabBar(), Qt::LeftButton, {},
-                               internas->tabBar()->tabRect(internas->indexOf(
-                                   WindowFitTest::filho<QWidget>(editor, "TabExigencias"))).center());
+             WindowFitTest::abaDaVenda(editor, "TabExigencias");
              t.naModal();
              WindowFitTest::clica(editor, "btnObservacaoExigencia");
              t.naModal([&t](QDialog &lista) {

@@ -1,5 +1,7 @@
 #include "WindowFit.h"
 
+#include "platform/ui/GridColumn.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -13,6 +15,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTreeView>
@@ -209,6 +212,54 @@ void cutTexts(const QWidget &window, QStringList &faults)
     }
 }
 
+// The cells of the rows a grid shows, against the width each has. A cell
+// whose text is cut counts when the window could grow wide enough to show
+// it, or when the grid scrolls sideways anyway (its column could widen at
+// no cost); a grid squeezed into a window already as wide as the screen
+// allows narrows some columns, and that is not counted.
+void cutCells(const QWidget &window, const QRect &screen, QStringList &faults)
+{
+    const int roomWide = screen.width() - framed(window).width();
+    for (const QAbstractItemView *view : window.findChildren<QAbstractItemView *>()) {
+        if (!shown(view, window) || !view->model() || qobject_cast<const QHeaderView *>(view))
+            continue;
+        const QAbstractItemModel &model = *view->model();
+        const QScrollBar *sideways = view->horizontalScrollBar();
+        const bool scrolls = sideways && sideways->isVisibleTo(&window) && sideways->maximum() > 0;
+        const QRect shownArea = view->viewport()->rect();
+        for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+            const QModelIndex first = model.index(row, 0, view->rootIndex());
+            const QRect rowRect = view->visualRect(first);
+            if (rowRect.top() > shownArea.bottom())
+                break; // rows are laid out top to bottom: the rest are below
+            if (rowRect.bottom() < shownArea.top() || rowRect.height() <= 0)
+                continue;
+            for (int column = 0; column < model.columnCount(view->rootIndex()); ++column) {
+                const QModelIndex index = model.index(row, column, view->rootIndex());
+                const QString text = index.data(Qt::DisplayRole).toString();
+                // A caption drawn across the whole row asks no width of its cell.
+                if (text.isEmpty() || index.data(ui::GridSpanTextRole).isValid())
+                    continue;
+                const QRect cell = view->visualRect(index);
+                if (cell.width() <= 0)
+                    continue; // a hidden column
+                QStyleOptionViewItem opt;
+                opt.initFrom(view);
+                opt.font = view->font();
+                opt.rect = cell;
+                opt.features = QStyleOptionViewItem::HasDisplay;
+                const int need = view->itemDelegateForIndex(index)->sizeHint(opt, index).width();
+                if (need > cell.width() && (scrolls || need - cell.width() <= roomWide))
+                    faults << QStringLiteral("%1: cell \"%2\" (row %3) needs %4 px, has %5")
+                                  .arg(nameOf(view), text.section(u'\n', 0, 0))
+                                  .arg(row + 1)
+                                  .arg(need)
+                                  .arg(cell.width());
+            }
+        }
+    }
+}
+
 } // namespace
 
 QStringList windowFitFaults(const QWidget &window, const QRect &screen)
@@ -217,6 +268,7 @@ QStringList windowFitFaults(const QWidget &window, const QRect &screen)
     windowOnScreen(window, screen, faults);
     scrollBars(window, screen, faults);
     cutTexts(window, faults);
+    cutCells(window, screen, faults);
     return faults;
 }
 

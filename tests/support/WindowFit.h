@@ -2,7 +2,7 @@
 // Whether a window fits an office screen as a person sees it: the window
 // (with room for its title bar) lies within the screen, no scroll bar shows
 // that a larger window within the screen would not need, and no edit, label,
-// button or grid header cuts the text it shows.
+// button, grid header or grid cell of a row shown cuts the text it shows.
 //
 //   const QStringList faults = kolva::test::windowFitFaults(*form, screen->availableGeometry());
 //   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
