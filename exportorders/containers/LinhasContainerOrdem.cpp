@@ -101,7 +101,7 @@ LinhasContainerOrdem::LinhasContainerOrdem(ContextoContainer contexto, QObject *
     const QString itens = QStringLiteral(
         "SELECT /*PRG# 7313*/ %1, COUNT(*) AS QUANTIDADE FROM KOLVA_VEN.ORDEM_VENDA_ITEM I "
         "JOIN KOLVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-        "WHERE I.ID_ORDEM_VENDA = :id_ordem_venda AND (:codigo_produto = '0' OR P.CODIGO_PRODUTO = :codigo_produto) "
+        "WHERE I.ID_ORDEM_VENDA = :id_ordem_venda AND (:codigo_produto = 0 OR P.CODIGO_PRODUTO = :codigo_produto) "
         "GROUP BY %2 ORDER BY %2");
     m_localizaItem = consulta(itens.arg(QStringLiteral("I.VALOR_UNITARIO AS VALOR"), QStringLiteral("I.VALOR_UNITARIO")));
     Q_LocalizaItem = m_localizaItem.get();
@@ -277,12 +277,13 @@ void LinhasContainerOrdem::BuscaDadosProduto()
 
 void LinhasContainerOrdem::reabreLocaliza(db::Query &q)
 {
-    const QString codigo = Q_ContainerProduto->active() && !Q_ContainerProduto->isEmpty()
-                               ? f(*Q_ContainerProduto, "CODIGO_PRODUTO").asString()
-                               : QString();
+    // The product code as a number, as the column holds it (0: every product).
+    const qint64 codigo = Q_ContainerProduto->active() && !Q_ContainerProduto->isEmpty()
+                              ? f(*Q_ContainerProduto, "CODIGO_PRODUTO").asInteger()
+                              : 0;
     q.close();
     q.paramByName(QStringLiteral("id_ordem_venda")).setValue(m_ctx.idOrdem());
-    q.paramByName(QStringLiteral("codigo_produto")).setAsString(codigo.isEmpty() ? QStringLiteral("0") : codigo);
+    q.paramByName(QStringLiteral("codigo_produto")).setAsInteger(codigo);
     q.open();
 }
 

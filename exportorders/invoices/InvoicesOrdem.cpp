@@ -134,7 +134,7 @@ TotaisContainers totaisDasContainers(db::Session &s, const QVariant &idInvoice, 
         "      WHERE CP.ID_CONTAINER = C.ID_CONTAINER) AS VALOR_LINHAS,"
         "    (SELECT SUM(CP.QUANTIDADE * CP.VALOR_FRETE) FROM KOLVA_VEN.CONTAINER_PRODUTO CP"
         "      WHERE CP.ID_CONTAINER = C.ID_CONTAINER) AS FRETE_LINHAS"
-        "  FROM KOLVA_VEN.CONTAINER C WHERE C.ID_INVOICE = :id_invoice)"));
+        "  FROM KOLVA_VEN.CONTAINER C WHERE C.ID_INVOICE = :id_invoice) CONTAINERS"));
     p.bindAll(*st);
     TotaisContainers t;
     if (st->step()) {

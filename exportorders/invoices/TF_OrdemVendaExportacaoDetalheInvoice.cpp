@@ -156,7 +156,7 @@ TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(db:
         << QStringLiteral("UNION SELECT") + pedidos
         << QStringLiteral("FROM KOLVA_VEN.CONTAINER C JOIN KOLVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO")
         << QStringLiteral("JOIN KOLVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO") + juncoes
-        << QStringLiteral("WHERE C.ID_INVOICE = :ID_INVOICE) ORDER BY DATA_EMISSAO");
+        << QStringLiteral("WHERE C.ID_INVOICE = :ID_INVOICE) PEDIDOS ORDER BY DATA_EMISSAO");
     Q_Total = query();
     preparaTotalInvoice(*Q_Total);
 
