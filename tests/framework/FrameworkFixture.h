@@ -1,10 +1,17 @@
 #pragma once
-// A stand-in database in a temporary folder, attached as the host session's
-// "Data_Base", and a scripted interaction service.
+// A stand-in database with the demo data, attached as the host session's
+// "Data_Base", and a scripted interaction service. The database is made in a
+// temporary folder (SQLite); a suite that runs on both engines derives from
+// OnEngines<its fixture> and takes the engine as its parameter:
+//
+//   class MyScreenTest : public OnEngines<FrameworkDbTest> {};
+//   TEST_P(MyScreenTest, ...) { ... }
+//   KOLVA_SCREENS_ON_BOTH_ENGINES(MyScreenTest);
 #include "enterprise/Enterprise.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "tests/support/DemoDatabase.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -13,10 +20,14 @@
 
 class FrameworkDbTest : public ::testing::Test {
 protected:
+    // The engine of this test's database.
+    virtual kolva::test::Engine engine() const { return kolva::test::Engine::SQLite; }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        session = kolva::enterprise::createDatabase(dir.path());
+        demo = std::make_unique<kolva::test::DemoDatabase>(engine(), dir.path());
+        session = demo->session();
         database.attach(session);
     }
     void TearDown() override
@@ -25,6 +36,8 @@ protected:
         database.detach();
     }
     int count(const QString &sql) { return session->scalar(sql).toInt(); }
+    // The database's folder or connection URI, as a login or --db takes it.
+    QString location() const { return demo->location(); }
 
     static void showActive(QWidget &w)
     {
@@ -34,9 +47,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
+    // A scratch folder; on SQLite the database's files are in it too.
     QTemporaryDir dir;
+    std::unique_ptr<kolva::test::DemoDatabase> demo;
     std::shared_ptr<kolva::db::Session> session;
     kolva::db::Database database{QStringLiteral("Data_Base")};
     kolva::ui::ScriptedInteraction script;
     kolva::ui::ScopedInteraction scope{script};
 };
+
+// A fixture run once per engine: the test's parameter is the engine.
+template <class Fixture>
+class OnEngines : public Fixture, public ::testing::WithParamInterface<kolva::test::Engine> {
+protected:
+    kolva::test::Engine engine() const override { return this->GetParam(); }
+};
+
+#define KOLVA_SCREENS_ON_BOTH_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, kolva::test::allEngines(), kolva::test::engineName)

@@ -33,6 +33,9 @@ inline std::string engineName(const ::testing::TestParamInfo<Engine> &info)
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+// The engine as test names and messages show it.
+inline void PrintTo(Engine engine, std::ostream *os) { *os << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL"); }
+
 // The socket folder of the test run's server (KOLVA_TEST_PG_HOST overrides
 // the build's own).
 inline QString postgresSocketDir()
@@ -63,9 +66,22 @@ inline std::shared_ptr<db::Session> postgresAdmin()
     }
 }
 
+// Makes `user` a login role of the server (trusted on the private socket);
+// nothing when it is one already.
+inline void ensurePostgresRole(db::Session &admin, const QString &user)
+{
+    QString quoted = user;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    admin.execute(QStringLiteral("DO $$ BEGIN CREATE ROLE \"%1\" LOGIN SUPERUSER; "
+                                 "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                      .arg(quoted));
+}
+
 class EngineDatabase {
 public:
-    explicit EngineDatabase(Engine engine) : m_engine(engine)
+    // `copyOf`: on the server, the database is a copy of that one (made with
+    // CREATE DATABASE ... TEMPLATE) instead of bare schemas.
+    explicit EngineDatabase(Engine engine, const QString &copyOf = QString()) : m_engine(engine)
     {
         if (engine == Engine::SQLite) {
             if (!m_dir.isValid())
@@ -77,8 +93,12 @@ public:
         m_name = QStringLiteral("kolva_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
         m_admin = postgresAdmin();
         m_admin->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
-        m_admin->execute(QStringLiteral("CREATE DATABASE %1").arg(m_name));
         m_location = postgresUri(m_name);
+        if (!copyOf.isEmpty()) {
+            m_admin->execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, copyOf));
+            return;
+        }
+        m_admin->execute(QStringLiteral("CREATE DATABASE %1").arg(m_name));
         auto owner = open(QStringLiteral("kolva_admin"));
         QString ddl;
         for (const QString &schema : db::backend::SqliteBackend::schemaNames())
@@ -116,14 +136,7 @@ public:
         return db::Session::open(options);
     }
 
-    void ensureRole(const QString &user)
-    {
-        QString quoted = user;
-        quoted.replace(u'"', QStringLiteral("\"\""));
-        m_admin->execute(QStringLiteral("DO $$ BEGIN CREATE ROLE \"%1\" LOGIN SUPERUSER; "
-                                        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
-                             .arg(quoted));
-    }
+    void ensureRole(const QString &user) { ensurePostgresRole(*m_admin, user); }
 
 private:
     Engine m_engine;

@@ -24,7 +24,7 @@ using namespace kolva::exportorders;
 
 namespace {
 
-class ContainersAbaTest : public EditorOrdemTest {
+class ContainersAbaTest : public OnEngines<EditorOrdemTest> {
 protected:
     void nasInvoices(int id, const std::function<void()> &passos)
     {
@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(ContainersAbaTest, ContainersAndReleasedLinesHangUnderTheirInvoicesAndInvoicedLinesTakeNoTyping)
+TEST_P(ContainersAbaTest, ContainersAndReleasedLinesHangUnderTheirInvoicesAndInvoicedLinesTakeNoTyping)
 {
     nasInvoices(128, [&] {
         test::GridDriver g(grade());
@@ -72,7 +72,7 @@ TEST_F(ContainersAbaTest, ContainersAndReleasedLinesHangUnderTheirInvoicesAndInv
     });
 }
 
-TEST_F(ContainersAbaTest, AlteraItemOnAContainerOpensItsEditorAndAGridEditIsWritten)
+TEST_P(ContainersAbaTest, AlteraItemOnAContainerOpensItsEditorAndAGridEditIsWritten)
 {
     nasInvoices(128, [&] {
         test::GridDriver g(grade());
@@ -103,7 +103,7 @@ TEST_F(ContainersAbaTest, AlteraItemOnAContainerOpensItsEditorAndAGridEditIsWrit
     });
 }
 
-TEST_F(ContainersAbaTest, UnderOsgtTheContainerEditorOpensLockedUnlessTheCompanyLetsContainersBeEdited)
+TEST_P(ContainersAbaTest, UnderOsgtTheContainerEditorOpensLockedUnlessTheCompanyLetsContainersBeEdited)
 {
     // What the container editor lets a person change when "Altera Item" opens it.
     auto abreContainer = [&](int empresa, int ordem, int container) {
@@ -138,7 +138,7 @@ TEST_F(ContainersAbaTest, UnderOsgtTheContainerEditorOpensLockedUnlessTheCompany
     EXPECT_EQ(abreContainer(3, 112, 112), livre);
 }
 
-TEST_F(ContainersAbaTest, AContainersLoadingListAndReInvoicingShowWithIt)
+TEST_P(ContainersAbaTest, AContainersLoadingListAndReInvoicingShowWithIt)
 {
     // Container 128's sales order went on loading list 5: truck, trailer, carrier, driver.
     nasInvoices(128, [&] {
@@ -175,3 +175,5 @@ TEST_F(ContainersAbaTest, AContainersLoadingListAndReInvoicingShowWithIt)
     session->execute(QStringLiteral("UPDATE KOLVA_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 8950"));
     EXPECT_EQ(refaturamento(), (QStringList{QStringLiteral("8950"), QString(), QString()}));
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(ContainersAbaTest);

@@ -20,7 +20,7 @@ using namespace kolva::exportorders;
 
 namespace {
 
-class LinhasContainerOrdemTest : public ListaAcoesTest {
+class LinhasContainerOrdemTest : public OnEngines<ListaAcoesTest> {
 protected:
     void nasInvoices(int id, const std::function<void()> &passos)
     {
@@ -63,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(LinhasContainerOrdemTest, AQuantityAndAPricePickedFromTheOrderItemAreWrittenWhenTheLineIsPosted)
+TEST_P(LinhasContainerOrdemTest, AQuantityAndAPricePickedFromTheOrderItemAreWrittenWhenTheLineIsPosted)
 {
     nasInvoices(132, [&] {
         test::GridDriver g = driver();
@@ -100,7 +100,7 @@ TEST_F(LinhasContainerOrdemTest, AQuantityAndAPricePickedFromTheOrderItemAreWrit
     });
 }
 
-TEST_F(LinhasContainerOrdemTest, ACompanyOutsideTheRegisterIsRefusedAndOneOfAnotherSequenceToo)
+TEST_P(LinhasContainerOrdemTest, ACompanyOutsideTheRegisterIsRefusedAndOneOfAnotherSequenceToo)
 {
     nasInvoices(132, [&] {
         test::GridDriver g = driver();
@@ -129,7 +129,7 @@ TEST_F(LinhasContainerOrdemTest, ACompanyOutsideTheRegisterIsRefusedAndOneOfAnot
     });
 }
 
-TEST_F(LinhasContainerOrdemTest, AProductTypedOrSearchedTakesItsOrderItemsUnitAndPrices)
+TEST_P(LinhasContainerOrdemTest, AProductTypedOrSearchedTakesItsOrderItemsUnitAndPrices)
 {
     // Product 1001 joins the order as a unit item.
     session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
@@ -162,7 +162,7 @@ TEST_F(LinhasContainerOrdemTest, AProductTypedOrSearchedTakesItsOrderItemsUnitAn
     });
 }
 
-TEST_F(LinhasContainerOrdemTest, DeleteRemovesALineAfterAskingAndAnInvoicedContainersLinesStay)
+TEST_P(LinhasContainerOrdemTest, DeleteRemovesALineAfterAskingAndAnInvoicedContainersLinesStay)
 {
     nasInvoices(132, [&] {
         test::GridDriver g = driver();
@@ -193,7 +193,7 @@ TEST_F(LinhasContainerOrdemTest, DeleteRemovesALineAfterAskingAndAnInvoicedConta
     });
 }
 
-TEST_F(LinhasContainerOrdemTest, SeqIsShownAndTypedOnlyForTheTransferTypeF)
+TEST_P(LinhasContainerOrdemTest, SeqIsShownAndTypedOnlyForTheTransferTypeF)
 {
     nasInvoices(132, [&] {
         EXPECT_LT(grade().model()->viewColumnOf(2, QStringLiteral("SEQUENCIA_EMBARQUE")), 0);
@@ -211,3 +211,5 @@ TEST_F(LinhasContainerOrdemTest, SeqIsShownAndTypedOnlyForTheTransferTypeF)
         linhas().cancel();
     });
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(LinhasContainerOrdemTest);

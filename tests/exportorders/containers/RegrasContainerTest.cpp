@@ -18,7 +18,7 @@ using namespace kolva::exportorders;
 
 namespace {
 
-class RegrasContainerTest : public FrameworkDbTest {
+class RegrasContainerTest : public OnEngines<FrameworkDbTest> {
 protected:
     void SetUp() override
     {
@@ -92,7 +92,7 @@ protected:
 
 } // namespace
 
-TEST_F(RegrasContainerTest, EachPostingRuleRefusesWithItsTextAndKeepsTheEdit)
+TEST_P(RegrasContainerTest, EachPostingRuleRefusesWithItsTextAndKeepsTheEdit)
 {
     struct Caso {
         const char *nome;
@@ -136,7 +136,7 @@ TEST_F(RegrasContainerTest, EachPostingRuleRefusesWithItsTextAndKeepsTheEdit)
               QStringLiteral("LC550901/2/0"));
 }
 
-TEST_F(RegrasContainerTest, ValidRowsPassCarrierZeroSkipsTheCheckAndLocalClearsTheWarehouseData)
+TEST_P(RegrasContainerTest, ValidRowsPassCarrierZeroSkipsTheCheckAndLocalClearsTheWarehouseData)
 {
     ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 902));
     containers.edit();
@@ -162,7 +162,7 @@ TEST_F(RegrasContainerTest, ValidRowsPassCarrierZeroSkipsTheCheckAndLocalClearsT
               QStringLiteral("L|0|0|-|LC550901"));
 }
 
-TEST_F(RegrasContainerTest, ANewContainerTakesItsDefaultsAndItsInvoice)
+TEST_P(RegrasContainerTest, ANewContainerTakesItsDefaultsAndItsInvoice)
 {
     containers.append();
     EXPECT_GE(c("ID_CONTAINER").asInteger(), 1000);
@@ -178,7 +178,7 @@ TEST_F(RegrasContainerTest, ANewContainerTakesItsDefaultsAndItsInvoice)
               1);
 }
 
-TEST_F(RegrasContainerTest, AfterPostFreightOnlyWithBothFlagsAndNoteLinesOnlyIntoAnEmptyContainer)
+TEST_P(RegrasContainerTest, AfterPostFreightOnlyWithBothFlagsAndNoteLinesOnlyIntoAnEmptyContainer)
 {
     int preenchidas = 0, reaberturas = 0, totais = 0;
     ctx.linhasDaNotaRemessa = [&](db::DataSet &) { ++preenchidas; };
@@ -213,7 +213,7 @@ TEST_F(RegrasContainerTest, AfterPostFreightOnlyWithBothFlagsAndNoteLinesOnlyInt
     EXPECT_EQ(totais, 5);
 }
 
-TEST_F(RegrasContainerTest, RowStateTable)
+TEST_P(RegrasContainerTest, RowStateTable)
 {
     struct Caso {
         EntradaEstadoContainer e;
@@ -256,7 +256,7 @@ TEST_F(RegrasContainerTest, RowStateTable)
     }
 }
 
-TEST_F(RegrasContainerTest, ReleaseButtonStateTable)
+TEST_P(RegrasContainerTest, ReleaseButtonStateTable)
 {
     struct Caso {
         bool aberto;
@@ -288,7 +288,7 @@ TEST_F(RegrasContainerTest, ReleaseButtonStateTable)
     }
 }
 
-TEST_F(RegrasContainerTest, EmbarkSequencePerCompany)
+TEST_P(RegrasContainerTest, EmbarkSequencePerCompany)
 {
     // Container 903 is empty.
     EXPECT_EQ(sugereSequenciaEmpresa(*session, 903, 1), 1);
@@ -316,7 +316,7 @@ TEST_F(RegrasContainerTest, EmbarkSequencePerCompany)
               2);
 }
 
-TEST_F(RegrasContainerTest, LinePostingRulesRefuseWithTheirTexts)
+TEST_P(RegrasContainerTest, LinePostingRulesRefuseWithTheirTexts)
 {
     abreLinhas(903);
     struct Caso {
@@ -348,7 +348,7 @@ TEST_F(RegrasContainerTest, LinePostingRulesRefuseWithTheirTexts)
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 903")).toInt(), 1);
 }
 
-TEST_F(RegrasContainerTest, ALineWithCriteriaIsNotDeleted)
+TEST_P(RegrasContainerTest, ALineWithCriteriaIsNotDeleted)
 {
     abreLinhas(902);
     ASSERT_TRUE(linhas.locate(QStringLiteral("ID_CONTAINER_PRODUTO"), 9021));
@@ -361,7 +361,7 @@ TEST_F(RegrasContainerTest, ALineWithCriteriaIsNotDeleted)
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 902")).toInt(), 1);
 }
 
-TEST_F(RegrasContainerTest, KeyFillGivesEachRowItsOwnKeyInsideTheCallersTransaction)
+TEST_P(RegrasContainerTest, KeyFillGivesEachRowItsOwnKeyInsideTheCallersTransaction)
 {
     // Container 108: one older line without key and without dispatch place;
     // two more identical ones and a criterion without line key.
@@ -395,7 +395,7 @@ TEST_F(RegrasContainerTest, KeyFillGivesEachRowItsOwnKeyInsideTheCallersTransact
     EXPECT_EQ(atribuiIdContainerProduto(*session, 108), 0);
 }
 
-TEST_F(RegrasContainerTest, CriterionRulesAndACopyBelongsToTheLineItWasCopiedTo)
+TEST_P(RegrasContainerTest, CriterionRulesAndACopyBelongsToTheLineItWasCopiedTo)
 {
     db::Query crit;
     preparaCriterios(crit);
@@ -439,7 +439,7 @@ TEST_F(RegrasContainerTest, CriterionRulesAndACopyBelongsToTheLineItWasCopiedTo)
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CRITERIO_EXPEDICAO_CONTAINER WHERE ID_CONTAINER_PRODUTO = 9021")).toInt(), 2);
 }
 
-TEST_F(RegrasContainerTest, InvoicingReleaseWithoutPortWarnsByTransportModeAndCallsNothing)
+TEST_P(RegrasContainerTest, InvoicingReleaseWithoutPortWarnsByTransportModeAndCallsNothing)
 {
     db::Query invoices;
     invoices.setDatabaseName(QStringLiteral("Data_Base"));
@@ -485,7 +485,7 @@ TEST_F(RegrasContainerTest, InvoicingReleaseWithoutPortWarnsByTransportModeAndCa
     EXPECT_TRUE(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 901")).isNull());
 }
 
-TEST_F(RegrasContainerTest, ShippingReleaseOfAContainerGoneMeanwhileDisablesTheButtonAndDoesNothing)
+TEST_P(RegrasContainerTest, ShippingReleaseOfAContainerGoneMeanwhileDisablesTheButtonAndDoesNothing)
 {
     EstadoLiberacao mostrado;
     mostrado.expedicao = true;
@@ -516,3 +516,5 @@ TEST_F(RegrasContainerTest, ShippingReleaseOfAContainerGoneMeanwhileDisablesTheB
     EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Problemas ao cancelar a liberação da expedição!\n"))) << ultimaMensagem().toStdString();
     EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 132")).toInt(), 7900);
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(RegrasContainerTest);

@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Interaction.h"
 #include "tests/support/GridDriver.h"
+#include "tests/support/LinhaBanco.h"
 
 #include "platform/rtl/SilentAbort.h"
 
@@ -38,7 +39,7 @@ using namespace kolva::exportorders;
 
 namespace {
 
-class TelaContainerTest : public FrameworkDbTest {
+class TelaContainerTest : public OnEngines<FrameworkDbTest> {
 protected:
     void SetUp() override
     {
@@ -113,7 +114,7 @@ protected:
 
 } // namespace
 
-TEST_F(TelaContainerTest, AWarehouseContainerOpensWithItsListsAndTakesAShippingMark)
+TEST_P(TelaContainerTest, AWarehouseContainerOpensWithItsListsAndTakesAShippingMark)
 {
     noContainer(901, [&] {
         EXPECT_EQ(editor->Q_ContainerProduto->recordCount(), 2);
@@ -135,7 +136,7 @@ TEST_F(TelaContainerTest, AWarehouseContainerOpensWithItsListsAndTakesAShippingM
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_SHIPING WHERE ID_CONTAINER = 901")).toInt(), 2);
 }
 
-TEST_F(TelaContainerTest, LocalStuffingLocksTheWarehouseFieldsAndAReleasedContainerItsLines)
+TEST_P(TelaContainerTest, LocalStuffingLocksTheWarehouseFieldsAndAReleasedContainerItsLines)
 {
     containers.close();
     containers.paramByName(QStringLiteral("id_ordem_venda")).setAsInteger(132);
@@ -152,7 +153,7 @@ TEST_F(TelaContainerTest, LocalStuffingLocksTheWarehouseFieldsAndAReleasedContai
     });
 }
 
-TEST_F(TelaContainerTest, OlderLinesGetTheirKeysWhenTheEditorOpens)
+TEST_P(TelaContainerTest, OlderLinesGetTheirKeysWhenTheEditorOpens)
 {
     ASSERT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 108 "
                                    "AND ID_CONTAINER_PRODUTO IS NULL")).toInt(),
@@ -169,7 +170,7 @@ TEST_F(TelaContainerTest, OlderLinesGetTheirKeysWhenTheEditorOpens)
               0);
 }
 
-TEST_F(TelaContainerTest, UncheckingIndirectExportRemovesItsNotesAndAMarkedContainerNeedsANote)
+TEST_P(TelaContainerTest, UncheckingIndirectExportRemovesItsNotesAndAMarkedContainerNeedsANote)
 {
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.CONTAINER SET EXPORTACAO_INDIRETA = 1, CODIGO_FORNECEDOR_IND = 500 "
                                     "WHERE ID_CONTAINER = 902"));
@@ -204,7 +205,7 @@ TEST_F(TelaContainerTest, UncheckingIndirectExportRemovesItsNotesAndAMarkedConta
               QStringLiteral("0/0"));
 }
 
-TEST_F(TelaContainerTest, ANewLineTakesTheOrderItemsPricesAndAForeignPriceIsReset)
+TEST_P(TelaContainerTest, ANewLineTakesTheOrderItemsPricesAndAForeignPriceIsReset)
 {
     noContainer(903, [&] {
         auto &dlg = *editor->F_ContainerProduto;
@@ -229,14 +230,15 @@ TEST_F(TelaContainerTest, ANewLineTakesTheOrderItemsPricesAndAForeignPriceIsRese
         editor->btnIncluiItem->click();
         EXPECT_EQ(editor->Q_ContainerProduto->recordCount(), 1);
     });
-    EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PRODUTO || '/' || QUANTIDADE || '/' || SEQUENCIA_EMBARQUE || '/' || LOCAL_EXPEDICAO "
-                                   "FROM KOLVA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 903")).toString(),
+    EXPECT_EQ(test::linhaDoBanco(*session, QStringLiteral("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, SEQUENCIA_EMBARQUE, "
+                                                          "LOCAL_EXPEDICAO FROM KOLVA_VEN.CONTAINER_PRODUTO "
+                                                          "WHERE ID_CONTAINER = 903")),
               QStringLiteral("10/200/1/A")); // a warehouse container ships from the warehouse
 }
 
 // Container 903 has no line: its computed columns have read no value when
 // the first line is typed, and the line's values show formatted as typed.
-TEST_F(TelaContainerTest, TheFirstLineOfAContainerShowsItsValuesFormattedAsTyped)
+TEST_P(TelaContainerTest, TheFirstLineOfAContainerShowsItsValuesFormattedAsTyped)
 {
     noContainer(903, [&] {
         auto &dlg = *editor->F_ContainerProduto;
@@ -255,7 +257,7 @@ TEST_F(TelaContainerTest, TheFirstLineOfAContainerShowsItsValuesFormattedAsTyped
     });
 }
 
-TEST_F(TelaContainerTest, ACriterionCopiedToAnotherLineIsListedUnderThatLine)
+TEST_P(TelaContainerTest, ACriterionCopiedToAnotherLineIsListedUnderThatLine)
 {
     noContainer(902, [&] {
         auto &dlg = *editor->F_ContainerProduto;
@@ -292,7 +294,7 @@ TEST_F(TelaContainerTest, ACriterionCopiedToAnotherLineIsListedUnderThatLine)
               1);
 }
 
-TEST_F(TelaContainerTest, MoveFindsTheDestinationAmongThisOrdersInvoicesOnly)
+TEST_P(TelaContainerTest, MoveFindsTheDestinationAmongThisOrdersInvoicesOnly)
 {
     TF_OrdemVendaExportacaoDetalheMoverContainer mover(contextoMover());
     ASSERT_TRUE(containers.locate(QStringLiteral("ID_CONTAINER"), 902));
@@ -324,7 +326,7 @@ TEST_F(TelaContainerTest, MoveFindsTheDestinationAmongThisOrdersInvoicesOnly)
     EXPECT_EQ(banco(QStringLiteral("SELECT ID_INVOICE FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902")).toInt(), 128);
 }
 
-TEST_F(TelaContainerTest, CopyMakesTheChosenNumberOfCopiesIntoTheSameOrAnotherInvoice)
+TEST_P(TelaContainerTest, CopyMakesTheChosenNumberOfCopiesIntoTheSameOrAnotherInvoice)
 {
     TF_OrdemVendaExportacaoDetalheCopiarContainer copiar(contextoMover());
     EXPECT_EQ(copiar.AdrockQuantidade->minimum(), 1);
@@ -343,7 +345,7 @@ TEST_F(TelaContainerTest, CopyMakesTheChosenNumberOfCopiesIntoTheSameOrAnotherIn
     EXPECT_EQ(invoices.fieldByName(QStringLiteral("ID_INVOICE")).asInteger(), 901);
 }
 
-TEST_F(TelaContainerTest, TheLineGridsBandsAreEachAsWideAsTheirVisibleColumns)
+TEST_P(TelaContainerTest, TheLineGridsBandsAreEachAsWideAsTheirVisibleColumns)
 {
     auto &g = *editor->grdProdutos;
     ui::GridBandHeader &h = *g.bandHeader();
@@ -399,7 +401,7 @@ TEST_F(TelaContainerTest, TheLineGridsBandsAreEachAsWideAsTheirVisibleColumns)
     });
 }
 
-TEST_F(TelaContainerTest, TheSanitaryCertificateMaskRefusesOrNormalizesWhatIsTyped)
+TEST_P(TelaContainerTest, TheSanitaryCertificateMaskRefusesOrNormalizesWhatIsTyped)
 {
     ui::app().setExceptionHandler([](const std::exception &e) { ui::showError(ui::exceptionMessage(e)); });
     const QString refused = QStringLiteral("(refused)");
@@ -447,7 +449,7 @@ TEST_F(TelaContainerTest, TheSanitaryCertificateMaskRefusesOrNormalizesWhatIsTyp
     noContainer(901, [&] { EXPECT_EQ(editor->edtNumeroContainer->editMaskText(), QString()); });
 }
 
-TEST_F(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
+TEST_P(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
 {
     auto estados = [&] {
         std::vector<bool> e{editor->B_Grava->isEnabled(), editor->B_Novo->isEnabled(), editor->Grava1->isEnabled(),
@@ -514,3 +516,5 @@ TEST_F(TelaContainerTest, AnOsgtLockLeavesOnlyTheLinesToLookAt)
     editor->defineBloqueioOsgt(false);
     noContainer(901, [&] { EXPECT_EQ(estados(), todos); });
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(TelaContainerTest);

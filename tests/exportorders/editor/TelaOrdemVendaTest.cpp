@@ -8,6 +8,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/RecusaGravacao.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +23,7 @@ using namespace kolva::exportorders;
 
 namespace {
 
-class TelaOrdemVendaTest : public FrameworkDbTest {
+class TelaOrdemVendaTest : public OnEngines<FrameworkDbTest> {
 protected:
     void SetUp() override
     {
@@ -67,7 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(TelaOrdemVendaTest, ListFollowsCompanySituationCategoryAndPeriod)
+TEST_P(TelaOrdemVendaTest, ListFollowsCompanySituationCategoryAndPeriod)
 {
     // The list opens on the first company the user may see, open orders with
     // contract of the last year, newest first.
@@ -124,7 +125,7 @@ TEST_F(TelaOrdemVendaTest, ListFollowsCompanySituationCategoryAndPeriod)
     EXPECT_EQ(campo("CIFRA_MOEDA_NACIONAL").asString(), QStringLiteral("R$"));
 }
 
-TEST_F(TelaOrdemVendaTest, NewOrderTakesItsDefaultsIsSavedAndReopens)
+TEST_P(TelaOrdemVendaTest, NewOrderTakesItsDefaultsIsSavedAndReopens)
 {
     qint64 id = 0;
     script.onModal([&](QDialog &d) {
@@ -189,7 +190,7 @@ TEST_F(TelaOrdemVendaTest, NewOrderTakesItsDefaultsIsSavedAndReopens)
     EXPECT_TRUE(script.messages().empty());
 }
 
-TEST_F(TelaOrdemVendaTest, TabsLoadTheirDataOncePerOpening)
+TEST_P(TelaOrdemVendaTest, TabsLoadTheirDataOncePerOpening)
 {
     lista->RdBtnAmbas->click();
     seleciona(104);
@@ -226,7 +227,7 @@ TEST_F(TelaOrdemVendaTest, TabsLoadTheirDataOncePerOpening)
     }
 }
 
-TEST_F(TelaOrdemVendaTest, ProductsTabPostsTheHeaderFirst)
+TEST_P(TelaOrdemVendaTest, ProductsTabPostsTheHeaderFirst)
 {
     lista->RdBtnAmbas->click();
     seleciona(104);
@@ -248,7 +249,7 @@ TEST_F(TelaOrdemVendaTest, ProductsTabPostsTheHeaderFirst)
     EXPECT_FALSE(banco(QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104")).toString().isEmpty());
 }
 
-TEST_F(TelaOrdemVendaTest, ClosePromptSavesDropsOrStays)
+TEST_P(TelaOrdemVendaTest, ClosePromptSavesDropsOrStays)
 {
     lista->RdBtnAmbas->click();
     const QString descricao = QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
@@ -280,15 +281,16 @@ TEST_F(TelaOrdemVendaTest, ClosePromptSavesDropsOrStays)
     }
 }
 
-TEST_F(TelaOrdemVendaTest, FailingSaveKeepsTheEditAndStoresNothing)
+TEST_P(TelaOrdemVendaTest, FailingSaveKeepsTheEditAndStoresNothing)
 {
     lista->RdBtnAmbas->click();
     seleciona(104);
     // The order's items changed (the distribution will follow them), and the
     // database refuses the order row.
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA_ITEM SET QUANTIDADE = 1 WHERE ID_ORDEM_VENDA = 104"));
-    session->execute(QStringLiteral("CREATE TRIGGER KOLVA_VEN.TRG_RECUSA BEFORE UPDATE ON ORDEM_VENDA "
-                                    "BEGIN SELECT RAISE(ABORT, 'gravação recusada pelo banco'); END"));
+    test::recusaGravacao(*session, engine(), QStringLiteral("KOLVA_VEN"), QStringLiteral("ORDEM_VENDA"),
+                         QStringLiteral("TRG_RECUSA"), QStringLiteral("BEFORE UPDATE"),
+                         QStringLiteral("gravação recusada pelo banco"));
     const QString distribuicao = QStringLiteral("SELECT SUM(QUANTIDADE) FROM KOLVA_VEN.ITEM_DISTRIBUICAO_PRODUCAO "
                                                 "WHERE ID_ORDEM_VENDA = 104");
     const double antes = banco(distribuicao).toDouble();
@@ -313,7 +315,7 @@ TEST_F(TelaOrdemVendaTest, FailingSaveKeepsTheEditAndStoresNothing)
     EXPECT_DOUBLE_EQ(banco(distribuicao).toDouble(), antes); // the distribution was rolled back with the save
 }
 
-TEST_F(TelaOrdemVendaTest, OsgtQueueRowsWithoutDuplicates)
+TEST_P(TelaOrdemVendaTest, OsgtQueueRowsWithoutDuplicates)
 {
     lista->escolheEmpresa(3);
     lista->RdBtnAmbas->click();
@@ -352,7 +354,7 @@ TEST_F(TelaOrdemVendaTest, OsgtQueueRowsWithoutDuplicates)
     EXPECT_TRUE(script.messages().empty());
 }
 
-TEST_F(TelaOrdemVendaTest, TheListsOrdersAreAQueryOfTheWorkspaceContext)
+TEST_P(TelaOrdemVendaTest, TheListsOrdersAreAQueryOfTheWorkspaceContext)
 {
     ASSERT_EQ(lista->contexto().findQuery(QStringLiteral("MainTable")), lista->MainTable);
     EXPECT_EQ(&lista->contexto().source(QStringLiteral("MainTable")), lista->DS_MainTable);
@@ -377,3 +379,5 @@ TEST_F(TelaOrdemVendaTest, TheListsOrdersAreAQueryOfTheWorkspaceContext)
     lista->B_Altera->click();
     EXPECT_EQ(noEditor, escolhida);
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(TelaOrdemVendaTest);

@@ -33,7 +33,7 @@ using namespace kolva::exportorders;
 
 namespace {
 
-class TelaVendaTest : public FrameworkDbTest {
+class TelaVendaTest : public OnEngines<FrameworkDbTest> {
 protected:
     void SetUp() override
     {
@@ -91,7 +91,7 @@ protected:
     QString empresasProducao(int id)
     {
         return banco(QStringLiteral("SELECT GROUP_CONCAT(CODIGO_EMPRESA) FROM (SELECT CODIGO_EMPRESA FROM "
-                                    "KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = %1 ORDER BY 1)")
+                                    "KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = %1 ORDER BY 1) AS E")
                          .arg(id))
             .toString();
     }
@@ -104,7 +104,7 @@ protected:
 
 // Codes typed and left: descriptions filled, unknown and refused codes with
 // their exact messages.
-TEST_F(TelaVendaTest, TypedCodesAreCheckedWhenTheEditIsLeft)
+TEST_P(TelaVendaTest, TypedCodesAreCheckedWhenTheEditIsLeft)
 {
     session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
                                     "(104, 'Inativo SA', 3)"));
@@ -153,7 +153,7 @@ TEST_F(TelaVendaTest, TypedCodesAreCheckedWhenTheEditIsLeft)
 
 // F3 in the port edit opens the search on the ports of the order's country;
 // the pick fills the code and its description.
-TEST_F(TelaVendaTest, F3OpensTheSearchAndThePickIsChecked)
+TEST_P(TelaVendaTest, F3OpensTheSearchAndThePickIsChecked)
 {
     abre(104, [&](QDialog &) {
         digitaESai(Pesquisa::Pais, QStringLiteral("5860"));
@@ -191,7 +191,7 @@ TEST_F(TelaVendaTest, F3OpensTheSearchAndThePickIsChecked)
 // A proforma is refused with its message and the field emptied; an accepted
 // one copies its data and locks the copied fields; its production companies
 // replace the order's only when the order is saved, never on a cancel.
-TEST_F(TelaVendaTest, ProformaLinkCopiesLocksAndReplacesCompaniesOnSave)
+TEST_P(TelaVendaTest, ProformaLinkCopiesLocksAndReplacesCompaniesOnSave)
 {
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1"));
     session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.PROFORMA_LINHA_PRODUCAO (ID_PROFORMA, CODIGO_EMPRESA) VALUES (1, 3)"));
@@ -260,7 +260,7 @@ TEST_F(TelaVendaTest, ProformaLinkCopiesLocksAndReplacesCompaniesOnSave)
 
 // An address button shows the complement dialog with only its party's
 // address; what is typed there is the order's and is saved with it.
-TEST_F(TelaVendaTest, AddressButtonsEditThePartysAddressOfTheOrder)
+TEST_P(TelaVendaTest, AddressButtonsEditThePartysAddressOfTheOrder)
 {
     auto complemento = [&] { return editor->abaVenda->F_OrdemVendaExportacaoComplemento; };
     abre(104, [&](QDialog &d) {
@@ -308,7 +308,7 @@ TEST_F(TelaVendaTest, AddressButtonsEditThePartysAddressOfTheOrder)
 // Packing, Temperature and Validity offer the company's default first and
 // then what its orders used; a new order starts with the defaults, and a
 // typed text becomes a suggestion once saved.
-TEST_F(TelaVendaTest, PackingTemperatureAndValidityOfferTheCompanysTexts)
+TEST_P(TelaVendaTest, PackingTemperatureAndValidityOfferTheCompanysTexts)
 {
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET PACKING = 'Caixas 10 kg', "
                                     "DATA_CRIACAO = '2026-01-02' WHERE ID_ORDEM_VENDA = 107"));
@@ -359,7 +359,7 @@ TEST_F(TelaVendaTest, PackingTemperatureAndValidityOfferTheCompanysTexts)
 // The shipping close is written at once with the server's time and the
 // database user, and undone the same way; the list shows it under
 // "Fechamento"; a pending change that cannot be saved stops it.
-TEST_F(TelaVendaTest, ShippingCloseAndItsUndoFromTheInvoicesTab)
+TEST_P(TelaVendaTest, ShippingCloseAndItsUndoFromTheInvoicesTab)
 {
     auto situacao = [&] {
         return banco(QStringLiteral("SELECT SITUACAO_CONCLUSAO_EXPEDICAO FROM KOLVA_VEN.ORDEM_VENDA "
@@ -406,7 +406,7 @@ TEST_F(TelaVendaTest, ShippingCloseAndItsUndoFromTheInvoicesTab)
 // writes what the person changed and leaves a column changed meanwhile by
 // another workstation as it is. The editor's datasets are the workspace
 // context's, by name.
-TEST_F(TelaVendaTest, ASaveWritesOnlyWhatChangedAndTheEditorsDataIsInTheContext)
+TEST_P(TelaVendaTest, ASaveWritesOnlyWhatChangedAndTheEditorsDataIsInTheContext)
 {
     EXPECT_EQ(lista->contexto().findQuery(QStringLiteral("Q_Invoice")), editor->Q_Invoice);
     EXPECT_EQ(lista->contexto().findQuery(QStringLiteral("Q_Produto")), editor->Q_Produto);
@@ -428,7 +428,7 @@ TEST_F(TelaVendaTest, ASaveWritesOnlyWhatChangedAndTheEditorsDataIsInTheContext)
 // The plain fields of the inner tabs are typed, ticked and chosen as a
 // person does and saved with the order; the agent's bank data is locked
 // with the commission once the order has invoices.
-TEST_F(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
+TEST_P(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
 {
     AbaVenda *aba = nullptr;
     auto digita = [](QWidget *w, const QString &texto) {
@@ -477,7 +477,7 @@ TEST_F(TelaVendaTest, PlainFieldsOfTheInnerTabsAreSavedWithTheOrder)
 
 // The shipment years are years: a text that is not one is refused with a
 // message when the edit is left and cannot be saved; the arrows step the year.
-TEST_F(TelaVendaTest, AShipmentYearThatIsNoYearIsRefusedAndNotSaved)
+TEST_P(TelaVendaTest, AShipmentYearThatIsNoYearIsRefusedAndNotSaved)
 {
     const QString onde = QStringLiteral(" FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
     const QVariant antes = banco(QStringLiteral("SELECT SHIP_ANO_FINAL") + onde);
@@ -536,7 +536,7 @@ TEST_F(TelaVendaTest, AShipmentYearThatIsNoYearIsRefusedAndNotSaved)
 // A person cannot type or paste more into the tab's texts than their columns
 // keep: typing stops at the width (a beep per refused key), a paste keeps what
 // fits and says how much was left out; what is saved is what the person sees.
-TEST_F(TelaVendaTest, TextsStopAtTheWidthOfTheirColumns)
+TEST_P(TelaVendaTest, TextsStopAtTheWidthOfTheirColumns)
 {
     const QString onde = QStringLiteral(" FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
     QString longo;
@@ -629,8 +629,10 @@ TEST_F(TelaVendaTest, TextsStopAtTheWidthOfTheirColumns)
 // A text that came into the order longer than its column (written by another
 // way) is shown whole; a save names the field and writes nothing until the
 // person shortens it.
-TEST_F(TelaVendaTest, ASaveOfATextLongerThanItsColumnIsRefusedNamingTheField)
+TEST_P(TelaVendaTest, ASaveOfATextLongerThanItsColumnIsRefusedNamingTheField)
 {
+    if (engine() == test::Engine::PostgreSQL)
+        GTEST_SKIP() << "the server refuses a text longer than its column, so none can come into an order";
     const QString onde = QStringLiteral(" FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 104");
     const QString texto = QString(600, QLatin1Char('b'));
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET BANCO_EXTERIOR = '%1' WHERE ID_ORDEM_VENDA = 104")
@@ -665,7 +667,7 @@ TEST_F(TelaVendaTest, ASaveOfATextLongerThanItsColumnIsRefusedNamingTheField)
 
 // At the editor's own size (1000 x 680) the tab "Venda" needs no scrolling:
 // every field of each of its inner tabs is in view.
-TEST_F(TelaVendaTest, TheTabFitsTheEditorsOwnSizeWithoutScrolling)
+TEST_P(TelaVendaTest, TheTabFitsTheEditorsOwnSizeWithoutScrolling)
 {
     abre(104, [&](QDialog &d) {
         auto *rolagem = d.findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
@@ -691,7 +693,7 @@ TEST_F(TelaVendaTest, TheTabFitsTheEditorsOwnSizeWithoutScrolling)
 
 // The invoice grid's sale-currency column is captioned with the symbol of
 // the currency typed on "Venda", as soon as the currency edit is left.
-TEST_F(TelaVendaTest, TheInvoiceGridsSaleValueCaptionFollowsTheTypedCurrency)
+TEST_P(TelaVendaTest, TheInvoiceGridsSaleValueCaptionFollowsTheTypedCurrency)
 {
     abre(104, [&](QDialog &) {
         auto legenda = [&] {
@@ -712,7 +714,7 @@ TEST_F(TelaVendaTest, TheInvoiceGridsSaleValueCaptionFollowsTheTypedCurrency)
 
 // A save refused for the shipment weeks leads to the year of "Shipments Date
 // Finish": its tab and inner tab shown, the focus in it.
-TEST_F(TelaVendaTest, ARefusedShipmentYearShowsItsTabWithTheFocusInIt)
+TEST_P(TelaVendaTest, ARefusedShipmentYearShowsItsTabWithTheFocusInIt)
 {
     QWidget *aba = nullptr, *foco = nullptr;
     abre(104, [&](QDialog &) {
@@ -740,7 +742,7 @@ TEST_F(TelaVendaTest, ARefusedShipmentYearShowsItsTabWithTheFocusInIt)
 // A party code that no register row has is refused at the save as unknown,
 // not as an inactive party: the tab "Venda" shows with the focus in its
 // edit, and nothing is written. An inactive party keeps its own message.
-TEST_F(TelaVendaTest, AnUnknownPartyCodeIsRefusedAsUnknownAndAnInactiveOneAsInactive)
+TEST_P(TelaVendaTest, AnUnknownPartyCodeIsRefusedAsUnknownAndAnInactiveOneAsInactive)
 {
     session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
                                     "(104, 'Inativo SA', 3)"));
@@ -801,7 +803,7 @@ TEST_F(TelaVendaTest, AnUnknownPartyCodeIsRefusedAsUnknownAndAnInactiveOneAsInac
 // Currency, bank, seller and buyer codes that no register row has are kept
 // as typed: leaving the edit only empties the name, the save asks nothing
 // of them, and the order opened again shows the code with no name.
-TEST_F(TelaVendaTest, UnknownCurrencyBankSellerAndBuyerCodesAreKeptAsTypedWithNoName)
+TEST_P(TelaVendaTest, UnknownCurrencyBankSellerAndBuyerCodesAreKeptAsTypedWithNoName)
 {
     struct Caso {
         Pesquisa p;
@@ -834,3 +836,5 @@ TEST_F(TelaVendaTest, UnknownCurrencyBankSellerAndBuyerCodesAreKeptAsTypedWithNo
         });
     }
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(TelaVendaTest);

@@ -32,7 +32,7 @@ namespace {
 // 4,000.00 (advance) and 800.00 (balance) with a fee of 45.50 and interest
 // of 12.30; an interest title of 820.40 with 300.00 paid; a discount of
 // 250.00 on title TR-112 at 4.9551.
-class FinanceiroOrdemTest : public EditorOrdemTest {
+class FinanceiroOrdemTest : public OnEngines<EditorOrdemTest> {
 protected:
     void naOrdem112(QWidget *aba, const std::function<void()> &passos)
     {
@@ -68,7 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(FinanceiroOrdemTest, TheSummaryWorksOnDecimalValues)
+TEST_P(FinanceiroOrdemTest, TheSummaryWorksOnDecimalValues)
 {
     // One item of 1,000 x 10.00 and 30 % in advance: 3,000.00 and 7,000.00.
     session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 112"));
@@ -94,7 +94,7 @@ TEST_F(FinanceiroOrdemTest, TheSummaryWorksOnDecimalValues)
         EXPECT_EQ(v.cents(), 0);
 }
 
-TEST_F(FinanceiroOrdemTest, TheFinanceTabShowsContractsSummaryTitlesAndDiscounts)
+TEST_P(FinanceiroOrdemTest, TheFinanceTabShowsContractsSummaryTitlesAndDiscounts)
 {
     naOrdem112(editor->TabFinanceiro, [&] {
         AbaFinanceiro &f = *editor->abaFinanceiro;
@@ -135,7 +135,7 @@ TEST_F(FinanceiroOrdemTest, TheFinanceTabShowsContractsSummaryTitlesAndDiscounts
     EXPECT_EQ(editor->carregamentos(editor->TabFinanceiro), 1);
 }
 
-TEST_F(FinanceiroOrdemTest, ThePaymentOrdersTabShowsTheCurrentOrdersDetails)
+TEST_P(FinanceiroOrdemTest, ThePaymentOrdersTabShowsTheCurrentOrdersDetails)
 {
     naOrdem112(editor->tabOrdensPagamento, [&] {
         AbaOrdensPagamento &p = *editor->abaOrdensPagamento;
@@ -165,7 +165,7 @@ TEST_F(FinanceiroOrdemTest, ThePaymentOrdersTabShowsTheCurrentOrdersDetails)
     });
 }
 
-TEST_F(FinanceiroOrdemTest, ADiscountFindsItsInvoiceAndTitleAndIsWrittenAtOnce)
+TEST_P(FinanceiroOrdemTest, ADiscountFindsItsInvoiceAndTitleAndIsWrittenAtOnce)
 {
     naOrdem112(editor->TabFinanceiro, [&] {
         DescontosOrdem &d = *editor->abaFinanceiro->descontos;
@@ -200,9 +200,14 @@ TEST_F(FinanceiroOrdemTest, ADiscountFindsItsInvoiceAndTitleAndIsWrittenAtOnce)
             EXPECT_FALSE(dlg.isVisible());
         });
         EXPECT_TRUE(script.messages().empty());
-        EXPECT_EQ(banco(QStringLiteral("SELECT ID_INVOICE || '/' || SEQUENCIAL_TITULO_RECEBER || '/' || VALOR || '/' || DATA_TAXA_CAMBIO "
-                                       "FROM KOLVA_VEN.ORDEM_VENDA_DESCONTO WHERE ID_ORDEM_VENDA_DESCONTO >= 100")).toString(),
-                  QStringLiteral("112/112/100/2026-05-04"));
+        auto novo = [&](const char *coluna) {
+            return banco(QStringLiteral("SELECT %1 FROM KOLVA_VEN.ORDEM_VENDA_DESCONTO WHERE ID_ORDEM_VENDA_DESCONTO >= 100")
+                             .arg(QLatin1String(coluna)));
+        };
+        EXPECT_EQ(novo("ID_INVOICE").toInt(), 112);
+        EXPECT_EQ(novo("SEQUENCIAL_TITULO_RECEBER").toInt(), 112);
+        EXPECT_EQ(novo("VALOR").toDouble(), 100.0);
+        EXPECT_EQ(novo("DATA_TAXA_CAMBIO").toDateTime(), QDateTime(QDate(2026, 5, 4), QTime(0, 0))); // the day only
         // The rate changed in the grid: the national value and its footer follow.
         GridDriver g(*d.DTV_Desconto);
         ASSERT_TRUE(d.Q_Desconto->locate(QStringLiteral("VALOR"), 100));
@@ -212,7 +217,7 @@ TEST_F(FinanceiroOrdemTest, ADiscountFindsItsInvoiceAndTitleAndIsWrittenAtOnce)
     });
 }
 
-TEST_F(FinanceiroOrdemTest, WithoutAQuotationForTodayANewDiscountHasRateZero)
+TEST_P(FinanceiroOrdemTest, WithoutAQuotationForTodayANewDiscountHasRateZero)
 {
     session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.INDICE (CODIGO_INDICE, DESCRICAO_MOEDA, CIFRA) VALUES (9, 'IENE', '¥')"));
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET CODIGO_MOEDA = 9 WHERE ID_ORDEM_VENDA = 112"));
@@ -226,3 +231,5 @@ TEST_F(FinanceiroOrdemTest, WithoutAQuotationForTodayANewDiscountHasRateZero)
         });
     });
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(FinanceiroOrdemTest);

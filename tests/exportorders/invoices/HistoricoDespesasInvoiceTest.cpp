@@ -13,6 +13,7 @@
 #include "platform/ui/LevelGrid.h"
 #include "platform/ui/LevelGridModel.h"
 #include "tests/support/GridDriver.h"
+#include "tests/support/LinhaBanco.h"
 
 #include <QDialog>
 #include <QTreeView>
@@ -29,7 +30,7 @@ namespace {
 // "Documentos originais..." (status 2, the invoice's status); forecast
 // 1,500.00 on account 3101 and 800.00 on 3102; notes apportion 900.00 on
 // 3101, 150.00 on 3103 and 650.00 on 3102.
-class HistoricoDespesasTest : public InvoiceFinancasTest {
+class HistoricoDespesasTest : public OnEngines<InvoiceFinancasTest> {
 protected:
     void SetUp() override
     {
@@ -76,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(HistoricoDespesasTest, AnEntryNeedsAStatusAndTheInvoiceReadsItsStatusBack)
+TEST_P(HistoricoDespesasTest, AnEntryNeedsAStatusAndTheInvoiceReadsItsStatusBack)
 {
     EXPECT_EQ(historico->Q_OrdemVendaHistorico->recordCount(), 2);
     EXPECT_EQ(situacao("ID_SITUACAO_INVOICE").toInt(), 2);
@@ -119,7 +120,7 @@ TEST_F(HistoricoDespesasTest, AnEntryNeedsAStatusAndTheInvoiceReadsItsStatusBack
     EXPECT_EQ(situacao("ID_SITUACAO_INVOICE").toInt(), 2);
 }
 
-TEST_F(HistoricoDespesasTest, ChangingAnEntryStampsTheChangeAndUnderOsgtOnlyShowsIt)
+TEST_P(HistoricoDespesasTest, ChangingAnEntryStampsTheChangeAndUnderOsgtOnlyShowsIt)
 {
     using D = TF_OrdemVendaExportacaoDetalheInvoiceHistorico;
     ASSERT_TRUE(historico->Q_OrdemVendaHistorico->locate(QStringLiteral("ID_ORDEM_VENDA_HISTORICO"), 11));
@@ -144,7 +145,7 @@ TEST_F(HistoricoDespesasTest, ChangingAnEntryStampsTheChangeAndUnderOsgtOnlyShow
     });
 }
 
-TEST_F(HistoricoDespesasTest, TheExpenseListsAndTheSummaryWithANegativeDifferenceInRed)
+TEST_P(HistoricoDespesasTest, TheExpenseListsAndTheSummaryWithANegativeDifferenceInRed)
 {
     EXPECT_EQ(despesas->pgDespesas->currentWidget(), despesas->tsDespesasPrevistas);
     GridDriver previstas(*despesas->grdDespesasPrevistas), realizadas(*despesas->grdDespesasRealizadas),
@@ -167,7 +168,7 @@ TEST_F(HistoricoDespesasTest, TheExpenseListsAndTheSummaryWithANegativeDifferenc
     EXPECT_EQ(resumo.text(resumo.row(0, 3103, QStringLiteral("DIFERENCA"))), QStringLiteral("-150,00"));
 }
 
-TEST_F(HistoricoDespesasTest, TheExpenseColumnsFitTheirValuesAndTheLastDoesNotRunToTheEdge)
+TEST_P(HistoricoDespesasTest, TheExpenseColumnsFitTheirValuesAndTheLastDoesNotRunToTheEdge)
 {
     // On a wide tab every value is read in full and the last column keeps to
     // its own width, so "Valor" and "Diferença" stand beside their neighbours.
@@ -197,7 +198,7 @@ TEST_F(HistoricoDespesasTest, TheExpenseColumnsFitTheirValuesAndTheLastDoesNotRu
     }
 }
 
-TEST_F(HistoricoDespesasTest, AForecastTakesOnlyEligibleAccountsAndIsWrittenAtOnce)
+TEST_P(HistoricoDespesasTest, AForecastTakesOnlyEligibleAccountsAndIsWrittenAtOnce)
 {
     // The order moved to the branch: the head office's accounts serve it.
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET CODIGO_EMPRESA = 2 WHERE ID_ORDEM_VENDA = 108"));
@@ -218,15 +219,15 @@ TEST_F(HistoricoDespesasTest, AForecastTakesOnlyEligibleAccountsAndIsWrittenAtOn
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(script.messages().empty());
-    EXPECT_EQ(banco(QStringLiteral("SELECT CODIGO_EMPRESA || '/' || CODIGO_CONTA_CONTABIL || '/' || VALOR "
-                                   "FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO WHERE ID_INVOICE = 108 AND ID_INVOICE_DESPESA_PREVISAO >= 100"))
-                  .toString(),
+    EXPECT_EQ(test::linhaDoBanco(*session, QStringLiteral("SELECT CODIGO_EMPRESA, CODIGO_CONTA_CONTABIL, VALOR "
+                                                          "FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO WHERE ID_INVOICE = 108 "
+                                                          "AND ID_INVOICE_DESPESA_PREVISAO >= 100")),
               QStringLiteral("2/3103/500"));
     ASSERT_TRUE(despesas->Q_Despesas->locate(QStringLiteral("CODIGO_CONTA_CONTABIL"), 3103));
     EXPECT_EQ(centavos(despesas->Q_Despesas->fieldByName(QStringLiteral("DIFERENCA")).value()), 35000);
 }
 
-TEST_F(HistoricoDespesasTest, UnderOsgtTheForecastIsOnlyShown)
+TEST_P(HistoricoDespesasTest, UnderOsgtTheForecastIsOnlyShown)
 {
     osgtSemEdicao();
     using D = TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao;
@@ -238,3 +239,5 @@ TEST_F(HistoricoDespesasTest, UnderOsgtTheForecastIsOnlyShown)
     });
     EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO")).toInt(), 2);
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(HistoricoDespesasTest);

@@ -20,6 +20,7 @@
 #include "platform/ui/LevelGrid.h"
 #include "tests/support/GridDriver.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/RecusaGravacao.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
+#include <future>
 
 using namespace kolva;
 using namespace kolva::exportorders;
@@ -37,7 +40,7 @@ namespace {
 
 // ---- the automatic number -------------------------------------------------------
 
-class NumeroInvoiceTest : public FrameworkDbTest {
+class NumeroInvoiceTest : public OnEngines<FrameworkDbTest> {
 protected:
     void parametros(int empresa, QVariant ultimo, const QString &sufixo)
     {
@@ -64,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(NumeroInvoiceTest, NumbersFromTheHeadOfficeCounterSkippingTakenNumbers)
+TEST_P(NumeroInvoiceTest, NumbersFromTheHeadOfficeCounterSkippingTakenNumbers)
 {
     struct Caso {
         QVariant ultimo;
@@ -90,26 +93,38 @@ TEST_F(NumeroInvoiceTest, NumbersFromTheHeadOfficeCounterSkippingTakenNumbers)
     }
 }
 
-TEST_F(NumeroInvoiceTest, RefusesAHeadOfficeWithoutExportParameters)
+TEST_P(NumeroInvoiceTest, RefusesAHeadOfficeWithoutExportParameters)
 {
     EXPECT_THROW(proximoNumeroInvoice(*session, 2), rtl::SilentAbort);
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_TRUE(script.messages()[0].text.contains(QStringLiteral("empresa matriz 2")));
 }
 
-TEST_F(NumeroInvoiceTest, TwoSessionsNeverGetTheSameNumberAndARollbackGivesNothingAway)
+TEST_P(NumeroInvoiceTest, TwoSessionsNeverGetTheSameNumberAndARollbackGivesNothingAway)
 {
     parametros(1, 41, QStringLiteral("EX"));
-    auto outra = enterprise::openSession(dir.path());
+    auto outra = enterprise::openSession(location());
     // The first session numbers inside its save and has not finished it yet:
-    // the second cannot start a save meanwhile (it gets no stale value).
+    // the second gets no stale value.
     session->startTransaction();
     EXPECT_EQ(proximoNumeroInvoice(*session, 1), QStringLiteral("42/EX"));
-    EXPECT_THROW(outra->startTransaction(), db::DbError);
-    EXPECT_FALSE(outra->inTransaction());
-    session->commit();
-    outra->startTransaction();
-    EXPECT_EQ(proximoNumeroInvoice(*outra, 1), QStringLiteral("43/EX"));
+    if (engine() == test::Engine::SQLite) {
+        // The embedded engine lets one session write at a time: the second
+        // cannot start a save meanwhile.
+        EXPECT_THROW(outra->startTransaction(), db::DbError);
+        EXPECT_FALSE(outra->inTransaction());
+        session->commit();
+        outra->startTransaction();
+        EXPECT_EQ(proximoNumeroInvoice(*outra, 1), QStringLiteral("43/EX"));
+    } else {
+        // On the server the second save starts, and its numbering waits for
+        // the first save to end, then takes the number after it.
+        outra->startTransaction();
+        auto segunda = std::async(std::launch::async, [&] { return proximoNumeroInvoice(*outra, 1); });
+        EXPECT_EQ(segunda.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        session->commit();
+        EXPECT_EQ(segunda.get(), QStringLiteral("43/EX"));
+    }
     // A save that fails gives its number back.
     outra->rollback();
     EXPECT_EQ(contador(1), 42);
@@ -121,7 +136,7 @@ TEST_F(NumeroInvoiceTest, TwoSessionsNeverGetTheSameNumberAndARollbackGivesNothi
 
 // ---- formulas ---------------------------------------------------------------------
 
-TEST_F(NumeroInvoiceTest, TotalsPanelFormulas)
+TEST_P(NumeroInvoiceTest, TotalsPanelFormulas)
 {
     db::Query total;
     total.setSession(session);
@@ -156,7 +171,7 @@ TEST_F(NumeroInvoiceTest, TotalsPanelFormulas)
     }
 }
 
-TEST_F(NumeroInvoiceTest, ContainerTotalsOfAnInvoice)
+TEST_P(NumeroInvoiceTest, ContainerTotalsOfAnInvoice)
 {
     // Invoice 128 of the demo: one container whose sales order has a note of
     // 612450.75; its lines are the order's items.
@@ -183,7 +198,7 @@ TEST_F(NumeroInvoiceTest, ContainerTotalsOfAnInvoice)
 
 // ---- the stand-in's status rule --------------------------------------------------
 
-class RegrasBancoInvoiceTest : public FrameworkDbTest {
+class RegrasBancoInvoiceTest : public OnEngines<FrameworkDbTest> {
 protected:
     QVariant valor(const QString &sql, const QVariantList &valores = {})
     {
@@ -195,7 +210,7 @@ protected:
     }
 };
 
-TEST_F(RegrasBancoInvoiceTest, TheLatestHistoryEntryGivesTheInvoiceItsStatus)
+TEST_P(RegrasBancoInvoiceTest, TheLatestHistoryEntryGivesTheInvoiceItsStatus)
 {
     auto situacao = [&] {
         return session->scalar(QStringLiteral("SELECT ID_SITUACAO_INVOICE FROM KOLVA_VEN.INVOICE WHERE ID_INVOICE = 104"));
@@ -221,7 +236,7 @@ TEST_F(RegrasBancoInvoiceTest, TheLatestHistoryEntryGivesTheInvoiceItsStatus)
 
 // ---- the tab and the invoice editor -----------------------------------------------
 
-class TelaInvoicesTest : public EditorOrdemTest {
+class TelaInvoicesTest : public OnEngines<EditorOrdemTest> {
 protected:
     AbaInvoices &aba() { return *editor->abaInvoices; }
     TF_OrdemVendaExportacaoDetalheInvoice &inv() { return *editor->F_OrdemVendaExportacaoDetalheInvoice; }
@@ -261,7 +276,7 @@ protected:
     void releLista() { lista->B_Localiza->click(); }
 };
 
-TEST_F(TelaInvoicesTest, TabListsTheOrdersInvoicesAndTheEditorOpensWithItsTabs)
+TEST_P(TelaInvoicesTest, TabListsTheOrdersInvoicesAndTheEditorOpensWithItsTabs)
 {
     nasInvoices(128, [&] {
         test::GridDriver g(*aba().cxGrid1);
@@ -310,7 +325,7 @@ TEST_F(TelaInvoicesTest, TabListsTheOrdersInvoicesAndTheEditorOpensWithItsTabs)
     });
 }
 
-TEST_F(TelaInvoicesTest, NewInvoiceTakesTheLatestInvoicesShippingDataAndTheNextNumber)
+TEST_P(TelaInvoicesTest, NewInvoiceTakesTheLatestInvoicesShippingDataAndTheNextNumber)
 {
     nasInvoices(128, [&] {
         incluiInvoice([&] {
@@ -340,7 +355,7 @@ TEST_F(TelaInvoicesTest, NewInvoiceTakesTheLatestInvoicesShippingDataAndTheNextN
 
 // Order 126 has no invoice yet: the grid's value columns have read no value
 // when the first invoice is added, and still show its values formatted.
-TEST_F(TelaInvoicesTest, TheFirstInvoiceOfAnOrderShowsItsValuesFormatted)
+TEST_P(TelaInvoicesTest, TheFirstInvoiceOfAnOrderShowsItsValuesFormatted)
 {
     nasInvoices(126, [&] {
         QVariant id;
@@ -357,7 +372,7 @@ TEST_F(TelaInvoicesTest, TheFirstInvoiceOfAnOrderShowsItsValuesFormatted)
     });
 }
 
-TEST_F(TelaInvoicesTest, ABranchNumbersWithItsHeadOfficesCounterAndAFailedSaveKeepsIt)
+TEST_P(TelaInvoicesTest, ABranchNumbersWithItsHeadOfficesCounterAndAFailedSaveKeepsIt)
 {
     // An order of the branch (company 2) of head office 1.
     session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.PARAMETRO_EXPORTACAO (CODIGO_EMPRESA, NUMERACAO_AUTOMATICA_INVOICE, "
@@ -366,15 +381,16 @@ TEST_F(TelaInvoicesTest, ABranchNumbersWithItsHeadOfficesCounterAndAFailedSaveKe
     lista->escolheEmpresa(2);
     lista->RdBtnAmbas->click();
     // The database refuses the first save after the number was taken.
-    session->execute(QStringLiteral("CREATE TRIGGER KOLVA_VEN.TR_RECUSA AFTER INSERT ON INVOICE BEGIN "
-                                    "SELECT RAISE(ABORT, 'gravação recusada'); END"));
+    test::recusaGravacao(*session, engine(), QStringLiteral("KOLVA_VEN"), QStringLiteral("INVOICE"),
+                         QStringLiteral("TR_RECUSA"), QStringLiteral("AFTER INSERT"), QStringLiteral("gravação recusada"));
     nasInvoices(128, [&] {
         incluiInvoice([&] {
             inv().B_Grava->click();
             EXPECT_EQ(editor->Q_Invoice->state(), db::DataSetState::Insert); // kept for another try
             EXPECT_EQ(banco(QStringLiteral("SELECT ULTIMO_NUMERO_INVOICE FROM KOLVA_VEN.PARAMETRO_EXPORTACAO "
                                            "WHERE CODIGO_EMPRESA = 1")).toInt(), 41);
-            session->execute(QStringLiteral("DROP TRIGGER KOLVA_VEN.TR_RECUSA"));
+            test::retiraRecusa(*session, engine(), QStringLiteral("KOLVA_VEN"), QStringLiteral("INVOICE"),
+                               QStringLiteral("TR_RECUSA"));
             inv().B_Grava->click();
         });
     });
@@ -386,7 +402,7 @@ TEST_F(TelaInvoicesTest, ABranchNumbersWithItsHeadOfficesCounterAndAFailedSaveKe
                   .toInt(), 900);
 }
 
-TEST_F(TelaInvoicesTest, WithoutAnInvoiceThePortsComeFromTheProforma)
+TEST_P(TelaInvoicesTest, WithoutAnInvoiceThePortsComeFromTheProforma)
 {
     // Order 104's only invoice lacks a destination port: the proforma's ports count.
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.INVOICE SET PORTO_DESTINO = NULL WHERE ID_INVOICE = 104"));
@@ -410,7 +426,7 @@ TEST_F(TelaInvoicesTest, WithoutAnInvoiceThePortsComeFromTheProforma)
     });
 }
 
-TEST_F(TelaInvoicesTest, AddingNeedsAnAgentUnlessWithoutCommissionAndAnImporter)
+TEST_P(TelaInvoicesTest, AddingNeedsAnAgentUnlessWithoutCommissionAndAnImporter)
 {
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET CODIGO_AGENTE = NULL WHERE ID_ORDEM_VENDA = 128"));
     releLista();
@@ -437,7 +453,7 @@ TEST_F(TelaInvoicesTest, AddingNeedsAnAgentUnlessWithoutCommissionAndAnImporter)
     });
 }
 
-TEST_F(TelaInvoicesTest, ANewInvoiceStartsWithTheBillingCompanyUnlockedAfterAnInvoicedOne)
+TEST_P(TelaInvoicesTest, ANewInvoiceStartsWithTheBillingCompanyUnlockedAfterAnInvoicedOne)
 {
     nasInvoices(128, [&] {
         alteraInvoice(128, [&] {
@@ -452,7 +468,7 @@ TEST_F(TelaInvoicesTest, ANewInvoiceStartsWithTheBillingCompanyUnlockedAfterAnIn
     });
 }
 
-TEST_F(TelaInvoicesTest, ChangingTheCommissionOfAnInvoicedInvoiceAsks)
+TEST_P(TelaInvoicesTest, ChangingTheCommissionOfAnInvoicedInvoiceAsks)
 {
     nasInvoices(128, [&] {
         // Only the remarks: no question.
@@ -490,7 +506,7 @@ TEST_F(TelaInvoicesTest, ChangingTheCommissionOfAnInvoicedInvoiceAsks)
     });
 }
 
-TEST_F(TelaInvoicesTest, WithoutCommissionLocksThePercentageAndTheBankData)
+TEST_P(TelaInvoicesTest, WithoutCommissionLocksThePercentageAndTheBankData)
 {
     nasInvoices(128, [&] {
         alteraInvoice(950, [&] {
@@ -511,7 +527,7 @@ TEST_F(TelaInvoicesTest, WithoutCommissionLocksThePercentageAndTheBankData)
     });
 }
 
-TEST_F(TelaInvoicesTest, TotalsPanelUsesTheInvoicesOwnCommission)
+TEST_P(TelaInvoicesTest, TotalsPanelUsesTheInvoicesOwnCommission)
 {
     nasInvoices(128, [&] {
         alteraInvoice(950, [&] {
@@ -530,7 +546,7 @@ TEST_F(TelaInvoicesTest, TotalsPanelUsesTheInvoicesOwnCommission)
     });
 }
 
-TEST_F(TelaInvoicesTest, TheMovementEditorsInvoiceBalanceIsTheTotalsPanelsBalance)
+TEST_P(TelaInvoicesTest, TheMovementEditorsInvoiceBalanceIsTheTotalsPanelsBalance)
 {
     // INV-108: lines 600 x 5.50 + 1,100 x 6.50 = 10,450.00; advance 5,000.00;
     // 1.5 % on the 5,450.00 left = 81.75; applications 3,000.00 + 2,000.00.
@@ -567,7 +583,7 @@ TEST_F(TelaInvoicesTest, TheMovementEditorsInvoiceBalanceIsTheTotalsPanelsBalanc
     EXPECT_EQ(saldosNoEditor, (QStringList{QStringLiteral("368,25"), QStringLiteral("2.368,25")}));
 }
 
-TEST_F(TelaInvoicesTest, AMovementDeletedThroughTheMovementListUpdatesTheTotals)
+TEST_P(TelaInvoicesTest, AMovementDeletedThroughTheMovementListUpdatesTheTotals)
 {
     // Application 3 (2,000.00) deleted: "Saldo a Aplicar" 368.25 + 2,000.00.
     nasInvoices(108, [&] {
@@ -587,7 +603,7 @@ TEST_F(TelaInvoicesTest, AMovementDeletedThroughTheMovementListUpdatesTheTotals)
     });
 }
 
-TEST_F(TelaInvoicesTest, TheEditorStaysOnItsTabWhenADialogItOpenedCloses)
+TEST_P(TelaInvoicesTest, TheEditorStaysOnItsTabWhenADialogItOpenedCloses)
 {
     // A movement opened from "Contrato de Câmbio" and closed: back in the
     // invoice editor the person is still on that tab, and the next movement
@@ -621,7 +637,7 @@ TEST_F(TelaInvoicesTest, TheEditorStaysOnItsTabWhenADialogItOpenedCloses)
     });
 }
 
-TEST_F(TelaInvoicesTest, DefaultAgentOfTheCompanyOrTheMessage)
+TEST_P(TelaInvoicesTest, DefaultAgentOfTheCompanyOrTheMessage)
 {
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.INVOICE SET CODIGO_AGENTE = NULL WHERE ID_INVOICE = 950"));
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET CODIGO_AGENTE = NULL, TIPO_COMISSAO = 'S' "
@@ -643,7 +659,7 @@ TEST_F(TelaInvoicesTest, DefaultAgentOfTheCompanyOrTheMessage)
     });
 }
 
-TEST_F(TelaInvoicesTest, AnInactiveAgentIsRefusedOnSave)
+TEST_P(TelaInvoicesTest, AnInactiveAgentIsRefusedOnSave)
 {
     // The invoice's own agent (not the order's) has an inactive entity.
     session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE) "
@@ -663,7 +679,7 @@ TEST_F(TelaInvoicesTest, AnInactiveAgentIsRefusedOnSave)
               QVariant(QStringLiteral("AWB-5521")));
 }
 
-TEST_F(TelaInvoicesTest, OsgtStatesAreComputedAtEachOpeningAfterACompanySwitch)
+TEST_P(TelaInvoicesTest, OsgtStatesAreComputedAtEachOpeningAfterACompanySwitch)
 {
     // Company 3 integrates with OSGT without invoice editing; company 1 does not integrate.
     lista->escolheEmpresa(3);
@@ -695,7 +711,7 @@ TEST_F(TelaInvoicesTest, OsgtStatesAreComputedAtEachOpeningAfterACompanySwitch)
     });
 }
 
-TEST_F(TelaInvoicesTest, DeletingAnInvoiceAsksAndWritesAtOnce)
+TEST_P(TelaInvoicesTest, DeletingAnInvoiceAsksAndWritesAtOnce)
 {
     nasInvoices(128, [&] {
         ASSERT_TRUE(aba().cxGrid1->focusRecord(0, 950));
@@ -712,7 +728,7 @@ TEST_F(TelaInvoicesTest, DeletingAnInvoiceAsksAndWritesAtOnce)
     });
 }
 
-TEST_F(TelaInvoicesTest, CourierShipmentsAreWrittenAtOnce)
+TEST_P(TelaInvoicesTest, CourierShipmentsAreWrittenAtOnce)
 {
     nasInvoices(128, [&] {
         alteraInvoice(128, [&] {
@@ -730,7 +746,7 @@ TEST_F(TelaInvoicesTest, CourierShipmentsAreWrittenAtOnce)
     });
 }
 
-TEST_F(TelaInvoicesTest, GeneratedOrdersAreGroupedByContainerLoadAndOrder)
+TEST_P(TelaInvoicesTest, GeneratedOrdersAreGroupedByContainerLoadAndOrder)
 {
     nasInvoices(128, [&] {
         alteraInvoice(128, [&] {
@@ -781,7 +797,7 @@ TEST_F(TelaInvoicesTest, GeneratedOrdersAreGroupedByContainerLoadAndOrder)
     });
 }
 
-TEST_F(TelaInvoicesTest, RecalculatedTotalsShowInTheGridAndGoIntoTheEdit)
+TEST_P(TelaInvoicesTest, RecalculatedTotalsShowInTheGridAndGoIntoTheEdit)
 {
     nasInvoices(128, [&] {
         // A line added to the air lot's container (as the container screens do).
@@ -806,7 +822,7 @@ TEST_F(TelaInvoicesTest, RecalculatedTotalsShowInTheGridAndGoIntoTheEdit)
     });
 }
 
-TEST_F(TelaInvoicesTest, SairSavesTheInvoiceWithoutAskingWithoutTheIntegration)
+TEST_P(TelaInvoicesTest, SairSavesTheInvoiceWithoutAskingWithoutTheIntegration)
 {
     nasInvoices(128, [&] {
         alteraInvoice(950, [&] {
@@ -821,7 +837,7 @@ TEST_F(TelaInvoicesTest, SairSavesTheInvoiceWithoutAskingWithoutTheIntegration)
 
 } // namespace
 
-TEST_F(TelaInvoicesTest, TheTabFitsTheEditorsOwnWidth)
+TEST_P(TelaInvoicesTest, TheTabFitsTheEditorsOwnWidth)
 {
     nasInvoices(128, [&] {
         auto *rolagem = editor->findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
@@ -840,8 +856,10 @@ TEST_F(TelaInvoicesTest, TheTabFitsTheEditorsOwnWidth)
     });
 }
 
-TEST_F(TelaInvoicesTest, ANewInvoiceWhoseSaveCouldNotCommitIsStillNewForTheNextTryOrToBeLeft)
+TEST_P(TelaInvoicesTest, ANewInvoiceWhoseSaveCouldNotCommitIsStillNewForTheNextTryOrToBeLeft)
 {
+    if (engine() == test::Engine::PostgreSQL)
+        GTEST_SKIP() << "on the server a workstation reading never holds up another's commit";
     // Another workstation keeps reading the invoices longer than the save
     // waits to commit: the new invoice was written inside the save, then
     // undone with it. The editor held it as stored: "Não" on leaving was not
@@ -888,3 +906,9 @@ TEST_F(TelaInvoicesTest, ANewInvoiceWhoseSaveCouldNotCommitIsStillNewForTheNextT
                                    "AND ID_INVOICE >= 1000")),
               QVariant(QStringLiteral("BK-9")));
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(NumeroInvoiceTest);
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(RegrasBancoInvoiceTest);
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(TelaInvoicesTest);

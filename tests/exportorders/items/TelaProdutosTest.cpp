@@ -39,7 +39,7 @@ using namespace kolva::exportorders;
 
 namespace {
 
-class TelaProdutosTest : public EditorOrdemTest {
+class TelaProdutosTest : public OnEngines<EditorOrdemTest> {
 protected:
     void nosProdutos(int id, const std::function<void()> &passos) { naOrdem(id, editor->TabProdutos, passos); }
     AbaProdutos &aba() { return *editor->abaProdutos; }
@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(TelaProdutosTest, WithFobBaseTheSalePriceIsFobPlusFreightAndTheTotalFollowsTheQuantity)
+TEST_P(TelaProdutosTest, WithFobBaseTheSalePriceIsFobPlusFreightAndTheTotalFollowsTheQuantity)
 {
     baseFob(true);
     nosProdutos(107, [&] {
@@ -91,7 +91,7 @@ TEST_F(TelaProdutosTest, WithFobBaseTheSalePriceIsFobPlusFreightAndTheTotalFollo
     EXPECT_DOUBLE_EQ(preco.toDouble(), 12.5);
 }
 
-TEST_F(TelaProdutosTest, WithoutFobBaseTheTypedSalePriceStays)
+TEST_P(TelaProdutosTest, WithoutFobBaseTheTypedSalePriceStays)
 {
     baseFob(false);
     nosProdutos(107, [&] {
@@ -116,7 +116,7 @@ TEST_F(TelaProdutosTest, WithoutFobBaseTheTypedSalePriceStays)
                      7.25);
 }
 
-TEST_F(TelaProdutosTest, TheTemplateIsCopiedOncePerProductAndWhatItLacksIsCleared)
+TEST_P(TelaProdutosTest, TheTemplateIsCopiedOncePerProductAndWhatItLacksIsCleared)
 {
     baseFob(false);
     nosProdutos(107, [&] {
@@ -169,7 +169,7 @@ TEST_F(TelaProdutosTest, TheTemplateIsCopiedOncePerProductAndWhatItLacksIsCleare
     EXPECT_EQ(arquivo.toByteArray(), modelo.toByteArray());
 }
 
-TEST_F(TelaProdutosTest, LoweringTheQuantityBelowWhatWasProducedIsRefused)
+TEST_P(TelaProdutosTest, LoweringTheQuantityBelowWhatWasProducedIsRefused)
 {
     // Four boxes of product 1009 made for order 107's production schedule: 1,500 kg.
     session->execute(QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA SET PESO = 375 WHERE ID_LOTE_ENTRADA BETWEEN 1013 AND 1016"));
@@ -217,7 +217,7 @@ TEST_F(TelaProdutosTest, LoweringTheQuantityBelowWhatWasProducedIsRefused)
     }
 }
 
-TEST_F(TelaProdutosTest, LabelFileIsStoredInTheItemAndOpenedFromThePrivateFolderByItsBaseName)
+TEST_P(TelaProdutosTest, LabelFileIsStoredInTheItemAndOpenedFromThePrivateFolderByItsBaseName)
 {
     baseFob(false);
     QTemporaryDir origem;
@@ -273,7 +273,7 @@ TEST_F(TelaProdutosTest, LabelFileIsStoredInTheItemAndOpenedFromThePrivateFolder
                     .isNull());
 }
 
-TEST_F(TelaProdutosTest, APictureThatIsNotOfProductsIsRefusedAtSaving)
+TEST_P(TelaProdutosTest, APictureThatIsNotOfProductsIsRefusedAtSaving)
 {
     baseFob(false);
     nosProdutos(107, [&] {
@@ -297,7 +297,7 @@ TEST_F(TelaProdutosTest, APictureThatIsNotOfProductsIsRefusedAtSaving)
     });
 }
 
-TEST_F(TelaProdutosTest, DeletingAnItemAsksAndYesDeletesItAtOnce)
+TEST_P(TelaProdutosTest, DeletingAnItemAsksAndYesDeletesItAtOnce)
 {
     const QString itens = QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 107");
     const int antes = count(itens);
@@ -316,7 +316,7 @@ TEST_F(TelaProdutosTest, DeletingAnItemAsksAndYesDeletesItAtOnce)
     EXPECT_EQ(count(itens), antes - 1);
 }
 
-TEST_F(TelaProdutosTest, ItemsTypedInTheGridFollowThePriceRuleAndAreWrittenWhenTheRowIsLeft)
+TEST_P(TelaProdutosTest, ItemsTypedInTheGridFollowThePriceRuleAndAreWrittenWhenTheRowIsLeft)
 {
     baseFob(true);
     const QString preco = QStringLiteral(
@@ -343,7 +343,7 @@ TEST_F(TelaProdutosTest, ItemsTypedInTheGridFollowThePriceRuleAndAreWrittenWhenT
     EXPECT_DOUBLE_EQ(session->scalar(preco.arg(12)).toDouble(), 4);
 }
 
-TEST_F(TelaProdutosTest, AnOrderLinkedToAProformaLetsOnlyThePackingAndLabelDetailsChange)
+TEST_P(TelaProdutosTest, AnOrderLinkedToAProformaLetsOnlyThePackingAndLabelDetailsChange)
 {
     // Company 1 works with proformas; order 107 is linked to proforma PF-1001.
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1"));
@@ -371,7 +371,7 @@ TEST_F(TelaProdutosTest, AnOrderLinkedToAProformaLetsOnlyThePackingAndLabelDetai
     });
 }
 
-TEST_F(TelaProdutosTest, TheAdvanceFollowsThePaymentFormsPercentage)
+TEST_P(TelaProdutosTest, TheAdvanceFollowsThePaymentFormsPercentage)
 {
     struct Caso {
         const char *percentual;
@@ -396,7 +396,7 @@ TEST_F(TelaProdutosTest, TheAdvanceFollowsThePaymentFormsPercentage)
     }
 }
 
-TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLayout)
+TEST_P(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLayout)
 {
     session->execute(QStringLiteral("UPDATE KOLVA.CONFIG_KOLVA SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 1"));
     baseFob(false);
@@ -430,7 +430,7 @@ TEST_F(TelaProdutosTest, TheTechnicalSheetLinkShowsTheItemsProductInTheExportLay
     EXPECT_EQ(paginas, 0);
 }
 
-TEST_F(TelaProdutosTest, ThePackingAndLabelTextsAreTypedInUpperCase)
+TEST_P(TelaProdutosTest, ThePackingAndLabelTextsAreTypedInUpperCase)
 {
     baseFob(false);
     nosProdutos(107, [&] {
@@ -472,7 +472,7 @@ TEST_F(TelaProdutosTest, ThePackingAndLabelTextsAreTypedInUpperCase)
 
 // The order's observation (500 characters, though its column holds more)
 // and inner label text are typed on the tab and saved with the order.
-TEST_F(TelaProdutosTest, TheOrdersObservationAndInnerLabelTextAreTypedOnTheTab)
+TEST_P(TelaProdutosTest, TheOrdersObservationAndInnerLabelTextAreTypedOnTheTab)
 {
     QString longo;
     for (int i = 0; longo.size() < 600; ++i)
@@ -515,7 +515,7 @@ TEST_F(TelaProdutosTest, TheOrdersObservationAndInnerLabelTextAreTypedOnTheTab)
 // The item dialog with all the packing and label details fits its width: no
 // sideways scrolling, and the codes, numbers and dates wide enough to read.
 // KEEP_PNG=/tmp/item.png keeps a picture of it.
-TEST_F(TelaProdutosTest, TheItemDialogFitsItsWidth)
+TEST_P(TelaProdutosTest, TheItemDialogFitsItsWidth)
 {
     baseFob(true);
     nosProdutos(107, [&] {
@@ -550,7 +550,7 @@ TEST_F(TelaProdutosTest, TheItemDialogFitsItsWidth)
 // On an order with no item yet, the first item typed in the grid shows its
 // total in the display format at once and the footer sums it, as it does
 // once the order is opened again.
-TEST_F(TelaProdutosTest, AFirstItemShowsItsTotalFormattedAndSummedFromTheFirstKeystroke)
+TEST_P(TelaProdutosTest, AFirstItemShowsItsTotalFormattedAndSummedFromTheFirstKeystroke)
 {
     baseFob(false);
     session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 107"));
@@ -567,3 +567,4 @@ TEST_F(TelaProdutosTest, AFirstItemShowsItsTotalFormattedAndSummedFromTheFirstKe
     });
 }
 
+KOLVA_SCREENS_ON_BOTH_ENGINES(TelaProdutosTest);
