@@ -49,6 +49,16 @@ public:
 
     QString location() const { return m_location; }
 
+    // After a bulk load: the server's table statistics, which its autovacuum
+    // gathers within a minute or so of such a load, so that the measure is of
+    // a server in use and not of the minute after a load. The embedded engine
+    // keeps none unless asked, in use as here.
+    void settle(db::Session &session) const
+    {
+        if (m_admin)
+            session.execute(QStringLiteral("ANALYZE"));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_location;

@@ -63,9 +63,15 @@ int generateExportOrders(db::Session &session, int orders)
             "ID_FORMA_PAGAMENTO_EXPORTACAO, CODIGO_MOEDA, PERCENTUAL_COMISSAO, TIPO_COMISSAO, "
             "VALOR_ADIANTAMENTO, EXIGENCIA, USUARIO_CRIACAO, DATA_CRIACAO, SHIP_ANO_INICIO, SHIP_SEMANA_INICIO, "
             "SHIP_ANO_FINAL, SHIP_SEMANA_FINAL, PRE_PAGAMENTO, CATEGORIA, MARCA, TIPO, "
-            "USUARIO_CONCLUSAO_EXPEDICAO, DATA_CONCLUSAO_EXPEDICAO, SITUACAO_CONCLUSAO_EXPEDICAO) "
+            "USUARIO_CONCLUSAO_EXPEDICAO, DATA_CONCLUSAO_EXPEDICAO, SITUACAO_CONCLUSAO_EXPEDICAO, "
+            "PACKING, TEMPERATURE, VALIDITY) "
             "VALUES (:1, :2, :3, :4, :5, :6, :7, 'N', :8, :9, :10, :11, :12, :13, :14, :15, :16, :17, :18, "
-            ":19, :20, :21, :22, :23, :24, :25, :26, 'ED', :27, :28, :29)"));
+            ":19, :20, :21, :22, :23, :24, :25, :26, 'ED', :27, :28, :29, :30, :31, :32)"));
+        // A plant uses a handful of packings, temperatures and validities.
+        const char *packings[] = {"Caixas de papelão 20 kg", "Caixas de papelão 25 kg", "Vacuum packed, cartons of 20 kg",
+                                  "Sacos de 30 kg", "Caixas de papelão 10 kg"};
+        const char *temperaturas[] = {"-18 °C", "-12 °C", "0 a 4 °C"};
+        const char *validades[] = {"24 meses", "12 meses", "18 meses", "90 dias"};
         for (int i = 0; i < orders; ++i) {
             const qint64 id = first + i;
             const qint64 empresa = empresas[size_t(i) % empresas.size()];
@@ -110,6 +116,9 @@ int generateExportOrders(db::Session &session, int orders)
                 st->bindNull(c++);
                 st->bindNull(c++);
             }
+            st->bindText(c++, QString::fromUtf8(packings[size_t(i / 4) % 5]));
+            st->bindText(c++, QString::fromUtf8(temperaturas[size_t(i / 4) % 3]));
+            st->bindText(c++, QString::fromUtf8(validades[size_t(i / 4) % 4]));
             st->step();
             st->reset();
         }

@@ -51,6 +51,7 @@ struct Data {
                 st->step();
             }
         });
+        place.settle(*session);
         database.attach(session);
     }
 };

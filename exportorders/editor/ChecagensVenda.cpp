@@ -377,11 +377,27 @@ QStringList sugestoes(db::Session &s, const QString &coluna, const QVariant &emp
                                  {empresa})
                                .toString();
     QStringList out{padrao};
+    // A company has tens of thousands of orders and a handful of distinct
+    // values: the statement walks the distinct stored values through the
+    // column's index (each one the smallest above the last), takes each one's
+    // latest creation date and order from the indexes, and only then trims and
+    // groups. Values never dated go last. The latest order is asked as a
+    // range in the order of the value's own index: asked as an equality, the
+    // server walks the whole table's key backwards for a value that only old
+    // orders have.
     const auto usados = linhas(
         s,
-        QStringLiteral("SELECT TRIM(%1) AS V FROM KOLVA_VEN.ORDEM_VENDA WHERE CODIGO_EMPRESA = :1 "
-                       "AND %1 IS NOT NULL AND TRIM(%1) IS NOT NULL AND TRIM(%1) <> '' AND TRIM(%1) <> COALESCE(:2, '') "
-                       "GROUP BY TRIM(%1) ORDER BY MAX(DATA_CRIACAO) DESC, MAX(ID_ORDEM_VENDA) DESC LIMIT 30")
+        QStringLiteral("WITH RECURSIVE VALORES(X) AS ("
+                       "SELECT MIN(%1) FROM KOLVA_VEN.ORDEM_VENDA WHERE CODIGO_EMPRESA = :1 AND %1 IS NOT NULL "
+                       "UNION ALL SELECT (SELECT MIN(O.%1) FROM KOLVA_VEN.ORDEM_VENDA O "
+                       "WHERE O.CODIGO_EMPRESA = :1 AND O.%1 > VALORES.X) FROM VALORES WHERE VALORES.X IS NOT NULL) "
+                       "SELECT TRIM(X) AS V FROM (SELECT X, "
+                       "(SELECT MAX(O.DATA_CRIACAO) FROM KOLVA_VEN.ORDEM_VENDA O WHERE O.CODIGO_EMPRESA = :1 AND O.%1 = VALORES.X) AS D, "
+                       "(SELECT O.ID_ORDEM_VENDA FROM KOLVA_VEN.ORDEM_VENDA O WHERE O.CODIGO_EMPRESA = :1 "
+                       "AND O.%1 >= VALORES.X AND O.%1 <= VALORES.X ORDER BY O.%1 DESC, O.ID_ORDEM_VENDA DESC LIMIT 1) AS I "
+                       "FROM VALORES WHERE X IS NOT NULL) USADOS "
+                       "WHERE TRIM(X) IS NOT NULL AND TRIM(X) <> '' AND TRIM(X) <> COALESCE(:2, '') "
+                       "GROUP BY TRIM(X) ORDER BY CASE WHEN MAX(D) IS NULL THEN 1 ELSE 0 END, MAX(D) DESC, MAX(I) DESC LIMIT 30")
             .arg(c),
         {empresa, padrao.trimmed()});
     for (const auto &l : usados)
