@@ -57,9 +57,13 @@ bool semAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda)
         .isNull();
 }
 
-void enfileiraSemAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda,
-                                     const std::function<void()> &enfileira)
+namespace {
+
+// Locks the order's row, then runs `enfileira` when `pode` holds, as one unit.
+bool comOrdemTravada(db::Session &s, const QVariant &idOrdemVenda, const std::function<bool()> &pode,
+                     const std::function<void()> &enfileira)
 {
+    bool enfileirou = false;
     s.atomically([&] {
         // An update that changes nothing takes the row lock on every engine.
         db::Params p;
@@ -67,9 +71,34 @@ void enfileiraSemAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVend
         s.execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET ID_ORDEM_VENDA = ID_ORDEM_VENDA "
                                  "WHERE ID_ORDEM_VENDA = :ID"),
                   p);
-        if (semAtualizacaoPendente(s, idOrdemVenda))
+        enfileirou = pode();
+        if (enfileirou)
             enfileira();
     });
+    return enfileirou;
+}
+
+} // namespace
+
+void enfileiraSemAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda,
+                                     const std::function<void()> &enfileira)
+{
+    comOrdemTravada(s, idOrdemVenda, [&] { return semAtualizacaoPendente(s, idOrdemVenda); }, enfileira);
+}
+
+bool enfileiraForaDaFila(db::Session &s, const QVariant &idOrdemVenda, const std::function<void()> &enfileira)
+{
+    return comOrdemTravada(
+        s, idOrdemVenda,
+        [&] {
+            db::Params p;
+            p.add(QStringLiteral("CHAVE")).setValue(idOrdemVenda);
+            return s.scalar(QStringLiteral("SELECT 1 FROM KOLVA_VEN.INTEGRACAO_OSGT WHERE TABELA = 'ORDEM_VENDA' "
+                                           "AND CHAVE = :CHAVE LIMIT 1"),
+                            p)
+                .isNull();
+        },
+        enfileira);
 }
 
 QString textoStatusOsgt(const QString &status)

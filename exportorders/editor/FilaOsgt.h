@@ -31,6 +31,11 @@ bool semAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda);
 void enfileiraSemAtualizacaoPendente(db::Session &s, const QVariant &idOrdemVenda,
                                      const std::function<void()> &enfileira);
 
+// Runs `enfileira` (which writes the queue row) when the order has no queue
+// row at all, in the same way: two workstations sending one order to the
+// integration at once queue one inclusion. Answers whether it ran.
+bool enfileiraForaDaFila(db::Session &s, const QVariant &idOrdemVenda, const std::function<void()> &enfileira);
+
 // Texts of the codes, as the editor shows them.
 QString textoStatusOsgt(const QString &status);   // PENDENTE, REALIZADA, ERRO
 QString textoOperacaoOsgt(const QString &tipo);   // INCLUSÃO, ATUALIZAÇÃO, REMOÇÃO

@@ -723,7 +723,9 @@ void TF_OrdemVendaExportacaoDetalhe::B_Integrar_OSGTClick()
         Q_Integracao_OSGT->paramByName(QStringLiteral("chave")).setValue(campo("ID_ORDEM_VENDA").value());
         Q_Integracao_OSGT->open();
     }
-    appendFila("I");
+    // Another workstation may have sent the order meanwhile: then its row is shown.
+    if (!enfileiraForaDaFila(sessao(), campo("ID_ORDEM_VENDA").value(), [this] { appendFila("I"); }))
+        reabre(Q_Integracao_OSGT);
     B_Integrar_OSGT->setEnabled(false);
 }
 

@@ -135,6 +135,25 @@ TEST_P(ConcurrencyTest, SavingAnOrderTogetherQueuesOneOsgtUpdate)
                     .startsWith(QStringLiteral("Gravada por ")));
 }
 
+// Six workstations press "Integrar OSGT" on order 133 of company 3, never
+// queued, at the same moment: one inclusion is queued, not one per
+// workstation, and the others see it in the queue.
+TEST_P(ConcurrencyTest, PressingIntegrateTogetherQueuesOneInclusion)
+{
+    const QString fila = QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INTEGRACAO_OSGT WHERE CHAVE = 133 "
+                                        "AND TABELA = 'ORDEM_VENDA'");
+    ASSERT_EQ(session->scalar(fila).toInt(), 0);
+    const auto saidas = runWorkers(6, {QStringLiteral("integra"), QStringLiteral("133"), inAMoment()});
+    ASSERT_FALSE(HasFailure());
+    for (const QStringList &mensagens : saidas)
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(session->scalar(fila).toInt(), 1);
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT TIPO_TRANSACAO || STATUS_INTEGRACAO FROM KOLVA_VEN.INTEGRACAO_OSGT "
+                                             "WHERE CHAVE = 133 AND TABELA = 'ORDEM_VENDA'"))
+                  .toString(),
+              QStringLiteral("IP"));
+}
+
 // Six workstations approve pending purchase order 1 at the same moment:
 // one approves it, the others are told it is approved already, and the
 // approval stays the first one's.

@@ -18,6 +18,8 @@
 // Opens the order list of company 3 and the editor on ORDER, types a new
 // description and at START_MS presses "Gravar", as a person does. Prints
 // each message the screens showed.
+//   enterprise_concurrency_worker LOCATION integra ORDER START_MS
+// The same, pressing "Integrar OSGT" instead of "Gravar", then "Sair".
 #include "enterprise/Enterprise.h"
 
 #include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
@@ -86,7 +88,7 @@ int aprova(const QString &location, qint64 start)
     return 0;
 }
 
-int grava(int argc, char *argv[])
+int grava(int argc, char *argv[], bool integra)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -113,7 +115,12 @@ int grava(int argc, char *argv[])
         editor->edtDescricao->selectAll();
         QTest::keyClicks(editor->edtDescricao, QStringLiteral("Gravada por %1").arg(QApplication::applicationPid()));
         waitUntil(start);
-        editor->B_Grava->click();
+        if (integra) {
+            editor->B_Integrar_OSGT->click();
+            editor->B_Sair->click();
+        } else {
+            editor->B_Grava->click();
+        }
         if (d.isVisible())
             editor->B_Sair->click();
     });
@@ -129,8 +136,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && QByteArray(argv[2]) == "aprova")
         return aprova(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toLongLong());
-    if (argc == 5 && QByteArray(argv[2]) == "grava")
-        return grava(argc, argv);
+    if (argc == 5 && (QByteArray(argv[2]) == "grava" || QByteArray(argv[2]) == "integra"))
+        return grava(argc, argv, QByteArray(argv[2]) == "integra");
     if (argc == 5 && QByteArray(argv[2]) == "transfere")
         return transfere(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toLongLong());
     if (argc == 5 && QByteArray(argv[2]) == "numera") {
