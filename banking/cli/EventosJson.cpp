@@ -1,5 +1,8 @@
 #include "banking/cli/EventosJson.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -36,9 +39,16 @@ constexpr std::uint64_t temMenorQue(std::uint64_t v, unsigned char n)
 
 class Analisador {
 public:
+    // Over the whole text.
     Analisador(QByteArrayView json, EventosJson &eventos)
-        : m_p(json.data()), m_inicio(json.data()), m_fim(json.data() + json.size()), m_eventos(eventos)
+        : m_p(json.data()), m_base(json.data()), m_fim(json.data() + json.size()), m_eventos(eventos)
     {
+    }
+    // Over the bytes `fonte` gives, a piece at a time.
+    Analisador(const FonteJson &fonte, EventosJson &eventos) : m_eventos(eventos), m_fonte(&fonte)
+    {
+        m_pedaco.resize(kPedaco);
+        m_p = m_base = m_fim = m_pedaco.data();
     }
 
     // True when the whole text is one value; m_erro marks the place otherwise.
@@ -48,32 +58,78 @@ public:
         if (!valor())
             return false;
         espacos();
-        if (m_p != m_fim)
+        if (!fim())
             return falha(m_p);
         return true;
     }
 
-    qsizetype posicaoErro() const { return m_erro - m_inicio; }
+    qsizetype posicaoErro() const { return m_erro; }
 
 private:
+    static constexpr size_t kPedaco = size_t(1) << 20;
+
     bool falha(const char *onde)
     {
-        m_erro = onde;
+        m_erro = m_lidos + (onde - m_base);
         return false;
+    }
+
+    // True at the end of the text; with a source, more bytes are read first.
+    bool fim() { return m_p == m_fim && !mais(); }
+
+    // With a source: at least `n` bytes from m_p on, unless the text ends before.
+    bool garantir(qsizetype n)
+    {
+        while (m_fim - m_p < n)
+            if (!mais())
+                return false;
+        return true;
+    }
+
+    // Reads more of the source after what the piece holds, moving to its
+    // start what is still needed (from the token begun at m_marca, or else
+    // from m_p: a fault is only ever found behind m_p inside a string);
+    // false when the source has no more.
+    bool mais()
+    {
+        if (!m_fonte || m_acabou)
+            return false;
+        const char *guardar = m_marca ? m_marca : m_p;
+        const qsizetype resto = m_fim - guardar;
+        const qsizetype p = m_p - guardar;
+        const qsizetype marca = m_marca ? m_marca - guardar : -1;
+        m_lidos += guardar - m_base;
+        std::memmove(m_pedaco.data(), guardar, size_t(resto));
+        if (size_t(resto) == m_pedaco.size())  // one token longer than the piece
+            m_pedaco.resize(m_pedaco.size() * 2);
+        char *const base = m_pedaco.data();
+        m_base = base;
+        m_p = base + p;
+        m_marca = marca >= 0 ? base + marca : nullptr;
+        m_fim = base + resto;
+        const qsizetype lidos = (*m_fonte)(base + resto, qsizetype(m_pedaco.size()) - resto);
+        if (lidos <= 0) {
+            m_acabou = true;
+            return false;
+        }
+        m_fim += lidos;
+        return true;
     }
 
     void espacos()
     {
-        // Indentation comes in long runs of blanks.
-        while (m_fim - m_p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, m_p, 8);
-            if (v != 0x2020202020202020ULL)
-                break;
-            m_p += 8;
-        }
-        while (m_p != m_fim && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-            ++m_p;
+        do {
+            // Indentation comes in long runs of blanks.
+            while (m_fim - m_p >= 8) {
+                std::uint64_t v;
+                std::memcpy(&v, m_p, 8);
+                if (v != 0x2020202020202020ULL)
+                    break;
+                m_p += 8;
+            }
+            while (m_p != m_fim && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+                ++m_p;
+        } while (m_p == m_fim && mais());
     }
 
     // Objects and lists nest through an explicit stack, not recursion, so a
@@ -82,7 +138,7 @@ private:
     {
         std::vector<char> abertos;  // '{' or '['
         for (;;) {
-            if (m_p == m_fim)
+            if (fim())
                 return falha(m_fim);
             switch (*m_p) {
             case '{':
@@ -168,14 +224,14 @@ private:
     // A key and its colon; the value follows.
     bool chave()
     {
-        if (m_p == m_fim || *m_p != '"')
+        if (fim() || *m_p != '"')
             return falha(m_p);
         std::string_view nome;
         if (!texto(nome))
             return false;
         m_eventos.chave(nome);
         espacos();
-        if (m_p == m_fim || *m_p != ':')
+        if (fim() || *m_p != ':')
             return falha(m_p);
         ++m_p;
         espacos();
@@ -184,7 +240,7 @@ private:
 
     bool literal(std::string_view palavra)
     {
-        if (size_t(m_fim - m_p) < palavra.size() || std::string_view(m_p, palavra.size()) != palavra)
+        if (!garantir(qsizetype(palavra.size())) || std::string_view(m_p, palavra.size()) != palavra)
             return falha(m_p);
         m_p += palavra.size();
         return true;
@@ -192,36 +248,40 @@ private:
 
     bool numero()
     {
-        const char *inicio = m_p;
+        m_marca = m_p;
+        const auto desmarcar = qScopeGuard([this] { m_marca = nullptr; });
         auto digitos = [&] {
-            const char *d = m_p;
-            while (m_p != m_fim && *m_p >= '0' && *m_p <= '9')
+            qsizetype n = 0;
+            while (!fim() && *m_p >= '0' && *m_p <= '9') {
                 ++m_p;
-            return m_p - d;
+                ++n;
+            }
+            return n;
         };
-        if (m_p != m_fim && *m_p == '-')
+        if (!fim() && *m_p == '-')
             ++m_p;
-        if (m_p == m_fim)
+        if (fim())
             return falha(m_p);
         if (*m_p == '0')
             ++m_p;
         else if (digitos() == 0)
             return falha(m_p);
         bool inteiro = true;
-        if (m_p != m_fim && *m_p == '.') {
+        if (!fim() && *m_p == '.') {
             ++m_p;
             inteiro = false;
             if (digitos() == 0)
                 return falha(m_p);
         }
-        if (m_p != m_fim && (*m_p == 'e' || *m_p == 'E')) {
+        if (!fim() && (*m_p == 'e' || *m_p == 'E')) {
             ++m_p;
             inteiro = false;
-            if (m_p != m_fim && (*m_p == '+' || *m_p == '-'))
+            if (!fim() && (*m_p == '+' || *m_p == '-'))
                 ++m_p;
             if (digitos() == 0)
                 return falha(m_p);
         }
+        const char *inicio = m_marca;
         const std::string_view bruto(inicio, size_t(m_p - inicio));
         if (inteiro) {
             std::int64_t n = 0;
@@ -250,7 +310,7 @@ private:
 
     bool quatroHex(unsigned &u)
     {
-        if (m_fim - m_p < 4)
+        if (!garantir(4))
             return falha(m_fim);
         u = 0;
         for (int i = 0; i < 4; ++i) {
@@ -286,27 +346,30 @@ private:
     bool texto(std::string_view &saida)
     {
         ++m_p;  // the opening quote
-        const char *inicio = m_p;
-        // Eight bytes at a time while none of them ends the plain run.
-        while (m_fim - m_p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, m_p, 8);
-            if (temByte(v, '"') | temByte(v, '\\') | temMenorQue(v, 0x20))
-                break;
-            m_p += 8;
-        }
-        while (m_p != m_fim && kSimples[static_cast<unsigned char>(*m_p)])
-            ++m_p;
+        m_marca = m_p;
+        const auto desmarcar = qScopeGuard([this] { m_marca = nullptr; });
+        do {
+            // Eight bytes at a time while none of them ends the plain run.
+            while (m_fim - m_p >= 8) {
+                std::uint64_t v;
+                std::memcpy(&v, m_p, 8);
+                if (temByte(v, '"') | temByte(v, '\\') | temMenorQue(v, 0x20))
+                    break;
+                m_p += 8;
+            }
+            while (m_p != m_fim && kSimples[static_cast<unsigned char>(*m_p)])
+                ++m_p;
+        } while (m_p == m_fim && mais());
         if (m_p == m_fim)
             return falha(m_fim);
         if (*m_p == '"') {
-            saida = std::string_view(inicio, size_t(m_p - inicio));
+            saida = std::string_view(m_marca, size_t(m_p - m_marca));
             ++m_p;
             return true;
         }
-        m_escapado.assign(inicio, size_t(m_p - inicio));
+        m_escapado.assign(m_marca, size_t(m_p - m_marca));
         for (;;) {
-            if (m_p == m_fim)
+            if (fim())
                 return falha(m_fim);
             const char c = *m_p;
             if (c == '"') {
@@ -321,7 +384,8 @@ private:
                 ++m_p;
                 continue;
             }
-            if (++m_p == m_fim)
+            ++m_p;
+            if (fim())
                 return falha(m_fim);
             const char e = *m_p++;
             switch (e) {
@@ -340,7 +404,7 @@ private:
                 if (u >= 0xD800 && u <= 0xDBFF) {
                     // A high surrogate needs its low half right after it.
                     unsigned baixo = 0;
-                    if (m_fim - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                    if (!garantir(2) || m_p[0] != '\\' || m_p[1] != 'u')
                         return falha(m_p);
                     m_p += 2;
                     if (!quatroHex(baixo))
@@ -359,12 +423,17 @@ private:
         }
     }
 
-    const char *m_p;
-    const char *m_inicio;
-    const char *m_fim;
-    const char *m_erro = nullptr;
+    const char *m_p = nullptr;
+    const char *m_base = nullptr;   // the start of the text, or of the piece held
+    const char *m_fim = nullptr;
+    const char *m_marca = nullptr;  // the start of the token being read, kept in the piece
+    qsizetype m_lidos = 0;          // bytes of the source before m_base
+    qsizetype m_erro = -1;
     EventosJson &m_eventos;
     std::string m_escapado;
+    const FonteJson *m_fonte = nullptr;
+    std::vector<char> m_pedaco;
+    bool m_acabou = false;
 };
 
 } // namespace
@@ -372,6 +441,12 @@ private:
 qsizetype lerJson(QByteArrayView json, EventosJson &eventos)
 {
     Analisador a(json, eventos);
+    return a.ler() ? -1 : a.posicaoErro();
+}
+
+qsizetype lerJson(const FonteJson &fonte, EventosJson &eventos)
+{
+    Analisador a(fonte, eventos);
     return a.ler() ? -1 : a.posicaoErro();
 }
 

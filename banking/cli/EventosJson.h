@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace kolva::banking::cli {
@@ -31,5 +32,15 @@ public:
 // of the byte where it stops being JSON (the text's size when it ends too
 // early). Exceptions of the handler pass through.
 qsizetype lerJson(QByteArrayView json, EventosJson &eventos);
+
+// Puts up to `tamanho` bytes of a text at `destino`; how many, 0 at its end.
+// What it raises passes through the reading.
+using FonteJson = std::function<qsizetype(char *destino, qsizetype tamanho)>;
+
+// The same over a text read a piece at a time (about a megabyte held, more
+// only for a single string or number longer than that): views handed to the
+// handler are valid during the call only. The offset is from the start of
+// the whole text.
+qsizetype lerJson(const FonteJson &fonte, EventosJson &eventos);
 
 } // namespace kolva::banking::cli

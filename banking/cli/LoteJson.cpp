@@ -2,6 +2,9 @@
 
 #include "banking/cli/EventosJson.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -718,18 +721,50 @@ private:
 };
 
 // The line of the byte at `posicao` and the text of that line up to it, at
-// most 20 characters, ending with the byte where the text stops being JSON.
-QString localMalformado(QByteArrayView json, size_t posicao)
+// most 20 characters, ending with the byte where the text stops being JSON;
+// the text read from `fonte` from its start.
+QString localMalformado(const FonteJson &fonte, qsizetype posicao)
 {
-    const qsizetype ate = qsizetype(std::min(posicao, size_t(json.size())));
-    const int linha = int(json.first(ate).count('\n')) + 1;
-    if (ate >= json.size())
+    int linha = 1;
+    std::string antes;  // the bytes of the line before the fault, at most 19
+    std::optional<char> faltoso;
+    std::vector<char> pedaco(size_t(1) << 16);
+    qsizetype lidos = 0;
+    while (!faltoso) {
+        const qsizetype n = fonte(pedaco.data(), qsizetype(pedaco.size()));
+        if (n <= 0)
+            break;
+        const qsizetype ate = std::min(n, posicao - lidos);
+        for (qsizetype i = 0; i < ate; ++i) {
+            if (pedaco[size_t(i)] == '\n') {
+                ++linha;
+                antes.clear();
+            } else {
+                if (antes.size() == 19)
+                    antes.erase(0, 1);
+                antes += pedaco[size_t(i)];
+            }
+        }
+        if (ate < n)
+            faltoso = pedaco[size_t(ate)];
+        lidos += n;
+    }
+    if (!faltoso)
         return QStringLiteral("linha %1: JSON malformado: o texto termina antes de fechar o lote").arg(linha);
-    qsizetype inicio = ate;
-    while (inicio > 0 && inicio > ate - 19 && json[inicio - 1] != '\n')
-        --inicio;
-    const QString trecho = QString::fromUtf8(json.sliced(inicio, ate + 1 - inicio)).trimmed();
+    const QString trecho = QString::fromUtf8(antes + *faltoso).trimmed();
     return QStringLiteral("linha %1: JSON malformado perto de \"%2\"").arg(linha).arg(trecho);
+}
+
+// The text in memory as a source.
+FonteJson deMemoria(QByteArrayView json)
+{
+    return [json, lidos = qsizetype(0)](char *destino, qsizetype tamanho) mutable {
+        const qsizetype n = std::min(tamanho, json.size() - lidos);
+        if (n > 0)
+            std::memcpy(destino, json.data() + lidos, size_t(n));
+        lidos += n;
+        return n;
+    };
 }
 
 } // namespace
@@ -738,7 +773,14 @@ void lerLoteJson(QByteArrayView json, TslCobranca &cobranca, const TituloLido &a
 {
     Leitor leitor(cobranca, aoTitulo);
     if (const qsizetype falha = lerJson(json, leitor); falha >= 0)
-        throw ErroJson(localMalformado(json, size_t(falha)));
+        throw ErroJson(localMalformado(deMemoria(json), falha));
+}
+
+void lerLoteJson(const std::function<FonteJson()> &abrir, TslCobranca &cobranca, const TituloLido &aoTitulo)
+{
+    Leitor leitor(cobranca, aoTitulo);
+    if (const qsizetype falha = lerJson(abrir(), leitor); falha >= 0)
+        throw ErroJson(localMalformado(abrir(), falha));
 }
 
 void lerLoteJson(const QByteArray &json, TslCobranca &cobranca)

@@ -5,6 +5,7 @@
 // dates as ISO text ("2024-01-15" or "2024-01-15T10:20:30"), money as a
 // decimal text ("123.45") or a number.
 #include "banking/batch/Cobranca.h"
+#include "banking/cli/EventosJson.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -33,6 +34,11 @@ using TituloLido = std::function<void(std::unique_ptr<TslTitulo>, int)>;
 // `aoTitulo`, one at a time; raises ErroJson (the line of malformed JSON, or
 // the path of the property that is wrong).
 void lerLoteJson(QByteArrayView json, TslCobranca &cobranca, const TituloLido &aoTitulo);
+
+// The same over a text read a piece at a time: `abrir` gives a source of the
+// whole text from its start, once for the reading and once more to name the
+// place of malformed JSON.
+void lerLoteJson(const std::function<FonteJson()> &abrir, TslCobranca &cobranca, const TituloLido &aoTitulo);
 
 // Fills `cobranca` from the JSON text, every slip in its list; raises ErroJson.
 void lerLoteJson(const QByteArray &json, TslCobranca &cobranca);

@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <optional>
@@ -113,15 +112,68 @@ void imprimirRelatorio(const TslCobranca &c, QTextStream &out)
     imprimirLinhas(c.GerarRelatorio(), out);
 }
 
+// The JSON batch file, read again from its start at every reading. A regular
+// file is read a piece at a time, so that what is held does not grow with the
+// batch; anything else (a pipe) can be read only once and is kept in memory.
+// Raises ErroJson when the file cannot be read.
+class ArquivoDoLote {
+public:
+    explicit ArquivoDoLote(const QString &caminho) : m_arquivo(caminho)
+    {
+        if (!m_arquivo.open(QIODevice::ReadOnly))
+            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
+        if (!m_arquivo.isSequential() && m_arquivo.size() > kMaximoLote)
+            throw ErroJson(rtl::tooLargeMessage(caminho, kMaximoLote));
+        if (m_arquivo.isSequential()) {
+            m_arquivo.close();
+            try {
+                m_dados = rtl::readInputFile(caminho, kMaximoLote);
+            } catch (const rtl::InputFileError &e) {
+                throw ErroJson(e.message());
+            }
+        }
+    }
+    ArquivoDoLote(const ArquivoDoLote &) = delete;
+    ArquivoDoLote &operator=(const ArquivoDoLote &) = delete;
+
+    // lerLoteJson over the whole file.
+    void ler(TslCobranca &cobranca, const TituloLido &aoTitulo)
+    {
+        if (!m_arquivo.isOpen()) {
+            lerLoteJson(QByteArrayView(m_dados), cobranca, aoTitulo);
+            return;
+        }
+        lerLoteJson([this] { return fonte(); }, cobranca, aoTitulo);
+    }
+
+private:
+    FonteJson fonte()
+    {
+        if (!m_arquivo.seek(0))
+            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
+        return [this](char *destino, qsizetype tamanho) {
+            const qint64 n = m_arquivo.read(destino, tamanho);
+            if (n < 0)
+                throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
+            return qsizetype(n);
+        };
+    }
+
+    // A million slips take some 600 MB of JSON: a larger file is not a batch.
+    static constexpr qint64 kMaximoLote = qint64(1) << 30;
+    QFile m_arquivo;
+    QByteArray m_dados;
+};
+
 // The report of a batch whose slips were not kept: its header, then the
 // slips read again from the JSON, each printed as it is read and dropped.
-void imprimirRelatorioRelendo(const TslCobranca &c, QByteArrayView json, QTextStream &out)
+void imprimirRelatorioRelendo(const TslCobranca &c, ArquivoDoLote &arquivo, QTextStream &out)
 {
     QStringList r;
     c.RelatorioCabecalho(r);
     imprimirLinhas(r, out);
     TslCobranca copia;
-    lerLoteJson(json, copia, [&](std::unique_ptr<TslTitulo> t, int) {
+    arquivo.ler(copia, [&](std::unique_ptr<TslTitulo> t, int) {
         r.clear();
         TslCobranca::RelatorioTitulo(*t, r);
         imprimirLinhas(r, out);
@@ -194,58 +246,6 @@ int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
     err.flush();
     return 1;
 }
-
-// The bytes of the JSON batch file. A regular file is mapped with its pages
-// mapped in advance (one call instead of a page fault every few kilobytes);
-// anything else (a pipe) is read into memory. Raises ErroJson when the file
-// cannot be read.
-class BytesDoLote {
-public:
-    explicit BytesDoLote(const QString &caminho)
-    {
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(arquivo.errorString()));
-        const qint64 tamanho = arquivo.size();
-        if (!arquivo.isSequential() && tamanho > kMaximoLote)
-            throw ErroJson(rtl::tooLargeMessage(caminho, kMaximoLote));
-        if (tamanho > 0 && !arquivo.isSequential()) {
-            void *mapa =
-                mmap(nullptr, size_t(tamanho), PROT_READ, MAP_PRIVATE | MAP_POPULATE, arquivo.handle(), 0);
-            if (mapa != MAP_FAILED) {
-                m_mapa = mapa;
-                m_tamanho = size_t(tamanho);
-                return;
-            }
-        }
-        arquivo.close();
-        try {
-            m_dados = rtl::readInputFile(caminho, kMaximoLote);
-        } catch (const rtl::InputFileError &e) {
-            throw ErroJson(e.message());
-        }
-    }
-    ~BytesDoLote()
-    {
-        if (m_mapa)
-            munmap(m_mapa, m_tamanho);
-    }
-    BytesDoLote(const BytesDoLote &) = delete;
-    BytesDoLote &operator=(const BytesDoLote &) = delete;
-
-    QByteArrayView bytes() const
-    {
-        return m_mapa ? QByteArrayView(static_cast<const char *>(m_mapa), qsizetype(m_tamanho))
-                      : QByteArrayView(m_dados);
-    }
-
-private:
-    // A million slips take some 600 MB of JSON: a larger file is not a batch.
-    static constexpr qint64 kMaximoLote = qint64(1) << 30;
-    void *m_mapa = nullptr;
-    size_t m_tamanho = 0;
-    QByteArray m_dados;
-};
 
 bool soDigitos(const QString &s)
 {
@@ -512,7 +512,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     // then the return, then the layout, then the report).
     TslCobranca lote;
     TextoAdiado codigos;
-    std::optional<BytesDoLote> bytesDoLote;
+    std::optional<ArquivoDoLote> arquivoDoLote;
     bool semGuardar = false;           // slips not kept: the remittance and the report read them again
     std::optional<QString> erroRelatorio;  // the report's refusal, found in the first reading
     std::unique_ptr<TslTitulo> primeiro;
@@ -534,7 +534,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         const auto ler = [&](RemessaNaLeitura *remessa) {
             if (pdfNaLeitura)
                 pdf.emplace(o.pdf);
-            lerLoteJson(bytesDoLote->bytes(), lote, [&](std::unique_ptr<TslTitulo> t, int i) {
+            arquivoDoLote->ler(lote, [&](std::unique_ptr<TslTitulo> t, int i) {
                 const QString linhas = linhasDoTitulo(*t, i);
                 if (!guardar) {
                     // No PIX address: the step only says that no charge is made.
@@ -567,7 +567,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             });
         };
         try {
-            bytesDoLote.emplace(o.lote);
+            arquivoDoLote.emplace(o.lote);
             bool lido = false;
             if (semGuardar && !o.remessa.isEmpty() && o.retorno.isEmpty()) {
                 // The file is written during this reading when it can be; it
@@ -594,7 +594,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             if (!lido)
                 ler(nullptr);
             if (!semGuardar)
-                bytesDoLote.reset();
+                arquivoDoLote.reset();
             out << textoPix;
             out.flush();
             // The PIX charges before any output, so that the slip forms carry
@@ -637,8 +637,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         // that `lote` keeps the layout chosen on the command line.
         const PercorrerTitulos lerDeNovo = [&](const std::function<void(std::unique_ptr<TslTitulo>)> &entregar) {
             TslCobranca copia;
-            lerLoteJson(bytesDoLote->bytes(), copia,
-                        [&](std::unique_ptr<TslTitulo> t, int) { entregar(std::move(t)); });
+            arquivoDoLote->ler(copia, [&](std::unique_ptr<TslTitulo> t, int) { entregar(std::move(t)); });
         };
         if (erroRemessa)
             return recusa(err, o.lote, *erroRemessa);
@@ -679,7 +678,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             if (erroRelatorio)
                 throw ErroCobranca(*erroRelatorio);
             if (semGuardar)
-                imprimirRelatorioRelendo(lote, bytesDoLote->bytes(), out);
+                imprimirRelatorioRelendo(lote, *arquivoDoLote, out);
             else
                 imprimirRelatorio(lote, out);
         }

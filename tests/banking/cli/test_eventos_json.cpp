@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace kolva::banking::cli;
@@ -32,6 +33,21 @@ public:
     void fimLista() override { trilha += "] "; }
 };
 
+// The text handed over `pedaco` bytes at a time.
+FonteJson emPedacos(std::string_view texto, qsizetype pedaco)
+{
+    return [texto, pedaco, lidos = size_t(0)](char *destino, qsizetype tamanho) mutable {
+        const size_t n = std::min({size_t(pedaco), size_t(tamanho), texto.size() - lidos});
+        texto.copy(destino, n, lidos);
+        lidos += n;
+        return qsizetype(n);
+    };
+}
+
+// Sizes of the pieces a streamed text comes in: single bytes put every
+// token across pieces.
+constexpr qsizetype kPedacos[] = {1, 2, 3, 5, 8, 4096};
+
 } // namespace
 
 TEST(EventosJson, WellFormedTextGivesEveryValueInOrder)
@@ -54,6 +70,12 @@ TEST(EventosJson, WellFormedTextGivesEveryValueInOrder)
         Gravador g;
         EXPECT_EQ(lerJson(QByteArrayView(c.json), g), -1);
         EXPECT_EQ(g.trilha, c.trilha);
+        for (qsizetype pedaco : kPedacos) {
+            SCOPED_TRACE(pedaco);
+            Gravador s;
+            EXPECT_EQ(lerJson(emPedacos(c.json, pedaco), s), -1);
+            EXPECT_EQ(s.trilha, c.trilha);
+        }
     }
 }
 
@@ -74,5 +96,51 @@ TEST(EventosJson, TextThatIsNotJsonStopsAtTheFaultyByte)
         SCOPED_TRACE(c.json);
         Gravador g;
         EXPECT_EQ(lerJson(QByteArrayView(c.json), g), c.posicao);
+        for (qsizetype pedaco : kPedacos) {
+            SCOPED_TRACE(pedaco);
+            Gravador s;
+            EXPECT_EQ(lerJson(emPedacos(c.json, pedaco), s), c.posicao);
+            EXPECT_EQ(s.trilha, g.trilha);  // the same values before the fault
+        }
     }
+}
+
+TEST(EventosJson, TokensLongerThanThePieceHeldComeWhole)
+{
+    // Strings and a number of megabytes, plain and with escapes, and a fault
+    // right after them: the same values and the same place as the whole text.
+    const std::string plano(2'500'000, 'a');
+    std::string escapado;
+    for (int i = 0; i < 300'000; ++i)
+        escapado += "abc\\n\\u00e9";
+    const std::string numero = "1" + std::string(3000, '0');
+    const std::string casos[] = {
+        "[\"" + plano + "\", \"" + escapado + "\", " + numero + "]",
+        "{\"" + plano + "\": [\"" + escapado + "\"], \"x\": " + numero + " 1}",
+    };
+    for (const std::string &json : casos) {
+        Gravador g;
+        const qsizetype esperado = lerJson(QByteArrayView(json.data(), qsizetype(json.size())), g);
+        for (qsizetype pedaco : {qsizetype(7), qsizetype(65536), qsizetype(1) << 22}) {
+            SCOPED_TRACE(pedaco);
+            Gravador s;
+            EXPECT_EQ(lerJson(emPedacos(json, pedaco), s), esperado);
+            EXPECT_EQ(s.trilha, g.trilha);
+        }
+    }
+}
+
+TEST(EventosJson, ASourceThatFailsStopsTheReading)
+{
+    struct Falha {};
+    int chamadas = 0;
+    const FonteJson fonte = [&](char *destino, qsizetype) -> qsizetype {
+        if (++chamadas > 1)
+            throw Falha{};
+        destino[0] = '[';
+        return 1;
+    };
+    Gravador g;
+    EXPECT_THROW(lerJson(fonte, g), Falha);
+    EXPECT_EQ(g.trilha, "[ ");
 }

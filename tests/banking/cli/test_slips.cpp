@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kolva::banking;
 using namespace kolva::banking::teste;
 
@@ -545,6 +547,88 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
         EXPECT_EQ(e.saida, QString());
         EXPECT_FALSE(QFile::exists(saida));
         EXPECT_FALSE(pasta.arquivos().join(QLatin1Char(' ')).contains(QStringLiteral("saida")));
+    }
+}
+
+// A batch of `n` slips of bank 341, each with its own number, one per line
+// of the slip's text: some 3.5 MB for 4,000 slips, more than the reading
+// holds at a time.
+QByteArray loteGrande(int n, const std::function<QByteArray(int, QByteArray)> &mudar = {})
+{
+    QByteArray titulos;
+    for (int i = 0; i < n; ++i) {
+        QByteArray t = QByteArray(kTitulo341).replace("FAT-001", "FAT-" + QByteArray::number(i));
+        if (mudar)
+            t = mudar(i, t);
+        titulos += (i > 0 ? ",\n    " : "") + t;
+    }
+    return lote(titulos);
+}
+
+TEST(SlipsVerb, ABatchLargerThanWhatTheReadingHoldsGivesEverySlipAndTheSameRefusals)
+{
+    constexpr int n = 4000;
+    Pasta pasta;
+
+    // Whole: every slip, in the remittance and in the report read again; a
+    // name of 3 MB (one text longer than the piece held) comes whole too.
+    const QByteArray grande = loteGrande(n, [](int i, QByteArray t) {
+        return i == 2 ? t.replace("José da Silva", QByteArray(3'000'000, 'J')) : t;
+    });
+    ASSERT_GT(grande.size(), 6'000'000);
+    const QString arquivo = pasta.gravar("grande.json", grande);
+    const QString saida = pasta.caminho("saida.rem");
+    Execucao e = rodar({QStringLiteral("--batch"), arquivo, QStringLiteral("--remessa"), saida, QStringLiteral("--report")});
+    ASSERT_EQ(e.status, 0) << e.erro.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Remessa gravada: %1 (CNAB400, %2 títulos)").arg(saida).arg(n)));
+    const QList<QByteArray> linhas = pasta.ler("saida.rem").split('\n');
+    ASSERT_EQ(linhas.size(), n + 3);  // header, slips, trailer and the empty text after the last line end
+    for (int i : {0, 1, 2, 1234, n - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(linhas[i + 1].mid(37, 25).trimmed(), "FAT-" + QByteArray::number(i));
+        EXPECT_TRUE(e.saida.contains(QStringLiteral("FAT-%1").arg(i)));
+    }
+    EXPECT_EQ(linhas[3].mid(234, 30), QByteArray(30, 'J'));
+    QFile::remove(saida);
+
+    // Faults far into the file: the same messages as for a small batch.
+    const auto linhaDe = [](const QByteArray &json, const QByteArray &trecho) {
+        return json.left(json.indexOf(trecho)).count('\n') + 1;
+    };
+    struct Caso {
+        const char *nome;
+        QByteArray json;
+        QString mensagem;
+    };
+    const QByteArray malformado = loteGrande(n, [](int i, QByteArray t) {
+        return i == n - 2 ? t.replace(R"("TipoOcorrencia": "toRemessaRegistrar",)", R"("TipoOcorrencia": ],)") : t;
+    });
+    const QByteArray inteiro = loteGrande(n);
+    const Caso casos[] = {
+        {"malformed JSON in the last slip but one", malformado,
+         QStringLiteral("linha %1: JSON malformado perto de \"\"TipoOcorrencia\": ]\"")
+             .arg(linhaDe(malformado, R"("TipoOcorrencia": ])"))},
+        {"cut short", inteiro.left(inteiro.size() - 5),
+         QStringLiteral("linha %1: JSON malformado: o texto termina antes de fechar o lote")
+             .arg(inteiro.left(inteiro.size() - 5).count('\n') + 1)},
+        {"something after the batch", inteiro + "\n{}",
+         QStringLiteral("linha %1: JSON malformado perto de \"{\"").arg(inteiro.count('\n') + 2)},
+        {"unknown property in the last slip",
+         loteGrande(n, [](int i, QByteArray t) { return i == n - 1 ? t.replace("NossoNumero", "NossoNumro") : t; }),
+         QStringLiteral("Titulos[%1].NossoNumro: propriedade desconhecida").arg(n - 1)},
+        {"bad amount in the last slip",
+         loteGrande(n, [](int i, QByteArray t) { return i == n - 1 ? t.replace(R"("123.45")", R"("12,50")") : t; }),
+         QStringLiteral("Titulos[%1].ValorDocumento: '12,50' não é um valor (use 123.45)").arg(n - 1)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_GT(c.json.size(), 3'000'000);
+        const QString ruim = pasta.gravar("ruim.json", c.json);
+        e = rodar({QStringLiteral("--batch"), ruim, QStringLiteral("--remessa"), saida, QStringLiteral("--report")});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.erro, QStringLiteral("slips: ") + ruim + QStringLiteral(": ") + c.mensagem + QLatin1Char('\n'));
+        EXPECT_EQ(e.saida, QString());
+        EXPECT_FALSE(QFile::exists(saida));
     }
 }
 
