@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,6 +29,15 @@ bool isMemo(QWidget *w, QWidget *form)
         if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
             return true;
     }
+    return false;
+}
+
+// Whether `w` is (inside) the open editor of a cell of an item view.
+bool inCellEditor(QWidget *w, QWidget *form)
+{
+    for (QWidget *p = w; p && p != form; p = p->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(p))
+            return w != view && view->viewport() != w && view->viewport()->isAncestorOf(w);
     return false;
 }
 
@@ -116,6 +126,12 @@ bool KeyNavigator::handleKey(QWidget *receiver, QKeyEvent *event)
     QWidget *focused = receiver == m_form ? m_form->focusWidget() : receiver;
     if (focused == m_form)
         focused = nullptr;
+
+    // Esc in a cell being typed abandons the cell's typing (the grid's
+    // editor takes it), as the grids tell a person to do; it does not close
+    // the form.
+    if (event->key() == Qt::Key_Escape && inCellEditor(focused, m_form))
+        return false;
 
     // Menu-item shortcuts come first, as menu keys do.
     const QKeySequence pressed = sequenceOf(event);

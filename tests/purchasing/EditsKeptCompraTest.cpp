@@ -6,6 +6,7 @@
 
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LevelGrid.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
 #include "tests/support/BoundControls.h"
@@ -296,7 +297,12 @@ TEST_F(EditsKeptCompra, EveryEditableGridColumnOfThePurchaseEditorKeepsWhatIsTyp
         "cxGridItens.CODIGO_MATERIAL", "cxGridItens.DESCRICAO_MATERIAL", "cxGridItens.MARCA", "cxGridItens.QUANTIDADE",
         "cxGridItens.CODIGO_UNIDADE_MEDIDA", "cxGridItens.VALOR_UNITARIO", "cxGridItens.PERCENTUAL_IPI",
         "cxGridItens.VALOR_ICMS_ST", "cxGridItens.TOTAL_ITEM"};
-    EXPECT_EQ(colunas.join(u' ').toStdString(), naoDigitaveis.join(u' ').toStdString());
+    // The receiving divergences and their history are shown only.
+    QStringList ocorrencias;
+    for (ui::LevelGrid *g : {editor->cxGridOcorrencias, editor->cxGridHistorico})
+        for (const ui::GridColumn &c : g->level(0).columns)
+            ocorrencias << g->objectName() + QStringLiteral(".0.") + c.fieldName;
+    EXPECT_EQ(colunas.join(u' ').toStdString(), (naoDigitaveis + ocorrencias).join(u' ').toStdString());
 }
 
 // The same over the item dialog (order 1's one item) and the cost-line

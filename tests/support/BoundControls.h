@@ -12,6 +12,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DataFieldLink.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/LevelGrid.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "tests/support/GridDriver.h"
 #include "tests/support/Keyboard.h"
@@ -267,23 +268,17 @@ inline QString storedText(const BoundColumn &c, int row)
     return f ? storedText(*f) : QStringLiteral("<no field>");
 }
 
-// A value the field does not hold yet, typed (or ticked, or picked) in the
-// cell of `row` as a person does (click, F2, keys, Enter): the row stays in
-// edit. `keys` overrides the typed text (with `expected` the stored value).
-// `taken` tells whether the cell took it.
-inline Typed typeNewValue(const BoundColumn &c, int row, bool &taken, const QString &keys = QString(),
-                          const QString &expected = QString())
+// A value the field of `d` does not hold yet, typed (or ticked, or picked)
+// in the cell `at` as a person does (click, F2, keys, Enter): the row stays
+// in edit. `keys` overrides the typed text (with `expected` the stored
+// value it gives). `taken` tells whether the cell took it.
+inline Typed typeNewValueAt(GridDriver &g, const QModelIndex &at, const ui::GridColumn &def, db::DataSet *d, bool &taken,
+                            const QString &keys = QString(), const QString &expected = QString())
 {
-    GridDriver g(*c.grid);
-    ui::DataSetModel &m = *c.grid->dataModel();
-    const ui::GridColumn &def = c.definition();
-    const QModelIndex at = m.index(row, c.column);
-    db::DataSet *d = m.dataSource()->dataSet();
     auto agora = [&] {
         const db::Field *f = d ? d->findField(def.fieldName) : nullptr;
         return f ? storedText(*f) : QString();
     };
-    m.moveTo(row);
     const QString antes = agora();
     if (def.checkBox) {
         g.tick(at);
@@ -324,6 +319,82 @@ inline Typed typeNewValue(const BoundColumn &c, int row, bool &taken, const QStr
     }
     taken = g.type(at, t.keys);
     return t;
+}
+
+// The same in the cell of `row` of a column of a data grid (`row` is made
+// the dataset's current record).
+inline Typed typeNewValue(const BoundColumn &c, int row, bool &taken, const QString &keys = QString(),
+                          const QString &expected = QString())
+{
+    GridDriver g(*c.grid);
+    ui::DataSetModel &m = *c.grid->dataModel();
+    m.moveTo(row);
+    return typeNewValueAt(g, m.index(row, c.column), c.definition(), m.dataSource()->dataSet(), taken, keys, expected);
+}
+
+// ---- level grid columns
+
+// A column of one level of a level grid of a form, bound to a field.
+struct LevelColumn {
+    ui::LevelGrid *grid = nullptr;
+    int level = 0;
+    ui::GridColumn definition;
+    QString name() const { return grid->objectName() + u'.' + QString::number(level) + u'.' + definition.fieldName; }
+    db::DataSet *dataSet() const { return grid->level(level).source->dataSet(); }
+};
+
+// Every column with a field of every level of every level grid of `form`.
+inline std::vector<LevelColumn> levelColumns(QWidget &form)
+{
+    std::vector<LevelColumn> columns;
+    for (ui::LevelGrid *g : form.findChildren<ui::LevelGrid *>())
+        for (int l = 0; l < g->levelCount(); ++l)
+            if (g->level(l).source)
+                for (const ui::GridColumn &c : g->level(l).columns)
+                    if (!c.fieldName.isEmpty())
+                        columns.push_back({g, l, c});
+    return columns;
+}
+
+// The record of a level of a level grid to type into, by the keys of its
+// masters and its own, from the top level down ({invoice, container}).
+using LevelRecords = std::map<int, QVariantList>;
+
+// Brings the grid into view (its tabs clicked) and the cell of the column
+// in the record that `records` names at its level; invalid when a person
+// cannot type into it (the record absent, the column hidden or read-only,
+// a cell only its button fills).
+inline QModelIndex showCell(const LevelColumn &c, const LevelRecords &records)
+{
+    const auto path = records.find(c.level);
+    if (path == records.end() || path->second.size() != c.level + 1 || !showControl(c.grid) || c.definition.buttonOnly)
+        return {};
+    GridDriver g(*c.grid);
+    // The master of a record of the third level is clicked first: what its
+    // lines allow follows the focused master.
+    if (c.level == 2) {
+        const QModelIndex m = g.row(1, path->second.at(1));
+        if (!m.isValid())
+            return {};
+        g.click(m);
+    }
+    const QModelIndex at = g.row(c.level, path->second.last(), c.definition.fieldName);
+    ui::LevelGridModel &m = *c.grid->model();
+    if (!at.isValid() || m.viewColumnOf(c.level, c.definition.fieldName) < 0 || c.grid->view()->isColumnHidden(at.column()))
+        return {};
+    const bool marca = c.definition.checkBox && (m.flags(at) & Qt::ItemIsUserCheckable);
+    return marca || (m.flags(at) & Qt::ItemIsEditable) ? at : QModelIndex();
+}
+
+// The field of the column in the record `key` of its level, as storedText
+// gives it.
+inline QString storedText(const LevelColumn &c, const QVariant &key)
+{
+    db::DataSet *d = c.dataSet();
+    if (!d || !d->locate(c.grid->level(c.level).keyField, key))
+        return QStringLiteral("<no record>");
+    const db::Field *f = d->findField(c.definition.fieldName);
+    return f ? storedText(*f) : QStringLiteral("<no field>");
 }
 
 // ---- every control and column of a screen, one at a time
@@ -467,6 +538,53 @@ inline void typeEveryColumn(QWidget &form, ui::ScriptedInteraction &script, cons
     }
 }
 
+// The same for every column of the form's level grids, typed in the
+// record of its level that `records` names (a level not named is left
+// out), the screen left saving it without leaving the row.
+inline void typeEveryLevelColumn(QWidget &form, ui::ScriptedInteraction &script, const OpenScreen &open,
+                                 const OwnValues &own, const LevelRecords &records, QStringList &done)
+{
+    for (const LevelColumn &c : levelColumns(form)) {
+        const QString name = c.name();
+        const auto path = records.find(c.level);
+        if (c.grid->window() != &form || done.contains(name) || path == records.end())
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        script.clear();
+        Typed t;
+        bool typed = false, taken = false;
+        const auto mine = own.find(name);
+        open([&] {
+            if (mine != own.end() && mine->second.before) {
+                if (!showControl(c.grid))
+                    return;
+                mine->second.before();
+            }
+            const QModelIndex at = showCell(c, records);
+            if (!at.isValid())
+                return;
+            typed = true;
+            GridDriver g(*c.grid);
+            t = mine == own.end() ? typeNewValueAt(g, at, c.definition, c.dataSet(), taken)
+                                  : typeNewValueAt(g, at, c.definition, c.dataSet(), taken, mine->second.keys,
+                                                   mine->second.expected);
+        }, true);
+        if (!typed)
+            continue;
+        done << name;
+        const QString messages = messagesOf(script);
+        EXPECT_TRUE(taken) << name.toStdString() << " refused " << t.keys.toStdString() << " | " << messages.toStdString();
+        script.clear();
+        QString read;
+        open([&] {
+            showControl(c.grid);
+            read = storedText(c, path->second.last());
+        }, false);
+        EXPECT_EQ(read.toStdString(), t.expected.toStdString())
+            << name.toStdString() << " typed " << t.keys.toStdString() << " | " << messages.toStdString();
+    }
+}
+
 // The object names of the controls of `form` bound to a field, and the
 // names of its grid columns, that are not in `done` (of a form that
 // exists only while it shows: `untyped(*form(), done)` inside an opening).
@@ -477,6 +595,9 @@ inline QStringList untyped(QWidget &form, const QStringList &done)
         if (c.widget->window() == &form && !done.contains(c.name()))
             left << c.widget->objectName();
     for (const BoundColumn &c : boundColumns(form))
+        if (c.grid->window() == &form && !done.contains(c.name()))
+            left << c.name();
+    for (const LevelColumn &c : levelColumns(form))
         if (c.grid->window() == &form && !done.contains(c.name()))
             left << c.name();
     return left;

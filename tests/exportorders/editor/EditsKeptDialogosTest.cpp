@@ -17,6 +17,7 @@
 #include "exportorders/items/TextosPadrao.h"
 #include "exportorders/list/TF_CopiaMove_OrdemVenda.h"
 
+#include <QComboBox>
 #include <QSpinBox>
 
 namespace {
@@ -314,4 +315,97 @@ TEST_F(EditsKeptDialogos, AMoveRefusedByTheContainersRulesLeavesTheContainerAsIt
     });
     EXPECT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
     EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList());
+}
+
+// Every column of the containers on the tab "Invoices" (the order editor's
+// level grid) that a person can type into, typed in container 901 of order
+// 128 and saved by "Grava" without leaving the row, reads back what was
+// typed. The stuffing type is typed last: "Local" locks the warehouse's
+// columns.
+TEST_F(EditsKeptDialogos, EveryEditableContainerColumnOfTheInvoicesTabKeepsWhatIsTyped)
+{
+    // Container 901 of the second invoice: exchange data complete, stuffed
+    // at warehouse 1 with lines (so its remittance note is not typed).
+    const test::LevelRecords container901 = {{1, {901, 901}}};
+    // Another warehouse and the one carrier whose entity is active.
+    const test::OwnValues proprios = {
+        {QStringLiteral("cxGrid1.1.ID_ARMAZEM_EXPORTACAO"), {QStringLiteral("2"), QStringLiteral("2")}},
+        {QStringLiteral("cxGrid1.1.SEQUENCIAL_TRANSPORTADORA"), {QStringLiteral("1"), QStringLiteral("1")}},
+    };
+    const auto abre = [&](const std::function<void()> &passos, bool salva) { naOrdem(128, passos, Salva::Grava, salva); };
+    const QString tipo = QStringLiteral("cxGrid1.1.DESC_TIPO_ESTUFAGEM");
+    QStringList feitos = {tipo};
+    test::typeEveryLevelColumn(*editor, script, abre, proprios, container901, feitos);
+    feitos.removeAll(tipo);
+    test::typeEveryLevelColumn(*editor, script, abre, proprios, container901, feitos);
+
+    // Shown only: the names the codes bring, the sale and re-invoicing
+    // orders and notes, the situation.
+    QStringList colunas;
+    for (const QString &n : test::untyped(*editor, feitos))
+        if (n.startsWith(QStringLiteral("cxGrid1.1.")))
+            colunas << n.mid(10);
+    EXPECT_EQ(colunas.join(u' ').toStdString(),
+              "DESCRICAO_ARMAZEM NOTA_SAIDA RAZAO_SOCIAL_TRANSPORTADORA SEQUENCIAL_PEDIDO NUMERO_NOTA PEDIDO_REFATURAMENTO "
+              "NOTA_REFATURAMENTO DESCRICAO_SITUACAO");
+}
+
+// Esc in a cell being typed abandons what was typed there, as the grids'
+// own message tells ("Use a tecla Esc para abandonar as alterações"): the
+// screen stays open, the cell shows what it held, and leaving the order
+// afterwards asks nothing and changes nothing. (Esc closed the whole order
+// editor, asking "Dados alterados" for the abandoned text.)
+TEST_F(EditsKeptDialogos, EscInACellBeingTypedAbandonsItAndKeepsTheScreenOpen)
+{
+    struct Celula {
+        const char *nome;
+        int ordem;
+        QWidget *aba;
+        std::function<QModelIndex(GridDriver &)> celula;
+        std::function<GridDriver()> grade;
+    };
+    auto invoices = [&] { return GridDriver(*editor->abaInvoices->cxGrid1); };
+    auto produtos = [&] { return GridDriver(*editor->abaProdutos->grdProdutos); };
+    auto container = [](const char *campo) {
+        return [campo](GridDriver &g) { return g.row(1, 901, QLatin1String(campo)); };
+    };
+    const std::vector<Celula> celulas = {
+        {"container number (text)", 128, editor->TabInvoices, container("NUMERO_CONTAINER"), invoices},
+        {"stuffing date (date)", 128, editor->TabInvoices, container("DATA_CARREGAMENTO"), invoices},
+        {"stuffing type (list)", 128, editor->TabInvoices, container("DESC_TIPO_ESTUFAGEM"), invoices},
+        {"carrier (search button)", 128, editor->TabInvoices, container("SEQUENCIAL_TRANSPORTADORA"), invoices},
+        {"shipping note (memo)", 128, editor->TabInvoices, container("OBSERVACAO_EXPEDICAO"), invoices},
+        {"item quantity (flat grid)", 107, editor->TabProdutos,
+         [](GridDriver &g) { return g.cell(0, QStringLiteral("QUANTIDADE")); }, produtos},
+    };
+    for (const Celula &c : celulas) {
+        SCOPED_TRACE(c.nome);
+        script.clear();
+        const auto antes = test::digestoBanco(dir.path());
+        bool aberto = false;
+        QString mostrado, depois;
+        naOrdem(c.ordem, [&] {
+            editor->PageControl1->setCurrentWidget(c.aba);
+            GridDriver g = c.grade();
+            const QModelIndex at = c.celula(g);
+            mostrado = g.text(at);
+            g.click(at);
+            g.press(Qt::Key_F2);
+            QWidget *e = g.editor();
+            ASSERT_NE(e, nullptr);
+            if (auto *combo = qobject_cast<QComboBox *>(e); combo && !combo->isEditable())
+                QTest::keyClick(combo, combo->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+            else
+                test::typeText(e, QStringLiteral("1"));
+            QTest::keyClick(e, Qt::Key_Escape);
+            QApplication::processEvents();
+            aberto = editor->isVisible();
+            depois = g.text(c.celula(g));
+            EXPECT_EQ(g.editor(), nullptr);
+        });
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(depois.toStdString(), mostrado.toStdString());
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList());
+    }
 }
