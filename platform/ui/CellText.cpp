@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <array>
@@ -213,7 +214,8 @@ bool plainFont(const QFont &font)
 struct Placed {
     std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
-    std::vector<int> advances; // each character's share of the width
+    std::vector<int> advances;  // each character's share of the width
+    std::vector<int> overhangs; // each glyph's ink past its advance, when last
     int advance = 0;           // what alignment places
     int width = 0;             // with the last glyph's overhang
 };
@@ -224,6 +226,7 @@ bool place(FontShapes &shapes, QStringView text, Placed &out)
     out.glyphs.resize(size_t(n));
     out.positions.resize(size_t(n));
     out.advances.resize(size_t(n));
+    out.overhangs.resize(size_t(n));
     int x = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -236,6 +239,7 @@ bool place(FontShapes &shapes, QStringView text, Placed &out)
         if (i + 1 < n && !shapes.gap(c, text[i + 1].unicode(), step))
             return false;
         out.advances[size_t(i)] = step;
+        out.overhangs[size_t(i)] = g->width - g->advance;
         if (i + 1 == n)
             out.width = x + g->width;
         x += step;
@@ -244,11 +248,39 @@ bool place(FontShapes &shapes, QStringView text, Placed &out)
     return true;
 }
 
+// How much of a text word wrap puts on its first line, as the text layout
+// breaks it: whole words (up to each place a line may break) while the line
+// with the next word and the overhang of its last glyph fits; a first word
+// too long stays whole; the spaces after the last word stay on the line.
+qsizetype firstLineLength(const QString &text, const Placed &placed, int room)
+{
+    thread_local std::vector<unsigned char> buffer;
+    buffer.resize(size_t(text.size()) * 8 + 64);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text, buffer.data(), qsizetype(buffer.size()));
+    const qsizetype n = text.size();
+    int line = 0;
+    for (qsizetype pos = 0; pos < n;) {
+        int spaces = 0;
+        while (pos < n && text[pos] == u' ')
+            spaces += placed.advances[size_t(pos++)];
+        const qsizetype wordFrom = pos;
+        int word = 0;
+        do {
+            word += placed.advances[size_t(pos++)];
+            breaks.setPosition(pos);
+        } while (pos < n && text[pos] != u' ' && !breaks.isAtBoundary());
+        if (wordFrom > 0 && line + spaces + word + placed.overhangs[size_t(pos - 1)] > room)
+            return wordFrom;
+        line += spaces + word;
+    }
+    return n;
+}
+
 // The text the style shows in a cell too narrow for it (right elision only):
 // with word wrap, the first line the text layout breaks, an ellipsis added;
 // then as much of that as fits before an ellipsis. False when the style's
 // own elision must do it.
-bool elide(FontShapes &shapes, const QStyleOptionViewItem &option, int room, QString &shown)
+bool elide(FontShapes &shapes, const QStyleOptionViewItem &option, const Placed &whole, int room, QString &shown)
 {
     // One line shown, centred (the layout's second line then only ends the
     // first with an ellipsis).
@@ -260,18 +292,9 @@ bool elide(FontShapes &shapes, const QStyleOptionViewItem &option, int room, QSt
         return false;
     QString text = option.text;
     if (option.features & QStyleOptionViewItem::WrapText) {
-        QTextLayout layout(option.text, option.font);
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WordWrap);
-        wrap.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        QTextLine first = layout.createLine();
-        first.setLineWidth(room);
-        const bool more = layout.createLine().isValid();
-        layout.endLayout();
-        if (more)
-            text = option.text.left(first.textLength()) + QChar(Ellipsis);
+        const qsizetype first = firstLineLength(option.text, whole, room * 64);
+        if (first < text.size())
+            text = option.text.left(first) + QChar(Ellipsis);
     }
     thread_local Placed placed;
     if (!place(shapes, text, placed))
@@ -330,7 +353,7 @@ bool drawCellText(QPainter *painter, const QStyleOptionViewItem &option, const Q
         // Elided as the style elides: a text that fits no more is what its
         // first line shows, ended by an ellipsis.
         QString shown;
-        if (!elide(*shapes, option, textRect.width(), shown) || !place(*shapes, shown, placed) || placed.width > room)
+        if (!elide(*shapes, option, placed, textRect.width(), shown) || !place(*shapes, shown, placed) || placed.width > room)
             return false;
     } else if (placed.width > room - 64) {
         return false; // at the edge: to the style's own measure
