@@ -1,6 +1,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include "platform/ui/GridCellEditors.h"
+#include "platform/ui/GridLines.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScreenPlacement.h"
 
@@ -60,6 +61,8 @@ DbGrid::DbGrid(QWidget *parent, Kind kind) : QTableView(parent), m_kind(kind)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
     setItemDelegate(new GridCellDelegate(this));
+    // The grid lines are drawn here (paintEvent), the same lines at less cost.
+    setGridStyle(Qt::NoPen);
     m_editTriggers = editTriggers();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         guard([&] { emit titleClicked(logical); });
@@ -227,6 +230,18 @@ void DbGrid::updateFooter()
     m_footer->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(), h);
     m_footer->show();
     m_footer->update();
+}
+
+void DbGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!showGrid())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    drawGridLines(*this, painter, event->region(), color);
 }
 
 void DbGrid::updateGeometries()
