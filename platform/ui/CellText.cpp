@@ -122,6 +122,7 @@ public:
         quint32 index = 0;
         int advance = 0; // units
         int width = 0;   // units, with its overhang when last
+        QRectF ink;      // pixels, from its origin on the baseline
         enum State : quint8 { Unknown, Kept, Refused } state = Unknown;
     };
 
@@ -133,8 +134,10 @@ public:
             Shaped s;
             const bool kept = shape(m_font, QString(QChar(c)), s) && s.font == m_raw && s.glyphs.size() == 1
                 && s.positions.front() == QPointF(0, 0) && toUnits(s.advance, g.advance) && toUnits(s.width, g.width);
-            if (kept)
+            if (kept) {
                 g.index = s.glyphs.front();
+                g.ink = m_raw.boundingRect(g.index);
+            }
             g.state = kept ? Glyph::Kept : Glyph::Refused;
         }
         return g.state == Glyph::Kept ? &g : nullptr;
@@ -216,6 +219,7 @@ struct Placed {
     std::vector<QPointF> positions;
     std::vector<int> advances;  // each character's share of the width
     std::vector<int> overhangs; // each glyph's ink past its advance, when last
+    QRectF ink;                 // of all the glyphs, from the text's origin
     int advance = 0;           // what alignment places
     int width = 0;             // with the last glyph's overhang
 };
@@ -228,11 +232,17 @@ bool place(FontShapes &shapes, QStringView text, Placed &out)
     out.advances.resize(size_t(n));
     out.overhangs.resize(size_t(n));
     int x = 0;
+    qreal inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         const FontShapes::Glyph *g = keptCharacter(c) ? shapes.glyph(c) : nullptr;
         if (!g)
             return false;
+        const qreal at = x / 64.0;
+        inkLeft = i == 0 ? at + g->ink.left() : std::min(inkLeft, at + g->ink.left());
+        inkRight = i == 0 ? at + g->ink.right() : std::max(inkRight, at + g->ink.right());
+        inkTop = i == 0 ? g->ink.top() : std::min(inkTop, g->ink.top());
+        inkBottom = i == 0 ? g->ink.bottom() : std::max(inkBottom, g->ink.bottom());
         out.glyphs[size_t(i)] = g->index;
         out.positions[size_t(i)] = QPointF(x / 64.0, 0);
         int step = g->advance;
@@ -245,6 +255,7 @@ bool place(FontShapes &shapes, QStringView text, Placed &out)
         x += step;
     }
     out.advance = x;
+    out.ink = QRectF(QPointF(inkLeft, inkTop), QPointF(inkRight, inkBottom));
     return true;
 }
 
@@ -385,11 +396,21 @@ bool drawCellText(QPainter *painter, const QStyleOptionViewItem &option, const Q
     QGlyphRun run;
     run.setRawFont(shapes->rawFont());
     run.setRawData(placed.glyphs.data(), placed.positions.data(), int(placed.glyphs.size()));
-    painter->save();
-    painter->setClipRect(option.rect);
+    const QPointF origin(textRect.x() + left / 64.0, top + shapes->ascent() / 64.0);
+    // The style clips the text to its cell; glyphs well inside it (two
+    // pixels to spare for their smoothing) need no clip.
+    const bool inside = QRectF(option.rect).adjusted(2, 2, -2, -2).contains(placed.ink.translated(origin));
+    if (!inside) {
+        painter->save();
+        painter->setClipRect(option.rect);
+    }
+    const QPen pen = painter->pen();
     painter->setPen(option.palette.color(group, role));
-    painter->drawGlyphRun(QPointF(textRect.x() + left / 64.0, top + shapes->ascent() / 64.0), run);
-    painter->restore();
+    painter->drawGlyphRun(origin, run);
+    if (inside)
+        painter->setPen(pen);
+    else
+        painter->restore();
     return true;
 }
 

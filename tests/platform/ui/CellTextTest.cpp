@@ -183,6 +183,22 @@ TEST(CellText, RandomLatinTextsInEveryFontDrawAsTheStyle)
     EXPECT_GT(elidedCount, 200);
 }
 
+TEST(CellText, CutsAtItsCellGlyphsTallerThanTheRow)
+{
+    // Glyphs past the cell's edges are cut there as the style cuts them.
+    QTableView view;
+    const QFont big = fontOf(QStringLiteral("DejaVu Serif"), 24);
+    for (const Cell &c : {Cell{QStringLiteral("Ágfj"), Qt::AlignLeft | Qt::AlignVCenter, QStyle::State_Enabled, 120, 14},
+                          Cell{QStringLiteral("Ágfj"), Qt::AlignRight | Qt::AlignVCenter, QStyle::State_Enabled, 70, 30},
+                          Cell{QStringLiteral("jÁg"), Qt::AlignLeft | Qt::AlignVCenter, QStyle::State_Enabled, 90, 30}}) {
+        const QStyleOptionViewItem o = optionFor(view, big, c);
+        bool drawn = false;
+        const QImage kept = draw(o, true, &drawn);
+        ASSERT_TRUE(drawn) << qPrintable(c.text);
+        EXPECT_EQ(difference(kept, draw(o, false)), "") << qPrintable(c.text) << " " << c.width << "x" << c.height;
+    }
+}
+
 TEST(CellText, LeavesToTheStyleWhatItsLayoutMustDo)
 {
     QTableView view;

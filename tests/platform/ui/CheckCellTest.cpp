@@ -1,0 +1,146 @@
+// A check-box cell copied from its kept picture must come out pixel for
+// pixel as the style draws it on the view's background.
+#include "platform/ui/CheckCell.h"
+#include "platform/ui/GridCellEditors.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
+
+using namespace kolva::ui;
+
+namespace {
+
+int differing(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The cell drawn on the view's base colour, as the view's own painting
+// leaves it under a cell; `drawn` tells whether the kept picture drew it.
+QImage draw(const QTableView &view, const QStyleOptionViewItem &o, bool kept, bool *drawn = nullptr)
+{
+    QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(view.viewport()->palette().color(QPalette::Base));
+    QPainter p(&image);
+    p.translate(2, 3);
+    if (kept) {
+        const bool ok = drawCheckCell(&p, o, view.style());
+        if (drawn)
+            *drawn = ok;
+    } else {
+        view.style()->drawControl(QStyle::CE_ItemViewItem, &o, &p, &view);
+    }
+    return image;
+}
+
+QStyleOptionViewItem checkOption(const QTableView &view, Qt::CheckState check, QStyle::State state, QSize size)
+{
+    QStyleOptionViewItem o;
+    o.initFrom(&view);
+    o.state = state;
+    o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
+    o.checkState = check;
+    o.showDecorationSelected = true;
+    o.widget = &view;
+    o.rect = QRect(QPoint(10, 4), size);
+    return o;
+}
+
+TEST(CheckCell, CopiesWhatTheStyleDrawsForEveryStateAndSize)
+{
+    QTableView view;
+    const Qt::CheckState checks[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    const QStyle::State states[] = {QStyle::State_Enabled | QStyle::State_Active, QStyle::State_Enabled,
+                                    QStyle::State_None, QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver};
+    const QSize sizes[] = {QSize(60, 21), QSize(23, 17), QSize(97, 30), QSize(12, 9)};
+    for (Qt::CheckState check : checks)
+        for (QStyle::State state : states)
+            for (QSize size : sizes) {
+                const QStyleOptionViewItem o = checkOption(view, check, state, size);
+                // Twice: the picture made, then the picture kept.
+                for (int pass = 0; pass < 2; ++pass) {
+                    bool drawn = false;
+                    const QImage kept = draw(view, o, true, &drawn);
+                    ASSERT_TRUE(drawn);
+                    EXPECT_EQ(differing(kept, draw(view, o, false)), 0)
+                        << "check " << int(check) << " state " << int(state) << " size " << size.width() << "x"
+                        << size.height() << " pass " << pass;
+                }
+            }
+}
+
+TEST(CheckCell, LeavesOtherCellsToTheStyle)
+{
+    QTableView view;
+    const QStyle::State plain = QStyle::State_Enabled | QStyle::State_Active;
+    struct Case {
+        const char *why;
+        QStyleOptionViewItem option;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char *why, auto change) {
+        QStyleOptionViewItem o = checkOption(view, Qt::Checked, plain, QSize(60, 21));
+        change(o);
+        cases.push_back({why, o});
+    };
+    add("selected", [](QStyleOptionViewItem &o) { o.state |= QStyle::State_Selected; });
+    add("focus frame", [](QStyleOptionViewItem &o) { o.state |= QStyle::State_HasFocus; });
+    add("with text", [](QStyleOptionViewItem &o) { o.text = QStringLiteral("Sim"); });
+    add("coloured", [](QStyleOptionViewItem &o) { o.backgroundBrush = QBrush(Qt::yellow); });
+    add("alternate row", [](QStyleOptionViewItem &o) { o.features |= QStyleOptionViewItem::Alternate; });
+    add("no check", [](QStyleOptionViewItem &o) { o.features &= ~QStyleOptionViewItem::HasCheckIndicator; });
+    for (const Case &c : cases) {
+        bool drawn = true;
+        QImage blank(120, 40, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(view.viewport()->palette().color(QPalette::Base));
+        EXPECT_EQ(differing(draw(view, c.option, true, &drawn), blank), 0) << c.why;
+        EXPECT_FALSE(drawn) << c.why;
+    }
+    // A background other than a plain colour.
+    QPalette textured = view.viewport()->palette();
+    textured.setBrush(QPalette::Base, QBrush(Qt::white, Qt::Dense4Pattern));
+    view.viewport()->setPalette(textured);
+    bool drawn = true;
+    draw(view, checkOption(view, Qt::Checked, plain, QSize(60, 21)), true, &drawn);
+    EXPECT_FALSE(drawn) << "textured background";
+}
+
+TEST(CheckCell, AGridOfTicksLooksAsWithTheStylesDrawing)
+{
+    QStandardItemModel model(30, 2);
+    for (int r = 0; r < 30; ++r) {
+        auto *tick = new QStandardItem;
+        tick->setCheckable(true);
+        tick->setCheckState(r % 3 == 0 ? Qt::Checked : r % 3 == 1 ? Qt::Unchecked : Qt::PartiallyChecked);
+        model.setItem(r, 0, tick);
+        model.setItem(r, 1, new QStandardItem(QStringLiteral("Pedido %1").arg(r)));
+    }
+    for (bool alternate : {false, true}) {
+        QTableView view;
+        view.setModel(&model);
+        view.resize(300, 400);
+        view.setAlternatingRowColors(alternate);
+        view.show();
+        view.setCurrentIndex(model.index(3, 0));
+        view.selectionModel()->select(model.index(5, 0), QItemSelectionModel::Select);
+        view.setItemDelegate(new QStyledItemDelegate(&view));
+        const QImage before = view.grab().toImage();
+        view.setItemDelegate(new GridCellDelegate(&view));
+        const QImage after = view.grab().toImage();
+        EXPECT_EQ(differing(before, after), 0) << (alternate ? "alternating rows" : "plain rows");
+    }
+}
+
+} // namespace
