@@ -169,6 +169,12 @@ void preparaLinhasDoContainer(db::Query &q)
                               "WHERE CP.ID_CONTAINER = :id_container\n"
                               "  AND (C.USUARIO_LIBERACAO_EXPEDICAO IS NULL OR CP.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO)\n"
                               "ORDER BY CP.ID_CONTAINER, CP.SEQUENCIA_EMBARQUE, CP.CODIGO_EMPRESA");
+    // The stuffed quantity and weights are rounded in the statement: numbers
+    // even while a line has none yet, so what is typed in them is read as a
+    // number ("1.200" is twelve hundred).
+    for (const char *c : {"QUANTIDADE_EXPEDIDO", "PESO_EXPEDIDO", "PESO_BRUTO_EXPEDIDO"})
+        if (!q.findField(QLatin1String(c)))
+            q.addField(QLatin1String(c), db::FieldType::Float);
     escreveAoGravar(q, "KOLVA_VEN.CONTAINER_PRODUTO", "ID_CONTAINER_PRODUTO");
 }
 

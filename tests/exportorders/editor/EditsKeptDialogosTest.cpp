@@ -409,3 +409,103 @@ TEST_F(EditsKeptDialogos, EscInACellBeingTypedAbandonsItAndKeepsTheScreenOpen)
         EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList());
     }
 }
+
+// Every bound control of the editor's smaller dialogs (an invoice's
+// history entry and forecast expense, an attached document, a discount, a
+// container's line, an exchange movement of an invoice), typed with keys
+// and saved by the dialog's "Grava" without leaving it, read back from the
+// dialog opened again. A control added to one of them joins by itself.
+TEST_F(EditsKeptDialogos, EveryBoundControlOfTheEditorsSmallerDialogsKeepsWhatIsTyped)
+{
+    struct Dialogo {
+        const char *nome;
+        std::function<void(const std::function<void()> &passos, bool salva)> abre;
+        test::OwnValues proprios;
+        QString naoDigitaveis; // not open to typing (shown only)
+        QStringList fora = {}; // not typed alone here (why, beside each)
+    };
+    QWidget *atual = nullptr;
+    documentoAnexo();
+    // A second receivable title of invoice INV-112, so that the discount's
+    // title can be changed to another that the invoice has.
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+                                    "NUMERO_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+                                    "SELECT 9112, CODIGO_EMPRESA, 'TR-112-B', DATA_EMISSAO, DATA_VENCIMENTO, 100 "
+                                    "FROM KOLVA_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TR-112'"));
+    session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
+                                    "SEQUENCIAL_PEDIDO) VALUES (9112, 8112)"));
+    // Another product of order 128 for the line.
+    const QString outroProduto =
+        banco(QStringLiteral("SELECT MIN(P.CODIGO_PRODUTO) FROM KOLVA_VEN.ORDEM_VENDA_ITEM I JOIN KOLVA_VEN.PRODUTO P "
+                             "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.ID_ORDEM_VENDA = 128 AND P.CODIGO_PRODUTO <> "
+                             "(SELECT P2.CODIGO_PRODUTO FROM KOLVA_VEN.CONTAINER_PRODUTO C JOIN KOLVA_VEN.PRODUTO P2 "
+                             "ON P2.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO WHERE C.ID_CONTAINER_PRODUTO = 9011)"))
+            .toString();
+    ASSERT_FALSE(outroProduto.isEmpty());
+    const std::vector<Dialogo> dialogos = {
+        {"invoice history entry 12",
+         [&](const std::function<void()> &passos, bool salva) {
+             noHistorico([&](auto &d) { atual = &d; passos(); }, Salva::Grava, salva);
+         },
+         {}, QStringLiteral("edtDescricaoSituacao")},
+        {"invoice forecast expense 1",
+         [&](const std::function<void()> &passos, bool salva) {
+             naDespesa([&](auto &d) { atual = &d; passos(); }, Salva::Grava, salva);
+         },
+         // An eligible account. (A number no account has is cleared without
+         // a word and the expense, saved without its account, is no longer
+         // listed on its invoice: not typed here.)
+         {{QStringLiteral("edtContaContabil"), {QStringLiteral("3102"), QStringLiteral("3102")}}},
+         QStringLiteral("edtEmpresa edtDescricaoConta")},
+        {"attached document of order 128",
+         [&](const std::function<void()> &passos, bool salva) {
+             noDocumentoAnexo([&](auto &d) { atual = &d; passos(); }, Salva::Grava, salva);
+         },
+         {}, QStringLiteral("edtNomeArquivo")}, // the file's name comes with the file
+        {"discount TR-112",
+         [&](const std::function<void()> &passos, bool salva) {
+             naOrdem(112, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabFinanceiro);
+                 DescontosOrdem &d = *editor->abaFinanceiro->descontos;
+                 atual = d.F_OrdemVendaExportacaoDetalheDesconto;
+                 noDialogo(d.b_ModificaDesconto, *d.F_OrdemVendaExportacaoDetalheDesconto, passos, Salva::Grava, salva);
+             });
+         },
+         // The order's one invoice, typed again; its other title.
+         {{QStringLiteral("edtInvoice"), {QStringLiteral("INV-112"), QStringLiteral("INV-112")}},
+          {QStringLiteral("edtTitulo"), {QStringLiteral("TR-112-B"), QStringLiteral("TR-112-B")}}},
+         QStringLiteral("edtValorNacional")}, // computed
+        {"line 9011 of container 901 (not shipped yet)",
+         [&](const std::function<void()> &passos, bool salva) {
+             naOrdem(128, [&] {
+                 editor->PageControl1->setCurrentWidget(editor->TabInvoices);
+                 ASSERT_TRUE(editor->abaInvoices->cxGrid1->focusRecord(1, 901));
+                 auto &c = *editor->abaContainers->F_OrdemVendaExportacaoDetalheContainer;
+                 noDialogo(editor->abaInvoices->b_modifica, c, [&] {
+                     ASSERT_TRUE(c.Q_ContainerProduto->locate(QStringLiteral("ID_CONTAINER_PRODUTO"), 9011));
+                     noSubDialogo<TF_OrdemVendaExportacaoDetalheContainerProduto>(c.btnAlteraItem, [&](auto &linha) {
+                         atual = &linha;
+                         passos();
+                     }, Salva::Grava, salva);
+                 }, Salva::Grava, salva);
+             });
+         },
+         {{QStringLiteral("edtProduto"), {outroProduto, outroProduto}},
+          {QStringLiteral("edtEstufadoUnd"), {QStringLiteral("1.200"), QStringLiteral("1200")}},
+          {QStringLiteral("edtEstufadoPeso"), {QStringLiteral("1.250,5"), QStringLiteral("1250.5")}}},
+         QStringLiteral("edtRazaoEmpresa edtDescProduto edtSequencia rgUnidade rgLocalExpedicao edtValor edtValorFob edtFrete "
+                        "edtTotal edtTotalFob edtTotalTransferencia edtTotalFobTransferencia"),
+         // Another company is refused alone: the line's shipping sequence is
+         // taken in it ("A sequência 1 já foi informada para a empresa ...").
+         {QStringLiteral("edtEmpresa (CODIGO_EMPRESA)")}},
+    };
+    for (const Dialogo &d : dialogos) {
+        SCOPED_TRACE(d.nome);
+        QStringList feitos = d.fora;
+        atual = nullptr;
+        test::typeEveryControl([&] { return atual; }, script, d.abre, d.proprios, feitos);
+        QString sobra;
+        d.abre([&] { sobra = test::untyped(*atual, feitos).join(u' '); }, false);
+        EXPECT_EQ(sobra.toStdString(), d.naoDigitaveis.toStdString());
+    }
+}
