@@ -9,6 +9,7 @@
 #include "platform/ui/LevelGrid.h"
 #include "purchasing/OrdemCompraDiretaDetalheItem.h"
 #include "purchasing/OrdemCompraDiretaDetalheItemDistribuicao.h"
+#include "purchasing/OrdemCompraDiretaEnviar.h"
 #include "tests/support/BoundControls.h"
 #include "tests/support/DigestoBanco.h"
 #include "tests/support/GridDriver.h"
@@ -142,6 +143,22 @@ TEST_F(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
         {"purchase item dialog (order 1)", [&] { naOrdem(1, [&] { noItem([](auto &) {}, false); }); }},
         {"purchase cost-line dialog (the item's cost line)",
          [&] { naOrdem(1, [&] { noItem([&](auto &item) { naLinhaCusto(item, [](auto &) {}, false); }, false); }); }},
+        {"sending form (approved order 3 ticked in the list), closed without sending",
+         [&] {
+             lista->btnLocaliza->click();
+             test::GridDriver g(*lista->cxGridPrincipalDBTV);
+             const int linha = g.findRow(QStringLiteral("NUMERO_ORDEM_COMPRA"), 3);
+             ASSERT_GE(linha, 0);
+             g.clickBox(g.cell(linha, QStringLiteral("SELECIONADO")));
+             bool abriu = false;
+             script.onModal([&](QDialog &f) {
+                 abriu = true;
+                 ativa(f);
+                 dynamic_cast<purchasing::TF_OrdemCompraDiretaEnviar &>(f).B_Sair->click();
+             });
+             lista->btnEnviarOrdemCompra->click();
+             EXPECT_TRUE(abriu);
+         }},
     };
     itemComLinhaDeCusto();
     for (const Tela &t : telas) {
