@@ -22,9 +22,11 @@
 #include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoiceHistorico.h"
 #include "exportorders/invoices/TF_OrdemVendaExportacaoDetalheInvoice.h"
 #include "exportorders/items/AbaContraMarca.h"
+#include "exportorders/items/AbaProducao.h"
 #include "exportorders/items/AbaProdutos.h"
 #include "exportorders/items/TF_OrdemVendaExportacaoDetalheContraMarca.h"
 #include "exportorders/items/TF_OrdemVendaExportacaoDetalheProduto.h"
+#include "labeltransfer/TransferenciaEtiquetas.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LevelGrid.h"
@@ -167,6 +169,30 @@ protected:
             editor->PageControl1->setCurrentWidget(editor->TabDocsAnexos);
             ASSERT_EQ(editor->anexos->qryDocsAnexos->recordCount(), 1);
             noSubDialogo(editor->anexos->btnAlterarDoc, passos, como, salva);
+        });
+    }
+    // The box-label transfer dialog of order 107, opened from "Produção" by
+    // its button after the labels `marcados` are ticked in its grid; `passos`
+    // runs in it, then it is left by "Sair".
+    void naTransferenciaDeEtiquetas(const std::function<void(labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq &)> &passos,
+                                    const QList<int> &marcados = {})
+    {
+        naOrdem(107, [&] {
+            editor->PageControl1->setCurrentWidget(editor->TabLinhaProducao);
+            GridDriver etiquetas(*editor->abaProducao->DbtvEtiquetas);
+            for (int lote : marcados)
+                etiquetas.tick(etiquetas.row(0, lote, QStringLiteral("SELECIONADO")));
+            bool abriu = false;
+            script.onModal([&](QDialog &d) {
+                auto *dlg = qobject_cast<labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq *>(&d);
+                ASSERT_NE(dlg, nullptr) << d.metaObject()->className();
+                abriu = true;
+                showActive(d);
+                passos(*dlg);
+                dlg->B_Sair->click();
+            });
+            editor->abaProducao->btnTransfEtqOV->click();
+            EXPECT_TRUE(abriu);
         });
     }
     void documentoAnexo()

@@ -103,6 +103,7 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
                  editor->abaContraMarca->AltContraMarca->click();
              });
          }},
+        {"box-label transfer dialog (order 107)", [&] { naTransferenciaDeEtiquetas([](auto &) {}); }},
         {"invoice history dialog (entry 12 of invoice 108)", [&] { noHistorico([](auto &) {}, Salva::SairSim, false); }},
         {"invoice expense dialog (forecast 1 of invoice 108)", [&] { naDespesa([](auto &) {}, Salva::SairSim, false); }},
         {"attached document dialog (order 128)", [&] { noDocumentoAnexo([](auto &) {}, Salva::SairSim, false); }},
@@ -276,6 +277,21 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
          },
          QStringLiteral("SELECT OBSERVACAO || ':' || NOME_ARQUIVO || ':' || length(ANEXO) FROM KOLVA_VEN.ORDEM_VENDA_DOCUMENTO_ANEXO"),
          QStringLiteral("Segunda via autenticada:laudo.pdf:8")},
+        {"box-label transfer: labels ticked in Produção, the destination typed, Transferir", Salva::SairSim,
+         [&](Salva) {
+             // The destination makes product 1001 only, the product of the ticked labels.
+             session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 111"));
+             session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
+                                             "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (9111, 111, 1, 1000, 5)"));
+             naTransferenciaDeEtiquetas([&](auto &d) {
+                 digita(d.edtOrdemVenda, QStringLiteral("111"), d.edtProduto);
+                 d.B_Transferencia->click();
+             }, {1002, 1006});
+         },
+         // Label 1003, not ticked, stays with order 107.
+         QStringLiteral("SELECT MIN(ID_LOTE_ENTRADA) || ',' || MAX(ID_LOTE_ENTRADA) || ',' || COUNT(*) FROM KOLVA_PCP.LOTE_ENTRADA "
+                        "WHERE ID_ORDEM_VENDA = 111 AND ID_LOTE_ENTRADA IN (1002, 1003, 1006)"),
+         QStringLiteral("1002,1006,2")},
     };
     for (const Valor &v : valores) {
         SCOPED_TRACE(v.nome);
