@@ -397,9 +397,10 @@ void AbaContratoCambioInvoice::AbreMovimentoContratoCambio(int operacao, int adi
     if (invoice && emEdicao(*invoice) && m_contexto.gravaInvoice)
         m_contexto.gravaInvoice();
     auto lista = std::make_unique<TF_MovimentoContratoCambio>(m_contexto.dono);
-    // Afterwards, in any case, the grid shows the result and the invoice's
-    // totals count it (they would otherwise still show the balance from
-    // before the movement was written).
+    // Afterwards, in any case, both grids show the result (a movement whose
+    // "Adiantamento" was ticked or cleared moves to the other list) and the
+    // invoice's totals count it (they would otherwise still show the balance
+    // from before the movement was written).
     struct Reabre {
         AbaContratoCambioInvoice *aba;
         db::Query &dados;
@@ -407,6 +408,7 @@ void AbaContratoCambioInvoice::AbreMovimentoContratoCambio(int operacao, int adi
         {
             try {
                 aba->abre(dados);
+                aba->abre(&dados == aba->Q_Adiantamento ? *aba->Q_Aplicacao : *aba->Q_Adiantamento);
                 if (aba->m_contexto.atualizaTotais)
                     aba->m_contexto.atualizaTotais();
             } catch (...) {

@@ -12,6 +12,7 @@
 #include "exportorders/finance/AbaContratoCambioInvoice.h"
 #include "exportorders/finance/AbaFinanceiro.h"
 #include "exportorders/finance/DescontosOrdem.h"
+#include "exportorders/finance/TF_MovimentoContratoCambioDetalhe.h"
 #include "exportorders/finance/TF_OrdemVendaExportacaoDetalheDesconto.h"
 #include "exportorders/documents/AnexosOrdem.h"
 #include "exportorders/documents/TF_OrdemVendaExportacaoDetalheDocsAnexos.h"
@@ -34,6 +35,9 @@
 #include "tests/support/DigestoBanco.h"
 #include "tests/support/GridDriver.h"
 
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <map>
 
@@ -170,6 +174,29 @@ protected:
             ASSERT_EQ(editor->anexos->qryDocsAnexos->recordCount(), 1);
             noSubDialogo(editor->anexos->btnAlterarDoc, passos, como, salva);
         });
+    }
+    // The exchange movement opened by `botao` of an invoice's contract tab,
+    // in its dialog; `passos` runs there and leaves it.
+    void noMovimento(QToolButton *botao, const std::function<void(TF_MovimentoContratoCambioDetalhe &)> &passos)
+    {
+        bool abriu = false;
+        script.onModal([&](QDialog &d) {
+            auto *m = qobject_cast<TF_MovimentoContratoCambioDetalhe *>(&d);
+            ASSERT_NE(m, nullptr) << d.metaObject()->className();
+            abriu = true;
+            showActive(d);
+            passos(*m);
+        });
+        botao->click();
+        EXPECT_TRUE(abriu) << botao->objectName().toStdString();
+    }
+    // A click on a check box's box.
+    static void clicaCaixa(QCheckBox *caixa)
+    {
+        QStyleOptionButton opcao;
+        opcao.initFrom(caixa);
+        const QRect r = caixa->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, caixa);
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, r.center());
     }
     // The box-label transfer dialog of order 107, opened from "Produção" by
     // its button after the labels `marcados` are ticked in its grid; `passos`

@@ -277,6 +277,30 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
          },
          QStringLiteral("SELECT OBSERVACAO || ':' || NOME_ARQUIVO || ':' || length(ANEXO) FROM KOLVA_VEN.ORDEM_VENDA_DOCUMENTO_ANEXO"),
          QStringLiteral("Segunda via autenticada:laudo.pdf:8")},
+        {"exchange movement dialog: Adiantamento ticked with a click (application 3 of invoice 108)", Salva::Grava,
+         [&](Salva) {
+             naInvoice108<AbaContratoCambioInvoice>(&TF_OrdemVendaExportacaoDetalheInvoice::TabSheet5, [&](AbaContratoCambioInvoice &c) {
+                 ASSERT_TRUE(c.Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+                 noMovimento(c.btnAlterarAplicacoesContrato, [&](TF_MovimentoContratoCambioDetalhe &m) {
+                     ASSERT_FALSE(m.DBCheckBox1->isChecked());
+                     clicaCaixa(m.DBCheckBox1);
+                     m.B_Grava->click();
+                 });
+                 // An advance by design now: listed among the advances, no
+                 // longer among the applications, and shown ticked when
+                 // opened from there.
+                 EXPECT_FALSE(c.Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+                 ASSERT_TRUE(c.Q_Adiantamento->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+                 noMovimento(c.btnAlteraAdiantamentoContrato, [&](TF_MovimentoContratoCambioDetalhe &m) {
+                     EXPECT_EQ(m.movimento().fieldByName(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO")).asInteger(), 3);
+                     EXPECT_TRUE(m.DBCheckBox1->isChecked());
+                     script.answer(ui::Result::No);
+                     m.B_Sair->click();
+                 });
+             });
+         },
+         QStringLiteral("SELECT ADIANTAMENTO FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_MOVIMENTO_CONTRATO_CAMBIO = 3"),
+         QStringLiteral("1")},
         {"box-label transfer: labels ticked in Produção, the destination typed, Transferir", Salva::SairSim,
          [&](Salva) {
              // The destination makes product 1001 only, the product of the ticked labels.
