@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -15,6 +17,22 @@
 #include <QToolButton>
 
 namespace kolva::ui {
+
+namespace {
+
+// Every calendar of the form, the date edits' popups included, starts its
+// weeks on its locale's first day (Sunday in Brazil): Qt takes the first
+// day from the process's default locale when it makes a calendar.
+void weeksFromLocale(QWidget &form)
+{
+    for (QDateTimeEdit *edit : form.findChildren<QDateTimeEdit *>())
+        if (edit->calendarPopup())
+            edit->calendarWidget(); // the popup's calendar, made now
+    for (QCalendarWidget *calendar : form.findChildren<QCalendarWidget *>())
+        calendar->setFirstDayOfWeek(calendar->locale().firstDayOfWeek());
+}
+
+} // namespace
 
 Form::Form(QWidget *parent) : QDialog(parent)
 {
@@ -84,6 +102,7 @@ void Form::showEvent(QShowEvent *event)
     placeOnScreen(*this);
     guard([&] { onShow(); });
     placeOnScreen(*this);
+    weeksFromLocale(*this);
     m_activated = true;
     guard([&] { onActivate(); });
 }

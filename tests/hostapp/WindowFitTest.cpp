@@ -2,8 +2,9 @@
 // host's print form, shown with the demo data on a plant office's screen of
 // 1366 x 768, fits it: the window lies within the screen with room for its
 // title bar, shows no scroll bar that a window within the screen would not
-// need, and no edit, label, button or grid header cuts the text it shows.
-// One row per window: a new window joins with the clicks that open it.
+// need, and no edit, label, button or grid header cuts the text it shows;
+// its date popups start their weeks on Sunday. One row per window: a new
+// window joins with the clicks that open it.
 #include "WindowFit.h"
 
 #include "enterprise/Enterprise.h"
@@ -21,7 +22,10 @@
 #include "GridDriver.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -69,6 +73,8 @@ public:
         static int argc = 3;
         static char *argv[] = {name, flag, platform.data(), nullptr};
         new QApplication(argc, argv); // lives until the process ends
+        // A workstation left with the machine's C locale: the forms speak Portuguese all the same.
+        QLocale::setDefault(QLocale::c());
     }
 };
 const auto *g_screen = ::testing::AddGlobalTestEnvironment(new OfficeScreen);
@@ -124,6 +130,29 @@ public:
             janela.grab().save(QDir(shots).filePath(QString(onde).replace(u'/', u'-') + QStringLiteral(".png")));
         for (const QString &f : faltas)
             falhas << onde + QStringLiteral(": ") + f;
+        semanasBrasileiras(janela, onde);
+    }
+    // Each date popup of the window, opened with a click on its arrow, starts
+    // its weeks on Sunday ("dom."), as a Brazilian calendar does.
+    void semanasBrasileiras(QWidget &janela, const QString &onde)
+    {
+        for (QDateTimeEdit *data : janela.findChildren<QDateTimeEdit *>()) {
+            if (!data->calendarPopup() || !data->isVisibleTo(&janela) || !data->isEnabled())
+                continue;
+            QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 6, data->height() / 2));
+            QCalendarWidget *calendario = data->calendarWidget();
+            if (!calendario || !calendario->isVisible()) {
+                falhas << onde + QStringLiteral(": %1: the arrow opens no calendar").arg(data->objectName());
+                continue;
+            }
+            const auto *dias = calendario->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+            QString primeiro;
+            for (int c = 0; dias && c < dias->model()->columnCount() && primeiro.isEmpty(); ++c)
+                primeiro = dias->model()->index(0, c).data().toString();
+            if (primeiro != QStringLiteral("dom."))
+                falhas << onde + QStringLiteral(": %1: the calendar's weeks start on \"%2\"").arg(data->objectName(), primeiro);
+            calendario->window()->close();
+        }
     }
     void confere(QWidget &janela) { confere(janela, janela.windowTitle()); }
 
