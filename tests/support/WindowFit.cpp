@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTreeView>
 #include <algorithm>
+#include <functional>
 
 namespace kolva::test {
 
@@ -224,18 +225,13 @@ void cutCells(const QWidget &window, const QRect &screen, QStringList &faults)
         if (!shown(view, window) || !view->model() || qobject_cast<const QHeaderView *>(view))
             continue;
         const QAbstractItemModel &model = *view->model();
+        const auto *tree = qobject_cast<const QTreeView *>(view);
         const QScrollBar *sideways = view->horizontalScrollBar();
         const bool scrolls = sideways && sideways->isVisibleTo(&window) && sideways->maximum() > 0;
         const QRect shownArea = view->viewport()->rect();
-        for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
-            const QModelIndex first = model.index(row, 0, view->rootIndex());
-            const QRect rowRect = view->visualRect(first);
-            if (rowRect.top() > shownArea.bottom())
-                break; // rows are laid out top to bottom: the rest are below
-            if (rowRect.bottom() < shownArea.top() || rowRect.height() <= 0)
-                continue;
-            for (int column = 0; column < model.columnCount(view->rootIndex()); ++column) {
-                const QModelIndex index = model.index(row, column, view->rootIndex());
+        auto checkRow = [&](const QModelIndex &parent, int row, const QString &label) {
+            for (int column = 0; column < model.columnCount(parent); ++column) {
+                const QModelIndex index = model.index(row, column, parent);
                 const QString text = index.data(Qt::DisplayRole).toString();
                 // A caption drawn across the whole row asks no width of its cell.
                 if (text.isEmpty() || index.data(ui::GridSpanTextRole).isValid())
@@ -251,12 +247,29 @@ void cutCells(const QWidget &window, const QRect &screen, QStringList &faults)
                 const int need = view->itemDelegateForIndex(index)->sizeHint(opt, index).width();
                 if (need > cell.width() && (scrolls || need - cell.width() <= roomWide))
                     faults << QStringLiteral("%1: cell \"%2\" (row %3) needs %4 px, has %5")
-                                  .arg(nameOf(view), text.section(u'\n', 0, 0))
-                                  .arg(row + 1)
+                                  .arg(nameOf(view), text.section(u'\n', 0, 0), label)
                                   .arg(need)
                                   .arg(cell.width());
             }
-        }
+        };
+        // The rows shown, an expanded row's own rows under it; true once
+        // a row lies below the view (those after it are further down).
+        std::function<bool(const QModelIndex &, const QString &)> rows = [&](const QModelIndex &parent,
+                                                                            const QString &prefix) {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex first = model.index(row, 0, parent);
+                const QRect rowRect = view->visualRect(first);
+                if (rowRect.top() > shownArea.bottom())
+                    return true;
+                const QString label = prefix + QString::number(row + 1);
+                if (rowRect.bottom() >= shownArea.top() && rowRect.height() > 0)
+                    checkRow(parent, row, label);
+                if (tree && tree->isExpanded(first) && rows(first, label + u'.'))
+                    return true;
+            }
+            return false;
+        };
+        rows(view->rootIndex(), QString());
     }
 }
 
