@@ -8,6 +8,7 @@
 #include "banking/cli/LoteJson.h"
 #include "banking/cli/PassoPix.h"
 #include "banking/cli/RemessaNaLeitura.h"
+#include "banking/cli/TextoAdiado.h"
 #include "banking/cnab/LinhasRetorno.h"
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
@@ -199,45 +200,9 @@ void imprimirRetorno(TslCobranca &retorno, const cnab::LinhasRetorno &linhas, QT
     });
 }
 
-// Text printed only once every output is written: UTF-8 in blocks of about
-// 1 MB (half the memory of UTF-16, and what is kept is never copied again as
-// it grows).
-class TextoAdiado {
-public:
-    void append(const QString &texto)
-    {
-        if (m_blocos.empty() || m_blocos.back().size() + texto.size() * 3 > kBloco) {
-            m_blocos.emplace_back();
-            m_blocos.back().reserve(kBloco);
-        }
-        m_blocos.back().append(texto.toUtf8());
-    }
-    // Writes the text and frees it. A stream on a device in UTF-8 (standard
-    // output) gets the bytes as they are, after what it holds: no round trip
-    // through UTF-16 in large temporary strings.
-    void escrever(QTextStream &out)
-    {
-        QIODevice *dispositivo = out.device();
-        const bool direto =
-            dispositivo && out.encoding() == QStringConverter::Utf8 && !out.generateByteOrderMark();
-        if (direto)
-            out.flush();
-        for (QByteArray &bloco : m_blocos) {
-            if (direto)
-                dispositivo->write(bloco);
-            else
-                out << QString::fromUtf8(bloco);
-            bloco = QByteArray();
-        }
-        m_blocos.clear();
-        if (auto *arquivo = qobject_cast<QFileDevice *>(dispositivo); direto && arquivo)
-            arquivo->flush();
-    }
-
-private:
-    static constexpr qsizetype kBloco = qsizetype(1) << 20;
-    std::vector<QByteArray> m_blocos;
-};
+// The printed text kept in a temporary file could not be read back.
+const QString kTextoPerdido =
+    QStringLiteral("o texto dos títulos guardado num arquivo temporário não pôde ser lido de volta inteiro");
 
 // Refused input: "slips: <file>: <message>" and status 1.
 int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
@@ -530,7 +495,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         pdfNaLeitura = !o.pdf.isEmpty() && o.png.isEmpty() && !configurado;
         semGuardar = (!o.remessa.isEmpty() || o.relatorio || pdfNaLeitura) && (o.pdf.isEmpty() || pdfNaLeitura)
                      && o.png.isEmpty() && !configurado;
-        QString textoPix;
+        TextoAdiado textoPix;
         const auto ler = [&](RemessaNaLeitura *remessa) {
             if (pdfNaLeitura)
                 pdf.emplace(o.pdf);
@@ -545,7 +510,7 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                 if (semGuardar) {
                     // No PIX address: the step only says that no charge is made;
                     // what it fills in is nothing the remittance or the report reads.
-                    textoPix += executarPassoPix(*t, i, estacao);
+                    textoPix.append(executarPassoPix(*t, i, estacao));
                     if (pdf)
                         pdf->titulo(*t, i);
                     if (remessa)
@@ -595,7 +560,8 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                 ler(nullptr);
             if (!semGuardar)
                 arquivoDoLote.reset();
-            out << textoPix;
+            if (!textoPix.escrever(out))
+                return recusa(err, o.lote, kTextoPerdido);
             out.flush();
             // The PIX charges before any output, so that the slip forms carry
             // their QR codes. What the bank did is shown at once: a charge
@@ -669,7 +635,8 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     // Every output is whole: now the barcodes, then what was written.
-    codigos.escrever(out);
+    if (!codigos.escrever(out))
+        return recusa(err, o.lote, kTextoPerdido);
     arquivos.flush();
     out << mensagensArquivos;
 
