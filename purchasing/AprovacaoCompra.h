@@ -32,7 +32,9 @@ inline bool VerificaAlcadaAprovacao(db::Session &session, const PedidoAprovacao 
 // Items of quantity 0 get APROVADO 0, the others 1, with the user and now;
 // the order APROVADO "S", sent, with now; then COMMIT. An order already
 // approved (by another workstation meanwhile) is refused with a message and
-// left as that approval wrote it.
+// left as that approval wrote it; so is an order whose stored total (its
+// items as stored, with the stored freight, discount and surcharge) is past
+// the user's limit, though the total on the screen was within it.
 void aprovaOrdemCompra(db::Session &session, double sequencialOrdemCompra, const QString &usuario);
 // Clears the approval of the order and of its items and the sent mark; COMMIT.
 void reabreOrdemCompra(db::Session &session, double sequencialOrdemCompra);
