@@ -125,16 +125,14 @@ QVariant possuiFilhos(db::Session &session, const QVariantList &args)
     return n.toInt() > 0 ? 1 : 0;
 }
 
-// Replaces the purchase item's cost rows by one per line of the distribution
-// table: the item's total x the line's percentage / 100, rounded to the cent
-// (half away from zero); the last line takes what the others left, so the
-// rows always add up to the item's total.
-QVariant incluirDistribuicaoCompra(db::Session &session, const QVariantList &args)
+void incluiDistribuicao(db::Session &session, const QString &name, const QVariantList &args)
 {
-    const QString name = QStringLiteral("KOLVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA");
-    expectArgs(name, args, 2);
-    if (isNull(args.at(0)) || isNull(args.at(1)))
-        throw db::DbError(name + QStringLiteral(": tabela e item são obrigatórios"));
+    const QString trava = QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET ID_ITEM_COMPRA = ID_ITEM_COMPRA "
+                                         "WHERE ID_ITEM_COMPRA = :ITEM");
+    db::Params t;
+    t.parse(trava);
+    t[0].setValue(args.at(1));
+    session.execute(trava, t);
     const QVariant total = firstValue(session,
                                     QStringLiteral("SELECT VALOR_TOTAL FROM KOLVA_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = :ITEM"),
                                     {args.at(1)});
@@ -178,6 +176,22 @@ QVariant incluirDistribuicaoCompra(db::Session &session, const QVariantList &arg
         v.byName(QStringLiteral("VALOR")).setValue(valor.toDouble());
         session.execute(insere, v);
     }
+}
+
+// Replaces the purchase item's cost rows by one per line of the distribution
+// table: the item's total x the line's percentage / 100, rounded to the cent
+// (half away from zero); the last line takes what the others left, so the
+// rows always add up to the item's total.
+QVariant incluirDistribuicaoCompra(db::Session &session, const QVariantList &args)
+{
+    const QString name = QStringLiteral("KOLVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA");
+    expectArgs(name, args, 2);
+    if (isNull(args.at(0)) || isNull(args.at(1)))
+        throw db::DbError(name + QStringLiteral(": tabela e item são obrigatórios"));
+    // One unit with the item's row locked first: two workstations writing
+    // the item's distribution at once take turns, and the second replaces
+    // the first's lines instead of adding its own to them.
+    session.atomicallyRetrying([&] { incluiDistribuicao(session, name, args); });
     return {};
 }
 

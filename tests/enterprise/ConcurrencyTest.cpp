@@ -31,7 +31,7 @@ protected:
         }
         return lines;
     }
-    static QString inAMoment() { return QString::number(QDateTime::currentMSecsSinceEpoch() + 1500); }
+    static QString inAMoment(int ms = 1500) { return QString::number(QDateTime::currentMSecsSinceEpoch() + ms); }
 };
 
 } // namespace
@@ -137,13 +137,15 @@ TEST_P(ConcurrencyTest, SavingAnOrderTogetherQueuesOneOsgtUpdate)
 
 // Six workstations press "Integrar OSGT" on order 133 of company 3, never
 // queued, at the same moment: one inclusion is queued, not one per
-// workstation, and the others see it in the queue.
+// workstation, and the others see it in the queue. (The moment leaves every
+// workstation time to open the order before any sends it, even on a loaded
+// machine.)
 TEST_P(ConcurrencyTest, PressingIntegrateTogetherQueuesOneInclusion)
 {
     const QString fila = QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INTEGRACAO_OSGT WHERE CHAVE = 133 "
                                         "AND TABELA = 'ORDEM_VENDA'");
     ASSERT_EQ(session->scalar(fila).toInt(), 0);
-    const auto saidas = runWorkers(6, {QStringLiteral("integra"), QStringLiteral("133"), inAMoment()});
+    const auto saidas = runWorkers(6, {QStringLiteral("integra"), QStringLiteral("133"), inAMoment(8000)});
     ASSERT_FALSE(HasFailure());
     for (const QStringList &mensagens : saidas)
         EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
@@ -152,6 +154,25 @@ TEST_P(ConcurrencyTest, PressingIntegrateTogetherQueuesOneInclusion)
                                              "WHERE CHAVE = 133 AND TABELA = 'ORDEM_VENDA'"))
                   .toString(),
               QStringLiteral("IP"));
+}
+
+// Six workstations write the cost distribution of purchase item 1 from
+// table 1 (60% / 40%) at the same moment: the item ends with the table's two
+// lines once, adding up to the item's value, not once per workstation.
+TEST_P(ConcurrencyTest, ACostDistributionWrittenTogetherIsWrittenOnce)
+{
+    const auto saidas = runWorkers(6, {QStringLiteral("distribui"), QStringLiteral("1"), QStringLiteral("1"), inAMoment()});
+    ASSERT_FALSE(HasFailure());
+    QStringList todas;
+    for (const QStringList &linhas : saidas)
+        todas += linhas;
+    EXPECT_EQ(todas.count(QStringLiteral("ok")), 6) << todas.join(u'|').toStdString();
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1")).toInt(),
+              2);
+    EXPECT_DOUBLE_EQ(session->scalar(QStringLiteral("SELECT SUM(VALOR) FROM KOLVA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1"))
+                         .toDouble(),
+                     session->scalar(QStringLiteral("SELECT VALOR_TOTAL FROM KOLVA_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = 1"))
+                         .toDouble());
 }
 
 // Six workstations approve pending purchase order 1 at the same moment:

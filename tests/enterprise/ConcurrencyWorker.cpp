@@ -14,6 +14,10 @@
 //   enterprise_concurrency_worker LOCATION aprova START_MS
 // At START_MS approves purchase order 1 (the block the closing of the order
 // runs within its approver's limit). Prints "ok" or "recusado: message".
+//   enterprise_concurrency_worker LOCATION distribui ITEM TABLE START_MS
+// At START_MS writes the cost distribution of purchase item ITEM from
+// distribution table TABLE, as the item dialog's "Gerar" does (the routine,
+// then a commit). Prints "ok" or "erro: message".
 //   enterprise_concurrency_worker LOCATION grava ORDER START_MS
 // Opens the order list of company 3 and the editor on ORDER, types a new
 // description and at START_MS presses "Gravar", as a person does. Prints
@@ -88,6 +92,21 @@ int aprova(const QString &location, qint64 start)
     return 0;
 }
 
+int distribui(const QString &location, qint64 item, qint64 tabela, qint64 start)
+{
+    auto session = enterprise::openSession(location, QStringLiteral("KOLVA"));
+    waitUntil(start);
+    try {
+        session->call(QStringLiteral("KOLVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_COMPRA"), {tabela, item});
+        if (session->inTransaction())
+            session->commit();
+        std::printf("ok\n");
+    } catch (const std::exception &e) {
+        std::printf("erro: %s\n", e.what());
+    }
+    return 0;
+}
+
 int grava(int argc, char *argv[], bool integra)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -116,6 +135,10 @@ int grava(int argc, char *argv[], bool integra)
         QTest::keyClicks(editor->edtDescricao, QStringLiteral("Gravada por %1").arg(QApplication::applicationPid()));
         waitUntil(start);
         if (integra) {
+            // The button serves an order never sent: an editor opened after
+            // another workstation sent it has it disabled.
+            if (!editor->B_Integrar_OSGT->isEnabled())
+                std::printf("Integrar OSGT desabilitado ao abrir\n");
             editor->B_Integrar_OSGT->click();
             editor->B_Sair->click();
         } else {
@@ -138,6 +161,9 @@ int main(int argc, char *argv[])
         return aprova(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toLongLong());
     if (argc == 5 && (QByteArray(argv[2]) == "grava" || QByteArray(argv[2]) == "integra"))
         return grava(argc, argv, QByteArray(argv[2]) == "integra");
+    if (argc == 6 && QByteArray(argv[2]) == "distribui")
+        return distribui(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toLongLong(), QByteArray(argv[4]).toLongLong(),
+                         QByteArray(argv[5]).toLongLong());
     if (argc == 5 && QByteArray(argv[2]) == "transfere")
         return transfere(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toLongLong());
     if (argc == 5 && QByteArray(argv[2]) == "numera") {
