@@ -442,6 +442,9 @@ TEST_F(EditsKeptDialogos, EveryBoundControlOfTheEditorsSmallerDialogsKeepsWhatIs
                              "ON P2.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO WHERE C.ID_CONTAINER_PRODUTO = 9011)"))
             .toString();
     ASSERT_FALSE(outroProduto.isEmpty());
+    const QString notaDa108 =
+        banco(QStringLiteral("SELECT NOTA_SAIDA FROM KOLVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1108")).toString();
+    ASSERT_FALSE(notaDa108.isEmpty());
     const std::vector<Dialogo> dialogos = {
         {"invoice history entry 12",
          [&](const std::function<void()> &passos, bool salva) {
@@ -475,6 +478,33 @@ TEST_F(EditsKeptDialogos, EveryBoundControlOfTheEditorsSmallerDialogsKeepsWhatIs
          {{QStringLiteral("edtInvoice"), {QStringLiteral("INV-112"), QStringLiteral("INV-112")}},
           {QStringLiteral("edtTitulo"), {QStringLiteral("TR-112-B"), QStringLiteral("TR-112-B")}}},
          QStringLiteral("edtValorNacional")}, // computed
+        {"exchange movement 3 (an application of invoice 108)",
+         [&](const std::function<void()> &passos, bool salva) {
+             naInvoice108<AbaContratoCambioInvoice>(&TF_OrdemVendaExportacaoDetalheInvoice::TabSheet5, [&](AbaContratoCambioInvoice &c) {
+                 ASSERT_TRUE(c.Q_Aplicacao->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 3));
+                 noMovimento(c.btnAlterarAplicacoesContrato, [&](TF_MovimentoContratoCambioDetalhe &m) {
+                     atual = &m;
+                     passos();
+                     if (salva) {
+                         m.B_Grava->click();
+                     } else {
+                         script.answer(ui::Result::No);
+                         m.B_Sair->click();
+                     }
+                 });
+             });
+         },
+         // The outgoing note of invoice 108 (a number no note has is refused
+         // with "Nota Fiscal não localizada").
+         {{QStringLiteral("edtNotaFiscal"), {notaDa108, notaDa108}}},
+         // Shown only: the company, the contract and the invoice (fixed once
+         // the movement exists), the note's description, the balances.
+         QStringLiteral("edtEmpresaInvoice DBEdit1 edtNumeroContrato DBEdit2 edtNumeroInvoice edtDescNotaSaida "
+                        "edtSaldoMoedaInvoice edtValorMoedaContrato"),
+         // Typed in their own rows of the values typed: ticked, "Adiantamento"
+         // moves the movement to the advances list; the settlement date, with
+         // its note, settles it and locks the value and the quotation.
+         {QStringLiteral("DBCheckBox1 (ADIANTAMENTO)"), QStringLiteral("cxDBDateEdit2 (DATA_LIQUIDACAO)")}},
         {"line 9011 of container 901 (not shipped yet)",
          [&](const std::function<void()> &passos, bool salva) {
              naOrdem(128, [&] {

@@ -301,6 +301,22 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
          },
          QStringLiteral("SELECT ADIANTAMENTO FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO WHERE ID_MOVIMENTO_CONTRATO_CAMBIO = 3"),
          QStringLiteral("1")},
+        {"exchange movement dialog: Data Liquidação with its Nota Fiscal (advance 1 of invoice 108)", Salva::Grava,
+         [&](Salva) {
+             const QString nota =
+                 banco(QStringLiteral("SELECT NOTA_SAIDA FROM KOLVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1108")).toString();
+             naInvoice108<AbaContratoCambioInvoice>(&TF_OrdemVendaExportacaoDetalheInvoice::TabSheet5, [&](AbaContratoCambioInvoice &c) {
+                 ASSERT_TRUE(c.Q_Adiantamento->locate(QStringLiteral("ID_MOVIMENTO_CONTRATO_CAMBIO"), 1));
+                 noMovimento(c.btnAlteraAdiantamentoContrato, [&](TF_MovimentoContratoCambioDetalhe &m) {
+                     digita(m.edtNotaFiscal, nota, m.cxDBDateEdit2);
+                     digita(m.cxDBDateEdit2, QStringLiteral("15032027"), m.edtNotaFiscal);
+                     m.B_Grava->click();
+                 });
+             });
+         },
+         QStringLiteral("SELECT substr(DATA_LIQUIDACAO, 1, 10) || ':' || SEQUENCIAL_NOTA_SAIDA FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO "
+                        "WHERE ID_MOVIMENTO_CONTRATO_CAMBIO = 1"),
+         QStringLiteral("2027-03-15:1108")},
         {"box-label transfer: labels ticked in Produção, the destination typed, Transferir", Salva::SairSim,
          [&](Salva) {
              // The destination makes product 1001 only, the product of the ticked labels.
