@@ -2,7 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/ui/CellText.h"
-#include "platform/ui/CheckCell.h"
+#include "platform/ui/CellPicture.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Guard.h"
 
@@ -243,9 +243,10 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     if (!span.isValid()) {
-        // Most cells' texts are drawn from their characters' kept shapes,
-        // check boxes from their kept pictures.
-        if (!drawCellText(painter, cell, style) && !drawCheckCell(painter, cell, style))
+        // Most cells' texts are drawn from their characters' kept shapes;
+        // check boxes and texts met again from their kept pictures.
+        if (!drawKeptText(painter, cell, style) && !drawCellText(painter, cell, style)
+            && !drawCheckCell(painter, cell, style))
             style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
         return;
     }

@@ -1,6 +1,6 @@
-// A check-box cell copied from its kept picture must come out pixel for
-// pixel as the style draws it on the view's background.
-#include "platform/ui/CheckCell.h"
+// A cell copied from its kept picture (a check box, a text met again) must
+// come out pixel for pixel as the style draws it on the view's background.
+#include "platform/ui/CellPicture.h"
 #include "platform/ui/GridCellEditors.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ QStyleOptionViewItem checkOption(const QTableView &view, Qt::CheckState check, Q
     return o;
 }
 
-TEST(CheckCell, CopiesWhatTheStyleDrawsForEveryStateAndSize)
+TEST(CellPicture, CopiesWhatTheStyleDrawsForEveryStateAndSize)
 {
     QTableView view;
     const Qt::CheckState checks[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
@@ -81,7 +81,7 @@ TEST(CheckCell, CopiesWhatTheStyleDrawsForEveryStateAndSize)
             }
 }
 
-TEST(CheckCell, LeavesOtherCellsToTheStyle)
+TEST(CellPicture, LeavesOtherCellsToTheStyle)
 {
     QTableView view;
     const QStyle::State plain = QStyle::State_Enabled | QStyle::State_Active;
@@ -117,7 +117,7 @@ TEST(CheckCell, LeavesOtherCellsToTheStyle)
     EXPECT_FALSE(drawn) << "textured background";
 }
 
-TEST(CheckCell, AGridOfTicksLooksAsWithTheStylesDrawing)
+TEST(CellPicture, AGridOfTicksLooksAsWithTheStylesDrawing)
 {
     QStandardItemModel model(30, 2);
     for (int r = 0; r < 30; ++r) {
@@ -141,6 +141,94 @@ TEST(CheckCell, AGridOfTicksLooksAsWithTheStylesDrawing)
         const QImage after = view.grab().toImage();
         EXPECT_EQ(differing(before, after), 0) << (alternate ? "alternating rows" : "plain rows");
     }
+}
+
+QStyleOptionViewItem textOption(const QTableView &view, const QString &text, Qt::Alignment align, QSize size)
+{
+    QStyleOptionViewItem o;
+    o.initFrom(&view);
+    o.state = QStyle::State_Enabled | QStyle::State_Active;
+    o.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
+    o.text = text;
+    o.displayAlignment = align;
+    o.textElideMode = Qt::ElideRight;
+    o.showDecorationSelected = true;
+    o.widget = &view;
+    o.rect = QRect(QPoint(10, 4), size);
+    return o;
+}
+
+QImage drawText(const QTableView &view, const QStyleOptionViewItem &o, bool kept, bool *drawn)
+{
+    QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(view.viewport()->palette().color(QPalette::Base));
+    QPainter p(&image);
+    p.translate(2, 3);
+    if (kept)
+        *drawn = drawKeptText(&p, o, view.style());
+    else
+        view.style()->drawControl(QStyle::CE_ItemViewItem, &o, &p, &view);
+    return image;
+}
+
+TEST(CellPicture, ATextMetAgainIsCopiedAsTheStyleDrawsIt)
+{
+    QTableView view;
+    const QString texts[] = {QStringLiteral("18/12/2026"), QStringLiteral("1.234,50"), QStringLiteral("Ação"),
+                             QStringLiteral("Exportadora Boa Vista")}; // the last one elided
+    const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                    Qt::AlignCenter};
+    for (const QString &text : texts)
+        for (Qt::Alignment align : aligns) {
+            const QStyleOptionViewItem o = textOption(view, text, align, QSize(97, 21));
+            bool drawn = true;
+            drawText(view, o, true, &drawn);
+            EXPECT_FALSE(drawn) << "seen once: " << qPrintable(text);
+            for (int time = 2; time <= 3; ++time) {
+                const QImage kept = drawText(view, o, true, &drawn);
+                ASSERT_TRUE(drawn) << qPrintable(text) << " time " << time;
+                EXPECT_EQ(differing(kept, drawText(view, o, false, &drawn)), 0)
+                    << qPrintable(text) << " align " << int(align) << " time " << time;
+            }
+        }
+    // Another colour, size or font is another picture.
+    QStyleOptionViewItem red = textOption(view, QStringLiteral("18/12/2026"), Qt::AlignLeft | Qt::AlignVCenter, QSize(97, 21));
+    red.palette.setColor(QPalette::Text, Qt::red);
+    QStyleOptionViewItem bold = textOption(view, QStringLiteral("18/12/2026"), Qt::AlignLeft | Qt::AlignVCenter, QSize(97, 21));
+    bold.font.setBold(true);
+    for (const QStyleOptionViewItem &o : {red, bold, textOption(view, QStringLiteral("18/12/2026"), Qt::AlignLeft | Qt::AlignVCenter, QSize(90, 25))}) {
+        bool drawn = true;
+        drawText(view, o, true, &drawn);
+        EXPECT_FALSE(drawn);
+        const QImage kept = drawText(view, o, true, &drawn);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(differing(kept, drawText(view, o, false, &drawn)), 0);
+    }
+}
+
+TEST(CellPicture, AGridOfRepeatedValuesLooksAsWithTheStylesDrawing)
+{
+    QStandardItemModel model(40, 3);
+    for (int r = 0; r < 40; ++r) {
+        model.setItem(r, 0, new QStandardItem(QString::number(r % 4)));
+        auto *date = new QStandardItem(QStringLiteral("%1/12/2026").arg(10 + r % 3));
+        date->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (r % 7 == 0)
+            date->setForeground(Qt::darkGreen);
+        model.setItem(r, 1, date);
+        model.setItem(r, 2, new QStandardItem(r % 2 ? QStringLiteral("Exportação") : QStringLiteral("Mercado interno")));
+    }
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 500);
+    view.show();
+    view.setCurrentIndex(model.index(2, 1));
+    view.selectionModel()->select(model.index(4, 1), QItemSelectionModel::Select);
+    view.setItemDelegate(new QStyledItemDelegate(&view));
+    const QImage before = view.grab().toImage();
+    view.setItemDelegate(new GridCellDelegate(&view));
+    EXPECT_EQ(differing(before, view.grab().toImage()), 0);
+    EXPECT_EQ(differing(before, view.grab().toImage()), 0) << "drawn again";
 }
 
 } // namespace
