@@ -444,12 +444,22 @@ void distribuiProducao(db::Session &s, qint64 idOrdemVenda)
                 continue;
             }
             p.add(QStringLiteral("QUANTIDADE")).setAsFloat(soma.quantidade);
+            // A row that already holds the quantity is left as it is: a save
+            // of an order whose items did not change writes nothing here.
             const int64_t alteradas =
                 s.execute(QStringLiteral("UPDATE KOLVA_VEN.ITEM_DISTRIBUICAO_PRODUCAO SET QUANTIDADE = :QUANTIDADE "
                                          "WHERE ID_ORDEM_VENDA = :ORDEM AND SEQUENCIAL_PRODUTO = :PRODUTO "
-                                         "AND CODIGO_EMPRESA = :EMPRESA"),
+                                         "AND CODIGO_EMPRESA = :EMPRESA "
+                                         "AND (QUANTIDADE IS NULL OR QUANTIDADE <> :QUANTIDADE)"),
                           p);
-            if (alteradas == 0) {
+            const bool existe = alteradas > 0
+                                || s.scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ITEM_DISTRIBUICAO_PRODUCAO "
+                                                           "WHERE ID_ORDEM_VENDA = :ORDEM AND SEQUENCIAL_PRODUTO = :PRODUTO "
+                                                           "AND CODIGO_EMPRESA = :EMPRESA"),
+                                            p)
+                                           .toInt()
+                                       > 0;
+            if (!existe) {
                 p.add(QStringLiteral("ID")).setAsInteger(s.nextValue(QStringLiteral("KOLVA_VEN.SQ_ITEM_DISTRIBUICAO_PRODUCAO")));
                 s.execute(QStringLiteral("INSERT INTO KOLVA_VEN.ITEM_DISTRIBUICAO_PRODUCAO (ID_ITEM_DISTRIBUICAO_PRODUCAO, "
                                          "ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, CODIGO_EMPRESA) "
