@@ -48,7 +48,7 @@ using kolva::test::GridDriver;
 // How the person leaves a screen to save what was typed.
 enum class Salva { Grava, SairSim };
 
-class EditsKept : public EditorOrdemTest {
+class EditsKept : public OnEngines<EditorOrdemTest> {
 protected:
     void daEmpresaDa(int ordem)
     {

@@ -36,6 +36,15 @@ inline std::string engineName(const ::testing::TestParamInfo<Engine> &info)
 // The engine as test names and messages show it.
 inline void PrintTo(Engine engine, std::ostream *os) { *os << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL"); }
 
+// The long screen tables (every control of a screen typed and saved in
+// turn) run on the server only with KOLVA_TEST_SERVER_FULL=1: each takes
+// tens of thousands of round trips there. By default the server runs a
+// representative one of them.
+inline bool longTablesOnServer() { return qEnvironmentVariableIntValue("KOLVA_TEST_SERVER_FULL") == 1; }
+#define KOLVA_LONG_TABLE_ON_SERVER_ONLY_WHEN_ASKED(engine)                                                    \
+    if ((engine) == ::kolva::test::Engine::PostgreSQL && !::kolva::test::longTablesOnServer())                 \
+    GTEST_SKIP() << "long table: on the server only with KOLVA_TEST_SERVER_FULL=1"
+
 // The socket folder of the test run's server (KOLVA_TEST_PG_HOST overrides
 // the build's own).
 inline QString postgresSocketDir()

@@ -123,7 +123,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditsKeptDialogos, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
+TEST_P(EditsKeptDialogos, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
 {
     struct Tela {
         const char *nome;
@@ -166,17 +166,17 @@ TEST_F(EditsKeptDialogos, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte
     for (const Tela &t : telas) {
         SCOPED_TRACE(t.nome);
         script.clear();
-        const auto antes = test::digestoBanco(dir.path());
+        const auto antes = demo->digest();
         t.abreESai();
         EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList()) << t.nome;
+        EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()).join(u' ').toStdString(), "") << t.nome;
     }
 }
 
 // Every memo of the address complement, typed in the dialog of its button,
 // the dialog closed and the order saved by "Grava"; read back from the
 // order opened again.
-TEST_F(EditsKeptDialogos, EveryAddressOfTheComplementKeepsWhatIsTyped)
+TEST_P(EditsKeptDialogos, EveryAddressOfTheComplementKeepsWhatIsTyped)
 {
     auto &complemento = *editor->abaVenda->F_OrdemVendaExportacaoComplemento;
     QStringList feitos;
@@ -190,7 +190,7 @@ TEST_F(EditsKeptDialogos, EveryAddressOfTheComplementKeepsWhatIsTyped)
 // Every bound control of the standard-text editors (bank observations and
 // requirement texts), typed in the first text and saved by the editor's
 // "Grava" without leaving it, read back from the editor opened again.
-TEST_F(EditsKeptDialogos, EveryBoundControlOfTheStandardTextEditorsKeepsWhatIsTyped)
+TEST_P(EditsKeptDialogos, EveryBoundControlOfTheStandardTextEditorsKeepsWhatIsTyped)
 {
     struct Editor {
         const char *nome;
@@ -220,7 +220,7 @@ TEST_F(EditsKeptDialogos, EveryBoundControlOfTheStandardTextEditorsKeepsWhatIsTy
 
 // The copy and move dialogs: what is typed is what they do, confirmed
 // without leaving the edit or the grid's row.
-TEST_F(EditsKeptDialogos, CopiesAndMovesDoWhatIsTypedConfirmedWithoutLeavingTheEdit)
+TEST_P(EditsKeptDialogos, CopiesAndMovesDoWhatIsTypedConfirmedWithoutLeavingTheEdit)
 {
     struct Valor {
         const char *nome;
@@ -300,9 +300,9 @@ TEST_F(EditsKeptDialogos, CopiesAndMovesDoWhatIsTypedConfirmedWithoutLeavingTheE
 // negotiated without its date and rate) leaves the container as it was: the
 // dialog cancelled, the order is left without "Dados alterados" and no
 // container was moved.
-TEST_F(EditsKeptDialogos, AMoveRefusedByTheContainersRulesLeavesTheContainerAsItWas)
+TEST_P(EditsKeptDialogos, AMoveRefusedByTheContainersRulesLeavesTheContainerAsItWas)
 {
-    const auto antes = test::digestoBanco(dir.path());
+    const auto antes = demo->digest();
     noContainer<TF_OrdemVendaExportacaoDetalheMoverContainer>(128, &AbaContainers::b_MoverContainer, [&](auto &m) {
         digitaSemSair(m.edInvoice, QStringLiteral("INV-128-B"));
         m.SpeedButton2->click();
@@ -314,7 +314,7 @@ TEST_F(EditsKeptDialogos, AMoveRefusedByTheContainersRulesLeavesTheContainerAsIt
         EXPECT_EQ(editor->Q_Container->fieldByName(QStringLiteral("ID_INVOICE")).asInteger(), 128);
     });
     EXPECT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
-    EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList());
+    EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()), QStringList());
 }
 
 // Every column of the containers on the tab "Invoices" (the order editor's
@@ -322,7 +322,7 @@ TEST_F(EditsKeptDialogos, AMoveRefusedByTheContainersRulesLeavesTheContainerAsIt
 // 128 and saved by "Grava" without leaving the row, reads back what was
 // typed. The stuffing type is typed last: "Local" locks the warehouse's
 // columns.
-TEST_F(EditsKeptDialogos, EveryEditableContainerColumnOfTheInvoicesTabKeepsWhatIsTyped)
+TEST_P(EditsKeptDialogos, EveryEditableContainerColumnOfTheInvoicesTabKeepsWhatIsTyped)
 {
     // Container 901 of the second invoice: exchange data complete, stuffed
     // at warehouse 1 with lines (so its remittance note is not typed).
@@ -355,7 +355,7 @@ TEST_F(EditsKeptDialogos, EveryEditableContainerColumnOfTheInvoicesTabKeepsWhatI
 // screen stays open, the cell shows what it held, and leaving the order
 // afterwards asks nothing and changes nothing. (Esc closed the whole order
 // editor, asking "Dados alterados" for the abandoned text.)
-TEST_F(EditsKeptDialogos, EscInACellBeingTypedAbandonsItAndKeepsTheScreenOpen)
+TEST_P(EditsKeptDialogos, EscInACellBeingTypedAbandonsItAndKeepsTheScreenOpen)
 {
     struct Celula {
         const char *nome;
@@ -381,7 +381,7 @@ TEST_F(EditsKeptDialogos, EscInACellBeingTypedAbandonsItAndKeepsTheScreenOpen)
     for (const Celula &c : celulas) {
         SCOPED_TRACE(c.nome);
         script.clear();
-        const auto antes = test::digestoBanco(dir.path());
+        const auto antes = demo->digest();
         bool aberto = false;
         QString mostrado, depois;
         naOrdem(c.ordem, [&] {
@@ -406,7 +406,7 @@ TEST_F(EditsKeptDialogos, EscInACellBeingTypedAbandonsItAndKeepsTheScreenOpen)
         EXPECT_TRUE(aberto);
         EXPECT_EQ(depois.toStdString(), mostrado.toStdString());
         EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList());
+        EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()), QStringList());
     }
 }
 
@@ -415,7 +415,7 @@ TEST_F(EditsKeptDialogos, EscInACellBeingTypedAbandonsItAndKeepsTheScreenOpen)
 // container's line, an exchange movement of an invoice), typed with keys
 // and saved by the dialog's "Grava" without leaving it, read back from the
 // dialog opened again. A control added to one of them joins by itself.
-TEST_F(EditsKeptDialogos, EveryBoundControlOfTheEditorsSmallerDialogsKeepsWhatIsTyped)
+TEST_P(EditsKeptDialogos, EveryBoundControlOfTheEditorsSmallerDialogsKeepsWhatIsTyped)
 {
     struct Dialogo {
         const char *nome;
@@ -539,3 +539,5 @@ TEST_F(EditsKeptDialogos, EveryBoundControlOfTheEditorsSmallerDialogsKeepsWhatIs
         EXPECT_EQ(sobra.toStdString(), d.naoDigitaveis.toStdString());
     }
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(EditsKeptDialogos);

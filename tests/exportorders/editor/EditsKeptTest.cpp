@@ -7,7 +7,7 @@
 // screen or a new control joins by one row.
 #include "EditsKeptFixture.h"
 
-TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
+TEST_P(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
 {
     struct Tela {
         const char *nome;
@@ -120,14 +120,14 @@ TEST_F(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
     for (const Tela &t : telas) {
         SCOPED_TRACE(t.nome);
         script.clear();
-        const auto antes = test::digestoBanco(dir.path());
+        const auto antes = demo->digest();
         t.abreESai();
         EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList()) << t.nome;
+        EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()).join(u' ').toStdString(), "") << t.nome;
     }
 }
 
-TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)
+TEST_P(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)
 {
     struct Valor {
         const char *nome;
@@ -348,8 +348,9 @@ TEST_F(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingT
 // leaving the control; the order opened again shows the value stored. A
 // control added to the editor joins by itself. Order 104 takes most; 107
 // (with an invoice) the commission, which 104 locks.
-TEST_F(EditsKept, EveryBoundControlOfTheOrderEditorKeepsWhatIsTyped)
+TEST_P(EditsKept, EveryBoundControlOfTheOrderEditorKeepsWhatIsTyped)
 {
+    KOLVA_LONG_TABLE_ON_SERVER_ONLY_WHEN_ASKED(engine());
     // Codes must name a row that exists (and, for a party, an active one);
     // the shipment years come as a start before the end.
     const test::OwnValues proprios = {
@@ -365,6 +366,8 @@ TEST_F(EditsKept, EveryBoundControlOfTheOrderEditorKeepsWhatIsTyped)
         {QStringLiteral("DBEdit5"), {QStringLiteral("103"), QStringLiteral("103")}},       // consignee
         {QStringLiteral("DBEdit14"), {QStringLiteral("500"), QStringLiteral("500")}},      // forwarder
         {QStringLiteral("DBEdit12"), {QStringLiteral("10"), QStringLiteral("10")}},        // agent
+        // A percentage: its column holds up to 999.9999 (a server refuses more).
+        {QStringLiteral("DBEdit13"), {QStringLiteral("12,5"), QStringLiteral("12.5")}},
     };
     // No forwarder, so that typing the one active supplier is a change.
     session->execute(QStringLiteral("UPDATE KOLVA_VEN.ORDEM_VENDA SET CODIGO_DESPACHANTE = NULL WHERE ID_ORDEM_VENDA IN (104, 107)"));
@@ -395,8 +398,9 @@ TEST_F(EditsKept, EveryBoundControlOfTheOrderEditorKeepsWhatIsTyped)
 // Every column of the order editor's grids (in every tab that shows) that
 // a person can type into, typed in the first row and saved by "Grava"
 // without leaving the row, reads back what was typed.
-TEST_F(EditsKept, EveryEditableGridColumnOfTheOrderEditorKeepsWhatIsTyped)
+TEST_P(EditsKept, EveryEditableGridColumnOfTheOrderEditorKeepsWhatIsTyped)
 {
+    KOLVA_LONG_TABLE_ON_SERVER_ONLY_WHEN_ASKED(engine());
     // A second receivable title of invoice INV-112, so that the discount's
     // title can be changed to another that the invoice has.
     session->execute(QStringLiteral("INSERT INTO KOLVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
@@ -423,7 +427,7 @@ TEST_F(EditsKept, EveryEditableGridColumnOfTheOrderEditorKeepsWhatIsTyped)
 // first container of order 128) and the item dialog (item 1071 of order 107):
 // every bound control typed, saved by the dialog's "Grava" without leaving
 // it, read back from the dialog opened again.
-TEST_F(EditsKept, EveryBoundControlOfTheInvoiceContainerAndItemDialogsKeepsWhatIsTyped)
+TEST_P(EditsKept, EveryBoundControlOfTheInvoiceContainerAndItemDialogsKeepsWhatIsTyped)
 {
     struct Dialogo {
         const char *nome;
@@ -486,3 +490,5 @@ TEST_F(EditsKept, EveryBoundControlOfTheInvoiceContainerAndItemDialogsKeepsWhatI
         EXPECT_GT(feitos.size(), d.fora.size() + 10) << test::untyped(*d.form, feitos).join(u' ').toStdString();
     }
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(EditsKept);
