@@ -55,13 +55,3 @@ protected:
     kolva::ui::ScriptedInteraction script;
     kolva::ui::ScopedInteraction scope{script};
 };
-
-// A fixture run once per engine: the test's parameter is the engine.
-template <class Fixture>
-class OnEngines : public Fixture, public ::testing::WithParamInterface<kolva::test::Engine> {
-protected:
-    kolva::test::Engine engine() const override { return this->GetParam(); }
-};
-
-#define KOLVA_SCREENS_ON_BOTH_ENGINES(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, kolva::test::allEngines(), kolva::test::engineName)

@@ -14,7 +14,7 @@ using labeltransfer::CriterioTransferencia;
 using labeltransfer::PedidoTransferencia;
 using labeltransfer::TransferenciaLotes;
 
-class TransferenciaLotesTest : public FrameworkDbTest {
+class TransferenciaLotesTest : public OnEngines<FrameworkDbTest> {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
     db::UpdateSql upd;
 };
 
-TEST_F(TransferenciaLotesTest, ByCountAndByWeightMoveTheFirstReleasedLabelsAndCountTheOthers)
+TEST_P(TransferenciaLotesTest, ByCountAndByWeightMoveTheFirstReleasedLabelsAndCountTheOthers)
 {
     // The labels of storage 1 belong to company 3, which does not produce for order 111.
     session->execute(QStringLiteral("UPDATE KOLVA_MAT.ALMOXARIFADO SET CODIGO_EMPRESA = 3 WHERE CODIGO_ALMOXARIFADO = 1"));
@@ -64,7 +64,7 @@ TEST_F(TransferenciaLotesTest, ByCountAndByWeightMoveTheFirstReleasedLabelsAndCo
     EXPECT_EQ(naOrdem111().size(), 5);
 }
 
-TEST_F(TransferenciaLotesTest, ATickedLabelOfAProductTheDestinationDoesNotMakeUndoesEverything)
+TEST_P(TransferenciaLotesTest, ATickedLabelOfAProductTheDestinationDoesNotMakeUndoesEverything)
 {
     session->execute(QStringLiteral("DELETE FROM KOLVA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 111"));
     session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
@@ -80,3 +80,5 @@ TEST_F(TransferenciaLotesTest, ATickedLabelOfAProductTheDestinationDoesNotMakeUn
     EXPECT_TRUE(naOrdem111().isEmpty());
     EXPECT_FALSE(session->inTransaction());
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(TransferenciaLotesTest);

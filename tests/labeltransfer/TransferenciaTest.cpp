@@ -25,7 +25,7 @@ using labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq;
 using Dlg = TF_OrdemVendaExportacaoTransferenciaEtq;
 using ui::MessageKind;
 
-class TransferenciaTest : public FrameworkDbTest {
+class TransferenciaTest : public OnEngines<FrameworkDbTest> {
 protected:
     void SetUp() override
     {
@@ -99,7 +99,7 @@ protected:
     QStringList erros;
 };
 
-TEST_F(TransferenciaTest, ByCountTakesTheFirstLabelsAndCountsTheRejectedCompanies)
+TEST_P(TransferenciaTest, ByCountTakesTheFirstLabelsAndCountsTheRejectedCompanies)
 {
     // The two labels without a production line come first; their storage's
     // company does not produce the destination: both rejected.
@@ -133,7 +133,7 @@ TEST_F(TransferenciaTest, ByCountTakesTheFirstLabelsAndCountsTheRejectedCompanie
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(TransferenciaTest, ByWeightMovesWholeLabelsUntilTheWeightIsReached)
+TEST_P(TransferenciaTest, ByWeightMovesWholeLabelsUntilTheWeightIsReached)
 {
     exec(QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA SET PESO = 20 WHERE SEQUENCIAL_PRODUTO = 1"));
     etq.close();
@@ -150,7 +150,7 @@ TEST_F(TransferenciaTest, ByWeightMovesWholeLabelsUntilTheWeightIsReached)
     EXPECT_TRUE(resumo.startsWith(QStringLiteral("Processo finalizado!\n\nForam transferidos 60 Kg´s do produto 1001-")));
 }
 
-TEST_F(TransferenciaTest, TickedLabelOfAForeignProductRollsEverythingBack)
+TEST_P(TransferenciaTest, TickedLabelOfAForeignProductRollsEverythingBack)
 {
     destinoFazSo1001();
     marca(1020);  // product 1001, listed first: written before the failure
@@ -172,7 +172,7 @@ TEST_F(TransferenciaTest, TickedLabelOfAForeignProductRollsEverythingBack)
         EXPECT_EQ(etq.fieldByName(QStringLiteral("SELECIONADO")).asInteger(), 0);
 }
 
-TEST_F(TransferenciaTest, TickedLabelsMoveWithTheProductAsABoundNumber)
+TEST_P(TransferenciaTest, TickedLabelsMoveWithTheProductAsABoundNumber)
 {
     destinoFazSo1001();
     marca(1001);
@@ -196,7 +196,7 @@ TEST_F(TransferenciaTest, TickedLabelsMoveWithTheProductAsABoundNumber)
     EXPECT_EQ(naOrdem(111).size(), 2);
 }
 
-TEST_F(TransferenciaTest, ChecksBeforeAnythingMoves)
+TEST_P(TransferenciaTest, ChecksBeforeAnythingMoves)
 {
     const struct {
         const char *destino, *produto;
@@ -234,7 +234,7 @@ TEST_F(TransferenciaTest, ChecksBeforeAnythingMoves)
     EXPECT_TRUE(naOrdem(111).isEmpty());
 }
 
-TEST_F(TransferenciaTest, PrePaymentOfProductionNeedsALinkedAdvance)
+TEST_P(TransferenciaTest, PrePaymentOfProductionNeedsALinkedAdvance)
 {
     // Company 1 checks pre-payment; order 111 pays before production.
     exec(QStringLiteral("UPDATE KOLVA_VEN.PARAMETRO_EXPORTACAO SET VALIDA_PRE_PAGTO_FATURAMENTO = 1 WHERE CODIGO_EMPRESA = 1"));
@@ -268,7 +268,7 @@ TEST_F(TransferenciaTest, PrePaymentOfProductionNeedsALinkedAdvance)
     EXPECT_EQ(naOrdem(111), QList<int>({1001}));
 }
 
-TEST_F(TransferenciaTest, AdvancePaidMustCoverThePercentageOfTheFirstItem)
+TEST_P(TransferenciaTest, AdvancePaidMustCoverThePercentageOfTheFirstItem)
 {
     // Order 111: 30% in advance, product 1001 at 5 per kg, scheduled 1000 kg.
     exec(QStringLiteral("INSERT INTO KOLVA_VEN.FORMA_PAGAMENTO_EXPORTACAO (ID_FORMA_PAGAMENTO_EXPORTACAO, CODIGO, "
@@ -306,7 +306,7 @@ TEST_F(TransferenciaTest, AdvancePaidMustCoverThePercentageOfTheFirstItem)
     EXPECT_EQ(naOrdem(111), QList<int>({1001}));
 }
 
-TEST_F(TransferenciaTest, SearchesFillTheCodesAndTheirDescriptions)
+TEST_P(TransferenciaTest, SearchesFillTheCodesAndTheirDescriptions)
 {
     framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5();
     auto d = dialogo(QString(), QString(), Dlg::Selecionadas);
@@ -349,7 +349,7 @@ TEST_F(TransferenciaTest, SearchesFillTheCodesAndTheirDescriptions)
     framework::F_PesquisaGlobal5 = nullptr;
 }
 
-TEST_F(TransferenciaTest, EnterMovesToTheNextControlAndPastTheCriteria)
+TEST_P(TransferenciaTest, EnterMovesToTheNextControlAndPastTheCriteria)
 {
     auto d = dialogo(QString(), QString(), Dlg::QuantidadeEtiquetas);
     showActive(*d);
@@ -361,3 +361,5 @@ TEST_F(TransferenciaTest, EnterMovesToTheNextControlAndPastTheCriteria)
     EXPECT_EQ(QApplication::focusWidget(), d->edtQtdEtq);
     EXPECT_TRUE(script.calls().empty());
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(TransferenciaTest);

@@ -12,7 +12,7 @@ using purchasing::TF_OrdemCompraDiretaDetalhe;
 
 namespace {
 
-class AprovacaoTest : public CompraTest {
+class AprovacaoTest : public OnEngines<CompraTest> {
 protected:
     // Opens order `numero` for `usuario`, answers the closing question and
     // presses "Fechar"/"Reabrir".
@@ -57,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(AprovacaoTest, ApprovalBySpecialCompanyOrWorkflowLimit)
+TEST_P(AprovacaoTest, ApprovalBySpecialCompanyOrWorkflowLimit)
 {
     // Order 1: 3,480.00 of packaging (family 10, group 1 first).
     struct Caso {
@@ -107,7 +107,7 @@ TEST_F(AprovacaoTest, ApprovalBySpecialCompanyOrWorkflowLimit)
     }
 }
 
-TEST_F(AprovacaoTest, ApprovingMarksZeroQuantityItemsAndKeepsTheBlocksColumns)
+TEST_P(AprovacaoTest, ApprovingMarksZeroQuantityItemsAndKeepsTheBlocksColumns)
 {
     executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET QUANTIDADE = 0, VALOR_TOTAL = 0 WHERE ID_ITEM_COMPRA = 2"));
     executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET VALOR_TOTAL = 2250 WHERE NUMERO_ORDEM_COMPRA = 1"));
@@ -128,7 +128,7 @@ TEST_F(AprovacaoTest, ApprovingMarksZeroQuantityItemsAndKeepsTheBlocksColumns)
     EXPECT_EQ(ordem(1, "DATA_FATURAMENTO").toString().left(10), QDate::currentDate().addDays(20).toString(Qt::ISODate));
 }
 
-TEST_F(AprovacaoTest, ClosingRefusesWithoutForecastOrItemsAndNoStillSaves)
+TEST_P(AprovacaoTest, ClosingRefusesWithoutForecastOrItemsAndNoStillSaves)
 {
     executa(QStringLiteral("DELETE FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1"));
     executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET VALOR_TOTAL = 0 WHERE NUMERO_ORDEM_COMPRA = 1"));
@@ -149,7 +149,7 @@ TEST_F(AprovacaoTest, ClosingRefusesWithoutForecastOrItemsAndNoStillSaves)
     EXPECT_TRUE(editavel);
 }
 
-TEST_F(AprovacaoTest, ReopeningClearsTheApprovalAndTheSentMark)
+TEST_P(AprovacaoTest, ReopeningClearsTheApprovalAndTheSentMark)
 {
     // Order 3 is approved and sent.
     EXPECT_TRUE(fechaOuReabre(QStringLiteral("KOLVA"), 3, ui::Result::Yes).isEmpty());
@@ -177,3 +177,5 @@ TEST_F(AprovacaoTest, ReopeningClearsTheApprovalAndTheSentMark)
         lista.btnAltera->click();
     }
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(AprovacaoTest);

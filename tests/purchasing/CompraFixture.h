@@ -1,5 +1,6 @@
 #pragma once
-// A demo database in a temporary folder, the module's search dialog, a
+// A demo database (in a temporary folder, or on the test server for a suite
+// run on both engines), the module's search dialog, a
 // scripted interaction service, and purchase order lists made through the
 // login constructor as the export order editor makes them.
 #include "core/datamodule/GlobalLibrary.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "purchasing/OrdemCompraDireta.h"
 #include "purchasing/OrdemCompraDiretaDetalhe.h"
+#include "tests/support/DemoDatabase.h"
 #include "tests/support/Keyboard.h"
 
 #include <QApplication>
@@ -27,10 +29,15 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 class CompraTest : public ::testing::Test {
 protected:
+    // The engine of this test's database (OnEngines<a fixture> runs a suite
+    // on both, the engine as its parameter).
+    virtual kolva::test::Engine engine() const { return kolva::test::Engine::SQLite; }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        session = kolva::enterprise::createDatabase(dir.path());
+        demo = std::make_unique<kolva::test::DemoDatabase>(engine(), dir.path());
+        session = demo->session();
         ano = QDate::currentDate().year();
         kolva::framework::F_PesquisaGlobalXE = new kolva::framework::TF_PesquisaGlobalXE;
     }
@@ -48,7 +55,7 @@ protected:
                                                       const QString &origem = QStringLiteral("C"), double idOrdemVenda = 0,
                                                       int empresa = 0)
     {
-        auto lista = std::make_unique<kolva::purchasing::TF_OrdemCompraDireta>(nullptr, dir.path(), usuario,
+        auto lista = std::make_unique<kolva::purchasing::TF_OrdemCompraDireta>(nullptr, location(), usuario,
                                                                                QStringLiteral("senha"), QStringLiteral("1"));
         lista->OrigemOrdemCompra = origem;
         lista->IdOrdemVenda = idOrdemVenda;
@@ -128,7 +135,12 @@ protected:
         return out;
     }
 
+    // The database's folder or connection URI, as the login constructor takes it.
+    QString location() const { return demo->location(); }
+
+    // A scratch folder; on SQLite the database's files are in it too.
     QTemporaryDir dir;
+    std::unique_ptr<kolva::test::DemoDatabase> demo;
     std::shared_ptr<kolva::db::Session> session;
     int ano = 0;
     kolva::ui::ScriptedInteraction script;

@@ -58,7 +58,7 @@ void incluiItem(TF_OrdemCompraDiretaDetalhe &editor, const ItemDigitado &item, d
     }
 }
 
-class EditorCompraTest : public CompraTest {
+class EditorCompraTest : public OnEngines<CompraTest> {
 protected:
     void SetUp() override
     {
@@ -100,7 +100,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorCompraTest, TotalsFollowTheCommercialAndPaymentTermDiscounts)
+TEST_P(EditorCompraTest, TotalsFollowTheCommercialAndPaymentTermDiscounts)
 {
     abre(1, [&] {
         // Items 2,250.00 + 1,230.00.
@@ -122,7 +122,7 @@ TEST_F(EditorCompraTest, TotalsFollowTheCommercialAndPaymentTermDiscounts)
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
 }
 
-TEST_F(EditorCompraTest, TracedAndUntracedItemsDoNotMix)
+TEST_P(EditorCompraTest, TracedAndUntracedItemsDoNotMix)
 {
     // A traceability type the supplier is not homologated for.
     executa(QStringLiteral("INSERT INTO KOLVA_MAT.BRC_TIPO_MATERIAL (ID_TIPO_MATERIAL_BRC, DESCRICAO) VALUES (3, 'Aditivo')"));
@@ -173,7 +173,7 @@ TEST_F(EditorCompraTest, TracedAndUntracedItemsDoNotMix)
               QStringLiteral("2001"));
 }
 
-TEST_F(EditorCompraTest, StockItemsMustShareOneApprovalRule)
+TEST_P(EditorCompraTest, StockItemsMustShareOneApprovalRule)
 {
     executa(QStringLiteral("INSERT INTO KOLVA_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (40, 'Uniformes')"));
     executa(QStringLiteral("INSERT INTO KOLVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO) VALUES (40, 1, 'Botas')"));
@@ -220,7 +220,7 @@ TEST_F(EditorCompraTest, StockItemsMustShareOneApprovalRule)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.ITEM_COMPRA WHERE CODIGO_MATERIAL = 4001")).toInt(), 1);
 }
 
-TEST_F(EditorCompraTest, JustificationNeedsMoreThanTenCharacters)
+TEST_P(EditorCompraTest, JustificationNeedsMoreThanTenCharacters)
 {
     // Order 1 moves to the category that asks for a justification.
     for (const auto &[texto, salva] : std::vector<std::pair<QString, bool>>{{QStringLiteral("0123456789"), false},
@@ -257,7 +257,7 @@ TEST_F(EditorCompraTest, JustificationNeedsMoreThanTenCharacters)
     EXPECT_EQ(erros().value(0), QStringLiteral("ATENÇÃO! Categoria (1 - Reservada do sistema) não permitida. Por favor verifique."));
 }
 
-TEST_F(EditorCompraTest, InstalmentsMustAddUpToTheTotalInCents)
+TEST_P(EditorCompraTest, InstalmentsMustAddUpToTheTotalInCents)
 {
     struct Caso {
         double parcela;
@@ -291,7 +291,7 @@ TEST_F(EditorCompraTest, InstalmentsMustAddUpToTheTotalInCents)
     }
 }
 
-TEST_F(EditorCompraTest, DivergenceTabShowsTheOrdersOccurrences)
+TEST_P(EditorCompraTest, DivergenceTabShowsTheOrdersOccurrences)
 {
     abre(5, [&] {
         const int aba = editor->PageControl1->indexOf(editor->tabOcorrenciasDivergencias);
@@ -346,7 +346,7 @@ TEST_F(EditorCompraTest, DivergenceTabShowsTheOrdersOccurrences)
     });
 }
 
-TEST_F(EditorCompraTest, LookupsBySearchAndByTypedCode)
+TEST_P(EditorCompraTest, LookupsBySearchAndByTypedCode)
 {
     abre(1, [&] {
         // F3 in the carrier's code opens the search; the first carrier is chosen.
@@ -374,7 +374,7 @@ TEST_F(EditorCompraTest, LookupsBySearchAndByTypedCode)
 
 // A save refused for a field shows that field's tab and leaves the focus in it,
 // wherever the person stood.
-TEST_F(EditorCompraTest, ARefusedSaveShowsTheFieldsTabWithTheFocusInIt)
+TEST_P(EditorCompraTest, ARefusedSaveShowsTheFieldsTabWithTheFocusInIt)
 {
     QWidget *aba = nullptr;
     QWidget *foco = nullptr;
@@ -399,3 +399,5 @@ TEST_F(EditorCompraTest, ARefusedSaveShowsTheFieldsTabWithTheFocusInIt)
     EXPECT_TRUE(foco == editor->edtPrevisaoEntrega || editor->edtPrevisaoEntrega->isAncestorOf(foco))
         << (foco ? foco->objectName().toStdString() : "no focus");
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(EditorCompraTest);

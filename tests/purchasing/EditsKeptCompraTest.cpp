@@ -26,7 +26,7 @@ namespace {
 
 enum class Salva { Grava, SairSim };
 
-class EditsKeptCompra : public CompraTest {
+class EditsKeptCompra : public OnEngines<CompraTest> {
 protected:
     void SetUp() override
     {
@@ -131,7 +131,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
+TEST_P(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
 {
     struct Tela {
         const char *nome;
@@ -164,14 +164,14 @@ TEST_F(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
     for (const Tela &t : telas) {
         SCOPED_TRACE(t.nome);
         script.clear();
-        const auto antes = test::digestoBanco(dir.path());
+        const auto antes = demo->digest();
         t.abreESai();
         EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, test::digestoBanco(dir.path())), QStringList()) << t.nome;
+        EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()).join(u' ').toStdString(), "") << t.nome;
     }
 }
 
-TEST_F(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)
+TEST_P(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)
 {
     struct Valor {
         const char *nome;
@@ -248,7 +248,7 @@ TEST_F(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLe
 // every tab, gets a new value typed as a person types it; "Grava" without
 // leaving the control; the order opened again shows the value stored. A
 // control added to the editor joins by itself.
-TEST_F(EditsKeptCompra, EveryBoundControlOfThePurchaseEditorKeepsWhatIsTyped)
+TEST_P(EditsKeptCompra, EveryBoundControlOfThePurchaseEditorKeepsWhatIsTyped)
 {
     // Codes name rows that exist; category 3 asks for a justification,
     // which the order has; a new payment condition regenerates the
@@ -288,7 +288,7 @@ TEST_F(EditsKeptCompra, EveryBoundControlOfThePurchaseEditorKeepsWhatIsTyped)
 // typed in the first row and saved by "Grava" without leaving the row. The
 // instalment's amount opens for typing with "Altera" (the order's one
 // instalment of 900.00 against a total of 3,480.00 until it is typed).
-TEST_F(EditsKeptCompra, EveryEditableGridColumnOfThePurchaseEditorKeepsWhatIsTyped)
+TEST_P(EditsKeptCompra, EveryEditableGridColumnOfThePurchaseEditorKeepsWhatIsTyped)
 {
     const test::OwnValues proprios = {
         {QStringLiteral("cxGridParcelas.VALOR_PARCELA"),
@@ -326,7 +326,7 @@ TEST_F(EditsKeptCompra, EveryEditableGridColumnOfThePurchaseEditorKeepsWhatIsTyp
 // dialog (that item's one cost line): every bound control typed, saved by
 // the dialog's "Grava" without leaving it, read back from the dialog
 // opened again.
-TEST_F(EditsKeptCompra, EveryBoundControlOfTheItemAndCostLineDialogsKeepsWhatIsTyped)
+TEST_P(EditsKeptCompra, EveryBoundControlOfTheItemAndCostLineDialogsKeepsWhatIsTyped)
 {
     auto &item = [&]() -> purchasing::TF_OrdemCompraDiretaDetalheItem & {
         naOrdem(1, [&] { noItem([](auto &) {}, false); });
@@ -384,3 +384,5 @@ TEST_F(EditsKeptCompra, EveryBoundControlOfTheItemAndCostLineDialogsKeepsWhatIsT
     }, daLinha, daLinhaFeitos);
     EXPECT_EQ(test::untyped(*linha(), daLinhaFeitos).join(u' ').toStdString(), "dbLbl_Empenho dbLbl_Objeto");
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(EditsKeptCompra);

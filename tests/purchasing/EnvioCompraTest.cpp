@@ -4,6 +4,7 @@
 
 #include "platform/rtl/PrivateFolder.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/RecusaGravacao.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -27,7 +28,7 @@ QString resumo(int porEmail, int impressas)
         .arg(impressas);
 }
 
-class EnvioCompraTest : public EnvioTest {
+class EnvioCompraTest : public OnEngines<EnvioTest> {
 protected:
     int notificacoes() { return valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA.NOTIFICACAO")).toInt(); }
     QVariant notificacao(const char *coluna, const QString &chave)
@@ -51,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(EnvioCompraTest, AnEmailedOrderIsQueuedWithItsPdfAndMarkedSent)
+TEST_P(EnvioCompraTest, AnEmailedOrderIsQueuedWithItsPdfAndMarkedSent)
 {
     criaOrdem(ano, 50, 500);
     TF_OrdemCompraDireta &lista = listaComMarcadas({{ano, 50}});
@@ -116,7 +117,7 @@ TEST_F(EnvioCompraTest, AnEmailedOrderIsQueuedWithItsPdfAndMarkedSent)
     EXPECT_TRUE(pdfTexto(pdf).contains(QStringLiteral("%1/50").arg(ano)));
 }
 
-TEST_F(EnvioCompraTest, AnsweringNoStillPreviewsThePrintedOrders)
+TEST_P(EnvioCompraTest, AnsweringNoStillPreviewsThePrintedOrders)
 {
     criaOrdem(ano, 50, 500); // by e-mail
     criaOrdem(ano, 51, 501); // printed
@@ -144,7 +145,7 @@ TEST_F(EnvioCompraTest, AnsweringNoStillPreviewsThePrintedOrders)
     EXPECT_EQ(enviada(ano, 50).toInt(), 0);
 }
 
-TEST_F(EnvioCompraTest, AnOversizedPdfIsNotAttachedButTheNotificationIsQueued)
+TEST_P(EnvioCompraTest, AnOversizedPdfIsNotAttachedButTheNotificationIsQueued)
 {
     criaOrdem(ano, 50, 500);
     executa(QStringLiteral("UPDATE KOLVA_MAT.PARAMETRO_MATERIAIS SET TAMANHO_MAXIMO_ANEXO = 0 WHERE CODIGO_EMPRESA = 1"));
@@ -162,7 +163,7 @@ TEST_F(EnvioCompraTest, AnOversizedPdfIsNotAttachedButTheNotificationIsQueued)
     EXPECT_EQ(enviada(ano, 50).toInt(), 1);
 }
 
-TEST_F(EnvioCompraTest, MissingConfigurationAbandonsTheSendingAndSendsNothing)
+TEST_P(EnvioCompraTest, MissingConfigurationAbandonsTheSendingAndSendsNothing)
 {
     struct Caso {
         const char *nome;
@@ -211,15 +212,16 @@ TEST_F(EnvioCompraTest, MissingConfigurationAbandonsTheSendingAndSendsNothing)
     }
 }
 
-TEST_F(EnvioCompraTest, AFailedNotificationLeavesItsOrderUnsentAndTheNextSupplierIsStillSent)
+TEST_P(EnvioCompraTest, AFailedNotificationLeavesItsOrderUnsentAndTheNextSupplierIsStillSent)
 {
     criaOrdem(ano, 50, 500);
     criaOrdem(ano, 53, 511); // another e-mail supplier, after the first in the grid
     executa(QStringLiteral("UPDATE KOLVA_MAT.FORNECEDOR SET ID_ENTIDADE = 4, FORMA_ENVIO_COTACAO = 'E' WHERE CODIGO_FORNECEDOR = 511"));
     // The queue refuses the first order's notification.
-    executa(QStringLiteral("CREATE TRIGGER KOLVA.TR_RECUSA_NOTIFICACAO BEFORE INSERT ON NOTIFICACAO "
-                           "WHEN NEW.CHAVE = '%1' BEGIN SELECT RAISE(ABORT, 'fila de notificações indisponível'); END")
-                .arg(QString::number(ano) + QStringLiteral("50")));
+    test::recusaGravacao(*session, engine(), QStringLiteral("KOLVA"), QStringLiteral("NOTIFICACAO"),
+                         QStringLiteral("TR_RECUSA_NOTIFICACAO"), QStringLiteral("BEFORE INSERT"),
+                         QStringLiteral("fila de notificações indisponível"),
+                         QStringLiteral("NEW.CHAVE = '%1'").arg(QString::number(ano) + QStringLiteral("50")));
     TF_OrdemCompraDireta &lista = listaComMarcadas({{ano, 50}, {ano, 53}});
     script.answer(ui::Result::Yes);
     envia(lista, [&](TF_OrdemCompraDiretaEnviar &envio) { envio.b_Enviar->click(); });
@@ -238,8 +240,10 @@ TEST_F(EnvioCompraTest, AFailedNotificationLeavesItsOrderUnsentAndTheNextSupplie
     EXPECT_EQ(notificacoes(), 1);
 }
 
-TEST_F(EnvioCompraTest, AnAttachmentBlockedByAnotherProgramsLockSendsNothingAndTellsThePerson)
+TEST_P(EnvioCompraTest, AnAttachmentBlockedByAnotherProgramsLockSendsNothingAndTellsThePerson)
 {
+    if (engine() == test::Engine::PostgreSQL)
+        GTEST_SKIP() << "the lock of another program is one on a file of the embedded engine";
     // Right after the notification row is written, another program takes
     // the lock of the file the attachment's number comes from and keeps it
     // past the wait: the attachment cannot be written. Nothing of the send
@@ -283,7 +287,7 @@ TEST_F(EnvioCompraTest, AnAttachmentBlockedByAnotherProgramsLockSendsNothingAndT
                                               [](db::Session &, const QVariantList &) -> QVariant { return 1; });
 }
 
-TEST_F(EnvioCompraTest, CrossedYearsAndNumbersSendOnlyTheTickedOrders)
+TEST_P(EnvioCompraTest, CrossedYearsAndNumbersSendOnlyTheTickedOrders)
 {
     // Ticked: (last year, 60) and (this year, 61), both printed; the
     // approved (this year, 60) and (last year, 61) are in the list unticked.
@@ -306,7 +310,7 @@ TEST_F(EnvioCompraTest, CrossedYearsAndNumbersSendOnlyTheTickedOrders)
     EXPECT_EQ(enviada(ano - 1, 61).toInt(), 0);
 }
 
-TEST_F(EnvioCompraTest, SupplierChoicesHoldForAllItsOrdersAndNothingTickedIsRefused)
+TEST_P(EnvioCompraTest, SupplierChoicesHoldForAllItsOrdersAndNothingTickedIsRefused)
 {
     criaOrdem(ano, 50, 500);
     criaOrdem(ano, 54, 500);
@@ -338,3 +342,5 @@ TEST_F(EnvioCompraTest, SupplierChoicesHoldForAllItsOrdersAndNothingTickedIsRefu
     EXPECT_EQ(valor(QStringLiteral("SELECT FORMA_ENVIO_COTACAO FROM KOLVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 500")).toString(),
               QStringLiteral("E"));
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(EnvioCompraTest);

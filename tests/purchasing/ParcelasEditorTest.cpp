@@ -43,7 +43,7 @@ void PrintTo(const Parcela &p, std::ostream *os)
     *os << p.vencimento.toString(Qt::ISODate).toStdString() << " " << p.centavos << " " << p.adiantamento;
 }
 
-class ParcelasEditorTest : public CompraTest {
+class ParcelasEditorTest : public OnEngines<CompraTest> {
 protected:
     void SetUp() override
     {
@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_F(ParcelasEditorTest, ChoosingAConditionRegeneratesTheInstalments)
+TEST_P(ParcelasEditorTest, ChoosingAConditionRegeneratesTheInstalments)
 {
     abre([&] {
         ASSERT_EQ(editor->cmbPrazoPagamento->currentText(), QStringLiteral("30 dias"));
@@ -121,7 +121,7 @@ TEST_F(ParcelasEditorTest, ChoosingAConditionRegeneratesTheInstalments)
     EXPECT_EQ(textos(), (QStringList{kPergunta, kPergunta})) << textos().join(u'\n').toStdString();
 }
 
-TEST_F(ParcelasEditorTest, AnAdvanceIsDueFromTheIssueDateAndFollowsTheTotalWhenRegenerated)
+TEST_P(ParcelasEditorTest, AnAdvanceIsDueFromTheIssueDateAndFollowsTheTotalWhenRegenerated)
 {
     abre([&] {
         // "À vista com 5% de desconto": one advance of 0 days, 5 % payment-term discount.
@@ -148,7 +148,7 @@ TEST_F(ParcelasEditorTest, AnAdvanceIsDueFromTheIssueDateAndFollowsTheTotalWhenR
     EXPECT_DOUBLE_EQ(ordem(1, "VALOR_TOTAL").toDouble(), 950.0);
 }
 
-TEST_F(ParcelasEditorTest, AMissingDeliveryForecastDeletesNothing)
+TEST_P(ParcelasEditorTest, AMissingDeliveryForecastDeletesNothing)
 {
     executa(QStringLiteral("UPDATE KOLVA_MAT.ORDEM_COMPRA SET PREVISAO_ENTREGA = NULL WHERE NUMERO_ORDEM_COMPRA = 1"));
     const std::vector<Parcela> antes = parcelas();
@@ -171,7 +171,7 @@ TEST_F(ParcelasEditorTest, AMissingDeliveryForecastDeletesNothing)
     EXPECT_EQ(parcelas(), antes);
 }
 
-TEST_F(ParcelasEditorTest, AnAmountChangedByHandIsWrittenAtOnce)
+TEST_P(ParcelasEditorTest, AnAmountChangedByHandIsWrittenAtOnce)
 {
     abre([&] {
         test::GridDriver grade(*editor->cxGridParcelas);
@@ -193,7 +193,7 @@ TEST_F(ParcelasEditorTest, AnAmountChangedByHandIsWrittenAtOnce)
     });
 }
 
-TEST_F(ParcelasEditorTest, AnAmountTypedInTheOnlyInstalmentIsKeptWhenTheEditorIsLeftWithoutLeavingTheRow)
+TEST_P(ParcelasEditorTest, AnAmountTypedInTheOnlyInstalmentIsKeptWhenTheEditorIsLeftWithoutLeavingTheRow)
 {
     // The stored instalment differs from the order's 1,000.00; the person
     // types the right amount and saves at once, the row never left.
@@ -226,7 +226,7 @@ TEST_F(ParcelasEditorTest, AnAmountTypedInTheOnlyInstalmentIsKeptWhenTheEditorIs
     }
 }
 
-TEST_F(ParcelasEditorTest, AnOrderThatMayNotChangeLocksItsInstalments)
+TEST_P(ParcelasEditorTest, AnOrderThatMayNotChangeLocksItsInstalments)
 {
     // Demo order 3 is approved: its instalment stays as stored.
     const QString parcela = QStringLiteral("SELECT ID_PAGAMENTO_ORDEM || '/' || VALOR_PARCELA FROM KOLVA_MAT.PAGAMENTO_ORDEM "
@@ -259,7 +259,7 @@ TEST_F(ParcelasEditorTest, AnOrderThatMayNotChangeLocksItsInstalments)
     EXPECT_EQ(valor(parcela).toString(), antes);
 }
 
-TEST_F(ParcelasEditorTest, ThePaymentDataOfAnInstalmentIsChosenFromTheSuppliers)
+TEST_P(ParcelasEditorTest, ThePaymentDataOfAnInstalmentIsChosenFromTheSuppliers)
 {
     auto &pesquisa = *framework::F_PesquisaGlobalXE;
     // Picks the supplier's payment data with that sequence in the search (0: cancels).
@@ -324,7 +324,7 @@ TEST_F(ParcelasEditorTest, ThePaymentDataOfAnInstalmentIsChosenFromTheSuppliers)
     });
 }
 
-TEST_F(ParcelasEditorTest, TheInstalmentMenusModifyAndDeleteActOnTheItems)
+TEST_P(ParcelasEditorTest, TheInstalmentMenusModifyAndDeleteActOnTheItems)
 {
     QString acoes;
     editor->abreItem = [&](TF_OrdemCompraDiretaDetalhe &, char acao) { acoes += QLatin1Char(acao); };
@@ -341,3 +341,5 @@ TEST_F(ParcelasEditorTest, TheInstalmentMenusModifyAndDeleteActOnTheItems)
     });
     EXPECT_EQ(acoes, QStringLiteral("AE"));
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(ParcelasEditorTest);
