@@ -55,6 +55,7 @@ protected:
                                                       const QString &origem = QStringLiteral("C"), double idOrdemVenda = 0,
                                                       int empresa = 0)
     {
+        demo->ensureUser(usuario);
         auto lista = std::make_unique<kolva::purchasing::TF_OrdemCompraDireta>(nullptr, location(), usuario,
                                                                                QStringLiteral("senha"), QStringLiteral("1"));
         lista->OrigemOrdemCompra = origem;

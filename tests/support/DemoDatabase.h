@@ -106,9 +106,15 @@ public:
     // Another session, as `user` (on the server a login role of its own).
     std::shared_ptr<db::Session> open(const QString &user = QStringLiteral("KOLVA"))
     {
+        ensureUser(user);
+        return enterprise::openSession(location(), user);
+    }
+    // On the server, makes `user` a login role, as a plant office gives each
+    // person one (nothing on SQLite, where any user name opens the folder).
+    void ensureUser(const QString &user)
+    {
         if (engine() == Engine::PostgreSQL)
             m_db.ensureRole(user);
-        return enterprise::openSession(location(), user);
     }
     // What the database holds, to tell whether anything was written: the
     // files' bytes on SQLite, every row's version on the server.
