@@ -19,6 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LevelGrid.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "tests/support/DemoDatabase.h"
 #include "GridDriver.h"
 
 #include <QApplication>
@@ -89,16 +90,19 @@ struct Janela {
 
 void PrintTo(const Janela &j, std::ostream *os) { *os << j.nome; }
 
-class WindowFitTest : public ::testing::TestWithParam<Janela> {
+// Each window on each engine: on the server every query of the window and
+// of the clicks that open it runs there, and its texts are the server's.
+class WindowFitTest : public ::testing::TestWithParam<std::tuple<Janela, test::Engine>> {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         enterprise::registerRoutines();
-        session = enterprise::createDatabase(dir.path());
+        demo = std::make_unique<test::DemoDatabase>(std::get<1>(GetParam()), dir.path());
+        session = demo->session();
         hostapp::HostOptions options;
-        options.dbFolder = dir.path();
-        options.serverName = dir.path();
+        options.dbFolder = demo->location();
+        options.serverName = demo->location();
         hostapp::writeSessionParameters(*session, options);
         hostapp::enterCompany(*session, options);
         module = std::make_unique<hostapp::ModuleLoader>(QStringLiteral(KOLVAEXP_PATH));
@@ -290,6 +294,7 @@ public:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<test::DemoDatabase> demo;
     std::shared_ptr<db::Session> session;
     std::unique_ptr<hostapp::ModuleLoader> module;
     ui::ScriptedInteraction script;
@@ -698,17 +703,20 @@ const Janela kJanelas[] = {
 TEST_P(WindowFitTest, FitsTheOfficeScreen)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, kScreenWidth, kScreenHeight));
-    GetParam().abre(*this);
+    std::get<0>(GetParam()).abre(*this);
     EXPECT_FALSE(vistas.isEmpty()) << "the window did not open";
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Janelas, WindowFitTest, ::testing::ValuesIn(kJanelas),
-                         [](const ::testing::TestParamInfo<Janela> &info) {
-                             QString n = QString::fromUtf8(info.param.nome).normalized(QString::NormalizationForm_D);
+INSTANTIATE_TEST_SUITE_P(Janelas, WindowFitTest, ::testing::Combine(::testing::ValuesIn(kJanelas), test::allEngines()),
+                         [](const ::testing::TestParamInfo<std::tuple<Janela, test::Engine>> &info) {
+                             QString n = QString::fromUtf8(std::get<0>(info.param).nome)
+                                             .normalized(QString::NormalizationForm_D);
                              QString out;
                              for (const QChar c : n)
                                  if (c.isLetterOrNumber() && c.unicode() < 128)
                                      out += c;
+                             out += std::get<1>(info.param) == test::Engine::SQLite ? QStringLiteral("_SQLite")
+                                                                                    : QStringLiteral("_PostgreSQL");
                              return out.toStdString();
                          });
