@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <numeric>
@@ -470,4 +471,60 @@ TEST_F(PesquisaGlobal, ASearchOpensWithAnEmptyText)
     form.Open(kSql, 1, 2, 3, pgWordSearch, QString());
     EXPECT_EQ(texto, QString());
     EXPECT_FALSE(localiza);
+}
+
+// The dialog grows so that its columns show their texts whole, as far as the
+// screen has room; only beyond that are the widest columns narrowed.
+TEST_F(PesquisaGlobal, TheDialogGrowsForItsTextsWithinTheScreen)
+{
+    struct Caso {
+        const char *nome;
+        int vezes; // the customer's name repeated in its column
+    };
+    for (const Caso caso : {Caso{"curtos", 1}, Caso{"medios", 4}, Caso{"longos", 10}}) {
+        SCOPED_TRACE(caso.nome);
+        QStringList nome;
+        for (int i = 0; i < caso.vezes; ++i)
+            nome << QStringLiteral("NOME");
+        const QString sql = QStringLiteral("SELECT CODIGO \"Código\", %1 \"Razão Social\", CIDADE \"Cidade\" "
+                                           "FROM KOLVA_VEN.CLIENTE")
+                                .arg(nome.join(QStringLiteral(" || ' - ' || ")));
+        TF_PesquisaGlobal5 form;
+        const int inicial = form.width();
+        int largura = 0, sobra = 0, precisa = 0, cabe = 0;
+        QRect janela, tela;
+        QList<int> cortadas;
+        script.onModal([&](QDialog &d) {
+            d.show();
+            QApplication::processEvents();
+            ui::DbGrid *g = form.DBGrid1;
+            largura = d.width();
+            janela = d.frameGeometry();
+            tela = d.screen()->availableGeometry();
+            cabe = g->viewport()->width();
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                if (g->isColumnHidden(c))
+                    continue;
+                const int need = std::max(static_cast<QAbstractItemView *>(g)->sizeHintForColumn(c),
+                                          g->horizontalHeader()->sectionSizeHint(c));
+                precisa += need;
+                if (g->columnWidth(c) < need)
+                    cortadas << c;
+            }
+            sobra = tela.width() - janela.width();
+            form.B_Cancela->click();
+        });
+        form.Open(sql, 1, 2, 3, pgWordSearch, QString());
+        EXPECT_TRUE(tela.contains(janela)) << "the dialog lies on the screen";
+        if (precisa <= cabe) {
+            EXPECT_TRUE(cortadas.isEmpty()) << "every column whole";
+        } else {
+            EXPECT_LE(sobra, 2) << "the dialog takes the screen's width before a column is narrowed";
+            EXPECT_EQ(cortadas, QList<int>{1}) << "only the long names are narrowed";
+        }
+        if (caso.vezes == 4) {
+            EXPECT_GT(largura, inicial) << "the dialog grew for the names";
+            EXPECT_TRUE(cortadas.isEmpty()) << "and shows them whole";
+        }
+    }
 }
