@@ -1,8 +1,11 @@
 // kolva-host on a PostgreSQL server: the database is made only by init, every
 // verb then runs on it, and a refused login says so.
+#include "tests/support/DemoDatabase.h"
 #include "tests/support/EngineDatabase.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -146,4 +149,64 @@ TEST(HostServer, PrintsOfOneLoadAtOnceLeaveItsLotsStampedAlike)
     ASSERT_FALSE(carimbados.isEmpty());
     EXPECT_EQ(carimbados.count(carimbados.first()), carimbados.size()) << session->scalar(daCarga).toString().toStdString();
     EXPECT_GT(carimbados.first(), 7000);
+}
+
+namespace {
+
+// The text of a PDF page by page, as pdftotext lays it out.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("<pdftotext did not end>");
+    // The moment of the print ("Emissão: 18/12/2026 02:03:01") is the run's own.
+    static const QRegularExpression hora(QStringLiteral("(\\d\\d/\\d\\d/\\d{4}) \\d\\d:\\d\\d:\\d\\d"));
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(hora, QStringLiteral("\\1 hh:mm:ss"));
+}
+
+} // namespace
+
+// The prints as real kolva-host processes, on the demo database made on the
+// embedded engine and on its copy on the server: each writes the same
+// document, word for word where pdftotext reads it.
+TEST(HostServer, EachPrintOnTheServerReadsAsOnTheEmbeddedEngine)
+{
+    kolva::test::DemoDatabase servidor(Engine::PostgreSQL);
+    QString uriServidor = servidor.location();
+    uriServidor.replace(QStringLiteral("postgresql:///"), QStringLiteral("postgresql://KOLVA@/")); // the folder's user
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pasta = dir.filePath(QStringLiteral("db"));
+    struct Caso {
+        const char *nome;
+        QStringList args;
+    } casos[] = {
+        {"order print with its products' sheets",
+         {QStringLiteral("order-print"), QStringLiteral("--order"), QStringLiteral("119"), QStringLiteral("--sheets")}},
+        {"sanitary certificate, compact layout",
+         {QStringLiteral("print"), QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--load"),
+          QStringLiteral("2"), QStringLiteral("--document"), QStringLiteral("1234")}},
+        {"sanitary certificate, full page",
+         {QStringLiteral("print"), QStringLiteral("ex_impressao_certificado_sanitario_pelmira"), QStringLiteral("--load"),
+          QStringLiteral("2"), QStringLiteral("--kind"), QStringLiteral("1"), QStringLiteral("--document"),
+          QStringLiteral("1234")}},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString naPasta = dir.filePath(QStringLiteral("pasta%1.pdf").arg(n));
+        const QString noServidor = dir.filePath(QStringLiteral("servidor%1.pdf").arg(n));
+        ++n;
+        const HostRun embutido = runHost(QStringList{QStringLiteral("--db"), pasta} + c.args
+                                         + QStringList{QStringLiteral("--out"), naPasta});
+        ASSERT_EQ(embutido.status, 0) << embutido.err.toStdString();
+        const HostRun servidorRun = runHost(QStringList{QStringLiteral("--db"), uriServidor} + c.args
+                                            + QStringList{QStringLiteral("--out"), noServidor});
+        ASSERT_EQ(servidorRun.status, 0) << servidorRun.err.toStdString();
+        EXPECT_EQ(QString(servidorRun.out).replace(noServidor, naPasta).toStdString(), embutido.out.toStdString());
+        const QString texto = pdfText(naPasta);
+        EXPECT_GT(texto.trimmed().size(), 100) << texto.toStdString();
+        EXPECT_EQ(pdfText(noServidor).toStdString(), texto.toStdString());
+    }
 }
