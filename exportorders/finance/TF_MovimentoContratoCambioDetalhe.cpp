@@ -692,7 +692,15 @@ void TF_MovimentoContratoCambioDetalhe::validaGravacao()
     if (campo("DATA_MOVIMENTO").isNull())
         recusa(QStringLiteral("Operação não permitida!  A Data Vinculação tem que ser preenchida. Por favor verifique!"));
     // 4. The balances, unless an already settled movement is being edited.
+    // The contract's row is locked first, within the save: workstations
+    // linking the same contract at once take turns, and each reads the
+    // balance the one before it left.
     if (m.state() == db::DataSetState::Insert || !oldDataLiquidacao.isValid()) {
+        db::Params trava;
+        trava.add(QStringLiteral("CONTRATO")).setValue(campo("ID_CONTRATO_CAMBIO").value());
+        sessao().execute(QStringLiteral("UPDATE KOLVA_FIN.CONTRATO_CAMBIO SET ID_CONTRATO_CAMBIO = ID_CONTRATO_CAMBIO "
+                                        "WHERE ID_CONTRATO_CAMBIO = :CONTRATO"),
+                         trava);
         reabreTotal();
         if (!positivo(total("VALOR_SALDO_FINANCEIRO")))
             recusa(QStringLiteral("A Invoice não possui saldo a ser vinculado."));

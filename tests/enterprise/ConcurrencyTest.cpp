@@ -175,6 +175,36 @@ TEST_P(ConcurrencyTest, ACostDistributionWrittenTogetherIsWrittenOnce)
                          .toDouble());
 }
 
+// Six workstations link 60.00 of exchange contract 1, with 100.00 left to
+// link, to invoice 108 at the same moment: one is saved, the other five are
+// told the contract has no balance for it, and the contract is never linked
+// past its value.
+TEST_P(ConcurrencyTest, AnExchangeContractIsNeverLinkedPastItsBalance)
+{
+    const QString vinculado = QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM KOLVA_FIN.MOVIMENTO_CONTRATO_CAMBIO "
+                                             "WHERE ID_CONTRATO_CAMBIO = 1");
+    const double antes = session->scalar(vinculado).toDouble();
+    const double saldo = session->scalar(QStringLiteral("SELECT KOLVA_FIN_PKG_MOVIMENTO_CONTRATO_CAMBIO_RETORNA_SALDO_CONTRATO(0, 1)"))
+                             .toDouble();
+    session->execute(QStringLiteral("UPDATE KOLVA_FIN.CONTRATO_CAMBIO SET VALOR = VALOR - %1 + 100 WHERE ID_CONTRATO_CAMBIO = 1")
+                         .arg(saldo));
+    const auto saidas = runWorkers(6, {QStringLiteral("vincula"), QStringLiteral("60"), inAMoment(8000)});
+    ASSERT_FALSE(HasFailure());
+    int gravados = 0, recusados = 0;
+    for (const QStringList &mensagens : saidas) {
+        if (mensagens.isEmpty())
+            ++gravados;
+        else if (mensagens.first() == QStringLiteral("O Contrato Câmbio não possui saldo a ser vinculado.")
+                 || mensagens.first().contains(QStringLiteral("ultrapassa o Saldo disponível do Contrato")))
+            ++recusados; // and the person is asked about the movement left unsaved
+        else
+            ADD_FAILURE() << mensagens.join(u'|').toStdString();
+    }
+    EXPECT_EQ(gravados, 1);
+    EXPECT_EQ(recusados, 5);
+    EXPECT_DOUBLE_EQ(session->scalar(vinculado).toDouble() - antes, 60);
+}
+
 // Six workstations approve pending purchase order 1 at the same moment:
 // one approves it, the others are told it is approved already, and the
 // approval stays the first one's.

@@ -18,6 +18,10 @@
 // At START_MS writes the cost distribution of purchase item ITEM from
 // distribution table TABLE, as the item dialog's "Gerar" does (the routine,
 // then a commit). Prints "ok" or "erro: message".
+//   enterprise_concurrency_worker LOCATION vincula VALUE START_MS
+// Opens the exchange-contract tab of invoice 108, presses the advance's
+// "Incluir", types contract 1 and VALUE and at START_MS presses "Gravar", as
+// a person does. Prints each message the screens showed.
 //   enterprise_concurrency_worker LOCATION grava ORDER START_MS
 // Opens the order list of company 3 and the editor on ORDER, types a new
 // description and at START_MS presses "Gravar", as a person does. Prints
@@ -27,6 +31,12 @@
 #include "enterprise/Enterprise.h"
 
 #include "exportorders/editor/TF_OrdemVendaExportacaoDetalhe.h"
+#include "exportorders/finance/AbaContratoCambioInvoice.h"
+#include "exportorders/finance/ContextoInvoice.h"
+#include "exportorders/finance/TF_MovimentoContratoCambioDetalhe.h"
+#include "exportorders/list/OrdemVendaSql.h"
+#include "framework/search/PesquisaGlobal.h"
+#include "framework/search/SearchGlobals.h"
 #include "exportorders/invoices/InvoicesOrdem.h"
 #include "exportorders/list/TF_OrdemVendaExportacao.h"
 #include "exportorders/items/EtiquetasOrdem.h"
@@ -107,6 +117,73 @@ int distribui(const QString &location, qint64 item, qint64 tabela, qint64 start)
     return 0;
 }
 
+int vincula(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString valor = QString::fromLocal8Bit(argv[3]);
+    const qint64 start = QByteArray(argv[4]).toLongLong();
+    auto session = enterprise::openSession(QString::fromLocal8Bit(argv[1]), QStringLiteral("KOLVA"));
+    db::Database database{QStringLiteral("Data_Base")};
+    database.attach(session);
+    ui::ScriptedInteraction script;
+    ui::ScopedInteraction scope{script};
+    framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5();
+    // Invoice 108 and its order (company 1), as the invoice editor hands them to its tabs.
+    db::Query ordem, invoice;
+    exportorders::preparaConsultaOrdens(ordem);
+    ordem.setDatabaseName(QStringLiteral("Data_Base"));
+    ordem.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(1);
+    ordem.paramByName(QStringLiteral("CHAVE")).setAsInteger(108);
+    ordem.paramByName(QStringLiteral("CATEGORIA")).setValue(
+        session->scalar(QStringLiteral("SELECT CATEGORIA FROM KOLVA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 108")));
+    ordem.paramByName(QStringLiteral("DATA_INI")).setAsDate(QDate(2000, 1, 1));
+    ordem.paramByName(QStringLiteral("DATA_FIM")).setAsDateTime(QDateTime(QDate(2100, 1, 1), QTime(23, 59, 59)));
+    ordem.paramByName(QStringLiteral("Situacao")).setAsString(QStringLiteral("AB"));
+    ordem.open();
+    invoice.setDatabaseName(QStringLiteral("Data_Base"));
+    invoice.sql() << QStringLiteral("SELECT I.* FROM KOLVA_VEN.INVOICE I WHERE I.ID_INVOICE = 108");
+    invoice.setUpdateTableName(QStringLiteral("KOLVA_VEN.INVOICE"));
+    invoice.setCachedUpdates(true);
+    invoice.open();
+    exportorders::ContextoOrdemVenda contextoOrdem;
+    contextoOrdem.MainTable = &ordem;
+    QWidget pagina;
+    exportorders::ContextoInvoice contexto;
+    contexto.invoice = &invoice;
+    contexto.ordem = &contextoOrdem;
+    contexto.dono = &pagina;
+    contexto.gravaInvoice = [] {};
+    contexto.atualizaTotais = [] {};
+    contexto.saldoInvoice = [] { return 1000000.0; };
+    QWidget tela(&pagina);
+    exportorders::AbaContratoCambioInvoice aba(&tela, contexto);
+    aba.prepara();
+    script.onModal([&](QDialog &d) {
+        d.show();
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        auto &e = static_cast<exportorders::TF_MovimentoContratoCambioDetalhe &>(d);
+        e.DBEdit1->setFocus();
+        QTest::keyClicks(e.DBEdit1, QStringLiteral("1"));
+        e.cxDBDateEdit1->setFocus();
+        e.movimento().fieldByName(QStringLiteral("VALOR")).setAsFloat(valor.toDouble());
+        waitUntil(start);
+        e.B_Grava->click();
+        if (d.isVisible()) {
+            script.answer(ui::Result::No);
+            e.B_Sair->click();
+        }
+    });
+    aba.incluiClick(1);
+    for (const auto &m : script.messages())
+        std::printf("%s\n", m.text.toUtf8().constData());
+    delete framework::F_PesquisaGlobal5;
+    framework::F_PesquisaGlobal5 = nullptr;
+    return 0;
+}
+
 int grava(int argc, char *argv[], bool integra)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -164,6 +241,8 @@ int main(int argc, char *argv[])
     if (argc == 6 && QByteArray(argv[2]) == "distribui")
         return distribui(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toLongLong(), QByteArray(argv[4]).toLongLong(),
                          QByteArray(argv[5]).toLongLong());
+    if (argc == 5 && QByteArray(argv[2]) == "vincula")
+        return vincula(argc, argv);
     if (argc == 5 && QByteArray(argv[2]) == "transfere")
         return transfere(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toLongLong());
     if (argc == 5 && QByteArray(argv[2]) == "numera") {
