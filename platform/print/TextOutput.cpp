@@ -1,6 +1,12 @@
 #include "platform/print/TextOutput.h"
 #include "platform/print/PageLayout.h"
 
+#include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kolva::print {
 
 namespace {
@@ -41,16 +47,46 @@ bool isControl(char16_t ch)
     return ch < 0x20 || (ch >= 0x7f && ch <= 0x9f);
 }
 
+bool needsEscape(char16_t ch)
+{
+    return isControl(ch) || ch == u'"' || ch == u'\\';
+}
+
+// How many characters from the start need no escape; eight at a time.
+qsizetype plainRun(const char16_t *data, qsizetype size)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lastC0 = _mm_set1_epi16(0x1f);
+    const __m128i firstC1 = _mm_set1_epi16(0x7f); // DEL, then C1 up to 0x9f
+    const __m128i c1Span = _mm_set1_epi16(0x9f - 0x7f);
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        // Unsigned "at most" as a saturating difference that comes out zero.
+        __m128i escape = _mm_cmpeq_epi16(_mm_subs_epu16(v, lastC0), zero);
+        escape = _mm_or_si128(escape, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, firstC1), c1Span), zero));
+        escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, quote));
+        escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, backslash));
+        const unsigned mask = unsigned(_mm_movemask_epi8(escape));
+        if (mask)
+            return i + qsizetype(std::countr_zero(mask) / 2);
+    }
+#endif
+    while (i < size && !needsEscape(data[i]))
+        ++i;
+    return i;
+}
+
 qsizetype quotedLength(const QString &text)
 {
-    qsizetype length = text.size() + 2;
     const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
-    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
-        if (isControl(data[i]))
-            length += 3;
-        else if (data[i] == u'"' || data[i] == u'\\')
-            length += 1;
-    }
+    const qsizetype size = text.size();
+    qsizetype length = size + 2;
+    for (qsizetype i = plainRun(data, size); i < size; i += 1 + plainRun(data + i + 1, size - i - 1))
+        length += isControl(data[i]) ? 3 : 1;
     return length;
 }
 
@@ -58,16 +94,21 @@ char16_t *writeQuoted(char16_t *out, const QString &text)
 {
     *out++ = u'"';
     const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
-    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
-        const char16_t ch = data[i];
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype run = plainRun(data + i, size - i);
+        std::copy_n(data + i, run, out);
+        out += run;
+        i += run;
+        if (i == size)
+            break;
+        const char16_t ch = data[i++];
+        *out++ = u'\\';
         if (isControl(ch)) {
-            *out++ = u'\\';
             *out++ = u'x';
             *out++ = Hex[ch >> 4];
             *out++ = Hex[ch & 15];
         } else {
-            if (ch == u'"' || ch == u'\\')
-                *out++ = u'\\';
             *out++ = ch;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/rtl/FormatFloat.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -68,8 +70,9 @@ Decimal fromDouble(double value)
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
                                    std::chars_format::scientific, 14);
     const char *e = std::find(buf, res.ptr, 'e');
-    for (const char *c = buf; c != e; ++c)
-        if (*c != '.') d.digits += *c;
+    // One digit, the point, fourteen digits.
+    d.digits.assign(static_cast<const char *>(buf), e);
+    d.digits.erase(1, 1);
     int exponent = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
     d.exponent = exponent + 1;
@@ -154,8 +157,11 @@ SectionShape shapeOf(QStringView section)
     return shape;
 }
 
+// A section's characters, kept on the stack while they are put together.
+using Chars = QVarLengthArray<QChar, 64>;
+
 QString renderSection(QStringView section, const SectionShape &shape, const Decimal &value,
-                      const FormatSettings &settings)
+                      const FormatSettings &settings, bool minus)
 {
     std::string intDigits = value.integerDigits();
     if (int(intDigits.size()) < shape.minIntDigits)
@@ -166,13 +172,14 @@ QString renderSection(QStringView section, const SectionShape &shape, const Deci
     for (int i = shape.decimals - 1; i >= shownDecimals; --i)
         if (value.fractionDigit(i) != '0') { shownDecimals = i + 1; break; }
 
-    QString out;
-    out.reserve(section.size() + n + n / 3 + 1);
+    Chars out;
+    if (minus)
+        out.append(u'-');
     auto emitDigit = [&](int i) {
-        out += QChar(intDigits[size_t(i)]);
+        out.append(QChar(intDigits[size_t(i)]));
         const int fromRight = n - 1 - i;
         if (shape.grouping && fromRight > 0 && fromRight % 3 == 0)
-            out += settings.thousandSeparator;
+            out.append(settings.thousandSeparator);
     };
     auto emitAllIntegerDigits = [&] { for (int i = 0; i < n; ++i) emitDigit(i); };
 
@@ -183,7 +190,7 @@ QString renderSection(QStringView section, const SectionShape &shape, const Deci
     for (QChar c : section) {
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
-            else out += c;
+            else out.append(c);
             continue;
         }
         switch (c.unicode()) {
@@ -193,11 +200,11 @@ QString renderSection(QStringView section, const SectionShape &shape, const Deci
             if (afterPoint) break;
             afterPoint = true;
             if (shape.intPlaceholders == 0) emitAllIntegerDigits();
-            if (shownDecimals > 0) out += settings.decimalSeparator;
+            if (shownDecimals > 0) out.append(settings.decimalSeparator);
             break;
         case u'0': case u'#':
             if (afterPoint) {
-                if (decSlot < shownDecimals) out += QChar(value.fractionDigit(decSlot));
+                if (decSlot < shownDecimals) out.append(QChar(value.fractionDigit(decSlot)));
                 ++decSlot;
             } else {
                 // The first placeholder also takes the digits the pattern has no room for.
@@ -207,10 +214,10 @@ QString renderSection(QStringView section, const SectionShape &shape, const Deci
                 ++intSlot;
             }
             break;
-        default: out += c; break;
+        default: out.append(c); break;
         }
     }
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 // General format: up to 15 significant digits, no grouping.
@@ -258,8 +265,8 @@ QString format(const QString &pattern, const Decimal &value, const FormatSetting
         }
         rounded = Decimal{};
     }
-    const QString body = renderSection(sections.part[chosen], shape, rounded, settings);
-    return (chosen == 0 && rounded.negative && !rounded.isZero()) ? u'-' + body : body;
+    return renderSection(sections.part[chosen], shape, rounded, settings,
+                         chosen == 0 && rounded.negative && !rounded.isZero());
 }
 
 } // namespace

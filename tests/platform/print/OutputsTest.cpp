@@ -65,6 +65,54 @@ TEST(CaptureText, EscapesExactlyTheControlCharactersAndKeepsNumbersWhole)
     }
 }
 
+// Long texts are scanned several characters at a time: a character that
+// needs escaping is found at every place of a run, and its neighbours just
+// outside the escaped ranges are left alone.
+TEST(CaptureText, EscapesFoundAtEveryPlaceOfALongText)
+{
+    const char16_t escaped[] = {0x00, 0x1f, u'"', u'\\', 0x7f, 0x80, 0x9f};
+    const char16_t plain[] = {0x20, 0x21, 0x23, 0x5b, 0x5d, 0x7e, 0xa0, 0xff, 0x8000, 0xd83d, 0xffff};
+    // Escaped as the capture's rule says: \" \\ and \xHH for controls.
+    auto quoted = [](const QString &text) {
+        QString out = QStringLiteral("\"");
+        for (QChar c : text) {
+            const char16_t ch = c.unicode();
+            if (ch < 0x20 || (ch >= 0x7f && ch <= 0x9f))
+                out += QStringLiteral("\\x%1").arg(uint(ch), 2, 16, QLatin1Char('0'));
+            else if (ch == u'"' || ch == u'\\')
+                out += QStringLiteral("\\") + c;
+            else
+                out += c;
+        }
+        return out + u'"';
+    };
+    constexpr int Length = 21;
+    for (int place = 0; place < Length; ++place) {
+        std::vector<char16_t> singles(std::begin(escaped), std::end(escaped));
+        singles.insert(singles.end(), std::begin(plain), std::end(plain));
+        for (char16_t ch : singles) {
+            QString text(Length, u'a');
+            text[place] = QChar(ch);
+            // A second escape further on, as in "a\"b\"".
+            if (place + 9 < Length)
+                text[place + 9] = QChar(u'"');
+            PrintDocument doc;
+            PrintCell cell;
+            cell.page = 1;
+            cell.line = 2;
+            cell.column = 3;
+            cell.flags = 4;
+            cell.text = text;
+            doc.cells.append(cell);
+            const QString expected = QStringLiteral("# kolva print capture 1\n"
+                                                    "pages=0 lines=0 columns=0 pitch=1 extra=0\n"
+                                                    "1 2 3 4 %1\n")
+                                         .arg(quoted(text));
+            EXPECT_EQ(captureText(doc), expected) << "place " << place << " character " << uint(ch);
+        }
+    }
+}
+
 TEST(TextGrid, PageLengthOverflowAndControlCharacters)
 {
     PrintComponent rd;
