@@ -210,10 +210,20 @@ std::unique_ptr<db::Params> buscaRegistro(db::Session &s, const QString &tabela,
 
 QVariant buscaConfiguracao(db::Session &s, const QString &campo, db::TypeMap mapa)
 {
-    checaIdentificador(campo);
-    // Read for every item a form prints: prepared once per session, and reset
-    // after the read so no read stays open between calls.
-    db::backend::Statement &st = s.cachedStatement(QStringLiteral("SELECT %1 FROM KOLVA.CONFIG_KOLVA").arg(campo));
+    // Read for every item a form prints: the column's text checked and built
+    // once while the same column is asked, the statement prepared once per
+    // session and reset after the read so no read stays open between calls.
+    struct Texto {
+        QString campo;
+        QString sql;
+    };
+    thread_local Texto ultimo;
+    if (ultimo.sql.isEmpty() || campo != ultimo.campo) {
+        checaIdentificador(campo);
+        ultimo.sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM KOLVA.CONFIG_KOLVA");
+        ultimo.campo = campo;
+    }
+    db::backend::Statement &st = s.cachedStatement(ultimo.sql);
     const auto fecha = qScopeGuard([&st] { st.reset(); });
     if (!st.step())
         return QVariant();

@@ -220,7 +220,15 @@ QVariant readCell(backend::Statement &st, int c, FieldType type, unsigned &seen)
 } // namespace
 
 struct Query::Reader {
+    // The statement goes back to the session for the next open of the same text.
+    ~Reader()
+    {
+        if (session)
+            session->reuse(sql, std::move(statement));
+    }
+
     std::shared_ptr<Session> session; // kept while its statement lives
+    QString sql;
     std::unique_ptr<backend::Statement> statement;
     std::vector<int> fieldOf;         // per column; -1 for a repeated name
     std::vector<FieldType> types;     // per column; Unknown: typed by its values
@@ -236,7 +244,8 @@ void Query::loadData()
     auto reader = std::make_unique<Reader>();
     Reader &r = *reader;
     r.session = session();
-    r.statement = r.session->prepare(m_sql.text());
+    r.sql = m_sql.text();
+    r.statement = r.session->prepare(r.sql);
     backend::Statement &st = *r.statement;
     if (m_readOnly)
         refuseWriting(st);

@@ -163,7 +163,28 @@ void Session::syncFunctions()
 std::unique_ptr<backend::Statement> Session::prepare(const QString &sql)
 {
     syncFunctions();
+    const auto spare = m_spareStatements.find(sql);
+    if (spare != m_spareStatements.end()) {
+        std::unique_ptr<backend::Statement> statement = std::move(spare->second);
+        m_spareStatements.erase(spare);
+        return statement;
+    }
     return m_connection->prepare(sql);
+}
+
+void Session::reuse(const QString &sql, std::unique_ptr<backend::Statement> statement)
+{
+    constexpr size_t MostSpare = 64; // texts built at run time could come without end
+    if (!statement)
+        return;
+    try {
+        statement->reset();
+    } catch (const std::exception &) {
+        return; // a statement that cannot be reset is dropped
+    }
+    if (m_spareStatements.size() >= MostSpare)
+        m_spareStatements.clear();
+    m_spareStatements[sql] = std::move(statement);
 }
 
 backend::Statement &Session::cachedStatement(const QString &sql)
@@ -205,6 +226,8 @@ QVariant Session::scalar(const QString &sql, const Params &params)
 
 void Session::executeScript(const QString &script)
 {
+    // A script may declare session tables, which change what a text names.
+    m_spareStatements.clear();
     syncFunctions();
     m_connection->executeScript(script);
 }
@@ -231,6 +254,7 @@ QString Session::user() const { return m_user.isEmpty() ? m_connection->user() :
 
 void Session::declareSessionTable(const QString &fullName, const QString &columnsDdl)
 {
+    m_spareStatements.clear();
     m_connection->declareSessionTable(fullName, columnsDdl);
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace kolva::db {
 
@@ -87,6 +88,10 @@ public:
 
     // ---- statements
     std::unique_ptr<backend::Statement> prepare(const QString &sql);
+    // Takes back a statement prepare gave for `sql` once its user is done
+    // with it: reset, it serves the next prepare of the same text, so a query
+    // closed and opened again (a footer's on every page) is not prepared again.
+    void reuse(const QString &sql, std::unique_ptr<backend::Statement> statement);
     // A statement prepared once per session and kept for the next call, reset
     // (the caller binds every parameter again): for SQL functions that run a
     // small select for each row of a list. Step it to the end or reset it;
@@ -135,6 +140,7 @@ private:
     QHash<QString, QVariant> m_values;
     // Declared after the connection: freed before it.
     QHash<QString, std::shared_ptr<backend::Statement>> m_cachedStatements;
+    std::unordered_map<QString, std::unique_ptr<backend::Statement>> m_spareStatements; // see reuse
 };
 
 } // namespace kolva::db

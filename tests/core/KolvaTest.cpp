@@ -142,6 +142,12 @@ TEST_F(KolvaTest, BadIdentifierRaisesBeforeAnyStatement)
     EXPECT_THROW(core::BuscaConfiguracao(*session, QStringLiteral("* FROM KOLVA.USUARIO_DIREITO --")),
                  std::invalid_argument);
     EXPECT_THROW(core::xe::BuscaConfiguracao(*session, QStringLiteral("A.B.C")), std::invalid_argument);
+    // Asked between reads of a valid column, the check still comes first.
+    const QString metodo = QStringLiteral("calculo_faturamento");
+    EXPECT_EQ(core::BuscaConfiguracao(*session, metodo).toString(), QStringLiteral("METODO_C"));
+    EXPECT_THROW(core::BuscaConfiguracao(*session, metodo + QStringLiteral(" FROM KOLVA.USUARIO_DIREITO --")),
+                 std::invalid_argument);
+    EXPECT_EQ(core::BuscaConfiguracao(*session, metodo).toString(), QStringLiteral("METODO_C"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIS.EMPRESA")), 3);
 
     // On a database without tables a statement would fail with the database's
