@@ -23,6 +23,12 @@ DbError statementError(const QString &what, const QString &sql, const PGresult *
     else if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
         message = QStringLiteral("Outra estação de trabalho está alterando estes registros e não os liberou a tempo. "
                                  "Tente de novo em instantes.");
+    else if (code == QLatin1String("22003"))
+        message = QStringLiteral("Um número é grande demais para o campo em que seria gravado e não foi gravado. "
+                                 "Corrija o valor e tente de novo.");
+    else if (code == QLatin1String("22001"))
+        message = QStringLiteral("Um texto é longo demais para o campo em que seria gravado e não foi gravado. "
+                                 "Encurte o texto e tente de novo.");
     else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))
              || PQstatus(conn) != CONNECTION_OK)
         message = QStringLiteral("A conexão com o servidor de banco de dados foi perdida. "

@@ -286,6 +286,32 @@ TEST_F(PostgresOnlyTest, AnUnreachableServerIsNamedInTheMessage)
     }
 }
 
+// The server refuses a number or a text its column cannot hold (the embedded
+// engine stores it as given): the person is told in Portuguese, not with the
+// server's own English text, and the row is not written.
+TEST_F(PostgresOnlyTest, AValueItsColumnCannotHoldIsRefusedInPortuguese)
+{
+    auto s = db.open();
+    s->executeScript("CREATE TABLE KOLVA_VEN.COMISSAO (ID NUMBER(10) PRIMARY KEY, PERCENTUAL NUMBER(7,4), SIGLA VARCHAR2(5));\n");
+    const struct {
+        const char *insert;
+        const char *message;
+    } cases[] = {
+        {"INSERT INTO KOLVA_VEN.COMISSAO (ID, PERCENTUAL) VALUES (1, 4321)", "Um número é grande demais"},
+        {"INSERT INTO KOLVA_VEN.COMISSAO (ID, SIGLA) VALUES (2, 'ABCDEFGH')", "Um texto é longo demais"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.insert);
+        try {
+            s->execute(QString::fromUtf8(c.insert));
+            ADD_FAILURE() << "the server stored it";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(s->scalar("SELECT COUNT(*) FROM KOLVA_VEN.COMISSAO").toLongLong(), 0);
+}
+
 TEST_F(PostgresOnlyTest, ACommitOfAFailedTransactionSaysNothingWasWritten)
 {
     auto s = db.open();
