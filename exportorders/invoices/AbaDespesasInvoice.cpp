@@ -55,10 +55,11 @@ AbaDespesasInvoice::AbaDespesasInvoice(QWidget *pagina, ContextoInvoice &context
     Q_DespesasPrevisao->sql()
         << QStringLiteral("/*PRG #7309*/ SELECT D.ID_INVOICE_DESPESA_PREVISAO, D.ID_INVOICE, D.CODIGO_EMPRESA, D.CODIGO_CONTA_CONTABIL,")
         << QStringLiteral("  D.DATA_CRIACAO, D.USUARIO_CRIACAO, D.DATA_PREVISAO, D.VALOR,")
-        << QStringLiteral("  C.CONTA || ' - ' || C.DESCRICAO AS CONTA_CONTABIL, E.RAZAO_SOCIAL, C.CONTA,")
-        << QStringLiteral("  C.DESCRICAO AS DESCRICAO_CONTA_CONTABIL")
+        << QStringLiteral("  CASE WHEN C.CODIGO_CONTA_CONTABIL IS NOT NULL THEN C.CONTA || ' - ' || C.DESCRICAO END AS CONTA_CONTABIL,")
+        << QStringLiteral("  E.RAZAO_SOCIAL, C.CONTA, C.DESCRICAO AS DESCRICAO_CONTA_CONTABIL")
         << QStringLiteral("FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO D")
-        << QStringLiteral("JOIN KOLVA_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = D.CODIGO_CONTA_CONTABIL")
+        // An expense may be saved without an account: it is listed all the same.
+        << QStringLiteral("LEFT JOIN KOLVA_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = D.CODIGO_CONTA_CONTABIL")
         << QStringLiteral("JOIN KOLVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = D.CODIGO_EMPRESA")
         << QStringLiteral("WHERE D.ID_INVOICE = :id_invoice ORDER BY D.CODIGO_CONTA_CONTABIL");
     Q_DespesasPrevisao->addField(QStringLiteral("DATA_PREVISAO"), db::FieldType::Date);

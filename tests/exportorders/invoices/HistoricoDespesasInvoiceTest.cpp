@@ -227,6 +227,29 @@ TEST_P(HistoricoDespesasTest, AForecastTakesOnlyEligibleAccountsAndIsWrittenAtOn
     EXPECT_EQ(centavos(despesas->Q_Despesas->fieldByName(QStringLiteral("DIFERENCA")).value()), 35000);
 }
 
+// An account number no eligible account has is cleared and the expense may be
+// saved without one: it must still be listed, to be seen, corrected or
+// deleted (it was written, then missing from the list and the summary).
+TEST_P(HistoricoDespesasTest, AForecastSavedWithoutAnAccountIsStillListed)
+{
+    abreInvoice(108);
+    const int antes = despesas->Q_DespesasPrevisao->recordCount();
+    using D = TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao;
+    noDialogo<D>(despesas->btnInserirDespesasPrevisao, [&](D &d) {
+        digitaESai(d.edtContaContabil, QStringLiteral("9999"), d.edtValor);
+        EXPECT_EQ(d.edtDescricaoConta->text(), QString());
+        digitaESai(d.edtValor, QStringLiteral("700"), d.edtDataPrevisao);
+        d.B_Grava->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(test::linhaDoBanco(*session, QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO "
+                                                          "WHERE ID_INVOICE = 108 AND CODIGO_CONTA_CONTABIL IS NULL")),
+              QStringLiteral("1"));
+    ASSERT_EQ(despesas->Q_DespesasPrevisao->recordCount(), antes + 1);
+    ASSERT_TRUE(despesas->Q_DespesasPrevisao->locate(QStringLiteral("VALOR"), 700));
+    EXPECT_TRUE(despesas->Q_DespesasPrevisao->fieldByName(QStringLiteral("CONTA_CONTABIL")).isNull());
+}
+
 TEST_P(HistoricoDespesasTest, UnderOsgtTheForecastIsOnlyShown)
 {
     osgtSemEdicao();
