@@ -3,6 +3,7 @@
 // edits kept share: an order opened and left as a person leaves it, the
 // editor's dialogs opened from their buttons, the tabs visited.
 #include "Digita.h"
+#include "tests/support/TelasIntocadas.h"
 #include "EditorFixture.h"
 
 #include "exportorders/containers/AbaContainers.h"
@@ -229,13 +230,7 @@ protected:
                                         "'laudo.pdf', X'255044462D312E34')"));
     }
     // Every tab of the editor that is shown, one after the other, then the first.
-    void visitaAbas()
-    {
-        for (int i = 0; i < editor->PageControl1->count(); ++i)
-            if (editor->PageControl1->isTabVisible(i))
-                editor->PageControl1->setCurrentIndex(i);
-        editor->PageControl1->setCurrentIndex(0);
-    }
+    void visitaAbas() { test::visitaAbas(*editor->PageControl1); }
     QVariant banco(const QString &sql) { return session->scalar(sql); }
     QStringList textos() const
     {

@@ -3,6 +3,7 @@
 // export order screens' (screens opened untouched; values typed with keys and
 // saved with Grava or Sair answered "Sim" without leaving the row).
 #include "CompraFixture.h"
+#include "tests/support/TelasIntocadas.h"
 
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
@@ -117,13 +118,7 @@ protected:
         executa(QStringLiteral("INSERT INTO KOLVA_MAT.ITEM_COMPRA_CUSTO (ID_ITEM_COMPRA_CUSTO, ID_ITEM_COMPRA, CODIGO_OBJETO_CUSTO, VALOR) "
                                "SELECT 1, ID_ITEM_COMPRA, 10, 1000 FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1"));
     }
-    void visitaAbas()
-    {
-        for (int i = 0; i < editor->PageControl1->count(); ++i)
-            if (editor->PageControl1->isTabVisible(i))
-                editor->PageControl1->setCurrentIndex(i);
-        editor->PageControl1->setCurrentIndex(0);
-    }
+    void visitaAbas() { test::visitaAbas(*editor->PageControl1); }
 
     TF_OrdemCompraDireta *lista = nullptr;
     TF_OrdemCompraDiretaDetalhe *editor = nullptr;
@@ -133,11 +128,7 @@ protected:
 
 TEST_P(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
 {
-    struct Tela {
-        const char *nome;
-        std::function<void()> abreESai;
-    };
-    const std::vector<Tela> telas = {
+    const std::vector<test::TelaIntocada> telas = {
         {"purchase editor, every tab (pending order 1)", [&] { naOrdem(1, [&] { visitaAbas(); }); }},
         {"purchase editor, every tab (approved order 3)", [&] { naOrdem(3, [&] { visitaAbas(); }); }},
         {"purchase item dialog (order 1)", [&] { naOrdem(1, [&] { noItem([](auto &) {}, false); }); }},
@@ -161,14 +152,7 @@ TEST_P(EditsKeptCompra, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
          }},
     };
     itemComLinhaDeCusto();
-    for (const Tela &t : telas) {
-        SCOPED_TRACE(t.nome);
-        script.clear();
-        const auto antes = demo->digest();
-        t.abreESai();
-        EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()).join(u' ').toStdString(), "") << t.nome;
-    }
+    test::esperaNadaPerguntadoNemAlterado(telas, script, [&] { return demo->digest(); });
 }
 
 TEST_P(EditsKeptCompra, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)

@@ -6,6 +6,7 @@
 // without leaving the edit, read back from the database. A new screen
 // joins by one row.
 #include "EditsKeptFixture.h"
+#include "tests/support/TelasIntocadas.h"
 
 #include "exportorders/containers/TF_OrdemVendaExportacaoDetalheMoverCopiarContainer.h"
 #include "exportorders/documents/AbaDocumentos.h"
@@ -125,12 +126,8 @@ protected:
 
 TEST_P(EditsKeptDialogos, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
 {
-    struct Tela {
-        const char *nome;
-        std::function<void()> abreESai;
-    };
     framework::TF_DetailGrid5 *texto = nullptr;
-    const std::vector<Tela> telas = {
+    const std::vector<test::TelaIntocada> telas = {
         {"address complement from each \"Endereço\" button (order 104)",
          [&] { nosEnderecos([] {}, Salva::SairSim, false); }},
         {"bank observations and the first one's editor",
@@ -163,14 +160,7 @@ TEST_P(EditsKeptDialogos, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte
                                                                         [](auto &c) { c.SpeedButton1->click(); });
          }},
     };
-    for (const Tela &t : telas) {
-        SCOPED_TRACE(t.nome);
-        script.clear();
-        const auto antes = demo->digest();
-        t.abreESai();
-        EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()).join(u' ').toStdString(), "") << t.nome;
-    }
+    test::esperaNadaPerguntadoNemAlterado(telas, script, [&] { return demo->digest(); });
 }
 
 // Every memo of the address complement, typed in the dialog of its button,

@@ -6,14 +6,11 @@
 // without leaving the row first), then read back from the database. A new
 // screen or a new control joins by one row.
 #include "EditsKeptFixture.h"
+#include "tests/support/TelasIntocadas.h"
 
 TEST_P(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
 {
-    struct Tela {
-        const char *nome;
-        std::function<void()> abreESai;
-    };
-    const std::vector<Tela> telas = {
+    const std::vector<test::TelaIntocada> telas = {
         {"order editor, every tab (order 104)", [&] { naOrdem(104, [&] { visitaAbas(); }); }},
         {"order editor, every tab (order 112, finance)", [&] { naOrdem(112, [&] { visitaAbas(); }); }},
         {"order editor, every tab (order 128, invoices)", [&] { naOrdem(128, [&] { visitaAbas(); }); }},
@@ -117,14 +114,7 @@ TEST_P(EditsKept, ScreensOpenedAndLeftUntouchedAskNothingAndChangeNoByte)
          }},
     };
     documentoAnexo();
-    for (const Tela &t : telas) {
-        SCOPED_TRACE(t.nome);
-        script.clear();
-        const auto antes = demo->digest();
-        t.abreESai();
-        EXPECT_TRUE(textos().isEmpty()) << t.nome << ": " << textos().join(u'|').toStdString();
-        EXPECT_EQ(test::arquivosAlterados(antes, demo->digest()).join(u' ').toStdString(), "") << t.nome;
-    }
+    test::esperaNadaPerguntadoNemAlterado(telas, script, [&] { return demo->digest(); });
 }
 
 TEST_P(EditsKept, ValuesTypedAsAPersonTypesThemAreStoredWhenSavedWithoutLeavingTheRow)
