@@ -224,10 +224,18 @@ QVariant Session::scalar(const QString &sql, const Params &params)
     return v;
 }
 
+void Session::forgetPreparedStatements()
+{
+    // A statement is prepared against the names the session had then: once a
+    // session table is declared, the same text names the session's own table.
+    m_spareStatements.clear();
+    m_cachedStatements.clear();
+}
+
 void Session::executeScript(const QString &script)
 {
-    // A script may declare session tables, which change what a text names.
-    m_spareStatements.clear();
+    // A script may declare session tables.
+    forgetPreparedStatements();
     syncFunctions();
     m_connection->executeScript(script);
 }
@@ -254,7 +262,7 @@ QString Session::user() const { return m_user.isEmpty() ? m_connection->user() :
 
 void Session::declareSessionTable(const QString &fullName, const QString &columnsDdl)
 {
-    m_spareStatements.clear();
+    forgetPreparedStatements();
     m_connection->declareSessionTable(fullName, columnsDdl);
 }
 

@@ -95,7 +95,9 @@ public:
     // A statement prepared once per session and kept for the next call, reset
     // (the caller binds every parameter again): for SQL functions that run a
     // small select for each row of a list. Step it to the end or reset it;
-    // never use one while the same text is still being stepped.
+    // never use one while the same text is still being stepped. Kept
+    // statements are dropped when a script runs or a session table is
+    // declared: take it again after either.
     backend::Statement &cachedStatement(const QString &sql);
     // Runs a statement with parameters; returns the rows affected.
     int64_t execute(const QString &sql, const Params &params = Params());
@@ -128,6 +130,7 @@ public:
 
 private:
     void syncFunctions();
+    void forgetPreparedStatements();
 
     std::unique_ptr<backend::Connection> m_connection;
     bool m_inTransaction = false;
