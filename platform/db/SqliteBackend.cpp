@@ -233,25 +233,27 @@ public:
         const int n = sqlite3_column_count(m_stmt);
         for (int c = 0; c < n; ++c) {
             RawValue &v = out[c];
-            // Each value is read in its stored type, so nothing is converted.
-            switch (sqlite3_column_type(m_stmt, c)) {
+            // Each value is taken once and read in its stored type, so
+            // nothing is converted (the statement is used by one thread).
+            sqlite3_value *value = sqlite3_column_value(m_stmt, c);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
                 v.kind = ValueKind::Integer;
-                v.integer = sqlite3_column_int64(m_stmt, c);
+                v.integer = sqlite3_value_int64(value);
                 break;
             case SQLITE_FLOAT:
                 v.kind = ValueKind::Real;
-                v.real = sqlite3_column_double(m_stmt, c);
+                v.real = sqlite3_value_double(value);
                 break;
             case SQLITE_TEXT:
                 v.kind = ValueKind::Text;
-                v.data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-                v.size = sqlite3_column_bytes(m_stmt, c);
+                v.data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+                v.size = sqlite3_value_bytes(value);
                 break;
             case SQLITE_BLOB:
                 v.kind = ValueKind::Blob;
-                v.data = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
-                v.size = sqlite3_column_bytes(m_stmt, c);
+                v.data = static_cast<const char *>(sqlite3_value_blob(value));
+                v.size = sqlite3_value_bytes(value);
                 break;
             default:
                 v.kind = ValueKind::Null;

@@ -313,6 +313,54 @@ TEST_F(StoredRecordsTest, LargeValuesAndManyRecordsReadBackAfterReopening)
     }
 }
 
+TEST_F(StoredRecordsTest, TextsAndBlobsOfEveryShortLengthReadBackWhole)
+{
+    // Short values are copied into the store in pieces of eight, four or
+    // single bytes: every length up to well past those pieces, each byte
+    // different from its neighbours and letters of two bytes at varying
+    // places, must come back exactly.
+    session->executeScript(QStringLiteral("CREATE TABLE KOLVA_VEN.CURTOS (N INTEGER, TEXTO CLOB, DADOS BLOB);"));
+    auto textOf = [](int bytes) {
+        QString t;
+        int used = 0;
+        for (int i = 0; used < bytes; ++i) {
+            if (bytes - used >= 2 && (i + bytes) % 5 == 0) {
+                t += QChar(0xC0 + (i % 32)); // two bytes in UTF-8
+                used += 2;
+            } else {
+                t += QChar(u'!' + (i * 7 + bytes) % 90);
+                ++used;
+            }
+        }
+        return t;
+    };
+    auto blobOf = [](int bytes) {
+        QByteArray b(bytes, Qt::Uninitialized);
+        for (int i = 0; i < bytes; ++i)
+            b[i] = char((i * 37 + bytes * 11) & 0xFF);
+        return b;
+    };
+    constexpr int Longest = 300;
+    session->startTransaction();
+    for (int n = 1; n <= Longest; ++n) {
+        Params p;
+        p.add(QStringLiteral("N")).setValue(n);
+        p.add(QStringLiteral("T")).setValue(textOf(n));
+        p.add(QStringLiteral("D")).setValue(blobOf(n));
+        session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.CURTOS VALUES (:N, :T, :D)"), p);
+    }
+    session->commit();
+    q.sql().setText(QStringLiteral("SELECT N, TEXTO, DADOS FROM KOLVA_VEN.CURTOS ORDER BY N"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), Longest);
+    for (q.first(); !q.eof(); q.next()) {
+        const int n = int(q.field(0).asInteger());
+        EXPECT_EQ(q.field(1).asString(), textOf(n)) << n << " bytes";
+        EXPECT_EQ(q.field(1).asString().toUtf8().size(), n);
+        EXPECT_EQ(q.field(2).asBlob(), blobOf(n)) << n << " bytes";
+    }
+}
+
 // ---- reading a record without moving -------------------------------------
 
 class ReadRecordTest : public test::OrdersFixture {
