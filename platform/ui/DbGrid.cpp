@@ -2,6 +2,7 @@
 
 #include "platform/ui/GridCellEditors.h"
 #include "platform/ui/GridLines.h"
+#include "platform/ui/GridScrollBar.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScreenPlacement.h"
 
@@ -63,6 +64,16 @@ DbGrid::DbGrid(QWidget *parent, Kind kind) : QTableView(parent), m_kind(kind)
     setItemDelegate(new GridCellDelegate(this));
     // The grid lines are drawn here (paintEvent), the same lines at less cost.
     setGridStyle(Qt::NoPen);
+    // Scroll bars that keep their grooves' pictures. The view's own
+    // connections to its first bars go with them: made again.
+    auto *vertical = new GridScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(vertical);
+    connect(vertical, &QScrollBar::actionTriggered, this, &DbGrid::verticalScrollbarAction);
+    connect(vertical, &QScrollBar::valueChanged, this, &DbGrid::verticalScrollbarValueChanged);
+    auto *horizontal = new GridScrollBar(Qt::Horizontal, this);
+    setHorizontalScrollBar(horizontal);
+    connect(horizontal, &QScrollBar::actionTriggered, this, &DbGrid::horizontalScrollbarAction);
+    connect(horizontal, &QScrollBar::valueChanged, this, &DbGrid::horizontalScrollbarValueChanged);
     m_editTriggers = editTriggers();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         guard([&] { emit titleClicked(logical); });
