@@ -39,6 +39,36 @@ TEST(PartesDaData, DayMonthNameAndYear)
     EXPECT_EQ(PartesDaData(QDate(2031, 12, 31)).mes, QStringLiteral("Dezembro"));
 }
 
+// The parts kept from the last call are given only for the same date and
+// year width: each call of this run of changing requests gets its own.
+TEST(PartesDaData, EachCallGetsThePartsOfItsOwnDateAndYearWidth)
+{
+    struct Caso {
+        QDate data;
+        bool anoQuatroDigitos;
+        const char *dia;
+        const char *mes;
+        const char *ano;
+    };
+    const Caso casos[] = {
+        {QDate(2025, 3, 4), false, "04", "Março", "25"},
+        {QDate(2025, 3, 4), false, "04", "Março", "25"},
+        {QDate(2025, 3, 4), true, "04", "Março", "2025"},
+        {QDate(2025, 3, 4), false, "04", "Março", "25"},
+        {QDate(2025, 4, 4), false, "04", "Abril", "25"},
+        {QDate(2125, 4, 4), false, "04", "Abril", "25"},
+        {QDate(2125, 4, 4), true, "04", "Abril", "2125"},
+        {QDate(2125, 4, 5), true, "05", "Abril", "2125"},
+        {QDate(2025, 3, 4), false, "04", "Março", "25"},
+    };
+    for (const Caso &c : casos) {
+        const PartesData p = PartesDaData(c.data, c.anoQuatroDigitos);
+        EXPECT_EQ(p.dia, QString::fromUtf8(c.dia)) << c.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(p.mes, QString::fromUtf8(c.mes)) << c.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(p.ano, QString::fromUtf8(c.ano)) << c.data.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(BlocoObservacao, ExactWidthGivesOneLineWithoutFiller)
 {
     // "OBS: " plus 127 characters: 132 in all.
