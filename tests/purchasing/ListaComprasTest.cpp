@@ -8,6 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/GridDriver.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -269,4 +270,43 @@ TEST_F(CompraTest, SendingChecksTheCurrentRowAndHandsTheTicksOver)
                                       "(SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 20 ORDER BY NUMERO)")).toString(),
               QStringLiteral("3,5"));
     EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 21 AND NUMERO = %1").arg(ano)).toInt(), 2);
+}
+
+// With the keyboard, as in the program's other lists: Space ticks the box of
+// the current cell once the cell is the tick (Home from anywhere in the row),
+// with the same checks as a click; on another cell it changes nothing.
+TEST_F(CompraTest, SpaceOnTheTickCellTicksWithTheSameChecks)
+{
+    TF_OrdemCompraDireta &lista = novaLista();
+    lista.show();
+    QApplication::setActiveWindow(&lista);
+    lista.escolheEmpresa(1);
+    lista.btnLocaliza->click();
+    test::GridDriver g(*lista.cxGridPrincipalDBTV);
+    struct Caso {
+        int numero;
+        Qt::Key antes;        // pressed after the click on the row's number
+        int esperado;         // the tick afterwards
+        const char *mensagem; // empty: none
+    } casos[] = {
+        {3, Qt::Key_Home, 1, ""},
+        {3, Qt::Key_Home, 0, ""}, // Space again unticks
+        {3, Qt::Key_Right, 0, ""}, // on the year: nothing
+        {4, Qt::Key_Home, 0,
+         "OPERAÇÃO NÃO PERMITIDA! Não é permitido selecionar uma Ordem de Compra com a situação Reprovado. Por favor verifique!"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numero);
+        script.clear();
+        const int linha = g.findRow(QStringLiteral("NUMERO_ORDEM_COMPRA"), c.numero);
+        ASSERT_GE(linha, 0);
+        g.click(g.cell(linha, QStringLiteral("NUMERO_ORDEM_COMPRA")));
+        g.press(c.antes);
+        g.press(Qt::Key_Space);
+        const QString esperada = QString::fromUtf8(c.mensagem);
+        EXPECT_EQ(textos(), esperada.isEmpty() ? QStringList() : QStringList{esperada});
+        EXPECT_EQ(marcado(lista, c.numero), c.esperado);
+        EXPECT_EQ(g.isChecked(g.cell(linha, QStringLiteral("SELECIONADO"))), c.esperado == 1);
+        EXPECT_EQ(lista.MainTable->state(), db::DataSetState::Browse);
+    }
 }
