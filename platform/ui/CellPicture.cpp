@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -20,6 +21,7 @@ namespace {
 
 // What a cell's picture depends on.
 struct Look {
+    explicit Look(const QFont &cellFont) : font(cellFont) {}
     const QStyle *style = nullptr;
     QImage::Format format = QImage::Format_Invalid;
     QSize size;
@@ -39,6 +41,46 @@ size_t qHash(const Look &l, size_t seed = 0)
 {
     return qHashMulti(seed, quintptr(l.style), int(l.format), l.size.width(), l.size.height(), l.ground, l.ink,
                       l.palette, l.check, l.state, l.features, l.align, l.font, l.text);
+}
+
+// A look with its hash, worked out once for both the sightings and the
+// pictures.
+struct Keyed {
+    explicit Keyed(Look &&l) : look(std::move(l)), hash(qHash(look)) {}
+    Look look;
+    size_t hash;
+    bool operator==(const Keyed &other) const { return hash == other.hash && look == other.look; }
+};
+
+size_t qHash(const Keyed &k, size_t seed = 0) { return k.hash ^ seed; }
+
+// A cell's picture and the part of it not plain ground: only that part is
+// copied, the ground being already under the cell.
+struct Picture {
+    QImage image;
+    QRect inked;
+};
+
+QRect inkedPart(const QImage &image, QRgb ground)
+{
+    const int bytes = image.depth() / 8;
+    if (image.depth() % 8 != 0)
+        return image.rect(); // pixels smaller than a byte: all of it
+    QImage plain(image.width(), 1, image.format());
+    plain.fill(QColor::fromRgba(ground));
+    const uchar *groundLine = plain.constScanLine(0);
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (std::memcmp(line + x * bytes, groundLine + x * bytes, size_t(bytes)) != 0) {
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 bool plainStyle(const QStyle *style)
@@ -82,41 +124,51 @@ class Pictures {
 public:
     // The picture of a look, drawn by `draw` on the plain background the
     // first time; null when `draw` cannot draw it.
-    const QImage *picture(const Look &look, const QStyleOptionViewItem &option,
-                          const std::function<bool(QPainter &, const QStyleOptionViewItem &)> &draw)
+    const Picture *picture(Keyed &&key, const QStyleOptionViewItem &option,
+                           const std::function<bool(QPainter &, const QStyleOptionViewItem &)> &draw)
     {
-        if (const auto it = m_pictures.constFind(look); it != m_pictures.cend())
+        if (const auto it = m_pictures.constFind(key); it != m_pictures.cend())
             return &*it;
         if (m_pictures.size() >= MaxPictures)
             m_pictures.clear();
-        QImage picture(look.size, look.format);
-        picture.fill(QColor::fromRgba(look.ground));
+        const Look &look = key.look;
+        Picture picture;
+        picture.image = QImage(look.size, look.format);
+        picture.image.fill(QColor::fromRgba(look.ground));
         QStyleOptionViewItem at = option;
         at.rect = QRect(QPoint(0, 0), look.size);
-        QPainter p(&picture);
+        QPainter p(&picture.image);
         if (!draw(p, at))
             return nullptr;
         p.end();
-        return &*m_pictures.insert(look, picture);
+        picture.inked = inkedPart(picture.image, look.ground);
+        return &*m_pictures.insert(std::move(key), std::move(picture));
     }
     // True the second time a look is met (the first only remembered).
-    bool seenBefore(const Look &look)
+    bool seenBefore(const Keyed &key)
     {
-        const size_t key = qHash(look);
-        if (m_seen.contains(key))
+        if (m_seen.contains(key.hash))
             return true;
         if (m_seen.size() >= MaxSeen)
             m_seen.clear();
-        m_seen.insert(key);
+        m_seen.insert(key.hash);
         return false;
     }
 
 private:
     static constexpr qsizetype MaxPictures = 512;
     static constexpr qsizetype MaxSeen = 8192;
-    QHash<Look, QImage> m_pictures;
+    QHash<Keyed, Picture> m_pictures;
     QSet<size_t> m_seen;
 };
+
+// Copies the inked part of a picture onto the cell (the ground under the
+// cell is the picture's own ground).
+void copy(QPainter *painter, const QStyleOptionViewItem &option, const Picture &picture)
+{
+    if (!picture.inked.isEmpty())
+        painter->drawImage(option.rect.topLeft() + picture.inked.topLeft(), picture.image, picture.inked);
+}
 
 Pictures &pictures()
 {
@@ -128,24 +180,24 @@ Pictures &pictures()
 
 bool drawCheckCell(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style)
 {
-    Look look;
+    Look look(option.font); // the check's size may follow the font
     if (!option.text.isEmpty() || !(option.features & QStyleOptionViewItem::HasCheckIndicator)
         || !plainLook(painter, option, style, look))
         return false;
     look.check = int(option.checkState);
     look.palette = option.palette.cacheKey();
-    look.font = option.font; // the check's size may follow it
-    const QImage *picture = pictures().picture(look, option, [&](QPainter &p, const QStyleOptionViewItem &at) {
+    const Picture *picture = pictures().picture(Keyed(std::move(look)), option,
+                                                [&](QPainter &p, const QStyleOptionViewItem &at) {
         style->drawControl(QStyle::CE_ItemViewItem, &at, &p, option.widget);
         return true;
     });
-    painter->drawImage(option.rect.topLeft(), *picture);
+    copy(painter, option, *picture);
     return true;
 }
 
 bool drawKeptText(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style)
 {
-    Look look;
+    Look look(option.font);
     if (option.text.isEmpty() || option.text.size() > 24
         || (option.features & QStyleOptionViewItem::HasCheckIndicator) || !plainLook(painter, option, style, look))
         return false;
@@ -154,17 +206,17 @@ bool drawKeptText(QPainter *painter, const QStyleOptionViewItem &option, const Q
         group = QPalette::Inactive;
     look.ink = option.palette.color(group, QPalette::Text).rgba();
     look.align = int(option.displayAlignment) | (int(option.textElideMode) << 16);
-    look.font = option.font;
     look.text = option.text;
     Pictures &kept = pictures();
-    if (!kept.seenBefore(look))
+    Keyed key(std::move(look));
+    if (!kept.seenBefore(key))
         return false;
-    const QImage *picture = kept.picture(look, option, [&](QPainter &p, const QStyleOptionViewItem &at) {
+    const Picture *picture = kept.picture(std::move(key), option, [&](QPainter &p, const QStyleOptionViewItem &at) {
         return drawCellText(&p, at, style);
     });
     if (!picture)
         return false;
-    painter->drawImage(option.rect.topLeft(), *picture);
+    copy(painter, option, *picture);
     return true;
 }
 

@@ -5,9 +5,10 @@
 // quantities. The style paints a check box with gradients and antialiased
 // strokes, and every text's glyphs are blended onto the cell one by one.
 // The picture of such a cell (its plain background and what is drawn on it)
-// is drawn once, on the background the cell has under it, and copied onto
-// every cell that looks the same: pixel for pixel what drawing it again
-// would give.
+// is drawn once, on the background the cell has under it, and its part that
+// is not plain background copied onto every cell that looks the same (the
+// background is already there): pixel for pixel what drawing it again would
+// give.
 //
 //   if (!drawKeptText(painter, option, style) && !drawCellText(painter, option, style)
 //       && !drawCheckCell(painter, option, style))

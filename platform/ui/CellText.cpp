@@ -148,11 +148,39 @@ public:
     // than as two glyphs side by side.
     bool gap(char16_t a, char16_t b, int &units)
     {
+        // Pairs of printable ASCII, most of what grids show, in a table.
+        const bool ascii = a >= 0x20 && a < 0x7f && b >= 0x20 && b < 0x7f;
+        if (ascii) {
+            if (m_asciiGaps.empty())
+                m_asciiGaps.assign(AsciiCount * AsciiCount, Unknown);
+            int &kept = m_asciiGaps[size_t(a - 0x20) * AsciiCount + size_t(b - 0x20)];
+            if (kept == Unknown)
+                kept = shapeGap(a, b);
+            units = kept;
+            return units != Refused;
+        }
         const quint32 key = (quint32(a) << 16) | b;
         if (const auto it = m_gaps.constFind(key); it != m_gaps.cend()) {
             units = *it;
             return units != Refused;
         }
+        units = shapeGap(a, b);
+        if (m_gaps.size() < MaxPairs)
+            m_gaps.insert(key, units);
+        return units != Refused;
+    }
+
+private:
+    static constexpr int Refused = -0x40000000;
+    static constexpr int Unknown = -0x40000001;
+    static constexpr size_t AsciiCount = 0x7f - 0x20;
+    static constexpr qsizetype MaxPairs = 1 << 16;
+
+    // The pair's distance as the layout shapes it; Refused when it shapes
+    // otherwise than as the two glyphs side by side.
+    int shapeGap(char16_t a, char16_t b)
+    {
+        int units = 0;
         const Glyph *ga = glyph(a), *gb = glyph(b);
         const char16_t pair[2] = {a, b};
         Shaped s;
@@ -164,16 +192,9 @@ public:
             && s.positions[0] == QPointF(0, 0) && toUnits(s.positions[1].x(), units)
             && toUnits(s.advance, pairAdvance) && pairAdvance == units + gb->advance
             && toUnits(s.width, pairWidth) && pairWidth == units + gb->width;
-        if (!kept)
-            units = Refused;
-        if (m_gaps.size() < MaxPairs)
-            m_gaps.insert(key, units);
-        return units != Refused;
+        return kept ? units : Refused;
     }
 
-private:
-    static constexpr int Refused = -0x40000000;
-    static constexpr qsizetype MaxPairs = 1 << 16;
     QFont m_font;
     bool m_usable = false;
     QRawFont m_raw;
@@ -182,6 +203,7 @@ private:
     std::array<Glyph, KeptLimit + 1> m_glyphs{};
     int m_ellipsisAdvance = -1;
     QHash<quint32, int> m_gaps;
+    std::vector<int> m_asciiGaps; // per ASCII pair, made on first use
 };
 
 // The fonts met so far (a few per program: the grid's, bold, a larger one).

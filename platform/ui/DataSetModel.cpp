@@ -536,8 +536,23 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
+    return cellData(index, role, isNewItemRow(index.row()));
+}
+
+void DataSetModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const
+{
+    // The row looked at once for all the roles a view asks together.
+    const bool newItemRow = hasNewItemRow();
+    const bool shown = index.isValid() && index.row() < m_rowCount + (newItemRow ? 1 : 0);
+    const bool newItem = newItemRow && index.row() == m_rowCount;
+    for (QModelRoleData &roleData : roleDataSpan)
+        roleData.setData(shown ? cellData(index, roleData.role(), newItem) : QVariant());
+}
+
+QVariant DataSetModel::cellData(const QModelIndex &index, int role, bool newItem) const
+{
     const GridColumn &col = m_columns[size_t(index.column())];
-    if (isNewItemRow(index.row())) {
+    if (newItem) {
         if ((role == Qt::DisplayRole || role == GridSpanTextRole) && index.column() == firstShownColumn())
             return m_newItemText;
         if (role == Qt::ForegroundRole)

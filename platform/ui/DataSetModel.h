@@ -57,6 +57,7 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -122,6 +123,8 @@ private:
     // made; false when they must be made again (a minimum or maximum shown).
     bool applyChangedRows() const;
     QString cellText(int row, int column) const;
+    // A role's value of a cell shown (`newItem`: on the new-item row).
+    QVariant cellData(const QModelIndex &index, int role, bool newItem) const;
     int expectedRowCount() const;
     bool hasFooters() const;
     void onRecordsFetched();

@@ -399,6 +399,67 @@ TEST_F(GridFixture, TypingInTheNewItemRowAppendsARecord)
     EXPECT_EQ(m->rowCount(), 5);
 }
 
+// A view reads a cell's roles together (its delegate's style option): each
+// must be what the cell gives when read alone, on every kind of row.
+TEST_F(GridFixture, TheRolesReadTogetherAreThoseReadOneByOne)
+{
+    GridColumn ativo = column("ATIVO");
+    ativo.checkBox = true;
+    ativo.valueChecked = QStringLiteral("S");
+    ativo.valueUnchecked = QStringLiteral("N");
+    GridColumn valor = column("VALOR", GridColumn::Editor::Number);
+    valor.displayFormat = QStringLiteral(",0.00");
+    valor.textColor = [](const QVariant &v) { return v.toDouble() > 8 ? QColor(Qt::red) : QColor(); };
+    GridColumn tipo = column("TIPO");
+    tipo.color = QColor(Qt::lightGray);
+    tipo.alignment = Qt::AlignCenter;
+    DataSetModel *m = grid->setDataSource(&source, {ativo, column("NOME"), valor, tipo, column("EMISSAO")});
+    m->setKeyFieldName(QStringLiteral("ID"));
+    m->setDisplayValue(1, QStringLiteral("VALOR"), 99.5);
+    m->setNewItemRow(QStringLiteral("Clique aqui para incluir um novo registro"));
+    show();
+    const int roles[] = {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole, Qt::TextAlignmentRole, Qt::BackgroundRole,
+                         Qt::ForegroundRole, Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole, GridSpanTextRole};
+    auto compare = [&](const char *when) {
+        // Every row, the new-item row, one past the end and no cell at all.
+        for (int row = 0; row <= m->rowCount(); ++row)
+            for (int c = -1; c < m->columnCount(); ++c) {
+                const QModelIndex cell = c < 0 ? QModelIndex() : m->index(row, c);
+                std::vector<QModelRoleData> together(std::begin(roles), std::end(roles));
+                m->multiData(cell, together);
+                for (const QModelRoleData &d : together)
+                    EXPECT_EQ(d.data(), m->data(cell, d.role()))
+                        << when << ": row " << row << " column " << c << " role " << d.role();
+            }
+    };
+    ASSERT_EQ(m->rowCount(), 5);
+    EXPECT_EQ(m->index(4, 1).data().toString(), QStringLiteral("Clique aqui para incluir um novo registro"));
+    compare("browsing");
+    // A row in edit shows the field being typed.
+    ds.setRecNo(4);
+    ds.edit();
+    ds.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Cupim"));
+    ds.fieldByName(QStringLiteral("ATIVO")).setValue(QStringLiteral("S"));
+    compare("editing");
+    ds.cancel();
+    // Rows being inserted move the rows under them.
+    ds.setRecNo(3);
+    ds.insert();
+    ds.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Acém"));
+    compare("inserting");
+    ds.cancel();
+    // A cell asked after its row went away (the new-item row of a grid made
+    // read-only) is no cell.
+    const QModelIndex gone = m->index(4, 1);
+    ASSERT_TRUE(gone.isValid());
+    grid->setReadOnly(true);
+    ASSERT_EQ(m->rowCount(), 4);
+    std::vector<QModelRoleData> together(std::begin(roles), std::end(roles));
+    m->multiData(gone, together);
+    for (const QModelRoleData &d : together)
+        EXPECT_FALSE(d.data().isValid()) << "role " << d.role();
+}
+
 // Drags the right edge of a column title by dx pixels, as a person widens a column.
 void dragColumnEdge(DbGrid &grid, int column, int dx)
 {
