@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StoredText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -282,16 +283,14 @@ void DataSet::endLoad()
         }
     }
     const int n = fieldCount();
-    for (Row *row : m_rows)
-        if (!row->cells && row->values.size() != n)
-            row->values.resize(n);
+    for (Record *record : m_rows)
+        if (record->row && record->row->values.size() != n)
+            record->row->values.resize(n);
     if (!missing.isEmpty())
         throw DbError(QStringLiteral("Campo '%1' não encontrado nos dados").arg(missing));
     if (onCalcFields && hasCalcFields()) {
-        for (Row *row : m_rows) {
-            materialize(*row);
-            calculate(row->values);
-        }
+        for (Record *record : m_rows)
+            calculate(materialize(*record).values);
     }
 }
 
@@ -317,10 +316,10 @@ void DataSet::setInferredType(int index, FieldType type, size_t fromRow)
     int width = fromRow > 0 && f.m_type == FieldType::String ? f.m_size : 0;
     const bool integerField = isIntegerType(f.m_type);
     for (size_t r = fromRow; r < m_rows.size(); ++r) {
-        Row *row = m_rows[r];
+        Record *record = m_rows[r];
         QVariant converted;
-        if (row->cells) {
-            StoredCell &cell = row->cells[index];
+        if (!record->row) {
+            StoredCell &cell = record->cells()[index];
             // Null cells and values already in the field's own form stay as
             // they were read (the common case, read in bulk).
             if (cell.kind == StoredCell::Null || (cell.kind == StoredCell::Integer && integerField)
@@ -346,7 +345,7 @@ void DataSet::setInferredType(int index, FieldType type, size_t fromRow)
                        || (kind == StoredCell::Blob && f.m_type == FieldType::Blob && id == QMetaType::QByteArray)))
                 storeValue(cell, QVariant(converted));
         } else {
-            QVariant &v = row->values[index];
+            QVariant &v = record->row->values[index];
             v = Field::coerce(f.m_type, v);
             converted = v;
         }
@@ -371,13 +370,19 @@ void DataSet::restoreStash()
     }
 }
 
-void DataSet::addRow(Values &&values)
+DataSet::Record *DataSet::newRecord(Values &&values, UpdateStatus status)
 {
     Row *row = m_store.allocate();
     row->values = std::move(values);
+    row->status = status;
     row->id = m_nextRowId++;
-    m_rows.push_back(row);
+    auto *record = new (m_store.arena.allocate(sizeof(Record), alignof(Record))) Record;
+    record->row = row;
+    record->id = row->id;
+    return record;
 }
+
+void DataSet::addRow(Values &&values) { m_rows.push_back(newRecord(std::move(values), UpdateStatus::Unmodified)); }
 
 static_assert(std::is_trivially_copyable_v<StoredCell> && StoredCell::Null == 0,
               "a zeroed StoredCell is a null cell");
@@ -387,14 +392,15 @@ StoredCell *DataSet::addStoredRow()
     if (m_store.cellCount < 0)
         m_store.cellCount = fieldCount();
     const size_t n = size_t(m_store.cellCount);
-    auto *cells = static_cast<StoredCell *>(
-        m_store.arena.allocate(std::max<size_t>(n, 1) * sizeof(StoredCell), alignof(StoredCell)));
+    static_assert(std::is_trivially_destructible_v<Record>, "records are let go of with their store");
+    static_assert(sizeof(Record) % alignof(StoredCell) == 0, "cells follow their record");
+    // The record and its cells in one piece; its text bytes come next.
+    auto *record = new (m_store.arena.allocate(sizeof(Record) + n * sizeof(StoredCell), alignof(Record))) Record;
+    record->id = m_nextRowId++;
+    StoredCell *cells = record->cells();
     // All null: the cells' zero state, written in one pass.
     std::memset(static_cast<void *>(cells), 0, n * sizeof(StoredCell));
-    Row *row = m_store.allocate();
-    row->cells = cells;
-    row->id = m_nextRowId++;
-    m_rows.push_back(row);
+    m_rows.push_back(record);
     return cells;
 }
 
@@ -524,7 +530,7 @@ void DataSet::refresh()
 
 // ---- records and values ------------------------------------------------------
 
-DataSet::Row *DataSet::currentRow() const
+DataSet::Record *DataSet::currentRow() const
 {
     if (m_cursor < 0 || m_cursor >= int(m_view.size()))
         return nullptr;
@@ -545,7 +551,7 @@ QVariant DataSet::cellValue(const StoredCell &cell, FieldType type)
             return QVariant::fromValue(rtl::Currency::fromDouble(cell.real));
         return cell.real;
     case StoredCell::Text:
-        return QString::fromUtf8(cell.data, cell.size);
+        return storedText(cell.data, cell.size);
     case StoredCell::Blob:
         return QByteArray(cell.data, cell.size);
     case StoredCell::Date:
@@ -556,30 +562,36 @@ QVariant DataSet::cellValue(const StoredCell &cell, FieldType type)
     return QVariant();
 }
 
-QVariant DataSet::rowValue(const Row &row, int field) const
+QVariant DataSet::rowValue(const Record &record, int field) const
 {
-    if (row.cells)
-        return field >= 0 && field < m_store.cellCount ? cellValue(row.cells[field], m_fields[size_t(field)]->m_type) : QVariant();
-    return field >= 0 && field < row.values.size() ? row.values.at(field) : QVariant();
+    if (!record.row)
+        return field >= 0 && field < m_store.cellCount ? cellValue(record.cells()[field], m_fields[size_t(field)]->m_type)
+                                                       : QVariant();
+    const Values &values = record.row->values;
+    return field >= 0 && field < values.size() ? values.at(field) : QVariant();
 }
 
-Values DataSet::rowValues(const Row &row) const
+Values DataSet::rowValues(const Record &record) const
 {
-    if (!row.cells)
-        return row.values;
+    if (record.row)
+        return record.row->values;
     Values values(fieldCount());
     const int n = std::min(m_store.cellCount, fieldCount());
+    const StoredCell *cells = record.cells();
     for (int i = 0; i < n; ++i)
-        values[i] = cellValue(row.cells[i], m_fields[size_t(i)]->m_type);
+        values[i] = cellValue(cells[i], m_fields[size_t(i)]->m_type);
     return values;
 }
 
-void DataSet::materialize(Row &row) const
+DataSet::Row &DataSet::materialize(Record &record)
 {
-    if (!row.cells)
-        return;
-    row.values = rowValues(row);
-    row.cells = nullptr;
+    if (!record.row) {
+        Row *row = m_store.allocate();
+        row->values = rowValues(record);
+        row->id = record.id;
+        record.row = row;
+    }
+    return *record.row;
 }
 
 QVariant DataSet::readValue(int field) const
@@ -590,8 +602,8 @@ QVariant DataSet::readValue(int field) const
         return rowValue(*m_evalRow, field);
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return field >= 0 && field < m_buffer.size() ? m_buffer.at(field) : QVariant();
-    if (const Row *row = currentRow())
-        return rowValue(*row, field);
+    if (const Record *record = currentRow())
+        return rowValue(*record, field);
     return QVariant();
 }
 
@@ -599,18 +611,21 @@ QVariant DataSet::originalValue(int field) const
 {
     if (m_state == DataSetState::Insert)
         return QVariant();
-    const Row *row = currentRow();
-    if (!row || row->status == UpdateStatus::Inserted)
+    const Record *record = currentRow();
+    if (!record)
         return QVariant();
-    if (row->cells || row->original.empty())
-        return rowValue(*row, field);
+    const Row *row = record->row;
+    if (row && row->status == UpdateStatus::Inserted)
+        return QVariant();
+    if (!row || row->original.empty())
+        return rowValue(*record, field);
     return field >= 0 && field < row->original.size() ? row->original.at(field) : QVariant();
 }
 
-DataSet::RecordScope::RecordScope(const DataSet &dataSet, const Row *row)
+DataSet::RecordScope::RecordScope(const DataSet &dataSet, const Record *record)
     : m_dataSet(dataSet), m_saved(dataSet.m_evalRow)
 {
-    dataSet.m_evalRow = row;
+    dataSet.m_evalRow = record;
 }
 
 DataSet::RecordScope::~RecordScope() { m_dataSet.m_evalRow = m_saved; }
@@ -875,7 +890,7 @@ void DataSet::post()
                 throw DbError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->displayLabel()));
         }
     }
-    Row *posted = nullptr;
+    Record *posted = nullptr;
     m_writtenPost.reset();
     auto written = std::make_unique<WrittenPost>();
     written->inserted = m_state == DataSetState::Insert;
@@ -890,12 +905,10 @@ void DataSet::post()
             writeNow(fresh, UpdateStatus::Inserted);
             fresh.status = UpdateStatus::Unmodified;
         }
-        fresh.id = m_nextRowId++;
-        posted = m_store.allocate();
-        *posted = std::move(fresh);
+        posted = newRecord(std::move(fresh.values), fresh.status);
         size_t rowsIndex = m_rows.size();
         if (m_insertIndex < int(m_view.size())) {
-            Row *before = m_view[size_t(m_insertIndex)];
+            Record *before = m_view[size_t(m_insertIndex)];
             for (size_t i = 0; i < m_rows.size(); ++i)
                 if (m_rows[i] == before) { rowsIndex = i; break; }
         }
@@ -903,47 +916,47 @@ void DataSet::post()
         const int at = std::min(m_insertIndex, int(m_view.size()));
         m_view.insert(m_view.begin() + at, posted);
         if (!writesThrough()) {
-            m_pending.push_back(posted);
+            m_pending.push_back(posted->row);
             m_cacheLog.push_back({CacheOp::Insert, posted, rowsIndex});
         }
         m_cursor = at;
         if (writesThrough()) {
-            written->row = posted;
+            written->record = posted;
             written->viewIndex = at;
             m_writtenPost = std::move(written);
         }
     } else {
         posted = currentRow();
-        materialize(*posted);
+        Row &row = materialize(*posted);
         if (!writesThrough()) {
-            if (posted->status == UpdateStatus::Unmodified) {
-                if (posted->original.empty())
-                    posted->original = posted->values;
-                posted->status = UpdateStatus::Modified;
-                m_pending.push_back(posted);
+            if (row.status == UpdateStatus::Unmodified) {
+                if (row.original.empty())
+                    row.original = row.values;
+                row.status = UpdateStatus::Modified;
+                m_pending.push_back(&row);
             }
-            posted->values = m_buffer;
+            row.values = m_buffer;
         } else {
             Row changed;
             changed.values = m_buffer;
-            changed.original = posted->original.empty() ? posted->values : posted->original;
+            changed.original = row.original.empty() ? row.values : row.original;
             changed.status = UpdateStatus::Modified;
             changed.id = posted->id;
             writeNow(changed, UpdateStatus::Modified);
-            written->row = posted;
+            written->record = posted;
             written->viewIndex = m_cursor;
-            written->stored = posted->values;
-            written->storedOriginal = posted->original;
+            written->stored = row.values;
+            written->storedOriginal = row.original;
             m_writtenPost = std::move(written);
-            posted->values = m_buffer;
-            posted->original.clear();
+            row.values = m_buffer;
+            row.original.clear();
         }
     }
     m_state = DataSetState::Browse;
     m_buffer.clear();
     m_modified = false;
     m_eof = m_bof = false;
-    calculate(posted->values);
+    calculate(posted->row->values);
     notifyState();
     notifyDataSet();
     if (afterPost)
@@ -955,9 +968,9 @@ bool DataSet::reopenRolledBackPost()
     if (!m_writtenPost || !active() || m_state != DataSetState::Browse)
         return false;
     const std::unique_ptr<WrittenPost> w = std::move(m_writtenPost);
-    const auto inView = std::find(m_view.begin(), m_view.end(), w->row);
+    const auto inView = std::find(m_view.begin(), m_view.end(), w->record);
     if (w->inserted) {
-        eraseValue(m_rows, w->row);
+        eraseValue(m_rows, w->record);
         if (inView != m_view.end())
             m_view.erase(inView);
         m_cursorBeforeInsert = w->cursorBeforeInsert;
@@ -967,9 +980,10 @@ bool DataSet::reopenRolledBackPost()
     } else {
         if (inView == m_view.end())
             return false;
-        w->row->values = w->stored;
-        w->row->original = w->storedOriginal;
-        calculate(w->row->values);
+        Row &row = *w->record->row;
+        row.values = w->stored;
+        row.original = w->storedOriginal;
+        calculate(row.values);
         m_cursor = int(inView - m_view.begin());
         m_state = DataSetState::Edit;
     }
@@ -1019,10 +1033,10 @@ void DataSet::deleteRecord()
         beforeDelete(*this);
     if (beforeScroll)
         beforeScroll(*this);
-    Row *row = currentRow();
-    materialize(*row);
+    Record *record = currentRow();
+    Row &row = materialize(*record);
     if (writesThrough()) {
-        Row gone = *row;
+        Row gone = row;
         if (gone.original.empty())
             gone.original = gone.values;
         gone.status = UpdateStatus::Deleted;
@@ -1035,20 +1049,20 @@ void DataSet::deleteRecord()
         notifyState();
     }
     size_t index = 0;
-    while (index < m_rows.size() && m_rows[index] != row)
+    while (index < m_rows.size() && m_rows[index] != record)
         ++index;
     m_rows.erase(m_rows.begin() + std::ptrdiff_t(index));
     if (!writesThrough()) {
-        if (row->status == UpdateStatus::Inserted) {
-            eraseValue(m_pending, row); // nothing left to write
+        if (row.status == UpdateStatus::Inserted) {
+            eraseValue(m_pending, &row); // nothing left to write
         } else {
-            if (row->original.empty())
-                row->original = row->values;
-            if (row->status == UpdateStatus::Unmodified)
-                m_pending.push_back(row);
-            row->status = UpdateStatus::Deleted;
+            if (row.original.empty())
+                row.original = row.values;
+            if (row.status == UpdateStatus::Unmodified)
+                m_pending.push_back(&row);
+            row.status = UpdateStatus::Deleted;
         }
-        m_cacheLog.push_back({CacheOp::Delete, row, index});
+        m_cacheLog.push_back({CacheOp::Delete, record, index});
     }
     m_view.erase(m_view.begin() + m_cursor);
     if (m_cursor >= int(m_view.size()))
@@ -1091,8 +1105,8 @@ UpdateStatus DataSet::updateStatus() const
 {
     if (m_state == DataSetState::Insert)
         return UpdateStatus::Inserted;
-    const Row *row = currentRow();
-    return row ? row->status : UpdateStatus::Unmodified;
+    const Record *record = currentRow();
+    return record && record->row ? record->row->status : UpdateStatus::Unmodified;
 }
 
 void DataSet::applyUpdates()
@@ -1132,13 +1146,14 @@ void DataSet::cancelUpdates()
     for (auto op = m_cacheLog.rbegin(); op != m_cacheLog.rend(); ++op) {
         if (op->kind == CacheOp::Delete) {
             const size_t at = std::min(op->index, m_rows.size());
-            m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), op->row);
+            m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), op->record);
         } else {
-            eraseValue(m_rows, op->row);
+            eraseValue(m_rows, op->record);
         }
     }
-    for (Row *row : m_rows) {
-        if (row->status != UpdateStatus::Unmodified) {
+    for (Record *record : m_rows) {
+        Row *row = record->row;
+        if (row && row->status != UpdateStatus::Unmodified) {
             if (!row->original.empty())
                 row->values = row->original;
             row->original.clear();
@@ -1178,7 +1193,7 @@ bool DataSet::locate(const QString &fieldNames, const QVariantList &values, Loca
             wanted.push_back(Field::coerce(f.dataType(), v));
     }
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    auto matches = [&](const Row &row) {
+    auto matches = [&](const Record &row) {
         for (size_t k = 0; k < fields.size(); ++k) {
             const QVariant have = rowValue(row, fields[k]->index());
             const QVariant &want = wanted[k];
@@ -1219,17 +1234,17 @@ bool DataSet::locate(const QString &fieldNames, const QVariantList &values, Loca
 
 Bookmark DataSet::bookmark() const
 {
-    const Row *row = currentRow();
-    if (!active() || !row)
+    const Record *record = currentRow();
+    if (!active() || !record)
         return Bookmark();
-    return Bookmark{m_generation, row->id};
+    return Bookmark{m_generation, record->id};
 }
 
 bool DataSet::bookmarkValid(const Bookmark &b) const
 {
     if (b.isNull() || !active() || b.generation != m_generation)
         return false;
-    return std::any_of(m_view.begin(), m_view.end(), [&](const Row *r) { return r->id == b.row; });
+    return std::any_of(m_view.begin(), m_view.end(), [&](const Record *r) { return r->id == b.row; });
 }
 
 void DataSet::gotoBookmark(const Bookmark &b)
@@ -1253,10 +1268,10 @@ void DataSet::gotoBookmark(const Bookmark &b)
         afterScroll(*this);
 }
 
-bool DataSet::passesFilter(Row &row)
+bool DataSet::passesFilter(Record &record)
 {
     EvalScope<Values> noCalc(m_evalValues, nullptr);
-    EvalScope<Row> scope(m_evalRow, &row);
+    EvalScope<Record> scope(m_evalRow, &record);
     return m_filter(*this);
 }
 
@@ -1265,9 +1280,9 @@ void DataSet::rebuildView()
     m_view.clear();
     m_view.reserve(m_rows.size());
     const bool filtering = m_filtered && m_filter;
-    for (Row *row : m_rows)
-        if (!filtering || passesFilter(*row))
-            m_view.push_back(row);
+    for (Record *record : m_rows)
+        if (!filtering || passesFilter(*record))
+            m_view.push_back(record);
 }
 
 void DataSet::setFilter(std::function<bool(DataSet &)> predicate)
@@ -1388,13 +1403,11 @@ int DataSet::readBlock(int maxRows, bool notify)
         const bool calc = onCalcFields && hasCalcFields();
         const bool filtering = m_filtered && m_filter;
         for (size_t i = from; i < m_rows.size(); ++i) {
-            Row *row = m_rows[i];
-            if (calc) {
-                materialize(*row);
-                calculate(row->values);
-            }
-            if (!filtering || passesFilter(*row))
-                m_view.push_back(row);
+            Record *record = m_rows[i];
+            if (calc)
+                calculate(materialize(*record).values);
+            if (!filtering || passesFilter(*record))
+                m_view.push_back(record);
         }
         if (notify && m_view.size() > shown)
             notifyFetched();

@@ -90,17 +90,14 @@ class DataSet {
 public:
     using Event = std::function<void(DataSet &)>;
 
-    // One record: the current values of every field and, for a record read
-    // from the database, the values as read (or as last applied).
+    // One record as values: the current values of every field and, for a
+    // record read from the database, the values as read (or as last applied).
+    // What the writers receive.
     struct Row {
         Values values;
         Values original; // empty while equal to values
         UpdateStatus status = UpdateStatus::Unmodified;
         quint64 id = 0;
-        // A record as read, not yet changed: its values are these cells (one
-        // per data field) and values is empty. Changing the record turns the
-        // cells into values first.
-        StoredCell *cells = nullptr;
     };
 
     DataSet();
@@ -242,6 +239,21 @@ public:
     // The rows waiting to be applied, in order (for update writers).
     const std::vector<Row *> &pendingRows() const { return m_pending; }
 
+private:
+    // A record as kept. One read in bulk and not changed since is this header
+    // followed in the store by its cells (one per data field, then their text
+    // bytes): nothing else is written per record. Its values move aside to a
+    // Row the first time the record changes; records added otherwise (addRow,
+    // insert) have theirs aside from the start.
+    struct Record {
+        Row *row = nullptr; // the values aside; none: the cells that follow
+        quint64 id = 0;
+        StoredCell *cells() { return reinterpret_cast<StoredCell *>(this + 1); }
+        const StoredCell *cells() const { return reinterpret_cast<const StoredCell *>(this + 1); }
+    };
+
+public:
+
     // ---- reading a record without moving to it
     // While the returned scope lives, the fields read record `record`
     // (0-based among the records shown; recNo() - 1 in browse mode) instead
@@ -256,9 +268,9 @@ public:
 
     private:
         friend class DataSet;
-        RecordScope(const DataSet &dataSet, const Row *row);
+        RecordScope(const DataSet &dataSet, const Record *record);
         const DataSet &m_dataSet;
-        const Row *m_saved;
+        const Record *m_saved;
     };
     [[nodiscard]] RecordScope readRecord(int record) const;
     // The value of field `field` in record `record` (as readRecord).
@@ -313,7 +325,7 @@ private:
     friend class Field;
     friend class DataSource;
 
-    Row *currentRow() const;
+    Record *currentRow() const;
     // The value of a field in the current record (null when there is none).
     QVariant readValue(int field) const;
     // The stored cell the field reads, when it reads a record held as cells.
@@ -321,22 +333,25 @@ private:
     {
         if (m_evalValues)
             return nullptr;
-        const Row *row = m_evalRow;
-        if (!row) {
+        const Record *record = m_evalRow;
+        if (!record) {
             if (m_state != DataSetState::Browse || m_cursor < 0 || m_cursor >= int(m_view.size()))
                 return nullptr;
-            row = m_view[size_t(m_cursor)];
+            record = m_view[size_t(m_cursor)];
         }
-        if (!row->cells || field < 0 || field >= m_store.cellCount)
+        if (record->row || field < 0 || field >= m_store.cellCount)
             return nullptr;
-        return &row->cells[field];
+        return &record->cells()[field];
     }
     // A cell as the value a field of that type holds.
     static QVariant cellValue(const StoredCell &cell, FieldType type);
-    QVariant rowValue(const Row &row, int field) const;
-    Values rowValues(const Row &row) const;
-    // Turns a record held as cells into values, before it changes.
-    void materialize(Row &row) const;
+    QVariant rowValue(const Record &record, int field) const;
+    Values rowValues(const Record &record) const;
+    // Moves the values of a record held as cells aside, before it changes;
+    // returns them.
+    Row &materialize(Record &record);
+    // A new record with its values aside.
+    Record *newRecord(Values &&values, UpdateStatus status);
     void writeValue(Field &field, const QVariant &value);
     QVariant originalValue(int field) const;
     bool fieldModified(int field) const;
@@ -344,7 +359,7 @@ private:
     void checkActive() const;
     void checkBrowseMode();
     void rebuildView();
-    bool passesFilter(Row &row);
+    bool passesFilter(Record &record);
     void calculate(Values &values);
     bool hasCalcFields() const;
     void startInsert(bool append);
@@ -374,12 +389,12 @@ private:
     bool m_fetching = false;
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    // Records live in chunks until the data is read again or closed; the
+    // Records live in the store until the data is read again or closed; the
     // lists below only point at them.
     struct RowStore {
-        CellArena arena; // cells and their bytes
+        CellArena arena; // records, their cells and bytes
         std::deque<QVariant> boxes; // values without a compact form
-        std::vector<Row *> chunks;  // each a block of RowsPerChunk records
+        std::vector<Row *> chunks;  // values aside, each a block of RowsPerChunk
         size_t used = 0; // in the last chunk
         int cellCount = -1; // cells per stored record of this load
         static constexpr size_t RowsPerChunk = CellArena::BlockSize / sizeof(Row);
@@ -391,10 +406,10 @@ private:
         void clear();
     };
     RowStore m_store;
-    std::vector<Row *> m_rows;                    // every live record, in order
-    std::vector<Row *> m_view;                    // the records shown (filter)
+    std::vector<Record *> m_rows;                 // every live record, in order
+    std::vector<Record *> m_view;                 // the records shown (filter)
     std::vector<Row *> m_pending;                 // cached changes, in order
-    struct CacheOp { enum Kind { Insert, Delete } kind; Row *row; size_t index; };
+    struct CacheOp { enum Kind { Insert, Delete } kind; Record *record; size_t index; };
     std::vector<CacheOp> m_cacheLog;              // for cancelUpdates
 
     DataSetState m_state = DataSetState::Inactive;
@@ -407,7 +422,7 @@ private:
     // The last post written at once, as it was before it (for
     // reopenRolledBackPost).
     struct WrittenPost {
-        Row *row = nullptr;
+        Record *record = nullptr;
         bool inserted = false;
         Values typed;
         std::vector<bool> typedModified;
@@ -418,7 +433,7 @@ private:
     std::unique_ptr<WrittenPost> m_writtenPost;
     int m_cursorBeforeInsert = -1;
     const Values *m_evalValues = nullptr; // calc target
-    mutable const Row *m_evalRow = nullptr; // filter target, record scope
+    mutable const Record *m_evalRow = nullptr; // filter target, record scope
     Values *m_calcTarget = nullptr;
 
     bool m_cachedUpdates = false;

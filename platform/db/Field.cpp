@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StoredText.h"
 #include "platform/rtl/OutputFile.h"
 
 #include <QFile>
@@ -174,7 +175,7 @@ QString Field::asString() const
         if (c->kind == StoredCell::Null)
             return QString();
         if (c->kind == StoredCell::Text && isTextType(m_type))
-            return QString::fromUtf8(c->data, c->size);
+            return storedText(c->data, c->size);
         if (c->kind == StoredCell::Integer && isIntegerType(m_type))
             return QString::number(c->integer);
         if (c->kind == StoredCell::Real && m_type == FieldType::Float)

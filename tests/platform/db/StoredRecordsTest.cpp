@@ -361,6 +361,80 @@ TEST_F(StoredRecordsTest, TextsAndBlobsOfEveryShortLengthReadBackWhole)
     }
 }
 
+// A record read in bulk keeps its values in the store until it first
+// changes; from then on they are kept aside. Through edit, cancel, post,
+// delete, cancelling the cache, applying it and reading again, the record
+// keeps its place, its bookmark, its values as read and its status, and the
+// records around it are untouched.
+TEST_F(StoredRecordsTest, ARecordReadInBulkKeepsItsPlaceBookmarkAndValuesThroughEveryChange)
+{
+    test::createOrders(*session);
+    q.sql().setText(QStringLiteral("SELECT ID, NOME, VALOR, EMISSAO FROM KOLVA_VEN.ORDEM ORDER BY ID"));
+    q.setUpdateTableName(QStringLiteral("KOLVA_VEN.ORDEM"));
+    q.setKeyFields({QStringLiteral("ID")});
+    q.setCachedUpdates(true);
+    q.open();
+    auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < q.recordCount(); ++r)
+            out << q.valueAt(r, 0).toString() + u':' + q.valueAt(r, 1).toString() + u':' + q.valueAt(r, 2).toString();
+        return out.join(u' ');
+    };
+    const QString asRead = QStringLiteral("1:São Paulo:10.5 2:santos:20 3:Campinas:");
+    ASSERT_EQ(rows(), asRead);
+    q.setRecNo(2);
+    const Bookmark second = q.bookmark();
+    Field &nome = q.fieldByName(QStringLiteral("NOME"));
+
+    q.edit();
+    nome.setAsString(QStringLiteral("Santos SP"));
+    q.cancel();
+    EXPECT_EQ(rows(), asRead);
+    EXPECT_EQ(q.updateStatus(), UpdateStatus::Unmodified);
+
+    q.edit();
+    nome.setAsString(QStringLiteral("Santos SP"));
+    q.post();
+    EXPECT_EQ(rows(), QStringLiteral("1:São Paulo:10.5 2:Santos SP:20 3:Campinas:"));
+    EXPECT_EQ(q.updateStatus(), UpdateStatus::Modified);
+    EXPECT_EQ(nome.oldValue().toString(), QStringLiteral("santos"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("EMISSAO")).asDate(), QDate(2024, 2, 29));
+    q.first();
+    ASSERT_TRUE(q.bookmarkValid(second));
+    q.gotoBookmark(second);
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(nome.asString(), QStringLiteral("Santos SP"));
+
+    q.setRecNo(3);
+    const Bookmark third = q.bookmark();
+    q.deleteRecord();
+    EXPECT_EQ(rows(), QStringLiteral("1:São Paulo:10.5 2:Santos SP:20"));
+    EXPECT_FALSE(q.bookmarkValid(third));
+
+    q.cancelUpdates();
+    EXPECT_EQ(rows(), asRead);
+    EXPECT_FALSE(q.updatesPending());
+    ASSERT_TRUE(q.bookmarkValid(second));
+    ASSERT_TRUE(q.bookmarkValid(third));
+    q.gotoBookmark(third);
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_EQ(q.updateStatus(), UpdateStatus::Unmodified);
+
+    q.gotoBookmark(second);
+    q.edit();
+    nome.setAsString(QStringLiteral("Santos SP"));
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(q.updateStatus(), UpdateStatus::Unmodified);
+    EXPECT_EQ(nome.oldValue().toString(), QStringLiteral("Santos SP"));
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT NOME FROM KOLVA_VEN.ORDEM WHERE ID = 2")).toString(),
+              QStringLiteral("Santos SP"));
+    q.close();
+    q.open();
+    EXPECT_EQ(rows(), QStringLiteral("1:São Paulo:10.5 2:Santos SP:20 3:Campinas:"));
+}
+
 // ---- reading a record without moving -------------------------------------
 
 class ReadRecordTest : public test::OrdersFixture {

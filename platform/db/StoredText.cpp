@@ -1,0 +1,43 @@
+#include "platform/db/StoredText.h"
+
+#include <cstring>
+
+namespace kolva::db {
+
+QString storedText(const char *utf8, qsizetype size)
+{
+    if (size <= 0)
+        return QString::fromUtf8(utf8, size);
+    QString text(size, Qt::Uninitialized); // at most one unit per byte
+    char16_t *to = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = to;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8);
+    const auto *const end = p + size;
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ULL)) { // eight ASCII bytes
+                for (int i = 0; i < 8; ++i)
+                    to[i] = p[i];
+                p += 8;
+                to += 8;
+                continue;
+            }
+        }
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            *to++ = char16_t(lead);
+            ++p;
+        } else if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *to++ = char16_t(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            return QString::fromUtf8(utf8, size); // longer sequences and malformed bytes
+        }
+    }
+    text.truncate(to - start);
+    return text;
+}
+
+} // namespace kolva::db
