@@ -1,17 +1,12 @@
 #pragma once
 // Text printed only once every output is written (the barcodes of a batch).
-// It is kept as UTF-8 in blocks of about 1 MB (half the memory of UTF-16,
-// and what is kept is never copied again as it grows); past a few blocks the
-// blocks go to a temporary file without a name, so that what is held does
-// not grow with the batch. Where no such file can be written the blocks stay
-// in memory.
-#include <QByteArray>
-#include <QFile>
+// It is kept as UTF-8 (half the memory of UTF-16) in a buffer whose blocks go
+// to a temporary file without a name past a few of them, so that what is
+// held does not grow with the batch (see rtl::SpillBuffer).
+#include "platform/rtl/SpillBuffer.h"
+
 #include <QString>
 #include <QTextStream>
-
-#include <memory>
-#include <vector>
 
 namespace kolva::banking::cli {
 
@@ -31,15 +26,7 @@ public:
     bool escrever(QTextStream &out);
 
 private:
-    static constexpr qsizetype kBloco = qsizetype(1) << 20;
-    static constexpr size_t kBlocosNaMemoria = 4;
-
-    // Moves the full blocks to the temporary file; keeps them when it cannot.
-    void guardarNoArquivo();
-
-    std::vector<QByteArray> m_blocos;
-    std::unique_ptr<QFile> m_arquivo;  // the blocks written out, in order before m_blocos
-    bool m_semArquivo = false;         // no temporary file could be written: blocks stay in memory
+    rtl::SpillBuffer m_bytes;
 };
 
 } // namespace kolva::banking::cli

@@ -2,6 +2,7 @@
 
 #include "platform/report/Units.h"
 #include "platform/rtl/OutputFile.h"
+#include "platform/rtl/SpillBuffer.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +32,10 @@ constexpr int InfoObject = 3;
 // past it a new one is written for its page only, so memory stays flat in
 // a long run of pages that each draw something of their own.
 constexpr int RememberedShared = 64;
+// The cross-reference entries and the list of pages are kept in blocks of
+// this size, this many in memory before they go to a temporary file.
+constexpr qsizetype SpilledBlock = 64 * 1024;
+constexpr size_t SpilledBlocksInMemory = 4;
 
 constexpr std::array<const char *, 12> FontNames = {
     "Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
@@ -224,8 +230,18 @@ struct PdfWriter::State {
     QString creator;
     QByteArray buffer;
     qint64 written = 0;
-    std::vector<qint64> offsets{0, 0, 0, 0}; // by object number; 0 unused
-    std::vector<int> pages;
+    // Where each object starts, for the cross-reference table at the end:
+    // the fixed objects apart, every other one as its finished entry of the
+    // table, in number order, kept in a buffer that goes to a temporary file
+    // past a few blocks, so a long run of pages holds no more memory at its
+    // end than at its start. The same for the page tree's list of pages.
+    std::array<qint64, InfoObject + 1> fixedOffsets{};
+    int objects = InfoObject + 1;       // the next number reserve gives
+    int nextEntry = InfoObject + 1;     // the next number whose entry goes to `entries`
+    std::map<int, qint64> writtenAhead; // objects written before one of a lower number
+    rtl::SpillBuffer entries{SpilledBlock, SpilledBlocksInMemory};
+    rtl::SpillBuffer kids{SpilledBlock, SpilledBlocksInMemory}; // "N 0 R " of every page, in order
+    int pageCount = 0;
     std::array<int, 12> fontObjects{};
     std::array<std::unique_ptr<std::array<float, 256>>, 12> standard;
     std::vector<std::unique_ptr<RunFont>> runFonts;
@@ -256,16 +272,35 @@ struct PdfWriter::State {
             flush();
     }
 
-    int reserve()
+    int reserve() { return objects++; }
+
+    void entry(qint64 offset)
     {
-        offsets.push_back(0);
-        return int(offsets.size()) - 1;
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(offset));
+        entries.append(line, n);
+        ++nextEntry;
     }
 
     void beginObject(int number)
     {
-        offsets[size_t(number)] = position();
+        if (number <= InfoObject) {
+            fixedOffsets[size_t(number)] = position();
+        } else {
+            writtenAhead.emplace(number, position());
+            while (!writtenAhead.empty() && writtenAhead.begin()->first == nextEntry) {
+                entry(writtenAhead.begin()->second);
+                writtenAhead.erase(writtenAhead.begin());
+            }
+        }
         put(QByteArray::number(number) + " 0 obj\n");
+    }
+
+    // Puts what a buffer holds; the file is no good when it cannot be read back.
+    void putAll(rtl::SpillBuffer &bytes)
+    {
+        if (!bytes.drain([this](const QByteArray &piece) { put(piece); }))
+            throw std::runtime_error("PDF: the file could not be written");
     }
 
     void object(int number, const QByteArray &body)
@@ -701,7 +736,7 @@ PdfWriter::PdfWriter(QIODevice &device, const QString &title, const QString &cre
 
 PdfWriter::~PdfWriter() = default;
 
-int PdfWriter::pageCount() const { return int(d->pages.size()); }
+int PdfWriter::pageCount() const { return d->pageCount; }
 
 void PdfWriter::setTitle(const QString &title) { d->title = title; }
 
@@ -750,25 +785,24 @@ void PdfWriter::addPage(const Page &page)
     dict.raw(" >> /Contents ").raw(QByteArray::number(contents).constData()).raw(" 0 R >>");
     const int number = d->reserve();
     d->object(number, dict.bytes);
-    d->pages.push_back(number);
+    d->kids.append(QByteArray::number(number) + " 0 R ");
+    ++d->pageCount;
 }
 
 void PdfWriter::finish()
 {
     if (d->finished)
         return;
-    if (d->pages.empty()) {
+    if (d->pageCount == 0) {
         Page blank;
         blank.size = QSizeF(mmToUnits(210), mmToUnits(297));
         addPage(blank);
     }
     d->finished = true;
-    QByteArray kids;
-    kids.reserve(qsizetype(d->pages.size()) * 10);
-    for (const int page : d->pages)
-        kids += QByteArray::number(page) + " 0 R ";
-    d->object(PagesObject, "<< /Type /Pages /Count " + QByteArray::number(qsizetype(d->pages.size())) + " /Kids [ "
-                               + kids + "] >>");
+    d->beginObject(PagesObject);
+    d->put("<< /Type /Pages /Count " + QByteArray::number(d->pageCount) + " /Kids [ ");
+    d->putAll(d->kids);
+    d->put("] >>\nendobj\n");
     d->object(CatalogObject, "<< /Type /Catalog /Pages 2 0 R >>");
     QByteArray info = "<< /Producer " + pdfTextString(QStringLiteral("Kolva"));
     if (!d->title.isEmpty())
@@ -778,19 +812,21 @@ void PdfWriter::finish()
     d->object(InfoObject, info + " >>");
 
     const qint64 xref = d->position();
-    const size_t count = d->offsets.size();
-    QByteArray table = "xref\n0 " + QByteArray::number(qulonglong(count)) + "\n0000000000 65535 f \n";
-    char entry[32];
-    for (size_t i = 1; i < count; ++i) {
-        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(d->offsets[i]));
-        table += entry;
-        if (table.size() >= 256 * 1024) {
-            d->put(table);
-            table.clear();
-        }
+    const int count = d->objects;
+    QByteArray table = "xref\n0 " + QByteArray::number(count) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (int i = 1; i <= InfoObject; ++i) {
+        std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(d->fixedOffsets[size_t(i)]));
+        table += line;
     }
     d->put(table);
-    d->put("trailer\n<< /Size " + QByteArray::number(qulonglong(count)) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n"
+    // An object reserved and never written has offset 0.
+    while (d->nextEntry < count) {
+        const auto ahead = d->writtenAhead.find(d->nextEntry);
+        d->entry(ahead == d->writtenAhead.end() ? 0 : ahead->second);
+    }
+    d->putAll(d->entries);
+    d->put("trailer\n<< /Size " + QByteArray::number(count) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n"
            + QByteArray::number(xref) + "\n%%EOF\n");
     d->flush();
 }

@@ -5,14 +5,18 @@
 #include "platform/report/Render.h"
 #include "platform/report/Units.h"
 #include "tests/platform/report/TestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace kolva::report;
 
@@ -315,6 +319,115 @@ TEST_F(PdfWriterTest, PagesGoOutAsTheyAreAddedAndTheTableFindsEveryObject)
     file.close();
     EXPECT_TRUE(run("pdfinfo", {file.fileName()}).contains(QRegularExpression("Title:\\s+Lote São João\\n")));
     EXPECT_TRUE(run("pdftotext", {"-f", "1000", "-l", "1000", file.fileName(), "-"}).contains("Pagador 999"));
+}
+
+// The byte offset of every object the cross-reference table lists, and the
+// object numbers the page tree lists, in order.
+struct Table {
+    QList<qint64> offsets; // by object number, from 1
+    QList<int> kids;
+    int count = -1;
+};
+
+Table readTable(const QByteArray &pdf)
+{
+    Table t;
+    const qsizetype start = pdf.lastIndexOf("startxref\n");
+    const qint64 xref = pdf.mid(start + 10, pdf.indexOf('\n', start + 10) - start - 10).toLongLong();
+    if (!pdf.mid(xref).startsWith("xref\n0 "))
+        return t;
+    const qsizetype end = pdf.indexOf("trailer\n", xref);
+    const QList<QByteArray> lines = pdf.mid(xref, end - xref).split('\n');
+    const int size = lines[1].split(' ')[1].toInt();
+    for (int n = 1; n < size && 2 + n < lines.size(); ++n)
+        t.offsets << lines[2 + n].left(10).toLongLong();
+    const qsizetype pages = pdf.indexOf("2 0 obj\n<< /Type /Pages /Count ");
+    if (pages < 0)
+        return t;
+    const QByteArray tree = pdf.mid(pages, pdf.indexOf("endobj", pages) - pages);
+    static const QRegularExpression count(QStringLiteral("/Count (\\d+) /Kids \\[ ((?:\\d+ 0 R )*)\\] >>\\n$"));
+    const QRegularExpressionMatch m = count.match(QString::fromLatin1(tree));
+    if (!m.hasMatch())
+        return t;
+    t.count = m.captured(1).toInt();
+    for (const QString &ref : m.captured(2).split(QStringLiteral(" 0 R "), Qt::SkipEmptyParts))
+        t.kids << ref.toInt();
+    return t;
+}
+
+// A run of pages long enough that the table of objects and the list of
+// pages are held in a temporary file as they grow: the file comes out the
+// same whether that file is there, cannot be made, or the disk fills up
+// while it is written; every object is where the table says and the page
+// tree lists every page in order.
+TEST_F(PdfWriterTest, ALongRunOfPagesComesOutTheSameWhereverItsTableIsKept)
+{
+    constexpr int Pages = 40'000;
+    Page page = a4();
+    page.items.push_back(TextRun{QRectF(44, 82, 300, 12), QStringLiteral("Beneficiário"), arial(6)});
+    struct Caso {
+        const char *nome;
+        bool pastaQueFalta; // the temporary folder does not exist
+        rlim_t limite;      // no file may grow past it (0: no limit)
+    };
+    const Caso casos[] = {
+        {"kept in the temporary file", false, 0},
+        {"no temporary file can be made", true, 0},
+        {"the disk fills up while it is written", false, 300 * 1024},
+    };
+    QByteArray primeiro;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        const QByteArray tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", (c.pastaQueFalta ? pasta.filePath(QStringLiteral("nao-existe")) : pasta.path()).toLocal8Bit());
+        QByteArray pdf;
+        {
+            std::optional<kolva::testing::FileSizeLimit> limite;
+            if (c.limite) {
+                ASSERT_TRUE(limite.emplace(c.limite).active());
+            }
+            QBuffer buffer(&pdf);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            PdfWriter writer(buffer);
+            for (int i = 0; i < Pages; ++i)
+                writer.addPage(page);
+            EXPECT_EQ(writer.pageCount(), Pages);
+            writer.finish();
+        }
+        qputenv("TMPDIR", tmpAntes);
+        EXPECT_TRUE(QDir(pasta.path()).isEmpty()); // nothing left behind under a name
+
+        const Table t = readTable(pdf);
+        ASSERT_GT(t.offsets.size(), 2 * Pages);
+        for (int n = 1; n <= t.offsets.size(); ++n)
+            if (!QByteArrayView(pdf).sliced(std::min(t.offsets[n - 1], qint64(pdf.size())))
+                     .startsWith(QByteArray::number(n) + " 0 obj\n")) {
+                ADD_FAILURE() << "object " << n << " is not where the table says";
+                break;
+            }
+        EXPECT_EQ(t.count, Pages);
+        ASSERT_EQ(t.kids.size(), Pages);
+        for (int i = 0; i < Pages; ++i) {
+            const qint64 at = t.offsets.value(t.kids[i] - 1, -1);
+            const QByteArray head = QByteArray::number(t.kids[i]) + " 0 obj\n<< /Type /Page /Parent 2 0 R";
+            if (at < 0 || !QByteArrayView(pdf).sliced(std::min(at, qint64(pdf.size()))).startsWith(head)
+                || (i > 0 && t.kids[i] <= t.kids[i - 1])) {
+                ADD_FAILURE() << "page " << i + 1 << " is not listed in order";
+                break;
+            }
+        }
+        if (primeiro.isEmpty())
+            primeiro = pdf;
+        else
+            EXPECT_TRUE(pdf == primeiro);
+    }
+    QFile file(path("longo.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(primeiro);
+    file.close();
+    const QString info = run("pdfinfo", {file.fileName()});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(Pages)))) << info.toStdString();
 }
 
 // A device that takes a few bytes and then refuses every write.
