@@ -61,11 +61,31 @@ QDateTime parseDateTime(const QString &text)
     throw DbError(QStringLiteral("'%1' não é uma data válida").arg(text));
 }
 
+// A number as the general format writes it with 15 digits, with a decimal
+// comma. Whole numbers of up to 15 digits are written as integers by that
+// format: written directly (the general one costs some thousands of
+// instructions a number, and a grid page shows dozens).
 QString floatText(double d)
 {
+    if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d)))
+        return QString::number(qint64(d));
     QString s = QString::number(d, 'g', 15);
     s.replace(u'.', u',');
     return s;
+}
+
+// A date as dd/MM/yyyy; years of four digits written directly.
+QString dateText(QDate date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t text[10] = {char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'/',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'/',
+                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 } // namespace
@@ -88,7 +108,7 @@ QVariant Field::coerce(FieldType type, const QVariant &v)
         if (id == QMetaType::Double)
             return floatText(v.toDouble());
         if (id == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return dateText(v.toDate());
         if (isCurrency(v))
             return floatText(v.value<rtl::Currency>().toDouble());
         return v.toString();
@@ -181,7 +201,7 @@ QString Field::asString() const
         if (c->kind == StoredCell::Real && m_type == FieldType::Float)
             return floatText(c->real);
         if (c->kind == StoredCell::Date && m_type == FieldType::Date)
-            return QDate::fromJulianDay(c->integer).toString(QStringLiteral("dd/MM/yyyy"));
+            return dateText(QDate::fromJulianDay(c->integer));
     }
     const QVariant &v = m_dataSet->readValue(m_index);
     if (!v.isValid() || v.isNull())
@@ -192,7 +212,7 @@ QString Field::asString() const
     case FieldType::Currency:
         return floatText(isCurrency(v) ? v.value<rtl::Currency>().toDouble() : v.toDouble());
     case FieldType::Date:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return dateText(v.toDate());
     case FieldType::DateTime:
     case FieldType::TimeStamp: {
         const QDateTime dt = v.toDateTime();

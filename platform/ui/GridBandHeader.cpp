@@ -156,6 +156,18 @@ void GridBandHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     QHeaderView::paintSection(painter, rect.adjusted(0, top, 0, 0), logicalIndex);
 }
 
+void GridBandHeader::currentChanged(const QModelIndex &current, const QModelIndex &old)
+{
+    if (highlightSections())
+        QHeaderView::currentChanged(current, old);
+}
+
+void GridBandHeader::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (highlightSections())
+        QHeaderView::selectionChanged(selected, deselected);
+}
+
 void GridBandHeader::paintEvent(QPaintEvent *event)
 {
     QHeaderView::paintEvent(event);

@@ -45,6 +45,11 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // The titles show neither the current cell nor the selection unless
+    // they highlight the selected columns: moving about the cells draws
+    // them again only then.
+    void currentChanged(const QModelIndex &current, const QModelIndex &old) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void paintEvent(QPaintEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
