@@ -3,10 +3,12 @@
 #include "platform/ui/CellText.h"
 
 #include <QAbstractScrollArea>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
 #include <QWidget>
@@ -144,6 +146,11 @@ public:
         picture.inked = inkedPart(picture.image, look.ground);
         return &*m_pictures.insert(std::move(key), std::move(picture));
     }
+    void clear()
+    {
+        m_pictures.clear();
+        m_seen.clear();
+    }
     // True the second time a look is met (the first only remembered).
     bool seenBefore(const Keyed &key)
     {
@@ -170,9 +177,16 @@ void copy(QPainter *painter, const QStyleOptionViewItem &option, const Picture &
         painter->drawImage(option.rect.topLeft() + picture.inked.topLeft(), picture.image, picture.inked);
 }
 
+// The pictures kept; fonts added to or removed from the program change
+// what a font asked by name draws with: the pictures are dropped then.
 Pictures &pictures()
 {
     static Pictures kept;
+    static QPointer<QGuiApplication> watched;
+    if (!watched && qGuiApp) {
+        watched = qGuiApp;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { kept.clear(); });
+    }
     return kept;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/ui/CellText.h"
 
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QRawFont>
 #include <QStyle>
 #include <QTextBoundaryFinder>
@@ -207,10 +209,20 @@ private:
 };
 
 // The fonts met so far (a few per program: the grid's, bold, a larger one).
+// Fonts added to or removed from the program change what a font asked by
+// name resolves to: the shapes kept are dropped then.
 FontShapes *shapesOf(const QFont &font)
 {
     static std::vector<std::unique_ptr<FontShapes>> fonts;
     static FontShapes *last = nullptr;
+    static QPointer<QGuiApplication> watched;
+    if (!watched && qGuiApp) {
+        watched = qGuiApp;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] {
+            last = nullptr;
+            fonts.clear();
+        });
+    }
     if (last && last->font() == font)
         return last;
     for (const auto &f : fonts)
