@@ -282,10 +282,15 @@ void DataSet::endLoad()
             missing = f->m_name;
         }
     }
+    // Records added as values get a value per field (the fields named after
+    // the data come last). A load of stored records only has none aside: it
+    // is not walked again.
     const int n = fieldCount();
-    for (Record *record : m_rows)
-        if (record->row && record->row->values.size() != n)
-            record->row->values.resize(n);
+    if (!m_store.chunks.empty()) {
+        for (Record *record : m_rows)
+            if (record->row && record->row->values.size() != n)
+                record->row->values.resize(n);
+    }
     if (!missing.isEmpty())
         throw DbError(QStringLiteral("Campo '%1' não encontrado nos dados").arg(missing));
     if (onCalcFields && hasCalcFields()) {

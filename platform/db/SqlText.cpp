@@ -25,9 +25,13 @@ QDate parseDate(const char *p, int len)
 {
     if (len < 10 || p[4] != '-' || p[7] != '-')
         return QDate();
-    const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
-    if (y < 0 || m < 0 || d < 0)
+    // Each digit's value; anything else than a digit comes out above 9.
+    auto digit = [p](int i) { return unsigned(static_cast<unsigned char>(p[i])) - unsigned('0'); };
+    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5), m1 = digit(6),
+                   d0 = digit(8), d1 = digit(9);
+    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9))
         return QDate();
+    const int y = int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), m = int(m0 * 10 + m1), d = int(d0 * 10 + d1);
     if (y < 1 || m < 1 || m > 12 || d < 1)
         return QDate(y, m, d); // QDate's own answer for the odd cases
     static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -1,6 +1,9 @@
 #include "platform/db/StoredText.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kolva::db {
 
@@ -15,6 +18,15 @@ QString storedText(const char *utf8, qsizetype size)
     const auto *const end = p + size;
     while (p < end) {
         if (end - p >= 8) {
+#if defined(__SSE2__)
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+            if (!(_mm_movemask_epi8(bytes) & 0xFF)) { // eight ASCII bytes, widened at once
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+                p += 8;
+                to += 8;
+                continue;
+            }
+#else
             quint64 word;
             std::memcpy(&word, p, 8);
             if (!(word & 0x8080808080808080ULL)) { // eight ASCII bytes
@@ -24,6 +36,7 @@ QString storedText(const char *utf8, qsizetype size)
                 to += 8;
                 continue;
             }
+#endif
         }
         const unsigned lead = *p;
         if (lead < 0x80) {

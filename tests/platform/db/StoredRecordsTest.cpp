@@ -243,6 +243,15 @@ TEST_F(StoredRecordsTest, DatesAreReadByTheCalendar)
         {"9999-12-31", QDate(9999, 12, 31)},
         {"2024-03-01 10:00:00", QDate(2024, 3, 1)},
         {"20x4-03-01", QDate()},
+        // The characters just past each end of the digits, at every place.
+        {":024-03-01", QDate()},
+        {"2/24-03-01", QDate()},
+        {"20:4-03-01", QDate()},
+        {"202?-03-01", QDate()},
+        {"2024-:3-01", QDate()},
+        {"2024-0:-01", QDate()},
+        {"2024-03-/1", QDate()},
+        {"2024-03-0:", QDate()},
     };
     int n = 0;
     for (const auto &c : cases) {
