@@ -1,8 +1,10 @@
 // Opening a 100,000-row query and walking it field by field, against a plain
-// loop over the SQLite C API on the same statement and the same files.
+// loop over the SQLite C API on the same statement and the same files, both
+// with the vector registers' upper halves clear.
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqliteBackend.h"
+#include "platform/rtl/VectorState.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -96,6 +98,11 @@ void BM_PlainSqliteLoop(benchmark::State &state)
     const QByteArray attach = ("ATTACH DATABASE '" + d.dir.path() + "/kolva_ven.db' AS KOLVA_VEN").toUtf8();
     sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
     for (auto _ : state) {
+        // In the state a plain program runs in: the fixture's Qt hash lookups
+        // leave the vector registers' upper halves in use, which slows the
+        // engine's SSE code by about half again (the query's reader clears
+        // them as well).
+        kolva::rtl::clearUpperVectorState();
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, Select, -1, &st, nullptr);
         double sum = 0;

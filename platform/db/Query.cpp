@@ -6,6 +6,7 @@
 #include "platform/db/MasterLink.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/db/PendingReads.h"
+#include "platform/rtl/VectorState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -292,6 +293,10 @@ bool Query::readRows(Reader &r, int maxRows)
     std::vector<unsigned> &seen = r.seen;
     std::vector<backend::RawValue> &raw = r.raw;
     st.expectRows(maxRows == std::numeric_limits<int>::max() ? 0 : maxRows);
+    // The engine and this loop are SSE code: they run at full speed only
+    // with the vector registers' upper halves clear (the type lookups above
+    // leave them in use).
+    rtl::clearUpperVectorState();
     // Records are kept as compact cells; the common value forms are stored
     // as they come and turned into variants only when read. Anything else is
     // converted here, as it always was.

@@ -7,6 +7,9 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/VectorState.h"
+
+#include <QHash>
 
 #include <cstdlib>
 
@@ -442,6 +445,22 @@ TEST_F(StoredRecordsTest, ARecordReadInBulkKeepsItsPlaceBookmarkAndValuesThrough
     q.close();
     q.open();
     EXPECT_EQ(rows(), QStringLiteral("1:São Paulo:10.5 2:Santos SP:20 3:Campinas:"));
+}
+
+TEST_F(StoredRecordsTest, ReadingRowsLeavesTheUpperVectorHalvesClear)
+{
+    // Qt's hash tables leave the upper halves of the vector registers in use,
+    // which slows every SSE instruction after them (the engine's included);
+    // reading a query's rows clears them after the last such lookup.
+    test::createOrders(*session);
+    QHash<QString, int> table;
+    table.insert(QStringLiteral("ORDEM"), 1);
+    if (!kolva::rtl::upperVectorStateInUse())
+        GTEST_SKIP() << "this processor cannot tell, or this Qt leaves nothing in use";
+    q.sql().setText(QStringLiteral("SELECT ID, NOME, VALOR, EMISSAO FROM KOLVA_VEN.ORDEM ORDER BY ID"));
+    q.open();
+    EXPECT_FALSE(kolva::rtl::upperVectorStateInUse());
+    EXPECT_EQ(q.recordCount(), 3);
 }
 
 // ---- reading a record without moving -------------------------------------
