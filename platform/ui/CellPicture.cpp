@@ -1,6 +1,7 @@
 #include "platform/ui/CellPicture.h"
 
 #include "platform/ui/CellText.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
@@ -83,12 +84,6 @@ QRect inkedPart(const QImage &image, QRgb ground)
             }
     }
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-bool plainStyle(const QStyle *style)
-{
-    const char *name = style ? style->metaObject()->className() : "";
-    return std::strcmp(name, "QFusionStyle") == 0 || std::strcmp(name, "QWindowsStyle") == 0;
 }
 
 // The look of a cell drawn plain on its view's own background, a solid

@@ -1,5 +1,7 @@
 #include "platform/ui/CellText.h"
 
+#include "platform/ui/GridStyle.h"
+
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
@@ -11,7 +13,6 @@
 #include <QTextLayout>
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -232,12 +233,6 @@ FontShapes *shapesOf(const QFont &font)
         fonts.erase(fonts.begin());
     fonts.push_back(std::make_unique<FontShapes>(font));
     return last = fonts.back().get();
-}
-
-bool plainStyle(const QStyle *style)
-{
-    const char *name = style ? style->metaObject()->className() : "";
-    return std::strcmp(name, "QFusionStyle") == 0 || std::strcmp(name, "QWindowsStyle") == 0;
 }
 
 bool plainFont(const QFont &font)

@@ -3,6 +3,7 @@
 #include "platform/ui/GridCellEditors.h"
 #include "platform/ui/GridLines.h"
 #include "platform/ui/GridScrollBar.h"
+#include "platform/ui/GridStyle.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScreenPlacement.h"
 
@@ -53,6 +54,9 @@ private:
 
 DbGrid::DbGrid(QWidget *parent, Kind kind) : QTableView(parent), m_kind(kind)
 {
+    // The application's style, less the empty row panels asked per cell.
+    if (QStyle *gridStyle = GridStyle::forApplication())
+        setStyle(gridStyle);
     m_bandHeader = new GridBandHeader(this);
     setHorizontalHeader(m_bandHeader);
     setSelectionBehavior(QAbstractItemView::SelectItems);

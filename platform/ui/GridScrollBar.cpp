@@ -1,24 +1,14 @@
 #include "platform/ui/GridScrollBar.h"
 
+#include "platform/ui/GridStyle.h"
+
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-#include <cstring>
-
 namespace kolva::ui {
-
-namespace {
-
-bool plainStyle(const QStyle *style)
-{
-    const char *name = style ? style->metaObject()->className() : "";
-    return std::strcmp(name, "QFusionStyle") == 0 || std::strcmp(name, "QWindowsStyle") == 0;
-}
-
-} // namespace
 
 GridScrollBar::GridScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent) {}
 
