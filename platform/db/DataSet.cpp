@@ -1335,7 +1335,7 @@ void DataSet::enableControls()
 
 void DataSet::notifyState()
 {
-    if (m_disableCount)
+    if (m_disableCount || m_sources.empty())
         return;
     const auto sources = m_sources;
     for (DataSource *s : sources)
@@ -1344,7 +1344,7 @@ void DataSet::notifyState()
 
 void DataSet::notifyDataSet()
 {
-    if (m_disableCount)
+    if (m_disableCount || m_sources.empty())
         return;
     const auto sources = m_sources;
     for (DataSource *s : sources)
@@ -1353,7 +1353,7 @@ void DataSet::notifyDataSet()
 
 void DataSet::notifyScroll()
 {
-    if (m_disableCount)
+    if (m_disableCount || m_sources.empty())
         return;
     const auto sources = m_sources;
     for (DataSource *s : sources)
@@ -1362,7 +1362,7 @@ void DataSet::notifyScroll()
 
 void DataSet::notifyField(Field *field)
 {
-    if (m_disableCount)
+    if (m_disableCount || m_sources.empty())
         return;
     const auto sources = m_sources;
     for (DataSource *s : sources)
@@ -1371,7 +1371,7 @@ void DataSet::notifyField(Field *field)
 
 void DataSet::notifyFetched()
 {
-    if (m_disableCount)
+    if (m_disableCount || m_sources.empty())
         return;
     const auto sources = m_sources;
     for (DataSource *s : sources)
@@ -1432,7 +1432,7 @@ int DataSet::readBlock(int maxRows, bool notify)
 
 void DataSet::notifyUpdateRecord()
 {
-    if (m_disableCount)
+    if (m_disableCount || m_sources.empty())
         return;
     const auto sources = m_sources;
     for (DataSource *s : sources)

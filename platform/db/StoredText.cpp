@@ -19,13 +19,17 @@ QString storedText(const char *utf8, qsizetype size)
     while (p < end) {
         if (end - p >= 8) {
 #if defined(__SSE2__)
+            // Eight bytes widened at once; the ASCII ones before the first
+            // other byte are kept (the room written past them is the text's own,
+            // as the text has at least as many bytes left as units to come).
             const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
-            if (!(_mm_movemask_epi8(bytes) & 0xFF)) { // eight ASCII bytes, widened at once
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
-                p += 8;
-                to += 8;
+            const unsigned high = unsigned(_mm_movemask_epi8(bytes)) & 0xFF;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+            const int ascii = high ? __builtin_ctz(high) : 8;
+            p += ascii;
+            to += ascii;
+            if (ascii)
                 continue;
-            }
 #else
             quint64 word;
             std::memcpy(&word, p, 8);

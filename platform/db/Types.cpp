@@ -26,13 +26,6 @@ QString fieldTypeName(FieldType type)
     return QString();
 }
 
-bool isIntegerType(FieldType t)
-{
-    return t == FieldType::Int8 || t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Int64;
-}
-
-bool isTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
-
 bool isDateType(FieldType t)
 {
     return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::TimeStamp;

@@ -22,8 +22,11 @@ enum class FieldType {
 };
 
 QString fieldTypeName(FieldType type);
-bool isIntegerType(FieldType type);
-bool isTextType(FieldType type);
+inline bool isIntegerType(FieldType t)
+{
+    return t == FieldType::Int8 || t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Int64;
+}
+inline bool isTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 bool isDateType(FieldType type);
 
 // How declared column types become field types.
