@@ -26,38 +26,6 @@ struct EvalScope {
 
 const char EmptyBytes[1] = {0};
 
-// Copies the bytes of a value as read. Short pieces (most texts of a row) are
-// moved eight bytes at a time: the library copy, which reads the engine's
-// buffer with vector loads right after the engine wrote it, was measured here
-// at about 100 ns a call (11 ms of a 100,000-row read); word moves are not.
-void copyBytes(char *to, const char *from, size_t n)
-{
-    if (n > 256) {
-        std::memcpy(to, from, n);
-        return;
-    }
-    auto move8 = [&](size_t at) {
-        quint64 w;
-        std::memcpy(&w, from + at, 8);
-        std::memcpy(to + at, &w, 8);
-    };
-    if (n >= 8) {
-        for (size_t at = 0; at + 8 < n; at += 8)
-            move8(at);
-        move8(n - 8); // the last eight bytes, overlapping the ones before
-    } else if (n >= 4) {
-        quint32 head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 template <typename T>
 void eraseValue(std::vector<T> &v, const T &value)
 {
@@ -419,7 +387,7 @@ void DataSet::storeBytes(StoredCell &cell, StoredCell::Kind kind, const char *da
         return;
     }
     auto *p = static_cast<char *>(m_store.arena.allocate(size_t(size), 1));
-    copyBytes(p, data, size_t(size));
+    std::memcpy(p, data, size_t(size));
     cell.data = p;
 }
 

@@ -327,10 +327,10 @@ TEST_F(StoredRecordsTest, LargeValuesAndManyRecordsReadBackAfterReopening)
 
 TEST_F(StoredRecordsTest, TextsAndBlobsOfEveryShortLengthReadBackWhole)
 {
-    // Short values are copied into the store in pieces of eight, four or
-    // single bytes: every length up to well past those pieces, each byte
-    // different from its neighbours and letters of two bytes at varying
-    // places, must come back exactly.
+    // Values of every length up to a few hundred bytes, each byte different
+    // from its neighbours and letters of two bytes at varying places, come
+    // back from the store exactly (text decoded eight bytes at a time, with a
+    // tail of any length).
     session->executeScript(QStringLiteral("CREATE TABLE KOLVA_VEN.CURTOS (N INTEGER, TEXTO CLOB, DADOS BLOB);"));
     auto textOf = [](int bytes) {
         QString t;
