@@ -3,6 +3,7 @@
 // draw as the style does, with the font as it resolves now.
 #include "platform/ui/CellPicture.h"
 #include "platform/ui/CellText.h"
+#include "tests/support/PixelDiff.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +58,6 @@ QByteArray renamed(QByteArray font, const QByteArray &from, const QByteArray &to
     return font;
 }
 
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 enum class Way { Style, Shapes, Picture };
 
 QImage draw(const QTableView &view, const QStyleOptionViewItem &o, Way way, bool *drawn = nullptr)
@@ -116,10 +106,10 @@ TEST(CellFontsAdded, CellsDrawWithTheFontAsItResolvesNow)
     // Drawn before the font comes: the shapes and the picture (made when
     // the text is met again) are kept.
     bool drawn = false;
-    ASSERT_EQ(differing(draw(view, o, Way::Shapes, &drawn), draw(view, o, Way::Style)), 0);
+    ASSERT_EQ(kolva::test::differingPixels(draw(view, o, Way::Shapes, &drawn), draw(view, o, Way::Style)), 0);
     ASSERT_TRUE(drawn);
     for (int time = 1; time <= 3; ++time)
-        EXPECT_EQ(differing(draw(view, o, Way::Picture, &drawn), draw(view, o, Way::Style)), 0);
+        EXPECT_EQ(kolva::test::differingPixels(draw(view, o, Way::Picture, &drawn), draw(view, o, Way::Style)), 0);
     ASSERT_TRUE(drawn);
 
     const QImage before = draw(view, o, Way::Style);
@@ -127,18 +117,18 @@ TEST(CellFontsAdded, CellsDrawWithTheFontAsItResolvesNow)
     ASSERT_NE(id, -1);
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Kolva Probe Mono"));
     const QImage added = draw(view, o, Way::Style);
-    ASSERT_GT(differing(before, added), 0); // the style now draws another font
-    EXPECT_EQ(differing(draw(view, o, Way::Shapes, &drawn), added), 0) << "shapes, with the font added";
+    ASSERT_GT(kolva::test::differingPixels(before, added), 0); // the style now draws another font
+    EXPECT_EQ(kolva::test::differingPixels(draw(view, o, Way::Shapes, &drawn), added), 0) << "shapes, with the font added";
     EXPECT_TRUE(drawn);
     for (int time = 1; time <= 3; ++time)
-        EXPECT_EQ(differing(draw(view, o, Way::Picture, &drawn), added), 0) << "picture " << time << ", font added";
+        EXPECT_EQ(kolva::test::differingPixels(draw(view, o, Way::Picture, &drawn), added), 0) << "picture " << time << ", font added";
     EXPECT_TRUE(drawn);
 
     // Removed again: whatever the font resolves to then, as the style draws.
     ASSERT_TRUE(QFontDatabase::removeApplicationFont(id));
     const QImage removed = draw(view, o, Way::Style);
     for (Way way : {Way::Shapes, Way::Picture, Way::Picture, Way::Picture})
-        EXPECT_EQ(differing(draw(view, o, way), removed), 0) << "with the font removed, way " << int(way);
+        EXPECT_EQ(kolva::test::differingPixels(draw(view, o, way), removed), 0) << "with the font removed, way " << int(way);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // come out pixel for pixel as the style draws it on the view's background.
 #include "platform/ui/CellPicture.h"
 #include "platform/ui/GridCellEditors.h"
+#include "tests/support/PixelDiff.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@
 using namespace kolva::ui;
 
 namespace {
-
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
 
 // The cell drawn on the view's base colour, as the view's own painting
 // leaves it under a cell; `drawn` tells whether the kept picture drew it.
@@ -74,7 +64,7 @@ TEST(CellPicture, CopiesWhatTheStyleDrawsForEveryStateAndSize)
                     bool drawn = false;
                     const QImage kept = draw(view, o, true, &drawn);
                     ASSERT_TRUE(drawn);
-                    EXPECT_EQ(differing(kept, draw(view, o, false)), 0)
+                    EXPECT_EQ(kolva::test::differingPixels(kept, draw(view, o, false)), 0)
                         << "check " << int(check) << " state " << int(state) << " size " << size.width() << "x"
                         << size.height() << " pass " << pass;
                 }
@@ -105,7 +95,7 @@ TEST(CellPicture, LeavesOtherCellsToTheStyle)
         bool drawn = true;
         QImage blank(120, 40, QImage::Format_ARGB32_Premultiplied);
         blank.fill(view.viewport()->palette().color(QPalette::Base));
-        EXPECT_EQ(differing(draw(view, c.option, true, &drawn), blank), 0) << c.why;
+        EXPECT_EQ(kolva::test::differingPixels(draw(view, c.option, true, &drawn), blank), 0) << c.why;
         EXPECT_FALSE(drawn) << c.why;
     }
     // A background other than a plain colour.
@@ -139,7 +129,7 @@ TEST(CellPicture, AGridOfTicksLooksAsWithTheStylesDrawing)
         const QImage before = view.grab().toImage();
         view.setItemDelegate(new GridCellDelegate(&view));
         const QImage after = view.grab().toImage();
-        EXPECT_EQ(differing(before, after), 0) << (alternate ? "alternating rows" : "plain rows");
+        EXPECT_EQ(kolva::test::differingPixels(before, after), 0) << (alternate ? "alternating rows" : "plain rows");
     }
 }
 
@@ -187,7 +177,7 @@ TEST(CellPicture, ATextMetAgainIsCopiedAsTheStyleDrawsIt)
             for (int time = 2; time <= 3; ++time) {
                 const QImage kept = drawText(view, o, true, &drawn);
                 ASSERT_TRUE(drawn) << qPrintable(text) << " time " << time;
-                EXPECT_EQ(differing(kept, drawText(view, o, false, &drawn)), 0)
+                EXPECT_EQ(kolva::test::differingPixels(kept, drawText(view, o, false, &drawn)), 0)
                     << qPrintable(text) << " align " << int(align) << " time " << time;
             }
         }
@@ -202,7 +192,7 @@ TEST(CellPicture, ATextMetAgainIsCopiedAsTheStyleDrawsIt)
         EXPECT_FALSE(drawn);
         const QImage kept = drawText(view, o, true, &drawn);
         ASSERT_TRUE(drawn);
-        EXPECT_EQ(differing(kept, drawText(view, o, false, &drawn)), 0);
+        EXPECT_EQ(kolva::test::differingPixels(kept, drawText(view, o, false, &drawn)), 0);
     }
 }
 
@@ -227,8 +217,8 @@ TEST(CellPicture, AGridOfRepeatedValuesLooksAsWithTheStylesDrawing)
     view.setItemDelegate(new QStyledItemDelegate(&view));
     const QImage before = view.grab().toImage();
     view.setItemDelegate(new GridCellDelegate(&view));
-    EXPECT_EQ(differing(before, view.grab().toImage()), 0);
-    EXPECT_EQ(differing(before, view.grab().toImage()), 0) << "drawn again";
+    EXPECT_EQ(kolva::test::differingPixels(before, view.grab().toImage()), 0);
+    EXPECT_EQ(kolva::test::differingPixels(before, view.grab().toImage()), 0) << "drawn again";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // slider is, and the grid must still answer its bars as a table view does.
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/GridScrollBar.h"
+#include "tests/support/PixelDiff.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,6 @@
 using namespace kolva::ui;
 
 namespace {
-
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
 
 // The bar drawn on a window-coloured surface, as its parent leaves it.
 QImage drawn(QScrollBar &bar, QImage::Format format)
@@ -78,7 +68,7 @@ TEST(GridScrollBar, ShowsWhatTheStyleDrawsWhereverTheSliderIs)
                         kept.setValue(value);
                         const QImage mine = drawn(kept, format);
                         EXPECT_EQ(kept.grooveCopied(), keeps) << styleName;
-                        EXPECT_EQ(differing(mine, drawn(plain, format)), 0)
+                        EXPECT_EQ(kolva::test::differingPixels(mine, drawn(plain, format)), 0)
                             << styleName << " " << b.size.width() << "x" << b.size.height() << " format " << int(format)
                             << " enabled " << enabled << " value " << value;
                     }

@@ -4,6 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/PixelDiff.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ using namespace kolva;
 using namespace kolva::ui;
 
 namespace {
-
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
 
 TEST(GridShown, AfterMovesAndTicksIsWhatADrawingAfreshGives)
 {
@@ -79,7 +69,7 @@ TEST(GridShown, AfterMovesAndTicksIsWhatADrawingAfreshGives)
                     const QImage shown =
                         grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
                     const QImage fresh = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
-                    EXPECT_EQ(differing(shown, fresh), 0) << styleName << " highlight " << highlight << " rows " << rows
+                    EXPECT_EQ(kolva::test::differingPixels(shown, fresh), 0) << styleName << " highlight " << highlight << " rows " << rows
                                                            << " at row " << row << " column " << s.column;
                 }
                 ds.cancel();

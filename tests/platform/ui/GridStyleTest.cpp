@@ -3,6 +3,7 @@
 // alternate and selected rows alike.
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/GridStyle.h"
+#include "tests/support/PixelDiff.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@
 using namespace kolva::ui;
 
 namespace {
-
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
 
 TEST(GridStyle, AGridLooksAsWithTheApplicationsStyle)
 {
@@ -50,7 +40,7 @@ TEST(GridStyle, AGridLooksAsWithTheApplicationsStyle)
                 g->selectionModel()->select(model.index(6, 2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
                 QApplication::processEvents();
             }
-            EXPECT_EQ(differing(grid.grab().toImage(), reference.grab().toImage()), 0)
+            EXPECT_EQ(kolva::test::differingPixels(grid.grab().toImage(), reference.grab().toImage()), 0)
                 << "alternate " << alternate << " rows " << (behaviour == QAbstractItemView::SelectRows);
         }
 }
