@@ -12,6 +12,10 @@
 namespace kolva::db {
 namespace {
 
+// Texts up to this many bytes reuse the field's last text buffer; longer
+// ones (memos) are not kept after the read.
+constexpr qsizetype ReusedTextBytes = 1024;
+
 bool isCurrency(const QVariant &v) { return v.metaType() == QMetaType::fromType<rtl::Currency>(); }
 
 double parseNumber(const QString &text)
@@ -194,8 +198,12 @@ QString Field::asString() const
     if (const StoredCell *c = m_dataSet->storedCell(m_index)) {
         if (c->kind == StoredCell::Null)
             return QString();
-        if (c->kind == StoredCell::Text && isTextType(m_type))
-            return storedText(c->data, c->size);
+        if (c->kind == StoredCell::Text && isTextType(m_type)) {
+            if (c->size > ReusedTextBytes)
+                return storedText(c->data, c->size);
+            decodeStoredText(c->data, c->size, m_lastText);
+            return m_lastText;
+        }
         if (c->kind == StoredCell::Integer && isIntegerType(m_type))
             return QString::number(c->integer);
         if (c->kind == StoredCell::Real && m_type == FieldType::Float)

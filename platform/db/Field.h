@@ -117,6 +117,10 @@ private:
     bool m_visible = true;
     bool m_declared = false; // defined by code, kept across opens
     ProviderFlags m_flags;
+    // The last short text read from the store; its buffer is decoded into
+    // again once the caller has let go of it (a walk over many records then
+    // allocates no string per read).
+    mutable QString m_lastText;
 };
 
 } // namespace kolva::db

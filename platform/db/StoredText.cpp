@@ -9,9 +9,23 @@ namespace kolva::db {
 
 QString storedText(const char *utf8, qsizetype size)
 {
-    if (size <= 0)
-        return QString::fromUtf8(utf8, size);
-    QString text(size, Qt::Uninitialized); // at most one unit per byte
+    QString text;
+    decodeStoredText(utf8, size, text);
+    return text;
+}
+
+void decodeStoredText(const char *utf8, qsizetype size, QString &text)
+{
+    if (size <= 0) {
+        text = QString::fromUtf8(utf8, size);
+        return;
+    }
+    // At most one unit per byte. A buffer nobody else holds is written over
+    // in place: no string handed out earlier can see the change.
+    if (text.isDetached() && text.capacity() >= size)
+        text.resize(size);
+    else
+        text = QString(size, Qt::Uninitialized);
     char16_t *to = reinterpret_cast<char16_t *>(text.data());
     char16_t *const start = to;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8);
@@ -50,11 +64,11 @@ QString storedText(const char *utf8, qsizetype size)
             *to++ = char16_t(((lead & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else {
-            return QString::fromUtf8(utf8, size); // longer sequences and malformed bytes
+            text = QString::fromUtf8(utf8, size); // longer sequences and malformed bytes
+            return;
         }
     }
     text.truncate(to - start);
-    return text;
 }
 
 } // namespace kolva::db

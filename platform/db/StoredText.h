@@ -8,5 +8,8 @@ namespace kolva::db {
 // (all the accented letters of Portuguese) are decoded here directly, any
 // other text by QString::fromUtf8 itself.
 QString storedText(const char *utf8, qsizetype size);
+// The same text decoded into `text`, whose buffer is written over when no
+// other string shares it and it has room; otherwise `text` gets a new one.
+void decodeStoredText(const char *utf8, qsizetype size, QString &text);
 
 } // namespace kolva::db

@@ -373,6 +373,58 @@ TEST_F(StoredRecordsTest, TextsAndBlobsOfEveryShortLengthReadBackWhole)
     }
 }
 
+// A field decodes each text read from the store into the buffer of the
+// text it gave last, when nobody holds that one any more. A text handed out
+// must keep its value whatever is read after it: kept by the caller, changed
+// by the caller, dropped at once, or followed by texts longer, shorter, null
+// or beyond the short path's letters.
+TEST_F(StoredRecordsTest, TextsHandedOutKeepTheirValuesWhileLaterRecordsAreRead)
+{
+    session->executeScript(QStringLiteral("CREATE TABLE KOLVA_VEN.TEXTOS (N INTEGER, TEXTO CLOB);"));
+    const QStringList texts = {
+        QStringLiteral("Produto número 1"),
+        QStringLiteral("curto"),
+        QStringLiteral("um texto bem mais comprido que os anteriores, com acentuação: ÇÃO"),
+        QString(),
+        QStringLiteral("x"),
+        QStringLiteral("preço € 10 – “aspas”"), // letters of three bytes
+        QStringLiteral("Picanha"),
+        QString(1500, u'm'),                     // beyond the reused buffer
+        QStringLiteral("Alcatra"),
+        QStringLiteral("Fraldinha bovina"),
+    };
+    session->startTransaction();
+    for (int n = 0; n < texts.size(); ++n) {
+        Params p;
+        p.add(QStringLiteral("N")).setValue(n);
+        p.add(QStringLiteral("T")).setValue(texts[n].isNull() ? QVariant() : QVariant(texts[n]));
+        session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.TEXTOS VALUES (:N, :T)"), p);
+    }
+    session->commit();
+    q.sql().setText(QStringLiteral("SELECT N, TEXTO FROM KOLVA_VEN.TEXTOS ORDER BY N"));
+    q.open();
+    Field &texto = q.field(1);
+    for (int round = 0; round < 2; ++round) {
+        QStringList kept;
+        QString changed;
+        for (q.first(); !q.eof(); q.next()) {
+            const int n = int(q.field(0).asInteger());
+            EXPECT_EQ(texto.asString(), texts[n]) << n; // read and dropped at once
+            if (n % 2 == 0)
+                kept << texto.asString();
+            if (n == 2) {
+                changed = texto.asString();
+                changed[0] = u'U';
+            }
+            EXPECT_EQ(texto.asString(), texts[n]) << n << " after the caller changed its copy";
+        }
+        ASSERT_EQ(kept.size(), (texts.size() + 1) / 2);
+        for (int i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i], texts[i * 2]) << "kept text of record " << i * 2 << ", round " << round;
+        EXPECT_EQ(changed, QStringLiteral("U") + texts[2].mid(1));
+    }
+}
+
 // A record read in bulk keeps its values in the store until it first
 // changes; from then on they are kept aside. Through edit, cancel, post,
 // delete, cancelling the cache, applying it and reading again, the record
