@@ -26,8 +26,8 @@ struct EvalScope {
 
 const char EmptyBytes[1] = {0};
 
-template <typename T>
-void eraseValue(std::vector<T> &v, const T &value)
+template <typename T, typename A>
+void eraseValue(std::vector<T, A> &v, const T &value)
 {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }

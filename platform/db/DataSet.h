@@ -10,6 +10,7 @@
 // last, locate, a filter, an insert or a delete, any write) reads the rest
 // first; an edit changes its record in place and needs no more.
 #include "platform/db/Field.h"
+#include "platform/db/RecordListMemory.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -406,8 +407,9 @@ private:
         void clear();
     };
     RowStore m_store;
-    std::vector<Record *> m_rows;                 // every live record, in order
-    std::vector<Record *> m_view;                 // the records shown (filter)
+    using RecordList = std::vector<Record *, RecordListAllocator<Record *>>;
+    RecordList m_rows;                            // every live record, in order
+    RecordList m_view;                            // the records shown (filter)
     std::vector<Row *> m_pending;                 // cached changes, in order
     struct CacheOp { enum Kind { Insert, Delete } kind; Record *record; size_t index; };
     std::vector<CacheOp> m_cacheLog;              // for cancelUpdates
