@@ -3,15 +3,11 @@
 // also when that file cannot be made or the disk fills up while it is
 // written.
 #include "banking/cli/TextoAdiado.h"
-#include "tests/support/FileSizeLimit.h"
+#include "tests/support/SpillConditions.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 using kolva::banking::cli::TextoAdiado;
 
@@ -66,35 +62,12 @@ TEST(TextoAdiado, ComesOutWholeAndInOrder)
     const QString esperado = texto.join(QString());
     ASSERT_GT(esperado.toUtf8().size(), 8 << 20);
 
-    struct Caso {
-        const char *nome;
-        bool pastaQueFalta;  // the temporary folder does not exist
-        rlim_t limite;       // no file may grow past it (0: no limit)
-    };
-    const Caso casos[] = {
-        {"blocks in the temporary file", false, 0},
-        {"no temporary file can be made", true, 0},
-        {"the disk fills up while blocks are written", false, (rlim_t(5) << 20) / 2},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        QTemporaryDir pasta;
-        const QByteArray tmpAntes = qgetenv("TMPDIR");
-        qputenv("TMPDIR", (c.pastaQueFalta ? pasta.filePath(QStringLiteral("nao-existe")) : pasta.path()).toLocal8Bit());
-        Saidas s;
-        {
-            std::optional<kolva::testing::FileSizeLimit> limite;
-            if (c.limite) {
-                ASSERT_TRUE(limite.emplace(c.limite).active());
-            }
-            s = escrever(texto);
-        }
-        qputenv("TMPDIR", tmpAntes);
+    kolva::testing::underEachSpillCondition((rlim_t(5) << 20) / 2, [&] {
+        const Saidas s = escrever(texto);
         EXPECT_TRUE(s.inteiro);
         EXPECT_EQ(s.bytes, "antes\n" + esperado.toUtf8() + "depois\n");
         EXPECT_EQ(s.texto, esperado);
-        EXPECT_TRUE(QDir(pasta.path()).isEmpty());  // nothing left behind under a name
-    }
+    });
 }
 
 TEST(TextoAdiado, NothingKeptGivesNothing)

@@ -5,10 +5,9 @@
 #include "platform/report/Render.h"
 #include "platform/report/Units.h"
 #include "tests/platform/report/TestSupport.h"
-#include "tests/support/FileSizeLimit.h"
+#include "tests/support/SpillConditions.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -16,7 +15,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <optional>
 
 using namespace kolva::report;
 
@@ -365,28 +363,10 @@ TEST_F(PdfWriterTest, ALongRunOfPagesComesOutTheSameWhereverItsTableIsKept)
     constexpr int Pages = 40'000;
     Page page = a4();
     page.items.push_back(TextRun{QRectF(44, 82, 300, 12), QStringLiteral("Beneficiário"), arial(6)});
-    struct Caso {
-        const char *nome;
-        bool pastaQueFalta; // the temporary folder does not exist
-        rlim_t limite;      // no file may grow past it (0: no limit)
-    };
-    const Caso casos[] = {
-        {"kept in the temporary file", false, 0},
-        {"no temporary file can be made", true, 0},
-        {"the disk fills up while it is written", false, 300 * 1024},
-    };
     QByteArray primeiro;
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        QTemporaryDir pasta;
-        const QByteArray tmpAntes = qgetenv("TMPDIR");
-        qputenv("TMPDIR", (c.pastaQueFalta ? pasta.filePath(QStringLiteral("nao-existe")) : pasta.path()).toLocal8Bit());
+    kolva::testing::underEachSpillCondition(300 * 1024, [&] {
         QByteArray pdf;
         {
-            std::optional<kolva::testing::FileSizeLimit> limite;
-            if (c.limite) {
-                ASSERT_TRUE(limite.emplace(c.limite).active());
-            }
             QBuffer buffer(&pdf);
             ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
             PdfWriter writer(buffer);
@@ -395,8 +375,6 @@ TEST_F(PdfWriterTest, ALongRunOfPagesComesOutTheSameWhereverItsTableIsKept)
             EXPECT_EQ(writer.pageCount(), Pages);
             writer.finish();
         }
-        qputenv("TMPDIR", tmpAntes);
-        EXPECT_TRUE(QDir(pasta.path()).isEmpty()); // nothing left behind under a name
 
         const Table t = readTable(pdf);
         ASSERT_GT(t.offsets.size(), 2 * Pages);
@@ -421,7 +399,7 @@ TEST_F(PdfWriterTest, ALongRunOfPagesComesOutTheSameWhereverItsTableIsKept)
             primeiro = pdf;
         else
             EXPECT_TRUE(pdf == primeiro);
-    }
+    });
     QFile file(path("longo.pdf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(primeiro);
