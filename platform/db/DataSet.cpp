@@ -2,12 +2,13 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/db/MemoryPool.h"
 #include "platform/db/StoredText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
-#include <mutex>
 #include <new>
 
 namespace kolva::db {
@@ -35,51 +36,22 @@ void eraseValue(std::vector<T, A> &v, const T &value)
 
 namespace {
 // Free blocks of the bulk store, shared by every dataset. Bounded: beyond
-// MaxKept blocks (64 MB) they go back to the system. The bound holds the
+// 1,024 blocks (64 MB) they go back to the system. The bound holds the
 // blocks of the largest list (the export orders of a company over a few
 // years), so reading it again writes into pages the process already has
 // instead of faulting on fresh ones.
-class BlockPool {
-public:
-    static BlockPool &instance()
-    {
-        static BlockPool *pool = new BlockPool; // never destroyed: datasets may outlive statics
-        return *pool;
-    }
-    std::byte *take()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_free.empty()) {
-                std::byte *block = m_free.back();
-                m_free.pop_back();
-                return block;
-            }
-        }
-        return static_cast<std::byte *>(::operator new(CellArena::BlockSize));
-    }
-    void give(std::byte *block)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_free.size() < MaxKept) {
-                m_free.push_back(block);
-                return;
-            }
-        }
-        ::operator delete(block);
-    }
-
-private:
-    static constexpr size_t MaxKept = 1024;
-    std::mutex m_mutex;
-    std::vector<std::byte *> m_free;
-};
+MemoryPool &blockPool()
+{
+    static MemoryPool *pool = new MemoryPool(1024 * CellArena::BlockSize); // never destroyed: datasets may outlive statics
+    return *pool;
+}
+const int BlockClass = MemoryPool::sizeClassOf(CellArena::BlockSize);
+static_assert(std::has_single_bit(CellArena::BlockSize), "a block fills its size class exactly");
 } // namespace
 
-std::byte *CellArena::takeBlock() { return BlockPool::instance().take(); }
+std::byte *CellArena::takeBlock() { return static_cast<std::byte *>(blockPool().take(BlockClass)); }
 
-void CellArena::giveBlock(std::byte *block) { BlockPool::instance().give(block); }
+void CellArena::giveBlock(std::byte *block) { blockPool().give(block, BlockClass); }
 
 void *CellArena::allocate(size_t bytes, size_t align)
 {
