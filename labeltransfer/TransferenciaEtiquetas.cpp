@@ -479,12 +479,13 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::transfere(double destino)
     } catch (const std::exception &e) {
         throw std::runtime_error((ui::exceptionMessage(e) + QStringLiteral("\n\nOperação não concluída!")).toStdString());
     }
-    ui::showInformation(resumo(destino, r.transferidas, r.rejeitadas, r.pesoTransferido, r.pesoRejeitado), kInformacao);
+    ui::showInformation(resumo(destino, r), kInformacao);
 }
 
-QString TF_OrdemVendaExportacaoTransferenciaEtq::resumo(double destino, int transferidas, int rejeitadas,
-                                                        double pesoTransferido, double pesoRejeitado) const
+QString TF_OrdemVendaExportacaoTransferenciaEtq::resumo(double destino, const ResultadoTransferencia &r) const
 {
+    const int transferidas = r.transferidas, rejeitadas = r.rejeitadas;
+    const double pesoTransferido = r.pesoTransferido, pesoRejeitado = r.pesoRejeitado;
     const int c = criterio();
     QString t = QStringLiteral("Processo finalizado!");
     const bool rejeitou = c == PesoLiquido ? pesoRejeitado > 0 : rejeitadas > 0;
@@ -494,6 +495,16 @@ QString TF_OrdemVendaExportacaoTransferenciaEtq::resumo(double destino, int tran
         t += c == PesoLiquido ? numeroTexto(pesoRejeitado) + QStringLiteral(" Kg´s foram rejeitados.")
                               : QString::number(rejeitadas) + QStringLiteral(" etiquetas foram rejeitadas.");
         t += QStringLiteral("\n\n");
+    }
+    // Labels that left the origin while this transfer ran are named: the
+    // person sees why fewer moved than the list showed.
+    if (!r.naoMovidas.isEmpty()) {
+        t += QStringLiteral("\n\n") + QString::number(r.naoMovidas.size())
+             + (r.naoMovidas.size() == 1
+                    ? QStringLiteral(" etiqueta não foi transferida por não pertencer mais à Ordem de Venda origem:\n")
+                    : QStringLiteral(" etiquetas não foram transferidas por não pertencerem mais à Ordem de Venda "
+                                     "origem:\n"))
+             + r.naoMovidas.join(QStringLiteral(", "));
     }
     t += QStringLiteral("\n\n");
     const QString produto = edtProduto->text().trimmed() + QStringLiteral("-") + lblProduto->text();

@@ -26,6 +26,7 @@ namespace kolva::labeltransfer {
 
 class TF_OrdemVendaLeituraEtiquetas;
 class TransferenciaLotes;
+struct ResultadoTransferencia;
 
 class TF_OrdemVendaExportacaoTransferenciaEtq : public framework::TF_Single_Form5 {
     Q_OBJECT
@@ -89,7 +90,7 @@ private:
     void validaDestino(double destino);
     void lerEtiquetas(double destino);
     void transfere(double destino);
-    QString resumo(double destino, int transferidas, int rejeitadas, double pesoTransferido, double pesoRejeitado) const;
+    QString resumo(double destino, const ResultadoTransferencia &r) const;
 
     db::Query &m_etiquetas;
     ConsultasEtiquetas m_queries;

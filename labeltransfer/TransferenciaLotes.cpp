@@ -12,10 +12,24 @@ TransferenciaLotes::TransferenciaLotes(db::Session &sessao, db::Query &etiquetas
     : m_sessao(sessao), m_etiquetas(etiquetas)
 {
     auto query = [this](const QStringList &linhas) { return m_queries.nova(linhas); };
-    Q_ExecutaTransferencia = query({QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA /*PRG #8169*/"),
-                                    QStringLiteral("SET ID_ORDEM_VENDA = :ID_ORDEM_VENDA_DESTINO"),
-                                    QStringLiteral("WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
-                                    QStringLiteral("AND ID_ORDEM_VENDA = :ID_ORDEM_VENDA_ORIGEM")});
+    // The label moves only while it still is one the origin's label list
+    // shows: its own order is the origin, or it has none and the origin is
+    // given by its production-schedule item or by the schedule itself; not
+    // tied to an order-lot item, not shipped, not cancelled. The list was
+    // read before, and another workstation may have moved the label since
+    // (the update waits for that one's transaction and then finds it gone).
+    Q_ExecutaTransferencia = query({
+        QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA /*PRG #8169*/"),
+        QStringLiteral("SET ID_ORDEM_VENDA = :ID_ORDEM_VENDA_DESTINO"),
+        QStringLiteral("WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA"),
+        QStringLiteral("  AND ID_ITEM_PEDIDO_LOTE IS NULL AND EXPEDIDO = 0 AND CANCELADO = 0"),
+        QStringLiteral("  AND (ID_ORDEM_VENDA = :ID_ORDEM_VENDA_ORIGEM"),
+        QStringLiteral("       OR (ID_ORDEM_VENDA IS NULL AND ID_ITEM_TABELA_PCP IN ("),
+        QStringLiteral("             SELECT I.ID_ITEM_TABELA_PCP FROM KOLVA_PCP.ITEM_TABELA_PCP I"),
+        QStringLiteral("             JOIN KOLVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP"),
+        QStringLiteral("             WHERE (I.ID_ORDEM_VENDA = :ID_ORDEM_VENDA_ORIGEM AND T.ID_ORDEM_VENDA IS NULL)"),
+        QStringLiteral("                OR (T.ID_ORDEM_VENDA = :ID_ORDEM_VENDA_ORIGEM AND I.ID_ORDEM_VENDA IS NULL))))"),
+    });
     Q_VerificaTransfEmpresa = query({QStringLiteral("SELECT 1 /*PRG #8169*/ FROM KOLVA_VEN.ORDEM_VENDA_LINHA_PRODUCAO"),
                                      QStringLiteral("WHERE id_ordem_venda = :id_ordem_venda AND codigo_empresa = :codigo_empresa")});
     Q_VerficaProdtoOVDestino = query({QStringLiteral("SELECT P.CODIGO_PRODUTO FROM KOLVA_VEN.ORDEM_VENDA_ITEM I"),
@@ -39,9 +53,7 @@ bool TransferenciaLotes::empresaLiberada(double destino)
     }
 }
 
-// The label moves only while it is still the origin order's: the list was
-// read before, and another workstation may have moved it since (the update
-// waits for that one's transaction and then finds the label gone).
+// False when the label was no longer the origin's (see the statement).
 bool TransferenciaLotes::move(double destino)
 {
     Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_ORDEM_VENDA_DESTINO")).setAsFloat(destino);
@@ -50,6 +62,11 @@ bool TransferenciaLotes::move(double destino)
     Q_ExecutaTransferencia->paramByName(QStringLiteral("ID_ORDEM_VENDA_ORIGEM"))
         .setValue(m_etiquetas.paramByName(QStringLiteral("ID_ORDEM_VENDA")).value());
     return Q_ExecutaTransferencia->execSQL() > 0;
+}
+
+void TransferenciaLotes::anotaNaoMovida(ResultadoTransferencia &r) const
+{
+    r.naoMovidas << m_etiquetas.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString().trimmed();
 }
 
 void TransferenciaLotes::filtraProduto(const QString &produto)
@@ -80,6 +97,8 @@ ResultadoTransferencia TransferenciaLotes::transfere(const PedidoTransferencia &
                     ++r.rejeitadas;
                 else if (move(destino))
                     ++r.transferidas;
+                else
+                    anotaNaoMovida(r);
             }
             break;
         case CriterioTransferencia::PesoLiquido:
@@ -90,6 +109,8 @@ ResultadoTransferencia TransferenciaLotes::transfere(const PedidoTransferencia &
                     r.pesoRejeitado += peso;
                 else if (move(destino))
                     r.pesoTransferido += peso;
+                else
+                    anotaNaoMovida(r);
             }
             break;
         case CriterioTransferencia::Selecionadas: {
@@ -115,6 +136,8 @@ ResultadoTransferencia TransferenciaLotes::transfere(const PedidoTransferencia &
                     ++r.rejeitadas;
                 else if (move(destino))
                     ++r.transferidas;
+                else
+                    anotaNaoMovida(r);
             }
             break;
         }

@@ -9,6 +9,7 @@
 #include "labeltransfer/ConsultasEtiquetas.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -30,21 +31,27 @@ struct PedidoTransferencia {
 struct ResultadoTransferencia {
     int transferidas = 0, rejeitadas = 0;
     double pesoTransferido = 0, pesoRejeitado = 0;
+    // Box numbers of the labels that were no longer the origin's when their
+    // turn came (another workstation moved, shipped or tied them meanwhile).
+    QStringList naoMovidas;
 };
 
 class TransferenciaLotes {
 public:
     // etiquetas: the labels of the origin order (ID_LOTE_ENTRADA,
-    // CODIGO_EMPRESA, CODIGO_PRODUTO, PESO_LIQUIDO, SELECIONADO), open on
+    // CODIGO_EMPRESA, CODIGO_PRODUTO, PESO_LIQUIDO, SELECIONADO,
+    // NUMERO_CAIXA), open on
     // the session `sessao`.
     TransferenciaLotes(db::Session &sessao, db::Query &etiquetas);
     ~TransferenciaLotes();
 
     // Moves the labels the request names. Starts a transaction unless one is
     // open, and commits it once every label is moved; on any failure rolls
-    // it back and raises the failure. A label another workstation moved
-    // meanwhile stays where it went and is not counted. The label dataset is left as walked
-    // (filtered by product): its owner reads it again.
+    // it back and raises the failure. A label that is no longer the origin's
+    // (another workstation moved it meanwhile) stays where it is and is
+    // listed in naoMovidas; the count and weight criteria go on to the next
+    // label. The label dataset is left as walked (filtered by product): its
+    // owner reads it again.
     ResultadoTransferencia transfere(const PedidoTransferencia &pedido);
 
     db::Query *Q_ExecutaTransferencia;
@@ -54,6 +61,7 @@ public:
 private:
     bool empresaLiberada(double destino);
     bool move(double destino);
+    void anotaNaoMovida(ResultadoTransferencia &r) const;
     void filtraProduto(const QString &produto);
 
     db::Session &m_sessao;

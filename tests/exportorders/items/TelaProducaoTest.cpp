@@ -242,3 +242,145 @@ TEST_F(TelaProducaoTest, UntickingACompanyWithDistributionAsksAndNoKeepsEverythi
         EXPECT_EQ(count(distribuicao), 0);
     });
 }
+
+namespace {
+
+// The transfer dialog as a person fills it from the tab's "Transferir", on
+// labels whose order is given by the production schedule (its item or the
+// schedule itself) and not by the label: they move like any other, and a
+// label another workstation moved meanwhile is named in the summary.
+class TransferenciaDeProgramacaoTest : public OnEngines<TelaProducaoTest> {
+protected:
+    using Dlg = labeltransfer::TF_OrdemVendaExportacaoTransferenciaEtq;
+    // The listed labels of a product, in the grid's order.
+    QList<int> lotesDoProduto(int codigo) const
+    {
+        QList<int> r;
+        db::Query &etq = *editor->Q_EtqOv;
+        const int lote = etq.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).index();
+        const int produto = etq.fieldByName(QStringLiteral("CODIGO_PRODUTO")).index();
+        for (int i = 0; i < etq.recordCount(); ++i)
+            if (etq.valueAt(i, produto).toInt() == codigo)
+                r << etq.valueAt(i, lote).toInt();
+        return r;
+    }
+    static QList<int> ordenados(QList<int> l)
+    {
+        std::sort(l.begin(), l.end());
+        return l;
+    }
+    QString caixa(int lote)
+    {
+        return session->scalar(QStringLiteral("SELECT NUMERO_CAIXA FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1")
+                                   .arg(lote))
+            .toString();
+    }
+    QList<int> naOrdem(int ordem)
+    {
+        QList<int> r;
+        db::Query q(database);
+        q.sql() << QStringLiteral("SELECT ID_LOTE_ENTRADA FROM KOLVA_PCP.LOTE_ENTRADA WHERE ID_ORDEM_VENDA = %1 "
+                                  "AND ID_LOTE_ENTRADA < 1030 ORDER BY ID_LOTE_ENTRADA")
+                       .arg(ordem);
+        q.open();
+        for (; !q.eof(); q.next())
+            r << int(q.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asInteger());
+        return r;
+    }
+    // Fills the dialog as a person does and presses "Transferir"; `antes`
+    // runs just before the press.
+    void transfere(const QString &destino, const QString &produto, int criterio, const QString &quantidade,
+                   const std::function<void()> &antes = {})
+    {
+        script.onModal([&, antes](QDialog &d) {
+            auto &dlg = dynamic_cast<Dlg &>(d);
+            showActive(dlg);
+            digita(dlg.edtOrdemVenda, destino, dlg.edtProduto);
+            digita(dlg.edtProduto, produto, dlg.edtOrdemVenda);
+            QAbstractButton *opcao = dlg.criterios->button(criterio);
+            QTest::mouseClick(opcao, Qt::LeftButton, {}, QPoint(6, opcao->height() / 2));
+            if (criterio == Dlg::QuantidadeEtiquetas)
+                digita(dlg.edtQtdEtq, quantidade, dlg.edtOrdemVenda);
+            if (antes)
+                antes();
+            dlg.B_Transferencia->click();
+        });
+        editor->abaProducao->btnTransfEtqOV->click();
+    }
+    QString resumo() const
+    {
+        for (const auto &m : script.messages())
+            if (m.kind == ui::MessageKind::Information)
+                return m.text;
+        return QString();
+    }
+};
+
+TEST_P(TransferenciaDeProgramacaoTest, LabelsOfTheScheduleMoveByCountAndWhenTicked)
+{
+    // Product 1009 is tied to order 107 through the schedule's item, 1010
+    // through the schedule itself; order 111 makes both.
+    session->execute(QStringLiteral("INSERT INTO KOLVA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
+                                    "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (9112, 111, 10, 100, 5)"));
+    naProducao(107, [&] {
+        const QList<int> de1009 = lotesDoProduto(1009);
+        ASSERT_EQ(de1009.size(), 4);
+        transfere(QStringLiteral("111"), QStringLiteral("1009"), Dlg::QuantidadeEtiquetas, QStringLiteral("2"));
+        QList<int> esperado = de1009.mid(0, 2);
+        std::sort(esperado.begin(), esperado.end());
+        EXPECT_EQ(naOrdem(111), esperado);
+        EXPECT_TRUE(resumo().startsWith(QStringLiteral("Processo finalizado!\n\nForam transferidas 2 etiquetas "
+                                                       "do produto 1009-")))
+            << resumo().toStdString();
+        // The grid lists the two left (labels of one day come in any order).
+        EXPECT_EQ(ordenados(lotesDoProduto(1009)), ordenados(de1009.mid(2)));
+
+        // Ticked labels of the schedule itself (product 1010).
+        script.clear();
+        const QList<int> de1010 = lotesDoProduto(1010);
+        ASSERT_EQ(de1010.size(), 3);
+        marcaLote(de1010.at(0));
+        marcaLote(de1010.at(2));
+        transfere(QStringLiteral("111"), QString(), Dlg::Selecionadas, QString());
+        QList<int> todos = esperado + QList<int>{de1010.at(0), de1010.at(2)};
+        std::sort(todos.begin(), todos.end());
+        EXPECT_EQ(naOrdem(111), todos);
+        EXPECT_TRUE(resumo().endsWith(QStringLiteral("Foram transferidas 2 etiquetas \npara a Ordem de Venda 111-")
+                                      + session->scalar(QStringLiteral("SELECT DESCRICAO FROM KOLVA_VEN.ORDEM_VENDA "
+                                                                       "WHERE ID_ORDEM_VENDA = 111"))
+                                            .toString()
+                                      + QStringLiteral(".")))
+            << resumo().toStdString();
+        EXPECT_EQ(lotesDoProduto(1010), QList<int>{de1010.at(1)});
+    });
+}
+
+TEST_P(TransferenciaDeProgramacaoTest, ALabelAnotherWorkstationMovedIsNamedAndTheNextOneTaken)
+{
+    naProducao(107, [&] {
+        const QList<int> de1009 = lotesDoProduto(1009);
+        ASSERT_EQ(de1009.size(), 4);
+        // While the dialog is open another workstation moves the first label
+        // (a schedule-tied one) to order 120.
+        auto outra = demo->open();
+        transfere(QStringLiteral("111"), QStringLiteral("1009"), Dlg::QuantidadeEtiquetas, QStringLiteral("2"), [&] {
+            outra->execute(QStringLiteral("UPDATE KOLVA_PCP.LOTE_ENTRADA SET ID_ORDEM_VENDA = 120 "
+                                          "WHERE ID_LOTE_ENTRADA = %1")
+                               .arg(de1009.at(0)));
+        });
+        QList<int> esperado = de1009.mid(1, 2);
+        std::sort(esperado.begin(), esperado.end());
+        EXPECT_EQ(naOrdem(111), esperado);
+        EXPECT_EQ(naOrdem(120), QList<int>{de1009.at(0)}); // left where the other one put it
+        const QString texto = resumo();
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n\n1 etiqueta não foi transferida por não pertencer mais à "
+                                                  "Ordem de Venda origem:\n")
+                                   + caixa(de1009.at(0)) + QStringLiteral("\n\nForam transferidas")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Foram transferidas 2 etiquetas do produto 1009-"))) << texto.toStdString();
+    });
+}
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(TransferenciaDeProgramacaoTest);
+
+} // namespace
