@@ -427,7 +427,7 @@ TF_OrdemVendaExportacaoDetalheContainer::TF_OrdemVendaExportacaoDetalheContainer
     edtFornecedor->onExit = [this](QWidget &) { saiFornecedor(); };
     for (int b = 0; b < 3; ++b)
         connect(rgTipoEstufagem->button(b), &QRadioButton::clicked, this,
-                [this, b] { ui::guard([this, b] { ConfiguraTipoEstufagem(b); }); });
+                [this] { ui::guard([this] { ConfiguraTipoEstufagem(); }); });
     for (int b = 0; b < 2; ++b)
         connect(rgCambio->button(b), &QRadioButton::clicked, this, [this] { ui::guard([this] { cambioClick(); }); });
     connect(chkExportacaoIndireta, &QCheckBox::clicked, this, [this] { ui::guard([this] { ExportacaoIndiretaClick(); }); });
@@ -551,13 +551,10 @@ void TF_OrdemVendaExportacaoDetalheContainer::aplicaBloqueioOsgt()
     }
 }
 
-void TF_OrdemVendaExportacaoDetalheContainer::ConfiguraTipoEstufagem(int escolha)
+void TF_OrdemVendaExportacaoDetalheContainer::ConfiguraTipoEstufagem()
 {
-    // A click names its button (it reaches here before the group writes the field).
-    static const QStringList tipos{QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("A")};
-    const QString tipo = escolha >= 0 ? tipos.at(escolha) : campo("TIPO_ESTUFAGEM").asString();
-    if (emEdicao(m_container) && campo("TIPO_ESTUFAGEM").asString() != tipo)
-        campo("TIPO_ESTUFAGEM").setAsString(tipo);
+    // A click reaches here after the group wrote the field.
+    const QString tipo = campo("TIPO_ESTUFAGEM").asString();
     const bool armazem = tipo == QLatin1String("T") || tipo == QLatin1String("A");
     for (QWidget *w : std::initializer_list<QWidget *>{edtArmazem, edtTransportadora, edtPlaca})
         pinta(w, armazem);

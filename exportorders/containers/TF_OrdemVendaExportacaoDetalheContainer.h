@@ -74,8 +74,8 @@ public:
     bool semNovo = false;
 
     // ---- routines
-    // `escolha`: the clicked button of "Tipo Estufagem" (-1: the stored type).
-    void ConfiguraTipoEstufagem(int escolha = -1);
+    // "Tipo Estufagem" on the stored type: locks, its label, the line columns.
+    void ConfiguraTipoEstufagem();
     void HabilitaBotoesProduto();
     // Each band of the line grid as wide as its visible columns.
     void AjustaLarguraBandas();

@@ -235,7 +235,7 @@ TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(db:
     ui::bindField(cxDBRadioGroup1, DS_Invoice, QStringLiteral("MODO_TRANSPORTE"));
     for (int i = 0; i < 3; ++i)
         connect(cxDBRadioGroup1->button(i), &QRadioButton::clicked, this,
-                [this, i] { ui::guard([this, i] { modoTransporteClick(i); }); });
+                [this] { ui::guard([this] { modoTransporteClick(); }); });
     esquerda->addWidget(cxDBRadioGroup1, linha++, 0, 1, 4);
     // A coded field: its edit, search button and description, on one row.
     auto linhaBusca = [&](const char *texto, Busca b, const char *nomeEdit, const char *nomeBotao, const char *nomeDesc,
@@ -368,7 +368,7 @@ TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(db:
     ui::bindField(RadioGroupTipoComissao, DS_Invoice, QStringLiteral("TIPO_COMISSAO"));
     for (int i = 0; i < 5; ++i)
         connect(RadioGroupTipoComissao->button(i), &QRadioButton::clicked, this,
-                [this, i] { ui::guard([this, i] { tipoComissaoClick(i); }); });
+                [this] { ui::guard([this] { tipoComissaoClick(); }); });
     gCom->addWidget(RadioGroupTipoComissao, 1, 0, 1, 4);
     DBMemoDadosBancInvoirce = new ui::DbMemo(TabSheet2);
     DBMemoDadosBancInvoirce->setObjectName(QStringLiteral("DBMemoDadosBancInvoirce"));
@@ -614,17 +614,18 @@ void TF_OrdemVendaExportacaoDetalheInvoice::sai(Busca b)
     }
 }
 
-void TF_OrdemVendaExportacaoDetalheInvoice::modoTransporteClick(int item)
+void TF_OrdemVendaExportacaoDetalheInvoice::modoTransporteClick()
 {
+    // The group has written the chosen mode (or kept the stored one when the
+    // invoice can not be edited): its text follows while editing.
     if (!MainTable || !MainTable->active())
         return;
-    if (!editandoOuInserindo())
-        MainTable->edit();
-    const char *modos[] = {"M", "A", "R"};
-    const char *descricoes[] = {"Marítimo", "Aéreo", "Rodoviário"};
-    const int i = item >= 0 && item < 2 ? item : 2;
-    campo("MODO_TRANSPORTE").setAsString(QLatin1String(modos[i]));
-    campo("DESC_MODO_TRANSPORTE").setAsString(QString::fromUtf8(descricoes[i]));
+    const QString modo = campo("MODO_TRANSPORTE").asString();
+    const QString descricao = modo == QLatin1String("M")   ? QStringLiteral("Marítimo")
+                              : modo == QLatin1String("A") ? QStringLiteral("Aéreo")
+                                                           : QStringLiteral("Rodoviário");
+    if (editandoOuInserindo() && campo("DESC_MODO_TRANSPORTE").asString() != descricao)
+        campo("DESC_MODO_TRANSPORTE").setAsString(descricao);
     atualiza_labels();
 }
 
@@ -653,11 +654,11 @@ void TF_OrdemVendaExportacaoDetalheInvoice::travaComissao(bool sem)
     pintaLeitura(DBMemoDadosBancInvoirce, sem);
 }
 
-void TF_OrdemVendaExportacaoDetalheInvoice::tipoComissaoClick(int item)
+void TF_OrdemVendaExportacaoDetalheInvoice::tipoComissaoClick()
 {
     if (!editandoOuInserindo())
         return;
-    const bool sem = item == 2; // "Sem Comissão"
+    const bool sem = campo("TIPO_COMISSAO").asString() == QLatin1String("S"); // "Sem Comissão"
     if (sem) {
         campo("PERCENTUAL_COMISSAO").setAsFloat(0);
         campo("DADOS_BANCO_COMISSAO").clear();

@@ -113,8 +113,8 @@ public:
     enum class Busca { Companhia, PortoOrigem, PortoDestino, Despachante, EmpresaFaturamento, Agente };
     void pesquisa(Busca b);
     void sai(Busca b);
-    void modoTransporteClick(int item);
-    void tipoComissaoClick(int item);
+    void modoTransporteClick();
+    void tipoComissaoClick();
     void b_adicionaClick();
     void b_excluiClick();
     void PageControl1Change();

@@ -540,11 +540,33 @@ void DbCheckBox::focusOutEvent(QFocusEvent *event)
 
 // ---- DbRadioGroup -----------------------------------------------------------
 
+namespace {
+
+// A button of a data-aware radio group. The group's choice is made where Qt
+// changes a button's check state on a click (mouse, space bar, arrow keys),
+// which comes before the button and the group emit `clicked`: the field is
+// written and exactly one button checked before any handler of the click runs.
+class RadioGroupItem : public QRadioButton {
+public:
+    RadioGroupItem(const QString &caption, QWidget *parent, std::function<void()> choose)
+        : QRadioButton(caption, parent), m_choose(std::move(choose))
+    {
+    }
+
+protected:
+    void nextCheckState() override { m_choose(); }
+
+private:
+    std::function<void()> m_choose;
+};
+
+} // namespace
+
 DbRadioGroup::DbRadioGroup(const QString &caption, QWidget *parent)
     : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_grid(new QGridLayout(this))
 {
-    m_group->setExclusive(false);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { userClicked(id); });
+    // Exclusive: one button checked, and the arrow keys choose as they move.
+    m_group->setExclusive(true);
 }
 
 void DbRadioGroup::setFieldLink(FieldLink *link)
@@ -560,8 +582,7 @@ void DbRadioGroup::setItems(const QStringList &captions)
     m_buttons.clear();
     m_items = captions;
     for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QRadioButton(captions[i], this);
-        b->setAutoExclusive(false);
+        auto *b = new RadioGroupItem(captions[i], this, [this, i] { choose(i); });
         m_group->addButton(b, i);
         m_buttons.push_back(b);
     }
@@ -605,33 +626,40 @@ int DbRadioGroup::itemIndex() const
     return -1;
 }
 
-void DbRadioGroup::refresh()
+void DbRadioGroup::check(int index)
 {
-    m_refreshing = true;
-    const QString text = m_link && m_link->isActive() && !m_link->isNull() ? m_link->text() : QString();
-    bool found = false;
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        const bool on = !found && !text.isNull() && valueOf(int(i)) == text;
-        found = found || on;
-        m_buttons[i]->setChecked(on);
-    }
-    m_refreshing = false;
+    // An exclusive group keeps its checked button checked: let go of it for
+    // a moment so that a null value shows no button checked.
+    m_group->setExclusive(false);
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setChecked(int(i) == index);
+    m_group->setExclusive(true);
 }
 
-void DbRadioGroup::userClicked(int index)
+void DbRadioGroup::refresh()
 {
-    if (m_refreshing)
-        return;
-    if (m_readOnly || !beginEdit(m_link)) {
-        refresh();
+    if (!m_link)
+        return; // unbound: the buttons keep what was clicked
+    const QString text = m_link->isActive() && !m_link->isNull() ? m_link->text() : QString();
+    int chosen = -1;
+    for (size_t i = 0; i < m_buttons.size() && chosen < 0 && !text.isNull(); ++i)
+        if (valueOf(int(i)) == text)
+            chosen = int(i);
+    check(chosen);
+}
+
+void DbRadioGroup::choose(int index)
+{
+    if (!m_link) {
+        check(index);
         return;
     }
-    const QString value = valueOf(index);
-    if (!guard([&] { m_link->setText(value); }))
-        refresh();
-    else
-        for (size_t i = 0; i < m_buttons.size(); ++i)
-            m_buttons[i]->setChecked(int(i) == index);
+    if (!m_readOnly && beginEdit(m_link)) {
+        const QString value = valueOf(index);
+        guard([&] { m_link->setText(value); });
+    }
+    // What the field holds now, written or refused.
+    refresh();
 }
 
 // ---- DbComboBox ---------------------------------------------------------------

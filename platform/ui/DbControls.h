@@ -204,6 +204,9 @@ private:
 
 // A radio group whose items store values: the item whose value equals the
 // field's text is selected (the captions serve as values when none are given).
+// A click (mouse or keys) writes the field and leaves exactly that one button
+// checked before the button's `clicked` is emitted: a screen's click handler
+// reads the new value. Read-only, or refused by the record, nothing changes.
 class DbRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -228,7 +231,8 @@ public:
 private:
     void refresh();
     void placeButtons();
-    void userClicked(int index);
+    void choose(int index);
+    void check(int index);
     QString valueOf(int index) const;
     QPointer<FieldLink> m_link;
     QStringList m_items, m_values;
@@ -237,7 +241,6 @@ private:
     QGridLayout *m_grid;
     int m_columns = 1;
     bool m_readOnly = false;
-    bool m_refreshing = false;
 };
 
 // A combo box over the field's text: a pick list (the chosen item's text is

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "platform/rtl/SilentAbort.h"
 
 using namespace kolva;
 using namespace kolva::ui;
@@ -302,6 +303,90 @@ TEST_F(DataFixture, RadioGroupStoredValues)
     rg->button(0)->click();
     EXPECT_EQ(fieldText("TIPO"), QStringLiteral("E"));
     EXPECT_EQ(rg->itemIndex(), 0);
+}
+
+// A screen's handler of a button's click runs after the group wrote the
+// field: it reads the new value, with exactly that one button checked, be the
+// choice made by the mouse, by the arrow keys or by the space bar. A read-only
+// group or a record that refuses the edit leave the field and the buttons as
+// they were, and the handler reads the old value.
+TEST_F(DataFixture, RadioGroupWritesAndChecksOneButtonBeforeAnyClickHandlerRuns)
+{
+    auto *rg = add(new DbRadioGroup(QStringLiteral("Tipo"), &form), "rgTipo");
+    rg->setItems({QStringLiteral("Exportação"), QStringLiteral("Interno"), QStringLiteral("Outro")});
+    rg->setValues({QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("X")});
+    bindField(rg, &source, QStringLiteral("TIPO"));
+    showActive(form);
+    struct Visto {
+        QString campo;
+        int marcados = 0;
+        int indice = -2;
+    };
+    std::vector<Visto> vistos;
+    for (int i = 0; i < 3; ++i)
+        QObject::connect(rg->button(i), &QRadioButton::clicked, &form, [&] {
+            Visto v{fieldText("TIPO"), 0, rg->itemIndex()};
+            for (int b = 0; b < 3; ++b)
+                v.marcados += rg->button(b)->isChecked();
+            vistos.push_back(v);
+        });
+    auto ultimo = [&] { return vistos.empty() ? Visto{} : vistos.back(); };
+    auto clica = [&](int i) {
+        QTest::mouseClick(rg->button(i), Qt::LeftButton, {}, QPoint(6, rg->button(i)->height() / 2));
+    };
+
+    ASSERT_EQ(fieldText("TIPO"), QStringLiteral("E"));
+    clica(1);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(ultimo().campo, QStringLiteral("I"));
+    EXPECT_EQ(ultimo().marcados, 1);
+    EXPECT_EQ(ultimo().indice, 1);
+    // The checked button clicked again stays the one checked.
+    clica(1);
+    EXPECT_EQ(ultimo().campo, QStringLiteral("I"));
+    EXPECT_EQ(ultimo().marcados, 1);
+    EXPECT_TRUE(rg->button(1)->isChecked());
+
+    // Keys: the arrow chooses the next item, as the mouse does.
+    rg->button(1)->setFocus();
+    QTest::keyClick(rg->button(1), Qt::Key_Down);
+    EXPECT_EQ(ultimo().campo, QStringLiteral("X"));
+    EXPECT_EQ(ultimo().marcados, 1);
+    EXPECT_EQ(ultimo().indice, 2);
+    rg->button(0)->setFocus();
+    QTest::keyClick(rg->button(0), Qt::Key_Space);
+    EXPECT_EQ(ultimo().campo, QStringLiteral("E"));
+    EXPECT_EQ(ultimo().indice, 0);
+    ds.post();
+
+    // A null value: no button checked; the first click checks one.
+    ds.next();
+    ds.next();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("TIPO")).clear();
+    for (int b = 0; b < 3; ++b)
+        EXPECT_FALSE(rg->button(b)->isChecked()) << b;
+    EXPECT_EQ(rg->itemIndex(), -1);
+    clica(2);
+    EXPECT_EQ(ultimo().campo, QStringLiteral("X"));
+    EXPECT_EQ(ultimo().marcados, 1);
+    ds.post();
+
+    // Read-only: nothing written, the previous button stays the checked one.
+    rg->setReadOnly(true);
+    clica(0);
+    EXPECT_EQ(ultimo().campo, QStringLiteral("X"));
+    EXPECT_EQ(ultimo().marcados, 1);
+    EXPECT_EQ(ultimo().indice, 2);
+    rg->setReadOnly(false);
+
+    // A record that refuses the edit: the same.
+    ds.beforeEdit = [](db::DataSet &) { throw rtl::SilentAbort(); };
+    clica(0);
+    EXPECT_EQ(ultimo().campo, QStringLiteral("X"));
+    EXPECT_EQ(ultimo().marcados, 1);
+    EXPECT_EQ(ultimo().indice, 2);
+    ds.beforeEdit = nullptr;
 }
 
 // Columns: the items fill each column top to bottom, then the next one.
