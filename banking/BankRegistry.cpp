@@ -66,6 +66,11 @@ QString TslClasseBanco::GetCampoLivreCodigoBarra(const TslTitulo &) const
     naoImplementada(OperacaoBanco::GetCampoLivreCodigoBarra);
 }
 
+NossoNumeroNoCampoLivre TslClasseBanco::PosicaoNossoNumero(const TslTitulo &) const
+{
+    return {};
+}
+
 void TslClasseBanco::FormatarBoleto(const TslTitulo &, QString &, QString &, QString &, QString &,
                                     QString &) const
 {

@@ -41,6 +41,15 @@ constexpr OperacoesBanco operator|(OperacaoBanco a, OperacaoBanco b) { return Op
 std::optional<OperacaoBanco> operacaoPorNome(const QString &nome);
 QString nomeOperacao(OperacaoBanco op);
 
+// Where a bank's free field holds the slip number: the last `largura`
+// characters of `NossoNumero` once its last `descartados` characters are
+// dropped. A `largura` of 0: the bank does not tell, and the slip core finds
+// out by building the free field again with another number.
+struct NossoNumeroNoCampoLivre {
+    int largura = 0;
+    int descartados = 0;
+};
+
 // Base of the bank classes "TslBanco" + three-digit code. A bank class holds
 // no state: every operation works on its arguments alone, so one instance per
 // class serves every caller. A class overrides the operations it offers and
@@ -54,6 +63,9 @@ public:
     virtual QString CalcularDigitoNossoNumero(const TslTitulo &ATitulo) const;
     // The 25 characters of barcode positions 20 to 44.
     virtual QString GetCampoLivreCodigoBarra(const TslTitulo &ATitulo) const;
+    // Where GetCampoLivreCodigoBarra puts the slip number (not one of the six
+    // operations: the barcode uses it to refuse a number the field would cut).
+    virtual NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &ATitulo) const;
     // Each text holds the layout's default on entry and the text to print on return.
     virtual void FormatarBoleto(const TslTitulo &ATitulo, QString &AAgenciaCodigoCedente,
                                 QString &ANossoNumero, QString &ACarteira,

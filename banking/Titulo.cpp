@@ -5,6 +5,8 @@
 #include "banking/MemoriaTitulos.h"
 #include "banking/SlipErrors.h"
 
+#include <algorithm>
+
 namespace kolva::banking {
 
 namespace {
@@ -21,6 +23,68 @@ bool somenteDigitos(const QString &texto)
         if (c.unicode() < u'0' || c.unicode() > u'9')
             return false;
     return true;
+}
+
+// A slip number whose significant digits do not all reach the barcode would
+// be paid as another number: it is refused. The bank tells where its free
+// field holds the number; for a bank that does not, the first significant
+// digit is changed and the free field built again (only the free field).
+void conferirNossoNumero(TslTitulo &t, const TslClasseBanco &classe, const QString &campoLivre,
+                         const QString &banco)
+{
+    const QString &numero = t.NossoNumero;
+    // The number as the fields take it: blanks and control characters at
+    // both ends do not count.
+    qsizetype ini = 0;
+    qsizetype fim = numero.size();
+    while (ini < fim && numero[ini].unicode() <= u' ')
+        ++ini;
+    while (fim > ini && numero[fim - 1].unicode() <= u' ')
+        --fim;
+    qsizetype primeiro = -1;  // the first significant digit
+    for (qsizetype i = ini; i < fim; ++i) {
+        const char16_t c = numero[i].unicode();
+        if (c < u'0' || c > u'9')
+            return;  // not a number: the field's own conversion refuses it
+        if (primeiro < 0 && c != u'0')
+            primeiro = i;
+    }
+    if (primeiro < 0)
+        return;
+    const auto digitosDemais = [&](int cabem) {
+        return ErroCobranca(QStringLiteral("o nosso número %1 tem dígitos demais para o código de barras do banco %2 "
+                                           "(cabem %3)")
+                                .arg(numero.mid(ini, fim - ini), banco)
+                                .arg(cabem));
+    };
+
+    const NossoNumeroNoCampoLivre posicao = classe.PosicaoNossoNumero(t);
+    if (posicao.largura > 0) {
+        const qsizetype mantido = std::min(fim, numero.size() - posicao.descartados);
+        if (primeiro >= mantido)
+            throw ErroCobranca(QStringLiteral("o nosso número %1 tem dígitos de menos para o código de barras do "
+                                              "banco %2, que deixa de fora os seus %3 últimos dígitos")
+                                   .arg(numero.mid(ini, fim - ini), banco)
+                                   .arg(posicao.descartados));
+        if (mantido - primeiro > posicao.largura)
+            throw digitosDemais(posicao.largura);
+        return;
+    }
+
+    const QString original = numero;
+    QString outro = original;
+    outro[primeiro] = outro.at(primeiro) == u'9' ? u'1' : QChar(char16_t(outro.at(primeiro).unicode() + 1));
+    t.NossoNumero = outro;
+    bool conta = true;
+    try {
+        conta = classe.GetCampoLivreCodigoBarra(t) != campoLivre;
+    } catch (const ErroCobranca &) {
+        // The changed number is refused by the bank: it counted.
+    }
+    t.NossoNumero = original;
+    if (!conta)
+        throw ErroCobranca(QStringLiteral("o nosso número %1 não cabe inteiro no código de barras do banco %2")
+                               .arg(numero.mid(ini, fim - ini), banco));
 }
 
 // One field copied as Assign copies it: a part with an Assign of its own
@@ -137,9 +201,9 @@ TslCobCodBar TslTitulo::CodigoBarra()
     const QString valor = QStringLiteral("%1").arg(centavos, 10, 10, QLatin1Char('0'));
 
     const QString nomeado = codigoNomeado(codigo);
-    const QString campoLivre = RegistroBancos::atual()
-        .exigir(codigo, OperacaoBanco::GetCampoLivreCodigoBarra, mensagens::CodigoBarra, nomeado)
-        .GetCampoLivreCodigoBarra(*this);
+    const TslClasseBanco &classe = RegistroBancos::atual().exigir(codigo, OperacaoBanco::GetCampoLivreCodigoBarra,
+                                                                  mensagens::CodigoBarra, nomeado);
+    const QString campoLivre = classe.GetCampoLivreCodigoBarra(*this);
 
     if (campoLivre.size() != 25)
         throw ErroCobranca(QStringLiteral("O campo livre do código de barras do banco %1 tem %2 "
@@ -151,6 +215,7 @@ TslCobCodBar TslTitulo::CodigoBarra()
         throw ErroCobranca(QStringLiteral("O código de barras do banco %1 contém caracteres que não "
                                           "são dígitos: %2")
                                .arg(nomeado, corpo));
+    conferirNossoNumero(*this, classe, campoLivre, nomeado);
 
     ChaveASBACE = codigo == u"021" ? campoLivre : QString();
 

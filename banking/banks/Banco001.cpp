@@ -19,6 +19,11 @@ public:
                + Z(t.Carteira, 2);
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &t) const override
+    {
+        return {convenio7(t) ? 17 : 11};
+    }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

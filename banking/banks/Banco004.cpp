@@ -18,6 +18,8 @@ public:
                + Z(CalcularDigitoNossoNumero(t), 1) + Z(t.Carteira, 2) + QStringLiteral("000");
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {7}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -19,6 +19,11 @@ public:
                + QStringLiteral("0") + Z(t.Carteira, 3);
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &t) const override
+    {
+        return {t.NossoNumero.size() > 7 ? 12 : 7};
+    }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

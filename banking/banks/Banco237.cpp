@@ -11,6 +11,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoBradesco(t); }
     QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreBradesco(t); }
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &t) const override { return posicaoBradesco(t); }
 
 protected:
     // Three cases by correspondent bank and the account's standard slip-number rule.

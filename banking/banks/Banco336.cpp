@@ -20,6 +20,8 @@ public:
                + (t.TipoImpressaoBoleto != 0 ? QStringLiteral("4") : QStringLiteral("3"));
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {10}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -23,6 +23,8 @@ public:
                + regraM10(agenciaConta) + QStringLiteral("000");
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {8}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -19,6 +19,8 @@ public:
         return agenciaCedente(t) + digitoAgenciaCedente(t) + Z(t.NossoNumero, 13);
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {13}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

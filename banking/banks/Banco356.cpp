@@ -18,6 +18,8 @@ public:
         return agenciaConta + regraM10(Z(t.NossoNumero, 13) + agenciaConta) + Z(t.NossoNumero, 13);
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {13}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

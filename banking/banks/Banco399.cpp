@@ -34,6 +34,13 @@ public:
         return Z(cedente(t).CodigoCedente, 7) + Z(m, 13) + Z(t.DataJuliana, 4) + QStringLiteral("2");
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &t) const override
+    {
+        if (t.CobrancaRegistrada != 0)
+            return {10};
+        return {13, 3};
+    }
+
 protected:
     // The kind text is emptied by the table in every case; the other texts change
     // only for registered collection.

@@ -19,6 +19,8 @@ public:
                + Z(a.DigitoAgencia, 1) + Z(t.NossoNumero, 10) + d1 + segundoDigito(t, d1);
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {10}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -18,6 +18,8 @@ public:
                + Z(t.NossoNumero, 8) + Z(CalcularDigitoNossoNumero(t), 1) + QStringLiteral("2");
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {8}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -21,6 +21,8 @@ public:
                + Z(CalcularDigitoNossoNumero(t), 1) + QStringLiteral("000");
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {7}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

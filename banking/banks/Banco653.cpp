@@ -17,6 +17,8 @@ public:
                + QStringLiteral("0000");
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {8}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -16,6 +16,8 @@ public:
         return QStringLiteral("3") + Z(t.Carteira, 3) + convenio(t) + Z(t.NossoNumero, 11) + CalcularDigitoNossoNumero(t);
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {11}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

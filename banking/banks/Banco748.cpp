@@ -22,6 +22,9 @@ public:
         return b + regraM11(b);
     }
 
+    // The number and its check digit share nine positions.
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {8}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -26,6 +26,8 @@ public:
                + FormatarCampo(t.Parcela, 3, true, QLatin1Char('0'));
     }
 
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {7}; }
+
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
     {

@@ -62,6 +62,11 @@ QString campoLivreBradesco(const TslTitulo &t)
     return campoLivreAgenciaCarteiraNossoConta(t);
 }
 
+NossoNumeroNoCampoLivre posicaoBradesco(const TslTitulo &t)
+{
+    return {conta(t).BancoCorrespondente == QLatin1String("422") ? 8 : 11};
+}
+
 QString agenciaDigitoCedenteW(const TslTitulo &t)
 {
     const auto &c = cedente(t);

@@ -24,6 +24,7 @@ QString digitoNosso15AgenciaConta(const TslTitulo &t);
 // Banks 208 and 237: check digit and free field by correspondent bank.
 QString digitoBradesco(const TslTitulo &t);
 QString campoLivreBradesco(const TslTitulo &t);
+NossoNumeroNoCampoLivre posicaoBradesco(const TslTitulo &t);
 
 // Agency text agency:4 + "-" + agency digit + "/" + issuer code:W + "-" + issuer digit
 // (banks 094, 133, 208, 237, 274, 336, 457).
@@ -51,6 +52,7 @@ public:
     {
         return campoLivreAgenciaCarteiraNossoConta(t);
     }
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {11}; }
 
 protected:
     void textosProprios(const TslTitulo &t, TextosBoleto &x) const override
@@ -68,6 +70,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TslTitulo &t) const override { return digitoAgenciaCarteiraNosso10(t); }
     QString GetCampoLivreCodigoBarra(const TslTitulo &t) const override { return campoLivreAgenciaCarteiraConvenio(t); }
+    NossoNumeroNoCampoLivre PosicaoNossoNumero(const TslTitulo &) const override { return {10}; }
 };
 
 } // namespace kolva::banking::banks

@@ -5,6 +5,7 @@
 #include "banking/batch/ArquivoTexto.h"
 #include "banking/cnab/LinhasRetorno.h"
 #include "banking/cnab/BancosCnab.h"
+#include "banking/cnab/Campos.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/FormatFloat.h"
 
@@ -67,7 +68,9 @@ bool TslCobranca::GerarRemessa()
 
 cnab::LinhasRetorno TslCobranca::CarregarRetorno() const
 {
-    if (!QFileInfo(NomeArquivo).isFile())
+    // A name that exists but is no regular file (a folder, a FIFO, a
+    // device) is refused by the reading, saying what it is.
+    if (!QFileInfo::exists(NomeArquivo))
         throw ErroCobranca(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
     return cnab::LinhasRetorno::carregar(NomeArquivo);
 }
@@ -95,6 +98,9 @@ const TslClasseBanco *TslCobranca::bancoDoRetorno(const cnab::LinhasRetorno &ret
         break;
     default:
         LayoutArquivo = TLayoutArquivo::laOutro;
+        if (cnab::emUtf8(primeira, 400) || cnab::emUtf8(primeira, 240))
+            throw ErroCobranca(QStringLiteral("Linha 1: registro com %1 caracteres. ").arg(primeira.size())
+                               + cnab::textoNaoEhCodificacaoDoBanco());
         throw ErroCobranca(NomeArquivo
                            + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"));
     }

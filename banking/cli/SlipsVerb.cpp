@@ -18,7 +18,6 @@
 #include "platform/rtl/InputFile.h"
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 
@@ -113,26 +112,26 @@ void imprimirRelatorio(const TslCobranca &c, QTextStream &out)
     imprimirLinhas(c.GerarRelatorio(), out);
 }
 
-// The JSON batch file, read again from its start at every reading. A regular
-// file is read a piece at a time, so that what is held does not grow with the
-// batch; anything else (a pipe) can be read only once and is kept in memory.
-// Raises ErroJson when the file cannot be read.
+// The JSON batch file, read again from its start at every reading, a piece
+// at a time, so that what is held does not grow with the batch. Only a
+// regular file is a batch: a folder, a FIFO or a device is refused saying
+// what it is (a FIFO without a writer would be waited on for ever, and one
+// fed without end would be read up to the limit). Raises ErroJson when the
+// file cannot be read.
 class ArquivoDoLote {
 public:
     explicit ArquivoDoLote(const QString &caminho) : m_arquivo(caminho)
     {
-        if (!m_arquivo.open(QIODevice::ReadOnly))
-            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
-        if (!m_arquivo.isSequential() && m_arquivo.size() > kMaximoLote)
-            throw ErroJson(rtl::tooLargeMessage(caminho, kMaximoLote));
-        if (m_arquivo.isSequential()) {
-            m_arquivo.close();
-            try {
-                m_dados = rtl::readInputFile(caminho, kMaximoLote);
-            } catch (const rtl::InputFileError &e) {
-                throw ErroJson(e.message());
-            }
+        int fd = -1;
+        try {
+            fd = rtl::openRegularInputFile(caminho, kMaximoLote);
+        } catch (const rtl::InputFileError &e) {
+            throw ErroJson(e.message());
         }
+        // A name that cannot be opened at all: QFile tells why.
+        if (fd < 0 ? !m_arquivo.open(QIODevice::ReadOnly)
+                   : !m_arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
     }
     ArquivoDoLote(const ArquivoDoLote &) = delete;
     ArquivoDoLote &operator=(const ArquivoDoLote &) = delete;
@@ -140,10 +139,6 @@ public:
     // lerLoteJson over the whole file.
     void ler(TslCobranca &cobranca, const TituloLido &aoTitulo)
     {
-        if (!m_arquivo.isOpen()) {
-            lerLoteJson(QByteArrayView(m_dados), cobranca, aoTitulo);
-            return;
-        }
         lerLoteJson([this] { return fonte(); }, cobranca, aoTitulo);
     }
 
@@ -163,7 +158,6 @@ private:
     // A million slips take some 600 MB of JSON: a larger file is not a batch.
     static constexpr qint64 kMaximoLote = qint64(1) << 30;
     QFile m_arquivo;
-    QByteArray m_dados;
 };
 
 // The report of a batch whose slips were not kept: its header, then the
@@ -246,40 +240,12 @@ QString campoDoErro(const TslTitulo &t, const ErroCobranca &e)
     return QString();
 }
 
-// A NossoNumero of more digits than the bank's barcode holds would be cut
-// (the slip would be paid to another number): its first significant digit
-// must count in the barcode's free field. Tried by changing that digit.
-void conferirNossoNumero(TslTitulo &t, const TslCobCodBar &codigo)
-{
-    const QString original = t.NossoNumero;
-    const QString digitos = original.trimmed();
-    if (digitos.isEmpty() || !soDigitos(digitos))
-        return;
-    const qsizetype primeiro = digitos.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
-    if (primeiro < 0)
-        return;
-    QString outro = digitos;
-    outro[primeiro] = outro.at(primeiro) == u'9' ? u'1' : QChar(outro.at(primeiro).unicode() + 1);
-    t.NossoNumero = outro;
-    bool conta = true;
-    try {
-        conta = t.CodigoBarra().Codigo.mid(19) != codigo.Codigo.mid(19);
-    } catch (const ErroCobranca &) {
-        // The changed number is refused by the bank: it counted.
-    }
-    t.NossoNumero = original;
-    if (!conta)
-        throw ErroCobranca(QStringLiteral("o nosso número %1 tem dígitos demais para o código de barras do banco %2")
-                               .arg(digitos, t.Cedente.ContaBancaria.Banco.Codigo()));
-}
-
 // The barcode and typed line of one slip, as printed. An error names the
 // slip by its position and SeuNumero, and the property at fault.
 QString linhasDoTitulo(TslTitulo &t, int indice)
 {
     try {
         const TslCobCodBar codigo = t.CodigoBarra();
-        conferirNossoNumero(t, codigo);
         return QStringLiteral("Título %1: nosso número %2\nCódigo de barras : %3\nLinha digitável  : %4\n")
             .arg(indice + 1)
             .arg(t.NossoNumero, codigo.Codigo, codigo.LinhaDigitavel());

@@ -5,6 +5,9 @@
 #include "banking/cnab/Cnab.h"
 #include "platform/rtl/FormatFloat.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -338,11 +341,47 @@ QString textoValor(const Currency &quantia)
 
 void exigirTamanho(const LinhaRetorno &linha, int tamanho)
 {
-    if (linha.tamanho() != tamanho)
-        throw ErroCobranca(QStringLiteral("Linha %1: registro com %2 caracteres; o layout pede %3")
+    if (linha.tamanho() == tamanho)
+        return;
+    if (emUtf8(linha.texto(1, linha.tamanho()), tamanho))
+        throw ErroCobranca(QStringLiteral("Linha %1: registro com %2 caracteres; o layout pede %3. %4")
                                .arg(linha.numero())
                                .arg(linha.tamanho())
-                               .arg(tamanho));
+                               .arg(tamanho)
+                               .arg(textoNaoEhCodificacaoDoBanco()));
+    throw ErroCobranca(QStringLiteral("Linha %1: registro com %2 caracteres; o layout pede %3")
+                           .arg(linha.numero())
+                           .arg(linha.tamanho())
+                           .arg(tamanho));
+}
+
+bool emUtf8(const QString &linha, int tamanho)
+{
+    if (linha.size() <= tamanho)
+        return false;
+    QStringEncoder ansi("windows-1252");
+    const QByteArray bytes = ansi.encode(linha);
+    if (ansi.hasError())
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError() && texto.size() == tamanho;
+}
+
+QString textoNaoEhCodificacaoDoBanco()
+{
+    return QStringLiteral("O arquivo está gravado em UTF-8, e não na codificação do banco (Windows-1252): "
+                          "grave-o de novo em Windows-1252 (ANSI) e leia-o outra vez");
+}
+
+qsizetype ultimaLinhaUtil(const LinhasRetorno &linhas)
+{
+    for (qsizetype i = linhas.size() - 1; i >= 0; --i) {
+        const QString l = linhas[i];
+        if (std::any_of(l.begin(), l.end(), [](QChar c) { return c.unicode() > u' '; }))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace kolva::banking::cnab

@@ -3,6 +3,7 @@
 // one after the other and refuses an amount or a counter that does not fit,
 // and a reader of the fields of a return line.
 #include "banking/DataHora.h"
+#include "banking/cnab/LinhasRetorno.h"
 #include "platform/rtl/Currency.h"
 
 #include <QString>
@@ -132,5 +133,17 @@ QString textoValor(const Currency &quantia);
 // Refuses a line that is read as a record but is shorter or longer than the
 // layout's length, naming the line.
 void exigirTamanho(const LinhaRetorno &linha, int tamanho);
+
+// Whether a line read as Windows-1252 is in fact UTF-8 text of `tamanho`
+// characters (a file saved in UTF-8 without a byte-order mark: each accent
+// takes two or three bytes).
+bool emUtf8(const QString &linha, int tamanho);
+// What follows a wrong length when the line is UTF-8 text of the right one.
+QString textoNaoEhCodificacaoDoBanco();
+
+// The index of the last line that is not blank (the trailer of a whole
+// file; blank lines after it are left over by some transfers); -1 when
+// there is none.
+qsizetype ultimaLinhaUtil(const LinhasRetorno &linhas);
 
 } // namespace kolva::banking::cnab

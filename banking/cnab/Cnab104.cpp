@@ -6,7 +6,9 @@
 #include "banking/BankRegistry.h"
 #include "banking/Formatacao.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kolva::banking::cnab {
 namespace {
@@ -513,6 +515,9 @@ bool lerRetorno104(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const
         return lerRetorno104Cnab400(ACobranca, Retorno, aoTitulo);
     }
     ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
+    if (emUtf8(Retorno[0], 400) || emUtf8(Retorno[0], 240))
+        throw ErroCobranca(QStringLiteral("Tamanho de registro inválido: %1. ").arg(tamanho)
+                           + textoNaoEhCodificacaoDoBanco());
     throw ErroCobranca(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
 }
 
@@ -521,6 +526,68 @@ bool gerarRemessa104Cnab240(DadosCobranca &ACobranca, const LinhaRemessa &Remess
     Remessa104Cnab240 layout;
     return gerarRemessaPorTitulo(layout, ACobranca, Remessa);
 }
+
+namespace {
+
+// A count of records as a trailer gives it: nullopt when the field holds no
+// number (blanks) or zero, which some banks leave there.
+std::optional<long long> contagemDada(const LinhaRetorno &l, int pos, int largura)
+{
+    const QStringView campo = l.trecho(pos, largura);
+    if (campo.size() != largura || !std::all_of(campo.begin(), campo.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    const long long n = campo.toLongLong();
+    return n > 0 ? std::optional<long long>(n) : std::nullopt;
+}
+
+// The last two records are the batch trailer (type 5) and the file trailer
+// (type 9), with the record counts they give: a file that lost its end
+// would otherwise be read as whole, without its last slips. Returns the
+// index of the batch trailer.
+qsizetype exigirTrailers240(const LinhasRetorno &Retorno)
+{
+    const qsizetype ultima = ultimaLinhaUtil(Retorno);
+    const auto tipo = [](const LinhaRetorno &l) { return l.caractere(8); };
+    const auto incompleto = [](int linha, const QString &motivo) {
+        return ErroCobranca(QStringLiteral("Linha %1: %2; o arquivo de retorno está incompleto e nenhum título dele "
+                                           "foi lido")
+                                .arg(linha)
+                                .arg(motivo));
+    };
+    const LinhaRetorno arquivo(ultima >= 0 ? Retorno[ultima] : QString(), int(ultima + 1));
+    if (ultima < 1 || tipo(arquivo) != QLatin1Char('9'))
+        throw incompleto(std::max(arquivo.numero(), 1),
+                         QStringLiteral("o retorno termina sem o trailer do arquivo (registro tipo 9)"));
+    const LinhaRetorno lote(Retorno[ultima - 1], int(ultima));
+    if (ultima < 3 || tipo(lote) != QLatin1Char('5'))
+        throw incompleto(lote.numero(),
+                         QStringLiteral("esperado o trailer do lote (registro tipo 5) antes do trailer do arquivo"));
+    if (const auto total = contagemDada(arquivo, 24, 6); total && *total != ultima + 1)
+        throw incompleto(arquivo.numero(), QStringLiteral("o trailer do arquivo conta %1 registros, mas o arquivo "
+                                                          "tem %2")
+                                               .arg(*total)
+                                               .arg(ultima + 1));
+    if (const auto doLote = contagemDada(lote, 18, 6)) {
+        // From the batch's header (the second line, or a later batch's) to
+        // its trailer.
+        qsizetype cabecalho = 1;
+        if (*doLote != ultima - 1 - cabecalho + 1) {
+            for (qsizetype i = ultima - 2; i >= 1; --i)
+                if (LinhaRetorno(Retorno[i], int(i + 1)).caractere(8) == QLatin1Char('1')) {
+                    cabecalho = i;
+                    break;
+                }
+        }
+        const qsizetype registros = ultima - 1 - cabecalho + 1;
+        if (*doLote != registros)
+            throw incompleto(lote.numero(), QStringLiteral("o trailer do lote conta %1 registros, mas o lote tem %2")
+                                                .arg(*doLote)
+                                                .arg(registros));
+    }
+    return ultima - 1;
+}
+
+} // namespace
 
 bool lerRetorno104Cnab240(DadosCobranca &ACobranca, const LinhasRetorno &Retorno, const AoTituloLido &aoTitulo)
 {
@@ -563,7 +630,7 @@ bool lerRetorno104Cnab240(DadosCobranca &ACobranca, const LinhasRetorno &Retorno
     ACobranca.DataArquivo = lote.data8(192);
 
     // The batch trailer and the file trailer (the last two lines) are not read.
-    const int fimDetalhes = int(Retorno.size()) - 2;
+    const int fimDetalhes = int(exigirTrailers240(Retorno));
     int n = 2;
     // Each line is decoded once: the one after a T is kept for the U test.
     QString linha = n < fimDetalhes ? Retorno[n] : QString();

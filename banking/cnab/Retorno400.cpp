@@ -3,6 +3,8 @@
 // a bank's file differs (LayoutRetorno400).
 #include "banking/cnab/Cnab.h"
 
+#include <algorithm>
+
 namespace kolva::banking::cnab {
 
 bool lerRetorno400(const LayoutRetorno400 &layout, DadosCobranca &ACobranca, const LinhasRetorno &Retorno,
@@ -35,7 +37,15 @@ bool lerRetorno400(const LayoutRetorno400 &layout, DadosCobranca &ACobranca, con
     ced.ContaBancaria.Banco.setCodigo(layout.codigo);
     if (layout.sacadoSemInscricao)
         titulo.Sacado.TipoInscricao = TTipoInscricao::tiOutro;
-    for (qsizetype n = 1; n < Retorno.size() - 1; ++n) {
+
+    // The last record is the trailer (type 9), which is not read: a file
+    // that ends without it was cut short and would lose its last slips.
+    const qsizetype trailer = ultimaLinhaUtil(Retorno);
+    if (trailer < 1 || LinhaRetorno(Retorno[trailer], int(trailer + 1)).caractere(1) != QLatin1Char('9'))
+        throw ErroCobranca(QStringLiteral("Linha %1: o retorno termina sem o registro trailer (tipo 9); o arquivo "
+                                          "está incompleto e nenhum título dele foi lido")
+                               .arg(std::max<qsizetype>(trailer, 0) + 1));
+    for (qsizetype n = 1; n < trailer; ++n) {
         const LinhaRetorno l(Retorno[n], int(n + 1));
         if (l.caractere(1) != QLatin1Char('1'))
             continue;

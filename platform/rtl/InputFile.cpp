@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kolva::rtl {
 
@@ -37,6 +41,51 @@ QByteArray readInputFile(const QString &path, qint64 maxBytes)
     if (file.error() != QFileDevice::NoError)
         throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));
     return bytes;
+}
+
+QString notRegularFileKind(unsigned mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("uma pasta");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("um FIFO (pipe)");
+    if (S_ISCHR(mode))
+        return QStringLiteral("um dispositivo de caracteres");
+    if (S_ISBLK(mode))
+        return QStringLiteral("um dispositivo de blocos (um disco)");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("um socket");
+    return QStringLiteral("um arquivo especial");
+}
+
+int openRegularInputFile(const QString &path, qint64 maxBytes)
+{
+    // Without O_NONBLOCK the open of a FIFO waits for a writer; the type is
+    // then told by the descriptor itself, so nothing can be swapped in
+    // between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int erro = errno;
+        ::close(fd);
+        errno = erro;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw InputFileError(QStringLiteral("%1 não é um arquivo comum: é %2. Indique o arquivo certo.")
+                                 .arg(path, notRegularFileKind(unsigned(st.st_mode))));
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        throw InputFileError(tooLargeMessage(path, maxBytes));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 } // namespace kolva::rtl

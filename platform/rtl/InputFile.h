@@ -27,4 +27,16 @@ QString tooLargeMessage(const QString &path, qint64 maxBytes);
 // `maxBytes` without reading further.
 QByteArray readInputFile(const QString &path, qint64 maxBytes);
 
+// Opens `path` for reading when it names a regular file of at most
+// `maxBytes`, and returns its descriptor (close-on-exec; the caller owns it).
+// A folder, a FIFO, a device or a socket is refused with InputFileError
+// saying what it is (a FIFO without a writer is never waited on), and so is
+// a larger file. Returns -1, with errno set, when the name cannot be opened
+// at all (missing, no permission), so that the caller tells why.
+int openRegularInputFile(const QString &path, qint64 maxBytes);
+
+// "uma pasta", "um FIFO (pipe)", ... for a file mode that is not a regular
+// file's.
+QString notRegularFileKind(unsigned mode);
+
 } // namespace kolva::rtl

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <functional>
+#include <vector>
 #include <memory>
 
 using namespace kolva::banking;
@@ -874,4 +876,100 @@ TEST(CasosDeBorda, HsbcJulianDate)
     EXPECT_EQ(DataJuliano(QDate(2024, 12, 31)), 3664);
     EXPECT_EQ(DataJuliano(QDate(2025, 1, 1)), 15);
     EXPECT_EQ(DataJuliano(QDate()), 0);
+}
+
+// ---- A slip number the barcode would cut ---------------------------------------
+
+namespace {
+// The first significant digit of a number of digits changed (9 to 1, else + 1).
+QString outroPrimeiroDigito(QString numero)
+{
+    for (QChar &c : numero)
+        if (c != u'0' && c.isDigit()) {
+            c = c == u'9' ? u'1' : QChar(char16_t(c.unicode() + 1));
+            break;
+        }
+    return numero;
+}
+} // namespace
+
+// Every bank, and every variant that moves the number in its free field: the
+// barcode is refused exactly when changing the number's first significant
+// digit leaves the free field as it was (the number would be paid as another).
+TEST(TodosOsBancos, SlipNumberTheFreeFieldWouldCutIsRefused)
+{
+    struct Variante {
+        QString codigo;
+        std::function<void(TslTitulo &)> ajustar;
+        const char *nome;
+    };
+    std::vector<Variante> variantes;
+    for (const DigitoECampo &d : kDigitosECampos)
+        variantes.push_back({QString::fromUtf16(d.codigo), [](TslTitulo &) {}, "typical"});
+    variantes.push_back({u"001"_s, [](TslTitulo &t) { t.Cedente.CodigoConvenio = u"123456"_s; }, "agreement of 6"});
+    variantes.push_back({u"399"_s, [](TslTitulo &t) { t.CobrancaRegistrada = 0; }, "unregistered"});
+    variantes.push_back({u"748"_s, [](TslTitulo &t) { t.CobrancaRegistrada = 0; }, "unregistered"});
+    for (const char16_t *correspondente : {u"422", u"229", u"707", u"320"})
+        for (const char16_t *codigo : {u"237", u"208"})
+            variantes.push_back({QString::fromUtf16(codigo),
+                                 [correspondente](TslTitulo &t) {
+                                     t.Cedente.ContaBancaria.BancoCorrespondente = QString::fromUtf16(correspondente);
+                                 },
+                                 "correspondent"});
+
+    const QString digitos = u"98765432109876543210987"_s;
+    int recusados = 0;
+    int aceitos = 0;
+    for (const Variante &v : variantes) {
+        for (const QString &prefixo : {QString(), u"000"_s, u" 0"_s}) {
+            for (qsizetype n = 1; n <= digitos.size(); ++n) {
+                auto t = tituloTipico(v.codigo);
+                v.ajustar(*t);
+                const QString numero = prefixo + digitos.left(n);
+                SCOPED_TRACE(v.codigo.toStdString() + " " + v.nome + " [" + numero.toStdString() + "]");
+                t->NossoNumero = numero;
+                const TslClasseBanco &b = banco(v.codigo);
+                const QString campo = b.GetCampoLivreCodigoBarra(*t);
+                t->NossoNumero = outroPrimeiroDigito(numero);
+                const bool cortado = b.GetCampoLivreCodigoBarra(*t) == campo;
+                t->NossoNumero = numero;
+                if (cortado) {
+                    const QString erro = mensagemDe([&] { t->CodigoBarra(); });
+                    EXPECT_TRUE(erro.startsWith(u"o nosso número "_s + numero.trimmed() + u" tem dígitos de"_s))
+                        << erro.toStdString();
+                    ++recusados;
+                } else {
+                    EXPECT_EQ(t->CodigoBarra().Codigo.mid(19), campo);
+                    ++aceitos;
+                }
+                EXPECT_EQ(t->NossoNumero, numero);  // the slip as it was
+            }
+        }
+    }
+    // Both answers were seen (the table reaches past every bank's width).
+    EXPECT_GT(recusados, 0);
+    EXPECT_GT(aceitos, 0);
+}
+
+TEST(TodosOsBancos, SlipNumberMessagesSayWhatIsWrong)
+{
+    auto t = tituloTipico(u"341"_s);
+    t->NossoNumero = u"123456789"_s;
+    EXPECT_EQ(mensagemDe([&] { t->CodigoBarra(); }),
+              u"o nosso número 123456789 tem dígitos demais para o código de barras do banco 341 (cabem 8)"_s);
+    t->NossoNumero = u"0012345678"_s;  // leading zeros are no digits of the number
+    EXPECT_EQ(t->CodigoBarra().Codigo.mid(22, 8), u"12345678"_s);
+
+    // Unregistered 399 drops the number's last three digits: "123" leaves nothing.
+    auto h = tituloTipico(u"399"_s);
+    h->CobrancaRegistrada = 0;
+    h->NossoNumero = u"123"_s;
+    EXPECT_EQ(mensagemDe([&] { h->CodigoBarra(); }),
+              u"o nosso número 123 tem dígitos de menos para o código de barras do banco 399, que deixa de fora os "
+              u"seus 3 últimos dígitos"_s);
+    h->NossoNumero = u"1000"_s;
+    EXPECT_EQ(h->CodigoBarra().Codigo.mid(26, 13), u"0000000000001"_s);
+    h->NossoNumero = u"12345678901234567"_s;
+    EXPECT_EQ(mensagemDe([&] { h->CodigoBarra(); }),
+              u"o nosso número 12345678901234567 tem dígitos demais para o código de barras do banco 399 (cabem 13)"_s);
 }

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace kolva::banking;
 using namespace kolva::banking::teste;
 
@@ -511,7 +513,7 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
         {"slip number longer than the bank's barcode holds", "e5.json",
          lote(QByteArray(kTitulo341).replace("\"12345678\"", "\"" + QByteArray(60, '7') + "\"")), false,
          QStringLiteral("título 1 (SeuNumero FAT-001), campo NossoNumero: o nosso número %1 tem dígitos demais para o "
-                        "código de barras do banco 341")
+                        "código de barras do banco 341 (cabem 8)")
              .arg(QString(60, u'7'))},
         {"unknown bank", "e4.json", lote(QByteArray(kTitulo341).replace(R"("Banco": "341")", R"("Banco": "998")")),
          false,
@@ -522,6 +524,17 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
          QStringLiteral("Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA")},
         {"truncated line", "h.ret", linhasCrLf({cab341, det.left(300), LinhaFixa(400).em(1, "9")}), true,
          QStringLiteral("Linha 2: registro com 300 caracteres; o layout pede 400")},
+        {"return cut before its trailer", "h2.ret", linhasCrLf({cab341, det, det}), true,
+         QStringLiteral("Linha 3: o retorno termina sem o registro trailer (tipo 9); o arquivo está incompleto e "
+                        "nenhum título dele foi lido")},
+        {"return in UTF-8 without a byte-order mark", "h3.ret",
+         (cab341 + "\r\n" + det.left(324) + QStringLiteral("JOSÉ DA CONCEIÇÃO").leftJustified(30) + det.mid(354)
+          + "\r\n" + QString(LinhaFixa(400).em(1, "9")) + "\r\n")
+             .toUtf8(),
+         true,
+         QStringLiteral("Linha 2: registro com 403 caracteres; o layout pede 400. O arquivo está gravado em UTF-8, e "
+                        "não na codificação do banco (Windows-1252): grave-o de novo em Windows-1252 (ANSI) e leia-o "
+                        "outra vez")},
         {"not a return", "i.ret", linhasCrLf({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}), true,
          pasta.caminho("i.ret") + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400")},
     };
@@ -629,6 +642,37 @@ TEST(SlipsVerb, ABatchLargerThanWhatTheReadingHoldsGivesEverySlipAndTheSameRefus
         EXPECT_EQ(e.erro, QStringLiteral("slips: ") + ruim + QStringLiteral(": ") + c.mensagem + QLatin1Char('\n'));
         EXPECT_EQ(e.saida, QString());
         EXPECT_FALSE(QFile::exists(saida));
+    }
+}
+
+// Only a regular file is an input: a folder, a FIFO without a writer (which
+// would be waited on for ever) or a device is refused at once, saying what it
+// is, for the batch and for the return alike.
+TEST(SlipsVerb, InputThatIsNotARegularFileIsRefusedSayingWhatItIs)
+{
+    Pasta pasta;
+    const QString fifo = pasta.caminho("fila");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pastaDentro = pasta.caminho("dentro");
+    ASSERT_TRUE(QDir().mkpath(pastaDentro));
+    const struct {
+        QString caminho;
+        const char *tipo;
+    } casos[] = {
+        {fifo, "um FIFO (pipe)"},
+        {pastaDentro, "uma pasta"},
+        {QStringLiteral("/dev/zero"), "um dispositivo de caracteres"},
+    };
+    const QString bom = pasta.gravar("bom.json", lote(kTitulo341));
+    for (const auto &c : casos) {
+        for (const char *opcao : {"--batch", "--retorno"}) {
+            SCOPED_TRACE(c.caminho.toStdString() + " " + opcao);
+            const Execucao e = rodar({QString::fromLatin1(opcao), c.caminho});
+            EXPECT_EQ(e.status, 1);
+            EXPECT_EQ(e.erro, QStringLiteral("slips: %1: %1 não é um arquivo comum: é %2. Indique o arquivo certo.\n")
+                                  .arg(c.caminho, QString::fromUtf8(c.tipo)));
+            EXPECT_EQ(e.saida, QString());
+        }
     }
 }
 

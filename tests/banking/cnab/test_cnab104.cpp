@@ -491,6 +491,29 @@ TEST(Cnab240CaixaRetorno, Refusals)
         {"399 characters", {QString(399, QLatin1Char('0')), lote240(), trailerArquivo240()},
          QStringLiteral("Tamanho de registro inválido: 399"), TLayoutArquivo::laOutro},
         {"no line", {}, QStringLiteral("O retorno está vazio. Não há dados para processar"), TLayoutArquivo::laCNAB400},
+        // Files that lost their end: the last slips must not go missing quietly.
+        {"cut after a T and U pair",
+         {header240(), lote240(), segT("06", "0000000001"), segU(), segT("06", "0000000002"), segU(),
+          segT("06", "0000000003"), segU()},
+         QStringLiteral("Linha 8: o retorno termina sem o trailer do arquivo (registro tipo 9); o arquivo de retorno "
+                        "está incompleto e nenhum título dele foi lido"),
+         TLayoutArquivo::laCNAB240},
+        {"batch trailer lost", {header240(), lote240(), segT(), segU(), trailerArquivo240()},
+         QStringLiteral("Linha 4: esperado o trailer do lote (registro tipo 5) antes do trailer do arquivo; o arquivo "
+                        "de retorno está incompleto e nenhum título dele foi lido"),
+         TLayoutArquivo::laCNAB240},
+        {"file count given and wrong",
+         {header240(), lote240(), segT(), segU(), trailerLote240(),
+          LinhaFixa(240).em(1, trailerArquivo240()).em(18, "000001000008")},
+         QStringLiteral("Linha 6: o trailer do arquivo conta 8 registros, mas o arquivo tem 6; o arquivo de retorno "
+                        "está incompleto e nenhum título dele foi lido"),
+         TLayoutArquivo::laCNAB240},
+        {"batch count given and wrong",
+         {header240(), lote240(), segT(), segU(), LinhaFixa(240).em(1, trailerLote240()).em(18, "000006"),
+          trailerArquivo240()},
+         QStringLiteral("Linha 5: o trailer do lote conta 6 registros, mas o lote tem 4; o arquivo de retorno está "
+                        "incompleto e nenhum título dele foi lido"),
+         TLayoutArquivo::laCNAB240},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -504,6 +527,31 @@ TEST(Cnab240CaixaRetorno, Refusals)
         }
         EXPECT_EQ(cob.LayoutArquivo, c.layout);
     }
+}
+
+// The counts of the trailers, where the bank gives them, are those of the
+// file: the file written by the remittance's own rules is read whole, and
+// blank lines after the file trailer change nothing.
+TEST(Cnab240CaixaRetorno, TrailersWithTheirCountsAreAWholeFile)
+{
+    const QString lote = LinhaFixa(240).em(1, trailerLote240()).em(18, "000006");
+    const QString arquivo = LinhaFixa(240).em(1, trailerArquivo240()).em(18, "000001000008");
+    for (const QStringList &fim : {QStringList{lote, arquivo}, QStringList{lote, arquivo, QString(), QString()}}) {
+        TslCobranca c;
+        ASSERT_TRUE(cnab::lerRetorno104(c, QStringList{header240(), lote240(), segT("06", "0000000001"), segU(),
+                                                       segT("06", "0000000002"), segU()}
+                                               + fim));
+        ASSERT_EQ(c.Titulos.Count(), 2);
+        EXPECT_EQ(c.Titulos[1].NossoNumero, QStringLiteral("0000000002"));
+        EXPECT_EQ(c.Titulos[1].ValorMoraJuros, reais("1.00"));  // its U was read
+    }
+    // A second batch: its own header starts the count of its trailer.
+    TslCobranca c;
+    const QString lote2 = LinhaFixa(240).em(1, lote240()).em(4, "0002");
+    ASSERT_TRUE(cnab::lerRetorno104(c, {header240(), lote240(), segT("06", "0000000001"), segU(), lote2,
+                                        segT("06", "0000000002"), segU(), lote.left(17) + "000004" + lote.mid(23),
+                                        trailerArquivo240()}));
+    EXPECT_EQ(c.Titulos.Count(), 2);
 }
 
 TEST(Cnab240CaixaRetorno, ReaderCalledWithAnotherLengthNamesIt)
@@ -685,6 +733,9 @@ TEST(Cnab400CaixaRetorno, Refusals)
         {{header400("341"), trailer400()}, QStringLiteral("Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal")},
         {{header400(), detalhe400("021").left(399), trailer400()},
          QStringLiteral("Linha 2: registro com 399 caracteres; o layout pede 400")},
+        {{header400(), detalhe400("021"), detalhe400("099")},
+         QStringLiteral("Linha 3: o retorno termina sem o registro trailer (tipo 9); o arquivo está incompleto e "
+                        "nenhum título dele foi lido")},
     };
     for (const auto &[linhas, mensagem] : casos) {
         TslCobranca c;

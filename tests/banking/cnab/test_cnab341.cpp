@@ -307,6 +307,27 @@ TEST(Cnab400ItauRetorno, ReadsHeaderAndDetailsIntoTheBatch)
     EXPECT_FALSE(c.Titulos[1].DataCredito.definida());
 }
 
+// Blank lines after the trailer (left by some transfers) do not hide it, and
+// the details read are the same as without them; bank 653 reads the same way.
+TEST(Cnab400ItauRetorno, TrailerFollowedByBlankLinesIsAWholeFile)
+{
+    for (const auto *banco : {&cnab::banco341(), &cnab::banco653()}) {
+        TslCobranca c;
+        const char *codigo = banco == &cnab::banco341() ? "341" : "653";
+        ASSERT_TRUE(cnab::lerRetornoCnab400Itau(*banco, c,
+                                                {cabecalhoRetorno(codigo), detalheRetorno(), detalheRetorno("45"),
+                                                 trailerRetorno(), QString(), QStringLiteral("\x1a")}));
+        EXPECT_EQ(c.Titulos.Count(), 2);
+        try {
+            cnab::lerRetornoCnab400Itau(*banco, c, {cabecalhoRetorno(codigo), detalheRetorno(), QString()});
+            ADD_FAILURE() << "no refusal";
+        } catch (const ErroCobranca &e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Linha 2: o retorno termina sem o registro trailer")))
+                << e.mensagem().toStdString();
+        }
+    }
+}
+
 TEST(Cnab400ItauRetorno, BlankCreditDateReadsAsNoDate)
 {
     TslCobranca c;
@@ -422,6 +443,19 @@ TEST(Cnab400ItauRetorno, Refusals)
          QStringLiteral("Linha 2: '00000000A2345' não é um valor inteiro válido"), 0},
         {"impossible credit date", {cabecalhoRetorno(), dataInvalida, trailerRetorno()},
          QStringLiteral("Linha 2: '310224' não é uma data válida"), 0},
+        // A file cut short: its last line is a detail, not the trailer.
+        {"cut before the trailer", {cabecalhoRetorno(), detalheRetorno(), detalheRetorno("45", "000000")},
+         QStringLiteral("Linha 3: o retorno termina sem o registro trailer (tipo 9); o arquivo está incompleto e "
+                        "nenhum título dele foi lido"),
+         0},
+        {"cut inside a detail", {cabecalhoRetorno(), detalheRetorno(), detalheRetorno().left(120)},
+         QStringLiteral("Linha 3: o retorno termina sem o registro trailer (tipo 9); o arquivo está incompleto e "
+                        "nenhum título dele foi lido"),
+         0},
+        {"header alone", {cabecalhoRetorno()},
+         QStringLiteral("Linha 1: o retorno termina sem o registro trailer (tipo 9); o arquivo está incompleto e "
+                        "nenhum título dele foi lido"),
+         0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -2,10 +2,19 @@
 // decoded at once and split: the same lines whatever the encoding and line ends.
 #include "banking/cnab/LinhasRetorno.h"
 
+#include "banking/SlipErrors.h"
+
+#include <QFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+using kolva::banking::ErroCobranca;
 using kolva::banking::cnab::dividirLinhas;
 using kolva::banking::cnab::LinhasRetorno;
 
@@ -63,12 +72,83 @@ TEST(LinhasRetorno, SameLinesAsTheWholeFileDecodedAndSplit)
     for (const auto &[descricao, dados] : casos) {
         SCOPED_TRACE(descricao);
         const QStringList esperado = decodificadoInteiro(dados);
-        const LinhasRetorno linhas = LinhasRetorno::deBytes(dados);
-        ASSERT_EQ(linhas.size(), esperado.size());
-        for (qsizetype i = 0; i < esperado.size(); ++i)
-            EXPECT_EQ(linhas[i], esperado[i]) << "line " << i;
-        EXPECT_EQ(linhas.lista(), esperado);
+        // From the bytes in memory, and from a real file read line by line.
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("r.ret")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(dados), dados.size());
+        f.close();
+        for (const LinhasRetorno &linhas : {LinhasRetorno::deBytes(dados), LinhasRetorno::carregar(f.fileName())}) {
+            ASSERT_EQ(linhas.size(), esperado.size());
+            for (qsizetype i = 0; i < esperado.size(); ++i)
+                EXPECT_EQ(linhas[i], esperado[i]) << "line " << i;
+            EXPECT_EQ(linhas.lista(), esperado);
+        }
     }
+}
+
+// A file of many blocks, with a CR LF split by every block boundary that the
+// reading meets, read in order and out of order.
+TEST(LinhasRetorno, FileOfManyBlocksReadLineByLine)
+{
+    QByteArray dados;
+    for (int i = 0; dados.size() < 3 * 1024 * 1024; ++i)
+        dados += QByteArray::number(i).rightJustified(7, '0') + QByteArray(392, 'x') + "\xE9\r\n";
+    // A CR right before the first block boundary, its LF right after.
+    dados.insert(256 * 1024 - 1, "\r\n");
+    QStringDecoder decodificador("windows-1252");
+    const QStringList esperado = dividirLinhas(decodificador.decode(dados));
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("grande.ret")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+    f.close();
+    const LinhasRetorno linhas = LinhasRetorno::carregar(f.fileName());
+    ASSERT_EQ(linhas.size(), esperado.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        ASSERT_EQ(linhas[i], esperado[i]) << "line " << i;
+    for (qsizetype i = linhas.size() - 1; i >= 0; i -= 997)
+        ASSERT_EQ(linhas[i], esperado[i]) << "line " << i;
+}
+
+// What is not a return file is refused without being read into memory: a
+// large sparse file (no line end in its first 64 KB), a folder, a FIFO
+// without a writer (never waited on), a device.
+TEST(LinhasRetorno, WhatIsNotAReturnFileIsRefusedWithoutReadingIt)
+{
+    QTemporaryDir dir;
+    const QString esparso = dir.filePath(QStringLiteral("esparso.ret"));
+    {
+        QFile f(esparso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(900) << 20));
+    }
+    const QString fifo = dir.filePath(QStringLiteral("fila.ret"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString caminho;
+        QString mensagem;
+    } casos[] = {
+        {esparso, QStringLiteral("Linha 1: registro com mais de 64 KB: o arquivo não é um retorno de cobrança")},
+        {dir.path(), dir.path() + QStringLiteral(" não é um arquivo comum: é uma pasta. Indique o arquivo certo.")},
+        {fifo, fifo + QStringLiteral(" não é um arquivo comum: é um FIFO (pipe). Indique o arquivo certo.")},
+        {QStringLiteral("/dev/zero"),
+         QStringLiteral("/dev/zero não é um arquivo comum: é um dispositivo de caracteres. Indique o arquivo certo.")},
+    };
+    rusage antes{};
+    getrusage(RUSAGE_SELF, &antes);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        try {
+            LinhasRetorno::carregar(c.caminho);
+            ADD_FAILURE() << "no refusal";
+        } catch (const ErroCobranca &e) {
+            EXPECT_EQ(e.mensagem(), c.mensagem);
+        }
+    }
+    rusage depois{};
+    getrusage(RUSAGE_SELF, &depois);
+    EXPECT_LT(depois.ru_maxrss - antes.ru_maxrss, 64 * 1024) << "KB more at the peak";
 }
 
 TEST(LinhasRetorno, WindowsCodePageLettersAndUtf8Decode)

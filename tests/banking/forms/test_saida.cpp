@@ -13,6 +13,7 @@
 #include "platform/rtl/UserSettings.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -175,6 +176,27 @@ TEST(GerarPDF, ArquivoQueNaoPodeSerGravadoDaUmaMensagem)
         EXPECT_TRUE(e.mensagem().contains(caminho)) << e.mensagem().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nao-existe"))));
+}
+
+// A slip number the bank's barcode would cut is refused on the form too, not
+// only by the slips verb: the PDF, the picture and the preview all build the
+// barcode the same way.
+TEST(GerarPDF, NossoNumeroQueOCodigoDeBarrasCortariaERecusado)
+{
+    HojeFixo hoje;
+    auto t = tituloDoBanco(QStringLiteral("237"));
+    t->NossoNumero = QStringLiteral("123456789012");  // the bank's field holds 11 digits
+    const QString esperado =
+        QStringLiteral("o nosso número 123456789012 tem dígitos demais para o código de barras do banco 237 (cabem 11)");
+    for (const auto &saida : std::initializer_list<std::function<void()>>{
+             [&] { paginasDoBoleto(*t); }, [&] { ImagemBoleto(*t); }, [&] { ImagemFichaCompensacao(*t); }}) {
+        try {
+            saida();
+            ADD_FAILURE() << "no failure";
+        } catch (const ErroCobranca &e) {
+            EXPECT_EQ(e.mensagem(), esperado);
+        }
+    }
 }
 
 TEST(GravarPdf, CadaFormularioLidoDeVoltaPelosLeitores)
