@@ -355,7 +355,9 @@ bool TPixCDPSP::TransmitirHttp(const QByteArray &metodoInicial, const QString &u
             // Credentials and bodies never leave the bank's own address.
             m_resposta.transmitido = false;
             codigo = 0;
-            m_ultimoErro = QStringLiteral("Redirecionamento recusado para outro endereço: %1").arg(location);
+            m_ultimoErro = QStringLiteral("o banco redirecionou a requisição para outro endereço (%1), que não foi "
+                                          "seguido")
+                               .arg(location);
             RegistrarLog(m_ultimoErro, 1);
             break;
         }

@@ -15,8 +15,9 @@ TPixCDPSPItau::TPixCDPSPItau(const EnderecosItau &enderecos) : m_enderecos(ender
 
 void TPixCDPSPItau::LevantarErroHttp(int codigo, const QString &url) const
 {
-    // No answer at all: the cause of the failure, not an "HTTP 0".
-    if (codigo == 0 && !UltimoErro().isEmpty())
+    // No answer at all, or a redirect that was not followed: the cause of
+    // the failure, not an "HTTP 0" or "HTTP 307".
+    if ((codigo == 0 || (codigo >= 300 && codigo < 400)) && !UltimoErro().isEmpty())
         Levantar<ECbxPixHttpException>(
             QStringLiteral("Falha na comunicação com o banco (POST %1): %2").arg(url, UltimoErro()));
     Levantar<ECbxPixHttpException>(

@@ -415,8 +415,10 @@ TEST(Cnab400ItauRetorno, SkipsLinesThatAreNotDetailsAndNeverReadsTheLastLine)
 {
     TslCobranca c;
     const QString outro = LinhaFixa(400).em(1, "4");
-    // The last line is never read, even when it looks like a detail.
-    cnab::lerRetornoCnab400Itau(cnab::banco341(), c, {cabecalhoRetorno(), outro, detalheRetorno(), detalheRetorno()});
+    // The last line, the trailer, is never read, even when the rest of it
+    // looks like a detail.
+    const QString trailer = LinhaFixa(400).em(1, detalheRetorno()).em(1, "9");
+    cnab::lerRetornoCnab400Itau(cnab::banco341(), c, {cabecalhoRetorno(), outro, detalheRetorno(), trailer});
     EXPECT_EQ(c.Titulos.Count(), 1);
 }
 

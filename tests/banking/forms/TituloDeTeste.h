@@ -21,7 +21,9 @@ namespace kolva::banking::teste {
 inline std::unique_ptr<TslTitulo> tituloDoBanco(const QString &banco)
 {
     auto t = std::make_unique<TslTitulo>();
-    t->NossoNumero = QStringLiteral("12345678");
+    // Eight digits, or seven for the banks whose barcode holds no more.
+    const bool sete = banco == u"004" || banco == u"453" || banco == u"756";
+    t->NossoNumero = sete ? QStringLiteral("1234567") : QStringLiteral("12345678");
     t->Carteira = QStringLiteral("09");
     t->NumeroDocumento = QStringLiteral("NF123");
     t->DataVencimento = QDate(2026, 3, 15);

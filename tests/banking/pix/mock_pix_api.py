@@ -104,6 +104,8 @@ class Handler(BaseHTTPRequestHandler):
             form = dict(urllib.parse.parse_qsl(body.decode()))
             if form.get("client_id") == "recusado":
                 return self._problem(401, "Nao autorizado", "cliente desconhecido")
+            if form.get("client_id") == "redireciona":  # to another host: never to be followed
+                return self._send(307, {}, headers={"Location": "https://outro-host.test/as/token.oauth2"})
             if form.get("client_id") == "token-vazio":
                 return self._send(200, {"access_token": "  ", "expires_in": 3600})
             with LOCK:

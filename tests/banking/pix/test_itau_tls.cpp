@@ -178,6 +178,17 @@ TEST_F(ItauTls, FormularioDoTokenESeusErros)
     } catch (const ECbxPixHttpException &e) {
         EXPECT_EQ(e.mensagem(), u"Erro HTTP: 401, Metodo: POST, URL: "_s + mock->endereco() + u"/as/token.oauth2"_s);
     }
+    // A redirect of the token request to another host is not followed, and
+    // the operator is told so, not "Erro HTTP: 307".
+    psp->setClientID(u"redireciona"_s);
+    try {
+        psp->epLoc().ConsultarLocation(u"1"_s);
+        ADD_FAILURE();
+    } catch (const ECbxPixHttpException &e) {
+        EXPECT_EQ(e.mensagem(), u"Falha na comunicação com o banco (POST "_s + mock->endereco()
+                                    + u"/as/token.oauth2): o banco redirecionou a requisição para outro endereço "
+                                      u"(https://outro-host.test/as/token.oauth2), que não foi seguido"_s);
+    }
     psp->setClientID(u"token-vazio"_s);
     try {
         psp->epLoc().ConsultarLocation(u"1"_s);
