@@ -36,19 +36,39 @@ protected:
 
 } // namespace
 
-// Six processes try to release the same container in the same instant, ten
-// times over: each time exactly one releases it and the others are told it is
-// released; no shipment order is left behind.
+// Six processes try to release the same container in the same instant, in
+// ten rounds, each round a container of its own (copies of container 902):
+// each container is released by exactly one of them and the others are told
+// it is released; each release made one shipment order. (A round never
+// waits for the one before it: a process the machine holds up may come to a
+// round late, and finds its container released all the same.)
 TEST_P(ConcurrencyTest, AContainerIsReleasedOnceWhenWorkstationsTryTogether)
 {
     const int workers = 6, rounds = 10;
     const int pedidosAntes = session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO")).toInt();
+    // The copies are the containers that were not there before the copy.
+    const QString todos = QStringLiteral("SELECT ID_CONTAINER FROM KOLVA_VEN.CONTAINER ORDER BY ID_CONTAINER");
+    auto ids = [&] {
+        QStringList lista;
+        auto q = session->prepare(todos);
+        while (q->step())
+            lista << QString::number(q->columnInteger(0));
+        return lista;
+    };
+    const QStringList antes = ids();
+    session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.COPIAR"), {902, 901, rounds});
+    QStringList containers;
+    for (const QString &id : ids())
+        if (!antes.contains(id))
+            containers << id;
+    ASSERT_EQ(containers.size(), rounds);
+
     const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < workers; ++i) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(KOLVA_CONCURRENCY_WORKER),
-                 {db->location(), QString::number(rounds), QString::number(start)});
+                 {db->location(), QString::number(rounds), QString::number(start), containers.join(u',')});
         processes.push_back(std::move(p));
     }
     QMap<int, QStringList> byRound;
@@ -64,9 +84,17 @@ TEST_P(ConcurrencyTest, AContainerIsReleasedOnceWhenWorkstationsTryTogether)
         EXPECT_EQ(it.value().count(QStringLiteral("ok")), 1) << it.value().join(u'|').toStdString();
         EXPECT_EQ(it.value().count(QStringLiteral("recusado")), workers - 1) << it.value().join(u'|').toStdString();
     }
-    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO")).toInt(), pedidosAntes);
-    EXPECT_TRUE(session->scalar(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902"))
-                    .isNull());
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO")).toInt(), pedidosAntes + rounds);
+    // Each container points at an order of its own, and its lines at it.
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(DISTINCT SEQUENCIAL_PEDIDO) FROM KOLVA_VEN.CONTAINER "
+                                             "WHERE ID_CONTAINER IN (") + containers.join(u',') + QStringLiteral(")")).toInt(),
+              rounds);
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER_PRODUTO P JOIN KOLVA_VEN.CONTAINER C "
+                                             "ON C.ID_CONTAINER = P.ID_CONTAINER WHERE C.ID_CONTAINER IN (")
+                              + containers.join(u',')
+                              + QStringLiteral(") AND (P.SEQUENCIAL_PEDIDO IS NULL OR P.SEQUENCIAL_PEDIDO <> C.SEQUENCIAL_PEDIDO)"))
+                  .toInt(),
+              0);
 }
 
 // Six processes number 40 invoices each at the same time, each number in a

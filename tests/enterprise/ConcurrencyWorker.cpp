@@ -257,32 +257,28 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
-    if (argc != 4)
+    // location rounds start containers: in round r, at start + r * 400 ms,
+    // the release of the r-th container of the list (of invoice 901).
+    if (argc != 5)
         return 2;
     const QString location = QString::fromLocal8Bit(argv[1]);
     const int rounds = QByteArray(argv[2]).toInt();
     const qint64 start = QByteArray(argv[3]).toLongLong();
+    const QList<QByteArray> containers = QByteArray(argv[4]).split(',');
+    if (containers.size() < rounds)
+        return 2;
     auto session = enterprise::openSession(location, QStringLiteral("KOLVA"));
     for (int r = 0; r < rounds; ++r) {
         waitUntil(start + r * 400);
-        bool released = false;
         try {
-            session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"), {901, 902, 1});
-            released = true;
+            session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"),
+                          {901, containers.at(r).toLongLong(), 1});
             std::printf("%d ok\n", r);
         } catch (const db::DbError &e) {
             if (e.message().contains(QStringLiteral("já está liberado")))
                 std::printf("%d recusado\n", r);
             else
                 std::printf("%d erro: %s\n", r, e.what());
-        }
-        waitUntil(start + r * 400 + 250);
-        if (released) {
-            try {
-                session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.DESFAZER_LIBERAR_EXPED_FAT"), {902});
-            } catch (const db::DbError &e) {
-                std::printf("%d erro ao desfazer: %s\n", r, e.what());
-            }
         }
         std::fflush(stdout);
     }
