@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,54 @@ constexpr std::uint64_t temMenorQue(std::uint64_t v, unsigned char n)
     return (v - kUns * n) & ~v & kAltos;
 }
 
+// Whether a number too large or too small for a double (from_chars says
+// only that it is out of range) is too large: its first significant digit
+// stands before the decimal point once the exponent is applied.
+bool grandeDemais(std::string_view n)
+{
+    size_t i = 0;
+    if (i < n.size() && n[i] == '-')
+        ++i;
+    auto digito = [&] { return i < n.size() && n[i] >= '0' && n[i] <= '9'; };
+    bool significativo = false;
+    long long inteiros = 0;   // digits before the point from the first significant one
+    long long zeros = 0;      // zeros after the point before the first significant digit
+    for (; digito(); ++i)
+        if (significativo || n[i] != '0') {
+            significativo = true;
+            ++inteiros;
+        }
+    if (i < n.size() && n[i] == '.')
+        for (++i; digito(); ++i)
+            if (!significativo) {
+                if (n[i] == '0')
+                    ++zeros;
+                else
+                    significativo = true;
+            }
+    long long expoente = 0;
+    bool negativo = false;
+    if (i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+        ++i;
+        if (i < n.size() && (n[i] == '+' || n[i] == '-'))
+            negativo = n[i++] == '-';
+        for (; digito(); ++i)
+            expoente = std::min(expoente * 10 + (n[i] - '0'), 1000000000000LL);
+    }
+    return (inteiros > 0 ? inteiros : -zeros) + (negativo ? -expoente : expoente) > 0;
+}
+
 class Analisador {
 public:
     // Over the whole text.
-    Analisador(QByteArrayView json, EventosJson &eventos)
-        : m_p(json.data()), m_base(json.data()), m_fim(json.data() + json.size()), m_eventos(eventos)
+    Analisador(QByteArrayView json, EventosJson &eventos, qsizetype limite)
+        : m_p(json.data()), m_base(json.data()), m_fim(json.data() + json.size()), m_eventos(eventos),
+          m_limite(limite < 0 ? std::numeric_limits<qsizetype>::max() : limite)
     {
     }
     // Over the bytes `fonte` gives, a piece at a time.
-    Analisador(const FonteJson &fonte, EventosJson &eventos) : m_eventos(eventos), m_fonte(&fonte)
+    Analisador(const FonteJson &fonte, EventosJson &eventos, qsizetype limite)
+        : m_eventos(eventos), m_fonte(&fonte), m_limite(limite < 0 ? std::numeric_limits<qsizetype>::max() : limite)
     {
         m_pedaco.resize(kPedaco);
         m_p = m_base = m_fim = m_pedaco.data();
@@ -54,6 +95,9 @@ public:
     // True when the whole text is one value; m_erro marks the place otherwise.
     bool ler()
     {
+        // A byte-order mark that an editor put before the text.
+        if (garantir(1) && *m_p == '\xEF' && garantir(3) && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
+            m_p += 3;
         espacos();
         if (!valor())
             return false;
@@ -72,6 +116,17 @@ private:
     {
         m_erro = m_lidos + (onde - m_base);
         return false;
+    }
+
+    // The token begun at m_marca runs past the bound.
+    bool excede() const { return m_p - m_marca > m_limite; }
+
+    // Hands the start of the token that ran past the bound to the handler.
+    bool longo(EventosJson::Longo tipo)
+    {
+        // The same bytes and place however the text came in pieces.
+        m_eventos.longoDemais(std::string_view(m_marca, size_t(std::min<qsizetype>(m_limite + 1, 256))), tipo);
+        return falha(m_marca + m_limite + 1);
     }
 
     // True at the end of the text; with a source, more bytes are read first.
@@ -227,7 +282,7 @@ private:
         if (fim() || *m_p != '"')
             return falha(m_p);
         std::string_view nome;
-        if (!texto(nome))
+        if (!texto(nome, EventosJson::Longo::Chave))
             return false;
         m_eventos.chave(nome);
         espacos();
@@ -250,9 +305,10 @@ private:
     {
         m_marca = m_p;
         const auto desmarcar = qScopeGuard([this] { m_marca = nullptr; });
+        // Digits up to the bound: past it the number goes to longoDemais.
         auto digitos = [&] {
             qsizetype n = 0;
-            while (!fim() && *m_p >= '0' && *m_p <= '9') {
+            while (!excede() && !fim() && *m_p >= '0' && *m_p <= '9') {
                 ++m_p;
                 ++n;
             }
@@ -267,20 +323,22 @@ private:
         else if (digitos() == 0)
             return falha(m_p);
         bool inteiro = true;
-        if (!fim() && *m_p == '.') {
+        if (!excede() && !fim() && *m_p == '.') {
             ++m_p;
             inteiro = false;
-            if (digitos() == 0)
+            if (digitos() == 0 && !excede())
                 return falha(m_p);
         }
-        if (!fim() && (*m_p == 'e' || *m_p == 'E')) {
+        if (!excede() && !fim() && (*m_p == 'e' || *m_p == 'E')) {
             ++m_p;
             inteiro = false;
             if (!fim() && (*m_p == '+' || *m_p == '-'))
                 ++m_p;
-            if (digitos() == 0)
+            if (digitos() == 0 && !excede())
                 return falha(m_p);
         }
+        if (excede())
+            return longo(EventosJson::Longo::Numero);
         const char *inicio = m_marca;
         const std::string_view bruto(inicio, size_t(m_p - inicio));
         if (inteiro) {
@@ -292,7 +350,10 @@ private:
             }
         }
         double d = 0;
-        std::from_chars(inicio, m_p, d);  // out of range gives the text to the handler as written
+        if (std::from_chars(inicio, m_p, d).ec == std::errc::result_out_of_range) {
+            const double magnitude = grandeDemais(bruto) ? HUGE_VAL : 0.0;
+            d = *inicio == '-' ? -magnitude : magnitude;
+        }
         m_eventos.real(d, bruto);
         return true;
     }
@@ -343,7 +404,7 @@ private:
     }
 
     // A string: a view into the text when it has no escape, else decoded.
-    bool texto(std::string_view &saida)
+    bool texto(std::string_view &saida, EventosJson::Longo tipo = EventosJson::Longo::Texto)
     {
         ++m_p;  // the opening quote
         m_marca = m_p;
@@ -359,7 +420,9 @@ private:
             }
             while (m_p != m_fim && kSimples[static_cast<unsigned char>(*m_p)])
                 ++m_p;
-        } while (m_p == m_fim && mais());
+        } while (m_p == m_fim && !excede() && mais());
+        if (excede())
+            return longo(tipo);
         if (m_p == m_fim)
             return falha(m_fim);
         if (*m_p == '"') {
@@ -369,6 +432,8 @@ private:
         }
         m_escapado.assign(m_marca, size_t(m_p - m_marca));
         for (;;) {
+            if (excede())
+                return longo(tipo);
             if (fim())
                 return falha(m_fim);
             const char c = *m_p;
@@ -434,19 +499,20 @@ private:
     const FonteJson *m_fonte = nullptr;
     std::vector<char> m_pedaco;
     bool m_acabou = false;
+    qsizetype m_limite;             // bytes of a string or a number, as written
 };
 
 } // namespace
 
-qsizetype lerJson(QByteArrayView json, EventosJson &eventos)
+qsizetype lerJson(QByteArrayView json, EventosJson &eventos, qsizetype limite)
 {
-    Analisador a(json, eventos);
+    Analisador a(json, eventos, limite);
     return a.ler() ? -1 : a.posicaoErro();
 }
 
-qsizetype lerJson(const FonteJson &fonte, EventosJson &eventos)
+qsizetype lerJson(const FonteJson &fonte, EventosJson &eventos, qsizetype limite)
 {
-    Analisador a(fonte, eventos);
+    Analisador a(fonte, eventos, limite);
     return a.ler() ? -1 : a.posicaoErro();
 }
 

@@ -1,8 +1,11 @@
 #include "banking/cli/LoteJson.h"
 
 #include "banking/cli/EventosJson.h"
+#include "platform/rtl/VisibleText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -66,6 +69,20 @@ const char *const kMovimentos[] = {"tmRemessa", "tmRetorno", "tmRemessaTeste", "
 
 const QString kSemObjeto = QStringLiteral("linha 1: esperado um objeto com a lista \"Titulos\"");
 
+// The most characters a text of the batch may have: no form and no file
+// shows or writes more of the field (its widest place, with room to spare).
+constexpr int kCodigo = 40;     // numbers and codes: account, slip numbers, registration numbers
+constexpr int kTexto = 200;     // names, address lines, the place of payment, an instruction line
+constexpr int kEmail = 254;     // the longest e-mail address
+constexpr int kCampoPix = 77;   // a PIX key or a location: what the QR code's field holds
+constexpr int kQrCode = 512;    // a PIX charge's copy-and-paste code
+constexpr int kCaminho = 4096;  // a file name with its folders
+constexpr int kInstrucoes = 50; // instruction lines of a slip
+
+// The bytes of a string or a number as written that the reader holds: the
+// widest text above with every character escaped (\uXXXX) fits.
+constexpr qsizetype kLimiteToken = 16 * 1024;
+
 [[noreturn]] void erro(const QString &caminho, const QString &mensagem)
 {
     throw ErroJson(caminho + QStringLiteral(": ") + mensagem);
@@ -80,14 +97,14 @@ struct Valor {
     double real = 0;
     std::string_view bruto;
 
-    // The value as a message shows it.
+    // The value as a message shows it: its start, control characters escaped.
     QString mostrado() const
     {
         switch (tipo) {
         case Logico: return logico ? QStringLiteral("true") : QStringLiteral("false");
         case Inteiro:
         case Real:
-        case Texto: return QString::fromUtf8(bruto.data(), qsizetype(bruto.size()));
+        case Texto: return rtl::visibleText(QByteArrayView(bruto.data(), qsizetype(bruto.size())));
         default: return QString();
         }
     }
@@ -112,11 +129,25 @@ struct Campo {
     const Esquema *sub = nullptr;
     void *(*subAlvo)(void *alvo) = nullptr;
     QStringList *(*textos)(void *alvo) = nullptr;
+    int largura = 0;  // a text's most characters; 0 for other values
+    int indice = 0;   // its place in the object's properties (see numerado)
 };
 
 struct Esquema {
     std::unordered_map<std::string_view, Campo> campos;
 };
+
+// The schema with its properties numbered, so that a property given twice
+// in one object is found by one bit.
+Esquema numerado(Esquema e)
+{
+    if (e.campos.size() > 64)
+        throw std::logic_error("mais de 64 propriedades num objeto do lote");
+    int i = 0;
+    for (auto &[nome, campo] : e.campos)
+        campo.indice = i++;
+    return e;
+}
 
 struct Quadro {
     enum Tipo { Objeto, Titulos, Textos } tipo = Objeto;
@@ -128,6 +159,7 @@ struct Quadro {
     const Campo *lista = nullptr;    // the property a list of texts fills
     std::string_view chavePendente;
     int contagem = 0;               // elements of a list so far
+    std::uint64_t vistas = 0;       // the properties of the object given so far, by Campo::indice
     QStringList linhas;             // a list of texts
     std::unique_ptr<TslTitulo> titulo;
 };
@@ -166,11 +198,13 @@ private:
 
 QString texto(const Valor &v, const Caminho &c)
 {
+    // A whole number written as a real is taken while a double holds it exactly.
+    constexpr double kExato = 9007199254740992.0;  // 2^53
     switch (v.tipo) {
     case Valor::Texto: return v.textoUtf8();
     case Valor::Inteiro: return QString::number(v.inteiro);
     case Valor::Real:
-        if (v.real == double(qint64(v.real)))
+        if (std::fabs(v.real) <= kExato && v.real == std::trunc(v.real))
             return QString::number(qint64(v.real));
         break;
     default: break;
@@ -194,19 +228,70 @@ bool logico(const Valor &v, const Caminho &c)
     return v.logico;
 }
 
+// A JSON number as a plain decimal text ("1.5e3" gives "1500", "-2E-2"
+// gives "-0.02"), digit for digit: no double in between. Empty when its
+// whole part has more digits than any amount (the exponent is not spelt out).
+QString decimalDoNumero(std::string_view n)
+{
+    size_t i = 0;
+    const bool negativo = !n.empty() && n[0] == '-';
+    if (negativo)
+        ++i;
+    auto digito = [&] { return i < n.size() && n[i] >= '0' && n[i] <= '9'; };
+    std::string digitos;
+    long long ponto = 0;  // where the decimal point stands in `digitos`
+    for (; digito(); ++i, ++ponto)
+        digitos += n[i];
+    if (i < n.size() && n[i] == '.')
+        for (++i; digito(); ++i)
+            digitos += n[i];
+    long long expoente = 0;
+    if (i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+        ++i;
+        bool menos = false;
+        if (i < n.size() && (n[i] == '+' || n[i] == '-'))
+            menos = n[i++] == '-';
+        for (; digito(); ++i)
+            expoente = std::min(expoente * 10 + (n[i] - '0'), 1000000000000LL);
+        if (menos)
+            expoente = -expoente;
+    }
+    ponto += expoente;
+    const size_t zeros = std::min(digitos.find_first_not_of('0'), digitos.size());
+    digitos.erase(0, zeros);
+    ponto -= qsizetype(zeros);
+    if (digitos.empty() || ponto < -20)
+        return QStringLiteral("0");  // nothing of it reaches the four decimals kept
+    if (ponto > 20)
+        return QString();
+    std::string r = negativo ? "-" : "";
+    if (ponto <= 0)
+        r += "0." + std::string(size_t(-ponto), '0') + digitos;
+    else if (ponto >= qsizetype(digitos.size()))
+        r += digitos + std::string(size_t(ponto) - digitos.size(), '0');
+    else
+        r += digitos.substr(0, size_t(ponto)) + "." + digitos.substr(size_t(ponto));
+    return QString::fromLatin1(r);
+}
+
 Currency dinheiro(const Valor &v, const Caminho &c)
 {
-    if (v.tipo == Valor::Inteiro)
-        return Currency::fromDouble(double(v.inteiro));
-    if (v.tipo == Valor::Real)
-        return Currency::fromDouble(v.real);
-    if (v.tipo == Valor::Texto) {
-        try {
-            return Currency::fromDecimalString(v.textoUtf8().trimmed());
-        } catch (const std::exception &) {
-        }
+    QString decimal;
+    if (v.tipo == Valor::Inteiro || v.tipo == Valor::Real)
+        decimal = decimalDoNumero(v.bruto);
+    else if (v.tipo == Valor::Texto)
+        decimal = v.textoUtf8().trimmed();
+    else
+        erro(c, QStringLiteral("'%1' não é um valor (use 123.45)").arg(v.mostrado()));
+    try {
+        if (decimal.isEmpty() && v.tipo != Valor::Texto)
+            throw std::out_of_range("grande demais");
+        return Currency::fromDecimalString(decimal);
+    } catch (const std::out_of_range &) {
+        erro(c, QStringLiteral("'%1' é grande demais para um valor (no máximo 922337203685477.5807)").arg(v.mostrado()));
+    } catch (const std::exception &) {
+        erro(c, QStringLiteral("'%1' não é um valor (use 123.45)").arg(v.mostrado()));
     }
-    erro(c, QStringLiteral("'%1' não é um valor (use 123.45)").arg(v.mostrado()));
 }
 
 // "2024-01-15" or "2024-01-15T10:20:30"; null or an empty text: no date.
@@ -263,21 +348,19 @@ private:
     QString m_texto;
 };
 
-// Setters of one member, by type.
-template <class T, auto M>
-void setTexto(void *a, const Valor &v, const Caminho &c)
+QString maisQue(int largura)
 {
-    thread_local TextoRepetido anterior;
-    static_cast<T *>(a)->*M = anterior.de(v, c);
+    return QStringLiteral("no máximo %1 caracteres").arg(largura);
 }
 
+// Setters of one member, by type. A text of more than N characters is refused.
 template <class T, auto M, int N>
-void setCurto(void *a, const Valor &v, const Caminho &c)
+void setTexto(void *a, const Valor &v, const Caminho &c)
 {
     thread_local TextoRepetido anterior;
     const QString t = anterior.de(v, c);
     if (t.size() > N)
-        erro(c, QStringLiteral("no máximo %1 caracteres").arg(N));
+        erro(c, QStringLiteral("%1 (tem %2: '%3')").arg(maisQue(N)).arg(t.size()).arg(rtl::visibleText(t)));
     static_cast<T *>(a)->*M = t;
 }
 
@@ -324,6 +407,15 @@ Campo valor(Escalar e)
     return Campo{Campo::DeValor, e};
 }
 
+// A text property of at most N characters.
+template <class T, auto M, int N>
+Campo textoDe()
+{
+    Campo c{Campo::DeValor, setTexto<T, M, N>};
+    c.largura = N;
+    return c;
+}
+
 template <class T, auto M>
 Campo objeto(const Esquema &sub)
 {
@@ -336,27 +428,30 @@ Campo objeto(const Esquema &sub)
 const Esquema &esquemaEndereco()
 {
     using E = TslEndereco;
-    static const Esquema e{{
-        {"Rua", valor(setTexto<E, &E::Rua>)},
-        {"Numero", valor(setTexto<E, &E::Numero>)},
-        {"Complemento", valor(setTexto<E, &E::Complemento>)},
-        {"Bairro", valor(setTexto<E, &E::Bairro>)},
-        {"Cidade", valor(setTexto<E, &E::Cidade>)},
-        {"Estado", valor(setCurto<E, &E::Estado, TEstado::tamanhoMaximo>)},
-        {"CEP", valor(setCurto<E, &E::CEP, TCEP::tamanhoMaximo>)},
-        {"EMail", valor(setTexto<E, &E::EMail>)},
-    }};
+    static const Esquema e = numerado(Esquema{{
+        {"Rua", textoDe<E, &E::Rua, kTexto>()},
+        {"Numero", textoDe<E, &E::Numero, kCodigo>()},
+        {"Complemento", textoDe<E, &E::Complemento, kTexto>()},
+        {"Bairro", textoDe<E, &E::Bairro, kTexto>()},
+        {"Cidade", textoDe<E, &E::Cidade, kTexto>()},
+        {"Estado", textoDe<E, &E::Estado, TEstado::tamanhoMaximo>()},
+        {"CEP", textoDe<E, &E::CEP, TCEP::tamanhoMaximo>()},
+        {"EMail", textoDe<E, &E::EMail, kEmail>()},
+    }});
     return e;
 }
 
 void setCodigoBanco(void *a, const Valor &v, const Caminho &c)
 {
-    static_cast<TslBanco *>(a)->setCodigo(texto(v, c));
+    const QString codigo = texto(v, c);
+    if (codigo.size() > kCodigo)
+        erro(c, maisQue(kCodigo));
+    static_cast<TslBanco *>(a)->setCodigo(codigo);
 }
 
 const Esquema &esquemaBanco()
 {
-    static const Esquema e{{{"Codigo", valor(setCodigoBanco)}}};
+    static const Esquema e = numerado(Esquema{{{"Codigo", valor(setCodigoBanco)}}});
     return e;
 }
 
@@ -365,35 +460,33 @@ const Esquema &esquemaConta()
     using K = TslContaBancaria;
     static const Esquema e = [] {
         Esquema x{{
-            {"CodigoAgencia", valor(setTexto<K, &K::CodigoAgencia>)},
-            {"DigitoAgencia", valor(setTexto<K, &K::DigitoAgencia>)},
-            {"PostoAgencia", valor(setTexto<K, &K::PostoAgencia>)},
-            {"NumeroConta", valor(setTexto<K, &K::NumeroConta>)},
-            {"DigitoConta", valor(setTexto<K, &K::DigitoConta>)},
-            {"BancoCorrespondente", valor(setTexto<K, &K::BancoCorrespondente>)},
-            {"CodigoAgenciaCorrespondente", valor(setTexto<K, &K::CodigoAgenciaCorrespondente>)},
-            {"DigitoAgenciaCorrespondente", valor(setTexto<K, &K::DigitoAgenciaCorrespondente>)},
-            {"NumeroContaCorrespondente", valor(setTexto<K, &K::NumeroContaCorrespondente>)},
-            {"DigitoContaCorrespondente", valor(setTexto<K, &K::DigitoContaCorrespondente>)},
-            {"CIP", valor(setTexto<K, &K::CIP>)},
-            {"NomeCliente", valor(setTexto<K, &K::NomeCliente>)},
-            {"TipoConta", valor(setTexto<K, &K::TipoConta>)},
-            {"UsoBanco", valor(setTexto<K, &K::UsoBanco>)},
-            {"TipoContrato", valor(setTexto<K, &K::TipoContrato>)},
-            {"NumeroContrato", valor(setTexto<K, &K::NumeroContrato>)},
-            {"DigitoContrato", valor(setTexto<K, &K::DigitoContrato>)},
+            {"CodigoAgencia", textoDe<K, &K::CodigoAgencia, kCodigo>()},
+            {"DigitoAgencia", textoDe<K, &K::DigitoAgencia, kCodigo>()},
+            {"PostoAgencia", textoDe<K, &K::PostoAgencia, kCodigo>()},
+            {"NumeroConta", textoDe<K, &K::NumeroConta, kCodigo>()},
+            {"DigitoConta", textoDe<K, &K::DigitoConta, kCodigo>()},
+            {"BancoCorrespondente", textoDe<K, &K::BancoCorrespondente, kCodigo>()},
+            {"CodigoAgenciaCorrespondente", textoDe<K, &K::CodigoAgenciaCorrespondente, kCodigo>()},
+            {"DigitoAgenciaCorrespondente", textoDe<K, &K::DigitoAgenciaCorrespondente, kCodigo>()},
+            {"NumeroContaCorrespondente", textoDe<K, &K::NumeroContaCorrespondente, kCodigo>()},
+            {"DigitoContaCorrespondente", textoDe<K, &K::DigitoContaCorrespondente, kCodigo>()},
+            {"CIP", textoDe<K, &K::CIP, kCodigo>()},
+            {"NomeCliente", textoDe<K, &K::NomeCliente, kTexto>()},
+            {"TipoConta", textoDe<K, &K::TipoConta, kCodigo>()},
+            {"UsoBanco", textoDe<K, &K::UsoBanco, kCodigo>()},
+            {"TipoContrato", textoDe<K, &K::TipoContrato, kCodigo>()},
+            {"NumeroContrato", textoDe<K, &K::NumeroContrato, kCodigo>()},
+            {"DigitoContrato", textoDe<K, &K::DigitoContrato, kCodigo>()},
             {"ImprimirDigitoBoleto", valor(setInteiro<K, &K::ImprimirDigitoBoleto>)},
             {"NossoNumeroRegraPadrao", valor(setInteiro<K, &K::NossoNumeroRegraPadrao>)},
-            {"BoletoResponsabilidade", valor(setTexto<K, &K::BoletoResponsabilidade>)},
+            {"BoletoResponsabilidade", textoDe<K, &K::BoletoResponsabilidade, kCodigo>()},
         }};
         // The bank: its code as a text, or an object {"Codigo": ...}.
         Campo banco = objeto<K, &K::Banco>(esquemaBanco());
         banco.tipo = Campo::Banco;
-        banco.escalar = [](void *a, const Valor &v, const Caminho &c) {
-            static_cast<K *>(a)->Banco.setCodigo(texto(v, c));
-        };
+        banco.escalar = [](void *a, const Valor &v, const Caminho &c) { setCodigoBanco(&static_cast<K *>(a)->Banco, v, c); };
         x.campos.emplace("Banco", banco);
-        return x;
+        return numerado(std::move(x));
     }();
     return e;
 }
@@ -403,10 +496,10 @@ Esquema esquemaPessoa()
 {
     return Esquema{{
         {"TipoInscricao", valor(setEnum<P, &P::TipoInscricao, kInscricoes>)},
-        {"NumeroCPFCGC", valor(setTexto<P, &P::NumeroCPFCGC>)},
-        {"Nome", valor(setTexto<P, &P::Nome>)},
-        {"EnderecoCedente", valor(setTexto<P, &P::EnderecoCedente>)},
-        {"RazaoSocial", valor(setTexto<P, &P::RazaoSocial>)},
+        {"NumeroCPFCGC", textoDe<P, &P::NumeroCPFCGC, kCodigo>()},
+        {"Nome", textoDe<P, &P::Nome, kTexto>()},
+        {"EnderecoCedente", textoDe<P, &P::EnderecoCedente, kTexto>()},
+        {"RazaoSocial", textoDe<P, &P::RazaoSocial, kTexto>()},
         {"Endereco", objeto<P, &P::Endereco>(esquemaEndereco())},
         {"ContaBancaria", objeto<P, &P::ContaBancaria>(esquemaConta())},
     }};
@@ -414,7 +507,7 @@ Esquema esquemaPessoa()
 
 const Esquema &esquemaSacado()
 {
-    static const Esquema e = esquemaPessoa<TslPessoa>();
+    static const Esquema e = numerado(esquemaPessoa<TslPessoa>());
     return e;
 }
 
@@ -424,15 +517,15 @@ const Esquema &esquemaCedente()
     static const Esquema e = [] {
         Esquema x = esquemaPessoa<C>();
         x.campos.insert({
-            {"CodigoConvenio", valor(setTexto<C, &C::CodigoConvenio>)},
-            {"IdentificacaoEmpresa", valor(setTexto<C, &C::IdentificacaoEmpresa>)},
-            {"CodigoEmpresaBanco", valor(setTexto<C, &C::CodigoEmpresaBanco>)},
-            {"CodigoCedente", valor(setTexto<C, &C::CodigoCedente>)},
-            {"DigitoCodigoCedente", valor(setTexto<C, &C::DigitoCodigoCedente>)},
-            {"LinhaDigitavelRecibPagador", valor(setTexto<C, &C::LinhaDigitavelRecibPagador>)},
+            {"CodigoConvenio", textoDe<C, &C::CodigoConvenio, kCodigo>()},
+            {"IdentificacaoEmpresa", textoDe<C, &C::IdentificacaoEmpresa, kCodigo>()},
+            {"CodigoEmpresaBanco", textoDe<C, &C::CodigoEmpresaBanco, kCodigo>()},
+            {"CodigoCedente", textoDe<C, &C::CodigoCedente, kCodigo>()},
+            {"DigitoCodigoCedente", textoDe<C, &C::DigitoCodigoCedente, kCodigo>()},
+            {"LinhaDigitavelRecibPagador", textoDe<C, &C::LinhaDigitavelRecibPagador, kCodigo>()},
             {"Cedente7posicoes", valor(setLogico<C, &C::Cedente7posicoes>)},
         });
-        return x;
+        return numerado(std::move(x));
     }();
     return e;
 }
@@ -442,18 +535,18 @@ const Esquema &esquemaCedente()
 const Esquema &esquemaEmissaoQrCode()
 {
     using Q = TEmissaoQrCode;
-    static const Esquema e{{
+    static const Esquema e = numerado(Esquema{{
         {"Gerar", valor(setInteiro<Q, &Q::Gerar>)},
-        {"ChavePIX", valor(setTexto<Q, &Q::ChavePIX>)},
-        {"RecebedorNome", valor(setTexto<Q, &Q::RecebedorNome>)},
-        {"RecebedorCEP", valor(setTexto<Q, &Q::RecebedorCEP>)},
-        {"RecebedorCidade", valor(setTexto<Q, &Q::RecebedorCidade>)},
-        {"RecebedorUF", valor(setTexto<Q, &Q::RecebedorUF>)},
+        {"ChavePIX", textoDe<Q, &Q::ChavePIX, kCampoPix>()},
+        {"RecebedorNome", textoDe<Q, &Q::RecebedorNome, kTexto>()},
+        {"RecebedorCEP", textoDe<Q, &Q::RecebedorCEP, kCodigo>()},
+        {"RecebedorCidade", textoDe<Q, &Q::RecebedorCidade, kTexto>()},
+        {"RecebedorUF", textoDe<Q, &Q::RecebedorUF, kCodigo>()},
         {"Ambiente", valor(setInteiro<Q, &Q::Ambiente>)},
         {"TimeOut", valor(setInteiro<Q, &Q::TimeOut>)},
         {"CodigoBanco", valor(setReal<Q, &Q::CodigoBanco>)},
-        {"CompradorDocumento", valor(setTexto<Q, &Q::CompradorDocumento>)},
-        {"CompradorNome", valor(setTexto<Q, &Q::CompradorNome>)},
+        {"CompradorDocumento", textoDe<Q, &Q::CompradorDocumento, kCodigo>()},
+        {"CompradorNome", textoDe<Q, &Q::CompradorNome, kTexto>()},
         {"Vencimento", valor(setData<Q, &Q::Vencimento>)},
         {"DiasPagarAposVenc", valor(setInteiro<Q, &Q::DiasPagarAposVenc>)},
         {"ValorOriginal", valor(setReal<Q, &Q::ValorOriginal>)},
@@ -464,22 +557,22 @@ const Esquema &esquemaEmissaoQrCode()
         {"DescontoModaliade", valor(setInteiro<Q, &Q::DescontoModaliade>)},
         {"DescontoValorPerc", valor(setReal<Q, &Q::DescontoValorPerc>)},
         {"TempoExpiracao", valor(setInteiro<Q, &Q::TempoExpiracao>)},
-        {"TXID", valor(setTexto<Q, &Q::TXID>)},
-        {"idLocation", valor(setTexto<Q, &Q::idLocation>)},
-        {"Location", valor(setTexto<Q, &Q::Location>)},
-    }};
+        {"TXID", textoDe<Q, &Q::TXID, kCodigo>()},
+        {"idLocation", textoDe<Q, &Q::idLocation, kCodigo>()},
+        {"Location", textoDe<Q, &Q::Location, kCampoPix>()},
+    }});
     return e;
 }
 
 const Esquema &esquemaQrCodePix()
 {
     using Q = TQrCodePIX;
-    static const Esquema e{{
-        {"idLocation", valor(setTexto<Q, &Q::idLocation>)},
-        {"Location", valor(setTexto<Q, &Q::Location>)},
-        {"QrCode", valor(setTexto<Q, &Q::QrCode>)},
-        {"IdTX", valor(setTexto<Q, &Q::IdTX>)},
-    }};
+    static const Esquema e = numerado(Esquema{{
+        {"idLocation", textoDe<Q, &Q::idLocation, kCodigo>()},
+        {"Location", textoDe<Q, &Q::Location, kCampoPix>()},
+        {"QrCode", textoDe<Q, &Q::QrCode, kQrCode>()},
+        {"IdTX", textoDe<Q, &Q::IdTX, kCodigo>()},
+    }});
     return e;
 }
 
@@ -489,16 +582,16 @@ const Esquema &esquemaTitulo()
     static const Esquema e = [] {
         Esquema x{{
             {"TipoOcorrencia", valor(setEnum<T, &T::TipoOcorrencia, kOcorrencias>)},
-            {"OcorrenciaOriginal", valor(setTexto<T, &T::OcorrenciaOriginal>)},
-            {"MotivoRejeicaoComando", valor(setTexto<T, &T::MotivoRejeicaoComando>)},
-            {"LocalPagamento", valor(setTexto<T, &T::LocalPagamento>)},
+            {"OcorrenciaOriginal", textoDe<T, &T::OcorrenciaOriginal, kCodigo>()},
+            {"MotivoRejeicaoComando", textoDe<T, &T::MotivoRejeicaoComando, kTexto>()},
+            {"LocalPagamento", textoDe<T, &T::LocalPagamento, kTexto>()},
             {"Cedente", objeto<T, &T::Cedente>(esquemaCedente())},
             {"Sacado", objeto<T, &T::Sacado>(esquemaSacado())},
             {"SacadoAvalista", objeto<T, &T::SacadoAvalista>(esquemaSacado())},
-            {"SeuNumero", valor(setTexto<T, &T::SeuNumero>)},
-            {"NossoNumero", valor(setTexto<T, &T::NossoNumero>)},
-            {"NumeroDocumento", valor(setTexto<T, &T::NumeroDocumento>)},
-            {"Carteira", valor(setTexto<T, &T::Carteira>)},
+            {"SeuNumero", textoDe<T, &T::SeuNumero, kCodigo>()},
+            {"NossoNumero", textoDe<T, &T::NossoNumero, kCodigo>()},
+            {"NumeroDocumento", textoDe<T, &T::NumeroDocumento, kCodigo>()},
+            {"Carteira", textoDe<T, &T::Carteira, kCodigo>()},
             {"AceiteDocumento", valor(setEnum<T, &T::AceiteDocumento, kAceites>)},
             {"ImprimeComprovanteEntrega", valor(setEnum<T, &T::ImprimeComprovanteEntrega, kComprovantes>)},
             {"ImprimeFichaRegistro", valor(setEnum<T, &T::ImprimeFichaRegistro, kFichas>)},
@@ -524,10 +617,10 @@ const Esquema &esquemaTitulo()
             {"EmissaoBoleto", valor(setEnum<T, &T::EmissaoBoleto, kEmissoes>)},
             {"DescontoAbatimento", valor(setDinheiro<T, &T::DescontoAbatimento>)},
             {"ValorCobrado", valor(setDinheiro<T, &T::ValorCobrado>)},
-            {"Parcela", valor(setTexto<T, &T::Parcela>)},
+            {"Parcela", textoDe<T, &T::Parcela, kCodigo>()},
             {"TipoIdentificadorBoleto", valor(setInteiro<T, &T::TipoIdentificadorBoleto>)},
             {"CobrancaRegistrada", valor(setInteiro<T, &T::CobrancaRegistrada>)},
-            {"DataJuliana", valor(setTexto<T, &T::DataJuliana>)},
+            {"DataJuliana", textoDe<T, &T::DataJuliana, kCodigo>()},
             {"GeraObsevacaoPadraoVariaveis", valor(setInteiro<T, &T::GeraObsevacaoPadraoVariaveis>)},
             {"TipoImpressaoBoleto", valor(setInteiro<T, &T::TipoImpressaoBoleto>)},
             {"EmissaoQrCode", objeto<T, &T::EmissaoQrCode>(esquemaEmissaoQrCode())},
@@ -536,7 +629,7 @@ const Esquema &esquemaTitulo()
         Campo instrucoes{Campo::ListaTextos};
         instrucoes.textos = [](void *a) { return &static_cast<T *>(a)->Instrucoes; };
         x.campos.emplace("Instrucoes", instrucoes);
-        return x;
+        return numerado(std::move(x));
     }();
     return e;
 }
@@ -546,14 +639,14 @@ const Esquema &esquemaCobranca()
     using B = TslCobranca;
     static const Esquema e = [] {
         Esquema x{{
-            {"NomeArquivo", valor(setTexto<B, &B::NomeArquivo>)},
+            {"NomeArquivo", textoDe<B, &B::NomeArquivo, kCaminho>()},
             {"NumeroArquivo", valor(setInteiro<B, &B::NumeroArquivo>)},
             {"DataArquivo", valor(setData<B, &B::DataArquivo>)},
             {"LayoutArquivo", valor(setEnum<B, &B::LayoutArquivo, kLayouts>)},
             {"TipoMovimento", valor(setEnum<B, &B::TipoMovimento, kMovimentos>)},
         }};
         x.campos.emplace("Titulos", Campo{Campo::ListaTitulos});
-        return x;
+        return numerado(std::move(x));
     }();
     return e;
 }
@@ -635,9 +728,33 @@ public:
         Quadro &topo = m_pilha.back();
         const auto it = topo.esquema->campos.find(k);
         if (it == topo.esquema->campos.end())
-            erro(Caminho(m_pilha, k), QStringLiteral("propriedade desconhecida"));
+            desconhecida(k);
+        const std::uint64_t bit = std::uint64_t(1) << it->second.indice;
+        // A property given twice would keep only its last value.
+        if (topo.vistas & bit)
+            erro(Caminho(m_pilha, k), QStringLiteral("propriedade repetida no mesmo objeto"));
+        topo.vistas |= bit;
         topo.pendente = &it->second;
         topo.chavePendente = it->first;
+    }
+
+    void longoDemais(std::string_view inicio, Longo tipo) override
+    {
+        if (m_pilha.empty())
+            throw ErroJson(kSemObjeto);
+        if (tipo == Longo::Chave)
+            desconhecida(inicio);
+        const Quadro &topo = m_pilha.back();
+        const Caminho onde = topo.tipo == Quadro::Objeto ? aqui() : Caminho(m_pilha, {}, topo.contagem);
+        const QString mostrado = rtl::visibleText(QByteArrayView(inicio.data(), qsizetype(inicio.size())));
+        if (tipo == Longo::Numero)
+            erro(onde, QStringLiteral("'%1' tem algarismos demais").arg(mostrado));
+        if (topo.tipo == Quadro::Titulos)
+            erro(onde, QStringLiteral("esperado um objeto"));
+        const int largura = topo.tipo == Quadro::Textos ? kTexto : topo.pendente->largura;
+        if (largura > 0)
+            erro(onde, QStringLiteral("%1 ('%2')").arg(maisQue(largura), mostrado));
+        erro(onde, QStringLiteral("'%1' não é um valor aceito").arg(mostrado));
     }
 
     void fimObjeto() override
@@ -690,6 +807,14 @@ public:
 private:
     Caminho aqui() const { return Caminho(m_pilha, m_pilha.back().chavePendente); }
 
+    // A key the object does not have, shown by its start.
+    [[noreturn]] void desconhecida(std::string_view k) const
+    {
+        const QString onde = Caminho(m_pilha);
+        const QString chave = rtl::visibleText(QByteArrayView(k.data(), qsizetype(k.size())));
+        throw ErroJson((onde.isEmpty() ? chave : onde + u'.' + chave) + QStringLiteral(": propriedade desconhecida"));
+    }
+
     void escalar(const Valor &v)
     {
         if (m_pilha.empty())
@@ -697,10 +822,17 @@ private:
         Quadro &topo = m_pilha.back();
         switch (topo.tipo) {
         case Quadro::Titulos: erro(Caminho(m_pilha, {}, topo.contagem), QStringLiteral("esperado um objeto"));
-        case Quadro::Textos:
-            topo.linhas.append(cli::texto(v, Caminho(m_pilha, {}, topo.contagem)));
+        case Quadro::Textos: {
+            const Caminho aqui(m_pilha, {}, topo.contagem);
+            if (topo.contagem >= kInstrucoes)
+                erro(aqui, QStringLiteral("no máximo %1 linhas").arg(kInstrucoes));
+            const QString linha = cli::texto(v, aqui);
+            if (linha.size() > kTexto)
+                erro(aqui, QStringLiteral("%1 (tem %2: '%3')").arg(maisQue(kTexto)).arg(linha.size()).arg(rtl::visibleText(linha)));
+            topo.linhas.append(linha);
             ++topo.contagem;
             return;
+        }
         case Quadro::Objeto: break;
         }
         const Campo &c = *topo.pendente;
@@ -751,7 +883,7 @@ QString localMalformado(const FonteJson &fonte, qsizetype posicao)
     }
     if (!faltoso)
         return QStringLiteral("linha %1: JSON malformado: o texto termina antes de fechar o lote").arg(linha);
-    const QString trecho = QString::fromUtf8(antes + *faltoso).trimmed();
+    const QString trecho = rtl::visibleText(QByteArrayView(antes + *faltoso).trimmed());
     return QStringLiteral("linha %1: JSON malformado perto de \"%2\"").arg(linha).arg(trecho);
 }
 
@@ -772,14 +904,14 @@ FonteJson deMemoria(QByteArrayView json)
 void lerLoteJson(QByteArrayView json, TslCobranca &cobranca, const TituloLido &aoTitulo)
 {
     Leitor leitor(cobranca, aoTitulo);
-    if (const qsizetype falha = lerJson(json, leitor); falha >= 0)
+    if (const qsizetype falha = lerJson(json, leitor, kLimiteToken); falha >= 0)
         throw ErroJson(localMalformado(deMemoria(json), falha));
 }
 
 void lerLoteJson(const std::function<FonteJson()> &abrir, TslCobranca &cobranca, const TituloLido &aoTitulo)
 {
     Leitor leitor(cobranca, aoTitulo);
-    if (const qsizetype falha = lerJson(abrir(), leitor); falha >= 0)
+    if (const qsizetype falha = lerJson(abrir(), leitor, kLimiteToken); falha >= 0)
         throw ErroJson(localMalformado(abrir(), falha));
 }
 

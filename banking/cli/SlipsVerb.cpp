@@ -9,11 +9,13 @@
 #include "banking/cli/PassoPix.h"
 #include "banking/cli/RemessaNaLeitura.h"
 #include "banking/cli/TextoAdiado.h"
+#include "banking/cnab/Cnab.h"
 #include "banking/cnab/LinhasRetorno.h"
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
 #include "platform/report/PdfWriter.h"
 #include "platform/rtl/OutputFile.h"
+#include "platform/rtl/VisibleText.h"
 
 #include "platform/rtl/InputFile.h"
 #include <QDir>
@@ -22,8 +24,11 @@
 
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace kolva::banking::cli {
 namespace {
@@ -48,8 +53,15 @@ QString lerOpcoes(QStringList args, Opcoes &o)
 {
     if (!args.isEmpty() && args.front() == u"slips")
         args.removeFirst();
+    QStringList dadas;  // the options read so far
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        // An option given twice would keep its last value without a word.
+        if (a.startsWith(u"--")) {
+            if (dadas.contains(a))
+                return QStringLiteral("a opção %1 foi dada mais de uma vez").arg(a);
+            dadas << a;
+        }
         auto valor = [&](QString &alvo) -> bool {
             if (i + 1 >= args.size() || args[i + 1].startsWith(u"--"))
                 return false;
@@ -74,7 +86,7 @@ QString lerOpcoes(QStringList args, Opcoes &o)
             else if (l.compare(u"cnab240", Qt::CaseInsensitive) == 0)
                 o.layout = TLayoutArquivo::laCNAB240;
             else
-                return QStringLiteral("layout desconhecido: %1 (use cnab400 ou cnab240)").arg(l);
+                return QStringLiteral("layout desconhecido: %1 (use cnab400 ou cnab240)").arg(rtl::visibleText(l));
         } else if (a == u"--pdf") {
             if (!valor(o.pdf))
                 return QStringLiteral("--pdf pede o nome do arquivo PDF a gravar");
@@ -84,7 +96,7 @@ QString lerOpcoes(QStringList args, Opcoes &o)
         } else if (a == u"--report") {
             o.relatorio = true;
         } else {
-            return QStringLiteral("opção desconhecida: %1").arg(a);
+            return QStringLiteral("opção desconhecida: %1").arg(rtl::visibleText(a));
         }
     }
     if (o.lote.isEmpty() && o.retorno.isEmpty())
@@ -128,10 +140,13 @@ public:
         } catch (const rtl::InputFileError &e) {
             throw ErroJson(e.message());
         }
-        // A name that cannot be opened at all: QFile tells why.
-        if (fd < 0 ? !m_arquivo.open(QIODevice::ReadOnly)
-                   : !m_arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
+        // A name that cannot be opened at all: the system's reason, in Portuguese.
+        if (fd < 0)
+            throw ErroJson(QStringLiteral("não foi possível ler o arquivo: %1").arg(rtl::inputFileErrorReason(errno)));
+        if (!m_arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            throw ErroJson(QStringLiteral("não foi possível ler o arquivo: %1").arg(rtl::inputFileErrorReason(EBADF)));
+        }
     }
     ArquivoDoLote(const ArquivoDoLote &) = delete;
     ArquivoDoLote &operator=(const ArquivoDoLote &) = delete;
@@ -146,11 +161,11 @@ private:
     FonteJson fonte()
     {
         if (!m_arquivo.seek(0))
-            throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
+            throw ErroJson(QStringLiteral("não foi possível ler o arquivo: %1").arg(rtl::inputFileErrorReason(EIO)));
         return [this](char *destino, qsizetype tamanho) {
             const qint64 n = m_arquivo.read(destino, tamanho);
             if (n < 0)
-                throw ErroJson(QStringLiteral("não foi possível ler o arquivo (%1)").arg(m_arquivo.errorString()));
+                throw ErroJson(QStringLiteral("não foi possível ler o arquivo: %1").arg(rtl::inputFileErrorReason(EIO)));
             return qsizetype(n);
         };
     }
@@ -201,7 +216,8 @@ const QString kTextoPerdido =
 // Refused input: "slips: <file>: <message>" and status 1.
 int recusa(QTextStream &err, const QString &arquivo, const QString &mensagem)
 {
-    err << "slips: " << arquivo << ": " << mensagem << '\n';
+    // The name as given, its control characters shown escaped.
+    err << "slips: " << rtl::visibleText(arquivo, 1024) << ": " << mensagem << '\n';
     err.flush();
     return 1;
 }
@@ -238,6 +254,27 @@ QString campoDoErro(const TslTitulo &t, const ErroCobranca &e)
                 return QString::fromLatin1(nome);
     }
     return QString();
+}
+
+// The bank code of a slip's issuer account.
+QString bancoDoTitulo(const TslTitulo &t)
+{
+    return codigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo());
+}
+
+// A layout asked on the command line that the bank of the batch does not
+// write is refused before anything is written.
+void conferirLayoutPedido(const TslTitulo &primeiro, TLayoutArquivo pedido)
+{
+    const QList<TLayoutArquivo> layouts = cnab::layoutsDaRemessa(bancoDoTitulo(primeiro));
+    if (layouts.size() == 1 && layouts.front() != pedido)
+        throw ErroCobranca(QStringLiteral("o banco %1 grava a remessa só no layout %2: --layout %3 não vale para ele; "
+                                          "nada foi gravado")
+                               .arg(bancoDoTitulo(primeiro),
+                                    layouts.front() == TLayoutArquivo::laCNAB240 ? QStringLiteral("CNAB240")
+                                                                                  : QStringLiteral("CNAB400"),
+                                    pedido == TLayoutArquivo::laCNAB240 ? QStringLiteral("cnab240")
+                                                                        : QStringLiteral("cnab400")));
 }
 
 // The barcode and typed line of one slip, as printed. An error names the
@@ -467,6 +504,8 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                 pdf.emplace(o.pdf);
             arquivoDoLote->ler(lote, [&](std::unique_ptr<TslTitulo> t, int i) {
                 const QString linhas = linhasDoTitulo(*t, i);
+                if (i == 0 && o.layout && !o.remessa.isEmpty())
+                    conferirLayoutPedido(*t, *o.layout);
                 if (!guardar) {
                     // No PIX address: the step only says that no charge is made.
                     out << executarPassoPix(*t, i, estacao) << linhas;
@@ -587,8 +626,16 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         if (!semGuardar)
             quantidade = lote.Titulos.Count();
+        // The layout the bank wrote: banks 341 and 653 write CNAB400 whatever
+        // the batch's LayoutArquivo says.
+        TLayoutArquivo gravado = lote.LayoutArquivo;
+        if (const TslTitulo *um = semGuardar ? primeiro.get() : (lote.Titulos.Count() > 0 ? &lote.Titulos[0] : nullptr)) {
+            const QList<TLayoutArquivo> layouts = cnab::layoutsDaRemessa(bancoDoTitulo(*um));
+            if (layouts.size() == 1)
+                gravado = layouts.front();
+        }
         arquivos << "Remessa gravada: " << o.remessa << " ("
-            << (lote.LayoutArquivo == TLayoutArquivo::laCNAB240 ? "CNAB240" : "CNAB400") << ", "
+            << (gravado == TLayoutArquivo::laCNAB240 ? "CNAB240" : "CNAB400") << ", "
             << quantidade << (quantidade == 1 ? " título" : " títulos") << ")\n";
     }
 

@@ -40,6 +40,11 @@ public:
 // ErroCobranca when the list is empty.
 bool gerarRemessaPorTitulo(RemessaPorTitulo &layout, const DadosCobranca &ACobranca, const LinhaRemessa &Remessa);
 
+// The layouts the remittance of a bank is written in, by its three-digit code:
+// CNAB400 for 341 and 653 (whatever the batch's LayoutArquivo), CNAB240 and
+// CNAB400 for 104 (by LayoutArquivo); none for a bank without remittance.
+QList<TLayoutArquivo> layoutsDaRemessa(const QString &codigoBanco);
+
 // The layouts: CNAB400 of banks 341/653, and that of bank 104 for the batch's
 // LayoutArquivo (null for laOutro, which 104 does not write).
 std::unique_ptr<RemessaPorTitulo> remessaCnab400Itau(const BancoItau &banco);

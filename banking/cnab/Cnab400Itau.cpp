@@ -277,6 +277,15 @@ private:
 
 } // namespace
 
+QList<TLayoutArquivo> layoutsDaRemessa(const QString &codigoBanco)
+{
+    if (codigoBanco == banco341().codigo || codigoBanco == banco653().codigo)
+        return {TLayoutArquivo::laCNAB400};
+    if (codigoBanco == QLatin1String("104"))
+        return {TLayoutArquivo::laCNAB240, TLayoutArquivo::laCNAB400};
+    return {};
+}
+
 std::unique_ptr<RemessaPorTitulo> remessaCnab400Itau(const BancoItau &banco)
 {
     return std::make_unique<Remessa400Itau>(banco);

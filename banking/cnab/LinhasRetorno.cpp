@@ -133,7 +133,7 @@ public:
                 continue;
             if (r < 0)
                 throw ErroCobranca(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                                       .arg(m_caminho, QString::fromLocal8Bit(std::strerror(errno))));
+                                       .arg(m_caminho, rtl::inputFileErrorReason(errno)));
             if (r == 0)
                 break;
             lidos += qsizetype(r);
@@ -204,7 +204,7 @@ LinhasRetorno LinhasRetorno::carregar(const QString &caminho)
     }
     if (fd < 0)
         throw ErroCobranca(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                               .arg(caminho, QString::fromLocal8Bit(std::strerror(errno))));
+                               .arg(caminho, rtl::inputFileErrorReason(errno)));
     auto arquivo = std::make_shared<Arquivo>(fd, caminho);
 
     char marca[3] = {};

@@ -10,6 +10,23 @@
 
 namespace kolva::rtl {
 
+QString inputFileErrorReason(int error)
+{
+    switch (error) {
+    case ENOENT: return QStringLiteral("o arquivo não existe");
+    case ENOTDIR: return QStringLiteral("uma das pastas do caminho não é uma pasta");
+    case ENAMETOOLONG: return QStringLiteral("o nome do arquivo é longo demais");
+    case EACCES:
+    case EPERM: return QStringLiteral("sem permissão de leitura");
+    case ELOOP: return QStringLiteral("há links simbólicos demais no caminho");
+    case EIO: return QStringLiteral("o disco falhou ao ler (erro de entrada e saída)");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("há arquivos abertos demais");
+    default: break;
+    }
+    return QStringLiteral("erro %1 do sistema").arg(error);
+}
+
 QString tooLargeMessage(const QString &path, qint64 maxBytes)
 {
     const QString size = maxBytes >= (qint64(1) << 20) ? QStringLiteral("%1 MB").arg(maxBytes >> 20)
@@ -24,13 +41,18 @@ QByteArray readInputFile(const QString &path, qint64 maxBytes)
     // A device (/dev/zero, a terminal) never ends or is no input file at all;
     // a pipe is read up to the limit.
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(path, inputFileErrorReason(errno)));
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
         throw InputFileError(QStringLiteral("%1 não é um arquivo comum (é uma pasta ou um dispositivo): "
                                             "indique o arquivo certo.")
                                  .arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(path, inputFileErrorReason(error ? error : EACCES)));
+    }
     if (!file.isSequential() && file.size() > maxBytes)
         throw InputFileError(tooLargeMessage(path, maxBytes));
     // One byte more than allowed tells a file that is too long from one that

@@ -20,6 +20,11 @@ private:
     QString m_message;
 };
 
+// Why an input file cannot be opened or read, in words a person reads ("o
+// arquivo não existe") instead of the system's English; `error` is the
+// errno of the call.
+QString inputFileErrorReason(int error);
+
 // The text of the refusal of a file above `maxBytes`.
 QString tooLargeMessage(const QString &path, qint64 maxBytes);
 

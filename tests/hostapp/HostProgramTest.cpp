@@ -533,3 +533,36 @@ TEST(HostProgram, ADamagedSchemaFileIsNamedInPortugueseAndLeftAsItIs)
         EXPECT_EQ(bytesOf(damaged), before) << what << ": the damaged file was written";
     }
 }
+
+// An amount as a JSON number beyond what an amount holds (or a double) is
+// refused naming the slip and the field, by both programs that read batches:
+// it aborted the program (9.2e14, 1e300) or made a slip of R$ 0,00 (1e999).
+TEST(HostProgram, AnAmountBeyondAnyAmountIsRefusedNotAbortedNorReadAsZero)
+{
+    QTemporaryDir dir;
+    QFile demo(QStringLiteral(KOLVA_DEMO_BATCH));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QByteArray batch = demo.readAll();
+    ASSERT_TRUE(batch.contains("\"ValorDocumento\": \"123.45\"")) << "the demo batch changed";
+    for (const char *value : {"922337203685478", "1e300", "1e999", "-1e999"}) {
+        const QString file = dir.filePath(QStringLiteral("lote-%1.json").arg(QString::fromLatin1(value)));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(batch).replace("\"ValorDocumento\": \"123.45\"", QByteArray("\"ValorDocumento\": ") + value));
+        f.close();
+        for (const QStringList &program :
+             {QStringList{QStringLiteral(KOLVA_HOST_PATH), QStringLiteral("slips")}, QStringList{QStringLiteral(KOLVA_SLIPS_PATH)}}) {
+            SCOPED_TRACE(program.join(u' ').toStdString() + " " + value);
+            QProcess p;
+            p.start(program.front(), program.mid(1) + QStringList{QStringLiteral("--batch"), file});
+            ASSERT_TRUE(p.waitForFinished(120000));
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
+                      QStringLiteral("slips: %1: Titulos[0].ValorDocumento: '%2' é grande demais para um valor (no "
+                                     "máximo 922337203685477.5807)\n")
+                          .arg(file, QString::fromLatin1(value)));
+            EXPECT_EQ(p.readAllStandardOutput(), QByteArray());
+        }
+    }
+}

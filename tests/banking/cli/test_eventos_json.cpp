@@ -105,6 +105,99 @@ TEST(EventosJson, TextThatIsNotJsonStopsAtTheFaultyByte)
     }
 }
 
+TEST(EventosJson, NumbersBeyondADoubleAreInfiniteOrZeroNeverAnotherNumber)
+{
+    // from_chars leaves such a number as it found it (0): 1e999 was read as 0.
+    const std::string json = "[1e999, -1e999, 1e-999, -1e-999, 1" + std::string(400, '0') + ", 0." + std::string(400, '0')
+                             + "1, 0.00000001E320, 1e308]";
+    const std::string trilha = "[ rinf(1e999) r-inf(-1e999) r0.000000(1e-999) r-0.000000(-1e-999) rinf(1" + std::string(400, '0')
+                               + ") r0.000000(0." + std::string(400, '0') + "1) rinf(0.00000001E320) r"
+                               + std::to_string(1e308) + "(1e308) ] ";
+    Gravador g;
+    EXPECT_EQ(lerJson(QByteArrayView(json.data(), qsizetype(json.size())), g), -1);
+    EXPECT_EQ(g.trilha, trilha);
+    for (qsizetype pedaco : kPedacos) {
+        SCOPED_TRACE(pedaco);
+        Gravador s;
+        EXPECT_EQ(lerJson(emPedacos(json, pedaco), s), -1);
+        EXPECT_EQ(s.trilha, trilha);
+    }
+}
+
+TEST(EventosJson, AByteOrderMarkBeforeTheTextIsPassedOver)
+{
+    struct Caso {
+        const char *json;
+        qsizetype posicao;
+        const char *trilha;
+    } casos[] = {
+        {"\xEF\xBB\xBF[1]", -1, "[ i1(1) ] "},
+        {"\xEF\xBB\xBF", 3, ""},
+        {"\xEF\xBB[1]", 0, ""},
+        {"[1, \xEF\xBB\xBF" "2]", 4, "[ i1(1) "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.json);
+        Gravador g;
+        EXPECT_EQ(lerJson(QByteArrayView(c.json), g), c.posicao);
+        EXPECT_EQ(g.trilha, c.trilha);
+        for (qsizetype pedaco : kPedacos) {
+            Gravador s;
+            EXPECT_EQ(lerJson(emPedacos(c.json, pedaco), s), c.posicao);
+            EXPECT_EQ(s.trilha, c.trilha);
+        }
+    }
+}
+
+// A string or a number longer than the bound is handed over by its start and
+// not held further; at the bound it is read as any other.
+TEST(EventosJson, ATokenLongerThanTheBoundGoesToTheHandlerByItsStart)
+{
+    class Limite final : public EventosJson {
+    public:
+        std::string trilha;
+        void nulo() override {}
+        void logico(bool) override {}
+        void inteiro(std::int64_t, std::string_view b) override { trilha += "n" + std::string(b) + " "; }
+        void real(double, std::string_view b) override { trilha += "n" + std::string(b) + " "; }
+        void texto(std::string_view v) override { trilha += "s" + std::string(v) + " "; }
+        void inicioObjeto() override {}
+        void chave(std::string_view k) override { trilha += "k" + std::string(k) + " "; }
+        void fimObjeto() override {}
+        void inicioLista() override {}
+        void fimLista() override {}
+        void longoDemais(std::string_view inicio, Longo tipo) override
+        {
+            trilha += (tipo == Longo::Chave ? "LK" : tipo == Longo::Texto ? "LS" : "LN") + std::string(inicio) + " ";
+        }
+    };
+    struct Caso {
+        std::string json;
+        qsizetype posicao;
+        std::string trilha;
+    } casos[] = {
+        {R"(["12345678", 12345678, -1234567])", -1, "s12345678 n12345678 n-1234567 "},
+        {R"(["123456789"])", 11, "LS123456789 "},
+        {R"(["1234\n6789"])", 11, "LS1234\\n678 "},
+        {R"({"123456789": 1})", 11, "LK123456789 "},
+        {R"([1, 123456789])", 13, "n1 LN123456789 "},
+        {R"([1.2345678e1])", 10, "LN1.2345678 "},
+        {"[\"" + std::string(100000, 'x') + "\"]", 11, "LSxxxxxxxxx "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.json.substr(0, 40));
+        Limite g;
+        EXPECT_EQ(lerJson(QByteArrayView(c.json.data(), qsizetype(c.json.size())), g, 8), c.posicao);
+        EXPECT_EQ(g.trilha, c.trilha);
+        for (qsizetype pedaco : kPedacos) {
+            SCOPED_TRACE(pedaco);
+            Limite s;
+            EXPECT_EQ(lerJson(emPedacos(c.json, pedaco), s, 8), c.posicao);
+            EXPECT_EQ(s.trilha, c.trilha);
+        }
+    }
+}
+
 TEST(EventosJson, TokensLongerThanThePieceHeldComeWhole)
 {
     // Strings and a number of megabytes, plain and with escapes, and a fault

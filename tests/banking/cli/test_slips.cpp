@@ -94,6 +94,12 @@ QByteArray lote(const QByteArray &titulos, const char *extra = "")
            + R"(, "Titulos": [)" + titulos + "]}";
 }
 
+// The slip of kTitulo341 with its ValorDocumento written as `valor`.
+QByteArray comValor(const QByteArray &valor)
+{
+    return QByteArray(kTitulo341).replace(R"("ValorDocumento": "123.45")", "\"ValorDocumento\": " + valor);
+}
+
 QByteArray linhasCrLf(const QStringList &linhas)
 {
     QByteArray b;
@@ -125,6 +131,36 @@ TEST(SlipsVerb, BatchGivesBarcodesTypedLinesAndTheRemittanceFile)
     QStringList linhas;
     kolva::banking::cnab::gerarRemessaCnab400Itau(kolva::banking::cnab::banco341(), esperado, linhas);
     EXPECT_EQ(pasta.ler("saida.rem"), linhasCrLf(linhas));
+}
+
+// The message says the layout the bank wrote, and a layout asked for that
+// the bank does not write is refused before any file: banks 341 and 653
+// write CNAB400 only (the batch's own LayoutArquivo does not change that).
+TEST(SlipsVerb, ALayoutTheBankDoesNotWriteIsRefusedAndTheMessageSaysTheLayoutWritten)
+{
+    Pasta pasta;
+    const QString saida = pasta.caminho("saida.rem");
+    for (const char *banco : {"341", "653"}) {
+        SCOPED_TRACE(banco);
+        const QByteArray titulo = QByteArray(kTitulo341).replace(R"("Banco": "341")", QByteArray(R"("Banco": ")") + banco + '"');
+        const QString json = pasta.gravar("lote.json", lote(titulo + "," + titulo));
+        Execucao e = rodar({QStringLiteral("--batch"), json, QStringLiteral("--remessa"), saida, QStringLiteral("--layout"),
+                            QStringLiteral("cnab240")});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.erro, QStringLiteral("slips: %1: o banco %2 grava a remessa só no layout CNAB400: --layout cnab240 não "
+                                         "vale para ele; nada foi gravado\n")
+                              .arg(json, QString::fromLatin1(banco)));
+        EXPECT_EQ(e.saida, QString());
+        EXPECT_FALSE(QFile::exists(saida));
+
+        const QString doLote = pasta.gravar("lote240.json", lote(titulo + "," + titulo, R"(, "LayoutArquivo": "laCNAB240")"));
+        e = rodar({QStringLiteral("--batch"), doLote, QStringLiteral("--remessa"), saida});
+        ASSERT_EQ(e.status, 0) << e.erro.toStdString();
+        EXPECT_TRUE(e.saida.endsWith(QStringLiteral("Remessa gravada: %1 (CNAB400, 2 títulos)\n").arg(saida)))
+            << e.saida.toStdString();
+        EXPECT_EQ(pasta.ler("saida.rem").split('\n').first().size(), 401);
+        QFile::remove(saida);
+    }
 }
 
 TEST(SlipsVerb, Bank104InCnab240)
@@ -497,6 +533,44 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
          QStringLiteral("Titulos[0].NossoNumro: propriedade desconhecida")},
         {"bad amount", "c.json", lote(R"({"ValorDocumento": "12,50"})"), false,
          QStringLiteral("Titulos[0].ValorDocumento: '12,50' não é um valor (use 123.45)")},
+        // Numbers beyond what a double or an amount holds: never a slip of
+        // another amount (1e999 was read as 0), never an abort.
+        {"amount as a number beyond a double", "c2.json", lote(comValor("1e999")), false,
+         QStringLiteral("Titulos[0].ValorDocumento: '1e999' é grande demais para um valor (no máximo 922337203685477.5807)")},
+        {"negative amount beyond a double", "c3.json", lote(comValor("-1e999")), false,
+         QStringLiteral("Titulos[0].ValorDocumento: '-1e999' é grande demais para um valor (no máximo 922337203685477.5807)")},
+        {"amount as a number beyond any amount", "c4.json", lote(comValor("1e300")), false,
+         QStringLiteral("Titulos[0].ValorDocumento: '1e300' é grande demais para um valor (no máximo 922337203685477.5807)")},
+        {"amount one above the largest", "c5.json", lote(comValor("922337203685478")), false,
+         QStringLiteral("Titulos[0].ValorDocumento: '922337203685478' é grande demais para um valor (no máximo "
+                        "922337203685477.5807)")},
+        {"amount as a text beyond any amount", "c6.json", lote(comValor("\"1000000000000000\"")), false,
+         QStringLiteral("Titulos[0].ValorDocumento: '1000000000000000' é grande demais para um valor (no máximo "
+                        "922337203685477.5807)")},
+        {"whole number beyond a double", "c7.json",
+         R"({"NumeroArquivo": 1e999, "Titulos": [)" + QByteArray(kTitulo341) + "]}", false,
+         QStringLiteral("NumeroArquivo: esperado um número inteiro")},
+        {"number of a hundred thousand digits", "c8.json",
+         R"({"NumeroArquivo": )" + QByteArray(100000, '1') + R"(, "Titulos": [)" + kTitulo341 + "]}", false,
+         QStringLiteral("NumeroArquivo: '%1…' tem algarismos demais").arg(QString(40, u'1'))},
+        {"text given a number beyond a whole number", "c9.json",
+         lote(QByteArray(kTitulo341).replace(R"("12345678901")", "1e30")), false,
+         QStringLiteral("Titulos[0].Sacado.NumeroCPFCGC: esperado um texto")},
+        {"property given twice", "k1.json", lote(R"({"NossoNumero": "1", "Carteira": "109", "NossoNumero": "2"})"), false,
+         QStringLiteral("Titulos[0].NossoNumero: propriedade repetida no mesmo objeto")},
+        {"text longer than its field", "k2.json", lote(QByteArray(kTitulo341).replace("FAT-001", QByteArray(41, 'F'))),
+         false,
+         QStringLiteral("Titulos[0].SeuNumero: no máximo 40 caracteres (tem 41: '%1…')").arg(QString(40, u'F'))},
+        {"text of a megabyte", "k3.json", lote(QByteArray(kTitulo341).replace("FAT-001", QByteArray(1 << 20, 'F'))),
+         false, QStringLiteral("Titulos[0].SeuNumero: no máximo 40 caracteres ('%1…')").arg(QString(40, u'F'))},
+        {"unknown key of two megabytes", "k4.json", lote("{\"" + QByteArray(2 << 20, 'x') + "\": 1}"), false,
+         QStringLiteral("Titulos[0].%1…: propriedade desconhecida").arg(QString(40, u'x'))},
+        {"control characters in a value", "k5.json", lote(R"({"DataVencimento": "\u001b[2J\n15/01"})"), false,
+         QStringLiteral("Titulos[0].DataVencimento: '\\x1B[2J\\n15/01' não é uma data (use 2024-01-15 ou "
+                        "2024-01-15T10:20:30)")},
+        {"too many instruction lines", "k6.json",
+         lote(R"({"Instrucoes": [)" + QByteArray("\"x\",").repeated(50) + R"("x"]})"), false,
+         QStringLiteral("Titulos[0].Instrucoes[50]: no máximo 50 linhas")},
         {"empty batch", "d.json", lote(""), false,
          QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia")},
         {"amount too large for the barcode", "e.json", lote(tituloGrande), false,
@@ -511,10 +585,10 @@ TEST(SlipsVerb, BadInputGivesItsMessageAndNoOutputFile)
         {"slip number with a letter", "e3.json", lote(QByteArray(kTitulo341).replace("12345678", "1234A678")), false,
          QStringLiteral("título 1 (SeuNumero FAT-001), campo NossoNumero: 'A' não é um valor inteiro válido")},
         {"slip number longer than the bank's barcode holds", "e5.json",
-         lote(QByteArray(kTitulo341).replace("\"12345678\"", "\"" + QByteArray(60, '7') + "\"")), false,
+         lote(QByteArray(kTitulo341).replace("\"12345678\"", "\"" + QByteArray(30, '7') + "\"")), false,
          QStringLiteral("título 1 (SeuNumero FAT-001), campo NossoNumero: o nosso número %1 tem dígitos demais para o "
                         "código de barras do banco 341 (cabem 8)")
-             .arg(QString(60, u'7'))},
+             .arg(QString(30, u'7'))},
         {"unknown bank", "e4.json", lote(QByteArray(kTitulo341).replace(R"("Banco": "341")", R"("Banco": "998")")),
          false,
          QStringLiteral("título 1 (SeuNumero FAT-001), campo Cedente.ContaBancaria.Banco: ")},
@@ -584,11 +658,11 @@ TEST(SlipsVerb, ABatchLargerThanWhatTheReadingHoldsGivesEverySlipAndTheSameRefus
     Pasta pasta;
 
     // Whole: every slip, in the remittance and in the report read again; a
-    // name of 3 MB (one text longer than the piece held) comes whole too.
+    // name as long as its field holds comes whole too.
     const QByteArray grande = loteGrande(n, [](int i, QByteArray t) {
-        return i == 2 ? t.replace("José da Silva", QByteArray(3'000'000, 'J')) : t;
+        return i == 2 ? t.replace("José da Silva", QByteArray(200, 'J')) : t;
     });
-    ASSERT_GT(grande.size(), 6'000'000);
+    ASSERT_GT(grande.size(), 3'000'000);
     const QString arquivo = pasta.gravar("grande.json", grande);
     const QString saida = pasta.caminho("saida.rem");
     Execucao e = rodar({QStringLiteral("--batch"), arquivo, QStringLiteral("--remessa"), saida, QStringLiteral("--report")});
@@ -632,6 +706,10 @@ TEST(SlipsVerb, ABatchLargerThanWhatTheReadingHoldsGivesEverySlipAndTheSameRefus
         {"bad amount in the last slip",
          loteGrande(n, [](int i, QByteArray t) { return i == n - 1 ? t.replace(R"("123.45")", R"("12,50")") : t; }),
          QStringLiteral("Titulos[%1].ValorDocumento: '12,50' não é um valor (use 123.45)").arg(n - 1)},
+        // One text longer than the piece the reading holds: refused without being held.
+        {"a name of 3 MB in the last slip",
+         loteGrande(n, [](int i, QByteArray t) { return i == n - 1 ? t.replace("José da Silva", QByteArray(3'000'000, 'J')) : t; }),
+         QStringLiteral("Titulos[%1].Sacado.Nome: no máximo 200 caracteres ('%2…')").arg(n - 1).arg(QString(40, u'J'))},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -683,6 +761,20 @@ TEST(SlipsVerb, MissingFilesAndBadUsage)
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.erro, QStringLiteral("slips: %1: O arquivo %1 não foi localizado\n").arg(pasta.caminho("nao.ret")));
 
+    // A batch that cannot be opened is told in Portuguese, not in the system's English.
+    const QString semPasta = pasta.caminho("nao-existe/lote.json");
+    const QString longo = pasta.dir.filePath(QString(300, u'n') + QStringLiteral(".json"));
+    const std::pair<QString, QString> ilegiveis[] = {
+        {pasta.caminho("nao.json"), QStringLiteral("o arquivo não existe")},
+        {semPasta, QStringLiteral("o arquivo não existe")},
+        {longo, QStringLiteral("o nome do arquivo é longo demais")},
+    };
+    for (const auto &[arquivo, porque] : ilegiveis) {
+        e = rodar({QStringLiteral("--batch"), arquivo});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.erro, QStringLiteral("slips: %1: não foi possível ler o arquivo: %2\n").arg(arquivo, porque));
+    }
+
     const QStringList usos[] = {
         {},
         {QStringLiteral("--batch")},
@@ -690,12 +782,19 @@ TEST(SlipsVerb, MissingFilesAndBadUsage)
          QStringLiteral("--remessa"), QStringLiteral("x")},
         {QStringLiteral("--retorno"), QStringLiteral("r"), QStringLiteral("--remessa"), QStringLiteral("x")},
         {QStringLiteral("--frobnicate")},
+        // An option given twice would keep its last value without a word.
+        {QStringLiteral("--batch"), QStringLiteral("a.json"), QStringLiteral("--batch"), QStringLiteral("b.json")},
+        {QStringLiteral("--batch"), QStringLiteral("a.json"), QStringLiteral("--remessa"), QStringLiteral("x"),
+         QStringLiteral("--remessa"), QStringLiteral("y")},
     };
     for (const QStringList &args : usos) {
         e = rodar(args);
         EXPECT_EQ(e.status, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(e.erro.contains(QStringLiteral("uso: slips")));
     }
+    e = rodar({QStringLiteral("--batch"), QStringLiteral("a.json"), QStringLiteral("--pdf"), QStringLiteral("x.pdf"),
+               QStringLiteral("--batch"), QStringLiteral("b.json")});
+    EXPECT_TRUE(e.erro.startsWith(QStringLiteral("slips: a opção --batch foi dada mais de uma vez\n"))) << e.erro.toStdString();
 }
 
 } // namespace
