@@ -10,6 +10,7 @@
 #include <QJsonParseError>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -133,7 +134,11 @@ const std::vector<Key> &keys()
              return [d = date(k, v)](F &f) { f.edit_data_emissao().setDate(d); };
          }},
         {"NumeroDocumentoLote", [](const QString &k, const QJsonValue &v) -> Setter {
-             return [n = formInteger(k, v)](F &f) { f.NumeroDocumentoLote = n; };
+             // Stamped on the lots as --document is: a document number is positive.
+             const int n = formInteger(k, v);
+             if (n < 1)
+                 refuse(k, QStringLiteral("um número de documento de 1 a %1").arg(std::numeric_limits<int>::max()));
+             return [n](F &f) { f.NumeroDocumentoLote = n; };
          }},
         {"DeslocamentoColuna", [](const QString &k, const QJsonValue &v) -> Setter {
              return [n = formInteger(k, v)](F &f) { f.DeslocamentoColuna = n; };

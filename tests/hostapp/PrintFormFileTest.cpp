@@ -86,6 +86,8 @@ TEST(PrintFormFile, ARefusedValueNamesTheKeyAndChangesNothing)
         {R"({"AdrockRadioGroup1": 3})", "\"AdrockRadioGroup1\" precisa ser 0 (guia)"},
         {R"({"AdrockRadioGroup1": "0"})", "\"AdrockRadioGroup1\" precisa ser 0 (guia)"},
         {R"({"NumeroDocumentoLote": 1.5})", "\"NumeroDocumentoLote\" precisa ser um número inteiro"},
+        {R"({"NumeroDocumentoLote": -7})", "\"NumeroDocumentoLote\" precisa ser um número de documento de 1 a 2147483647"},
+        {R"({"NumeroDocumentoLote": 0})", "\"NumeroDocumentoLote\" precisa ser um número de documento de 1 a 2147483647"},
         {R"({"AdrockDateTimeEdit3": "25:00"})", "\"AdrockDateTimeEdit3\" precisa ser uma hora"},
         {R"({"edit_data_emissao": "2024-02-30"})", "\"edit_data_emissao\" precisa ser uma data"},
         {R"({"Memo1": ["a", 2]})", "\"Memo1\" precisa ser um texto ou uma lista de linhas"},
