@@ -254,7 +254,12 @@ void TF_OrdemVendaLocalizaInvoice::done(int resultado)
     // The screen chosen is remembered however the dialog closes.
     const int acao = cbAcao->currentIndex();
     const QString palavra = acao == 0 ? kOrigens.at(0) : acao == 2 ? kOrigens.at(2) : kOrigens.at(1);
-    rtl::UserSettings::setValue(chavePreferencia, nomePreferencia, entreAspas(palavra));
+    // A choice that cannot be kept (a full disk) is said; the dialog closes.
+    QString erro;
+    if (!rtl::UserSettings::setValue(chavePreferencia, nomePreferencia, entreAspas(palavra), &erro))
+        ui::showWarning(QStringLiteral("A escolha de \"Abrir Tela\" não foi guardada para a próxima vez.\n%1")
+                            .arg(erro),
+                        QStringLiteral(".:: Advertência ::."));
     TF_Single_Form5::done(resultado);
 }
 

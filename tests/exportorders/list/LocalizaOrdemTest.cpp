@@ -13,6 +13,8 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -208,4 +210,47 @@ TEST_F(LocalizaOrdemTest, ValuesAreBoundAndAnEmptyResultConfirmsNo)
     }
     script.onModal([](QDialog &f) { static_cast<TF_OrdemVendaLocalizaInvoice &>(f).B_Confirma->click(); });
     EXPECT_EQ(d.showModal(), ui::Result::No);
+}
+
+// The screen chosen cannot be kept on a full disk (the settings' folder on
+// a real full tmpfs: run under tests/support/on-full-disk.sh): the person is
+// told so, the dialog still closes and the previous settings stay.
+TEST_F(LocalizaOrdemTest, AChoiceThatCannotBeKeptOnAFullDiskIsSaid)
+{
+    const QString disco = qEnvironmentVariable("KOLVA_FULL_DISK");
+    if (disco.isEmpty())
+        GTEST_SKIP() << "run under tests/support/on-full-disk.sh";
+    const QString pastaCheia = disco + QStringLiteral("/configuracoes");
+    QDir(pastaCheia).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(pastaCheia));
+    rtl::UserSettings::setFolder(pastaCheia);
+    ASSERT_TRUE(rtl::UserSettings::setValue(TF_OrdemVendaLocalizaInvoice::chavePreferencia,
+                                            TF_OrdemVendaLocalizaInvoice::nomePreferencia, QStringLiteral("\"INVOICE\"")));
+    const QString enchimento = disco + QStringLiteral("/.enchimento");
+    {
+        QFile f(enchimento);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray pagina(4096, 'x');
+        while (f.write(pagina) == pagina.size() && f.flush()) {
+        }
+        while (f.write("x", 1) == 1 && f.flush()) {
+        }
+    }
+    bool fechou = false;
+    pesquisa([&](TF_OrdemVendaLocalizaInvoice &d) {
+        d.cbAcao->setCurrentIndex(2); // "Container"
+        d.B_Sair->click();
+        fechou = !d.isVisible();
+    });
+    QFile::remove(enchimento);
+    EXPECT_TRUE(fechou);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages().back().caption, QStringLiteral(".:: Advertência ::."));
+    EXPECT_TRUE(script.messages().back().text.startsWith(
+        QStringLiteral("A escolha de \"Abrir Tela\" não foi guardada para a próxima vez.\n")))
+        << script.messages().back().text.toStdString();
+    EXPECT_TRUE(script.messages().back().text.contains(QStringLiteral("não há espaço livre no disco")))
+        << script.messages().back().text.toStdString();
+    EXPECT_EQ(preferencia(), QStringLiteral("\"INVOICE\""));
+    QDir(pastaCheia).removeRecursively();
 }
