@@ -22,9 +22,12 @@ int removeStaleFolders(const QString &parent, const QString &prefix)
 {
     int removed = 0;
     const QDir dir(parent);
-    const QStringList names =
-        dir.entryList({prefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    // The prefix is compared as text: a name filter would read "[" or "*"
+    // of a database's name as a wildcard.
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString &name : names) {
+        if (!name.startsWith(prefix))
+            continue;
         const QString rest = name.mid(prefix.size());
         const qsizetype dash = rest.indexOf(u'-');
         bool ok = false;
