@@ -69,14 +69,14 @@ void createInPlace(const HostOptions &options)
     if (!work.isValid())
         throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de demonstração em \"%1\": %2")
                                      .arg(parent, work.errorString()).toStdString());
+    // Written first: no output is ever written among a database's files.
+    // The work folder takes the database's name only once it is whole.
+    rtl::writeOutputFile(QDir(work.path()).filePath(QString::fromLatin1(kVersionFile)), schemaDigest() + '\n');
     {
         enterprise::CreateOptions create;
         create.user = options.user;
         enterprise::createDatabase(work.path(), create);
     }
-    // Written once the database is whole and closed: no file is written
-    // among the files of an open database.
-    rtl::writeOutputFile(QDir(work.path()).filePath(QString::fromLatin1(kVersionFile)), schemaDigest() + '\n');
     // rename(2) replaces an empty folder and fails on a filled one.
     if (::rename(QFile::encodeName(work.path()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0) {
         work.setAutoRemove(false);

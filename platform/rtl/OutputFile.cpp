@@ -1,5 +1,7 @@
 #include "platform/rtl/OutputFile.h"
 
+#include "platform/rtl/DatabaseFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -112,7 +115,45 @@ private:
     int m_errno = 0;
 };
 
+// Whether the file starts with the embedded engine's header: a database,
+// wherever it lies and whatever its name.
+bool isDatabaseFile(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    char header[16] = {};
+    const ssize_t n = ::read(fd, header, sizeof header);
+    ::close(fd);
+    static const char sqlite[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    return n == ssize_t(sizeof header) && std::memcmp(header, sqlite, sizeof header) == 0;
+}
+
+// Whether the folder holds a file of the system's embedded database (its
+// main file, catalog or a schema file), open in this process or not.
+bool holdsDatabaseFiles(const QString &folder)
+{
+    const QByteArray prefix = encoded(folder) + '/';
+    for (const QString &name : databaseFileNames()) {
+        struct stat st {};
+        if (::lstat((prefix + encoded(name)).constData(), &st) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+const QStringList &databaseFileNames()
+{
+    static const QStringList names = {
+        QStringLiteral("kolva_main.db"),  QStringLiteral("kolva_catalog.db"), QStringLiteral("kolva.db"),
+        QStringLiteral("kolva_ven.db"),   QStringLiteral("kolva_fin.db"),     QStringLiteral("kolva_fis.db"),
+        QStringLiteral("kolva_mat.db"),   QStringLiteral("kolva_pcp.db"),     QStringLiteral("kolva_pec.db"),
+        QStringLiteral("kolva_ger.db"),   QStringLiteral("kolva_rh.db"),      QStringLiteral("kolva_fro.db"),
+    };
+    return names;
+}
 
 QString checkOutputPath(const QString &path)
 {
@@ -142,9 +183,19 @@ QString checkOutputPath(const QString &path)
         if (!S_ISDIR(folder.st_mode))
             refuse(path, reason(ENOTDIR));
     }
-    const QString guarded = protectingFolder(QFileInfo(target).absolutePath());
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString guarded = protectingFolder(folder);
     if (!guarded.isEmpty())
         refuse(path, QStringLiteral("o arquivo ficaria na pasta do banco de dados aberto (%1)").arg(guarded));
+    // No output replaces a database or lies among a database's files, even
+    // of a database this process has not opened: another workstation's.
+    if (isDatabaseFile(target))
+        refuse(path, QStringLiteral("o arquivo é um banco de dados, que nunca é substituído por uma saída; "
+                                    "escolha outro nome"));
+    if (holdsDatabaseFiles(folder))
+        refuse(path, QStringLiteral("a pasta %1 guarda os arquivos de um banco de dados, onde nenhuma saída é "
+                                    "gravada; escolha outra pasta")
+                         .arg(folder));
     return target;
 }
 

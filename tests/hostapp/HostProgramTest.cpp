@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -428,6 +429,28 @@ TEST(HostProgram, AtStartFoldersLeftByKilledRunsOfThisUserAreRemovedAndLiveOnesK
     EXPECT_TRUE(QFileInfo::exists(livePrivate + QStringLiteral("/certificado.pdf")));
 }
 
+// A database's name is a name, not a pattern: with "[" or "*" in it, the
+// folders its killed creations left are still found, and only they.
+TEST(HostProgram, LeftoversOfADatabaseWhoseNameHasWildcardCharactersAreRemoved)
+{
+    QTemporaryDir dir;
+    const qint64 dead = endedProcessId();
+    ASSERT_GT(dead, 0);
+    for (const QString &name : {QStringLiteral("db[1"), QStringLiteral("db[a-z]*")}) {
+        const QString deadWork = dir.filePath(QStringLiteral(".%1-novo-%2-Ab12Cd").arg(name).arg(dead));
+        // Matched by the name read as a pattern, but another database's.
+        const QString otherWork = dir.filePath(QStringLiteral(".dbx-novo-%1-Ef34Gh").arg(dead));
+        folderWithFile(deadWork);
+        folderWithFile(otherWork);
+        const HostRun run = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), dir.filePath(name),
+                                     QStringLiteral("check")});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("QRegularExpression"))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(deadWork)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(otherWork + QStringLiteral("/certificado.pdf"))) << name.toStdString();
+    }
+}
+
 TEST(HostProgram, BadOptionsAreRefusedNamingThemBeforeTheDatabaseIsMade)
 {
     struct Case {
@@ -565,4 +588,60 @@ TEST(HostProgram, AnAmountBeyondAnyAmountIsRefusedNotAbortedNorReadAsZero)
             EXPECT_EQ(p.readAllStandardOutput(), QByteArray());
         }
     }
+}
+
+// No verb writes an output over another workstation's database or among its
+// files: the program that made that database is not this one, so nothing
+// here has it open. Refused with a Portuguese message and a status, every
+// file of that database left byte for byte.
+TEST(HostProgram, NoOutputReplacesAnotherDatabaseOrLandsAmongItsFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ours = dir.filePath(QStringLiteral("a"));
+    const QString other = dir.filePath(QStringLiteral("b"));
+    for (const QString &db : {ours, other})
+        ASSERT_EQ(runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    // A copy of a schema file under a name of no database.
+    const QString copied = dir.filePath(QStringLiteral("copia.bak"));
+    ASSERT_TRUE(QFile::copy(other + QStringLiteral("/kolva_pcp.db"), copied));
+    const auto snapshot = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(other).entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(other + u'/' + name);
+            files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ilegível)");
+        }
+        QFile f(copied);
+        files[QStringLiteral("copia.bak")] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return files;
+    };
+    const auto before = snapshot();
+    const QString print = QStringLiteral("ex_impressao_certificado_sanitario_pevrio");
+    const QStringList slips = {QStringLiteral("slips"), QStringLiteral("--batch"), QStringLiteral(KOLVA_DEMO_BATCH)};
+    const QStringList cases[] = {
+        slips + QStringList{QStringLiteral("--remessa"), other + QStringLiteral("/kolva_ven.db"), QStringLiteral("--layout"),
+                            QStringLiteral("cnab400")},
+        slips + QStringList{QStringLiteral("--remessa"), other + QStringLiteral("/remessa.rem"), QStringLiteral("--layout"),
+                            QStringLiteral("cnab400")},
+        slips + QStringList{QStringLiteral("--remessa"), copied, QStringLiteral("--layout"), QStringLiteral("cnab400")},
+        {QStringLiteral("slips"), QStringLiteral("--batch"), QStringLiteral(KOLVA_DEMO_SLIPS), QStringLiteral("--pdf"),
+         other + QStringLiteral("/kolva_main.db")},
+        {QStringLiteral("slips"), QStringLiteral("--batch"), QStringLiteral(KOLVA_DEMO_SLIPS), QStringLiteral("--png"),
+         other},
+        {QStringLiteral("--db"), ours, QStringLiteral("print"), print, QStringLiteral("--load"), QStringLiteral("2"),
+         QStringLiteral("--out"), other + QStringLiteral("/kolva_pcp.db")},
+        {QStringLiteral("--db"), ours, QStringLiteral("print"), print, QStringLiteral("--load"), QStringLiteral("2"),
+         QStringLiteral("--escp"), copied},
+        {QStringLiteral("--db"), ours, QStringLiteral("order-print"), QStringLiteral("--order"), QStringLiteral("119"),
+         QStringLiteral("--out"), other + QStringLiteral("/ordem.pdf")},
+    };
+    for (const QStringList &args : cases) {
+        const HostRun run = runHost(QStringList{QStringLiteral("--batch")} + args);
+        const std::string what = args.join(u' ').toStdString() + ": " + run.err.toStdString();
+        EXPECT_NE(run.status, 0) << what;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("banco de dados"))) << what;
+        EXPECT_EQ(snapshot(), before) << what;
+    }
+    // The other workstation's database still opens, untouched.
+    EXPECT_EQ(runHost({QStringLiteral("--batch"), QStringLiteral("--db"), other, QStringLiteral("check")}).status, 0);
 }

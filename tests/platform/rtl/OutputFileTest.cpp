@@ -1,6 +1,7 @@
 // Output files come out whole or not at all: a full disk, a missing folder or
 // a producer that fails leaves the previous file as it was.
 #include "platform/rtl/OutputFile.h"
+#include "platform/rtl/DatabaseFiles.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
@@ -177,6 +178,57 @@ TEST(OutputFile, NothingIsWrittenIntoAProtectedFolder)
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("banco2"))));
     writeOutputFile(dir.filePath(QStringLiteral("banco2/novo.pdf")), QByteArrayView("pdf"));
     kolva::rtl::releaseFolder(db);
-    writeOutputFile(db + QStringLiteral("/novo.pdf"), QByteArrayView("pdf"));
-    EXPECT_EQ(readAll(db + QStringLiteral("/novo.pdf")), "pdf");
+    // Released, its subfolder takes outputs again; its own folder still
+    // holds a database file.
+    writeOutputFile(db + QStringLiteral("/sub/novo.pdf"), QByteArrayView("pdf"));
+    EXPECT_EQ(readAll(db + QStringLiteral("/sub/novo.pdf")), "pdf");
+    EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("/novo.pdf")));
+}
+
+// No output replaces a database nobody here has opened (another
+// workstation's): a file that starts with the engine's header, under any
+// name, or any file of a folder that holds the system's database files.
+TEST(OutputFile, NoOutputReplacesADatabaseOpenHereOrNot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray header("SQLite format 3\0rest of the first page", 39);
+    const QString renamed = dir.filePath(QStringLiteral("copia-do-banco.bak"));
+    put(renamed, header);
+    const QString otherDb = dir.filePath(QStringLiteral("outro"));
+    ASSERT_TRUE(QDir().mkpath(otherDb));
+    const QString link = dir.filePath(QStringLiteral("atalho.pdf"));
+    ASSERT_TRUE(QFile::link(renamed, link));
+    const QString canonicalOther = QFileInfo(otherDb).canonicalFilePath();
+    const QString isDatabase =
+        QStringLiteral("o arquivo é um banco de dados, que nunca é substituído por uma saída; escolha outro nome");
+    const QString inFolder = QStringLiteral("a pasta %1 guarda os arquivos de um banco de dados, onde nenhuma saída "
+                                            "é gravada; escolha outra pasta")
+                                 .arg(canonicalOther);
+    for (const QString &name : kolva::rtl::databaseFileNames()) {
+        // Each file of the folder marks it, whatever it holds.
+        const QString marker = otherDb + u'/' + name;
+        put(marker, "x");
+        const struct {
+            QString path, reason;
+        } refused[] = {
+            {renamed, isDatabase},
+            {link, isDatabase},
+            {marker, inFolder},
+            {otherDb + QStringLiteral("/remessa.rem"), inFolder},
+        };
+        for (const auto &r : refused)
+            EXPECT_EQ(failureOf([&] { writeOutputFile(r.path, QByteArrayView("saida")); }),
+                      QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(r.path, r.reason))
+                << name.toStdString();
+        ASSERT_TRUE(QFile::remove(marker));
+    }
+    EXPECT_EQ(readAll(renamed), header);
+    // A folder without them, and a file whose header is not the engine's,
+    // take outputs as before.
+    writeOutputFile(otherDb + QStringLiteral("/remessa.rem"), QByteArrayView("saida"));
+    const QString text = dir.filePath(QStringLiteral("SQLite.txt"));
+    put(text, "SQLite format 2");
+    writeOutputFile(text, QByteArrayView("saida"));
+    EXPECT_EQ(readAll(text), "saida");
 }
