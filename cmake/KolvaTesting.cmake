@@ -37,8 +37,15 @@ function(kolva_add_test name)
 endfunction()
 
 # kolva_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+# Every benchmark program also runs the yardstick BM_PlainSqliteLoop
+# (bench/support/Yardstick.h), the measure its goals are stated against.
 function(kolva_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARGET kolva_bench_yardstick)
+    find_package(SQLite3 REQUIRED)
+    add_library(kolva_bench_yardstick OBJECT ${CMAKE_SOURCE_DIR}/bench/support/Yardstick.cpp)
+    target_link_libraries(kolva_bench_yardstick PUBLIC kolva_db kolva_rtl Qt6::Core SQLite::SQLite3 benchmark::benchmark)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kolva_bench_yardstick benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -4,6 +4,7 @@
 // plus the header and trailer, so the rate is lines per second too.
 #include "banking/batch/Cobranca.h"
 #include "banking/cnab/LinhasRetorno.h"
+#include "bench/support/Yardstick.h"
 
 #include <QDate>
 #include <QFile>
@@ -59,6 +60,28 @@ void BM_EscreverRemessa341(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kTitulos);
 }
 BENCHMARK(BM_EscreverRemessa341)->Unit(benchmark::kMillisecond);
+
+// The physical limit of the above: the remittance's bytes written to a file
+// with one write and one fsync.
+void BM_LimiteEscritaRemessa341(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TslCobranca c;
+    c.NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
+    c.DataArquivo = QDate(2024, 1, 16);
+    for (int i = 0; i < kTitulos; ++i) {
+        TslTitulo t;
+        preencher(t, i);
+        c.Titulos.Add(t);
+    }
+    QFile f(c.NomeArquivo);
+    if (!c.GerarRemessa() || !f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the remittance was not written");
+        return;
+    }
+    kolva::bench::measureWriteOnceAndSync(state, f.readAll());
+}
+BENCHMARK(BM_LimiteEscritaRemessa341)->Unit(benchmark::kMillisecond);
 
 QString campo(QString linha, int pos, const QString &texto)
 {
@@ -119,6 +142,15 @@ void BM_LerRetorno341(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kTitulos);
 }
 BENCHMARK(BM_LerRetorno341)->Unit(benchmark::kMillisecond);
+
+// The physical limit of reading a return: the same file read whole and split
+// into lines by a plain loop.
+void BM_LimiteLeituraRetorno341(benchmark::State &state)
+{
+    RetornoGravado retorno;
+    kolva::bench::measureReadAndSplitLines(state, retorno.c.NomeArquivo);
+}
+BENCHMARK(BM_LimiteLeituraRetorno341)->Unit(benchmark::kMillisecond);
 
 // Every slip kept, then every slip of the list asked for once (each made
 // from what the list kept of it): the whole cost for a caller that looks at

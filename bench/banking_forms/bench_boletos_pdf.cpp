@@ -3,8 +3,10 @@
 // alone, to tell the form work from the PDF writer's.
 #include "banking/forms/ArquivoPdf.h"
 #include "banking/forms/SaidaBoleto.h"
+#include "bench/support/Yardstick.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -85,6 +87,23 @@ void BM_MilBoletosEmUmPdf(benchmark::State &state)
     state.counters["bytes_pdf"] = double(QFileInfo(arquivo).size());
 }
 BENCHMARK(BM_MilBoletosEmUmPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The physical limit of the above: the PDF's bytes written to a file with
+// one write and one fsync.
+void BM_LimiteEscritaMilBoletosPdf(benchmark::State &state)
+{
+    garantirAplicacao();
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("boletos.pdf"));
+    forms::gravarPdf(paginas(), arquivo);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the PDF was not written");
+        return;
+    }
+    kolva::bench::measureWriteOnceAndSync(state, f.readAll());
+}
+BENCHMARK(BM_LimiteEscritaMilBoletosPdf)->Unit(benchmark::kMillisecond);
 
 void BM_MilBoletosSoFormularios(benchmark::State &state)
 {
