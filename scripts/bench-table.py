@@ -9,6 +9,15 @@ work has a physical limit (the same bytes written with one write and one
 fsync, the same file read and split into lines by a plain loop), the figure is
 also shown as a multiple of that limit, measured in the same process.
 
+A goal of the benchmark process's own work and its yardstick are taken in the
+processor time of the process (Google Benchmark's cpu_time), which a busy or
+shared machine leaves nearly as it is, where the elapsed time of a process
+that waits for a processor grows with the load; the limits, which wait for
+the disk, and the engines, whose server works in processes of its own, are
+taken in elapsed time (real_time); the server's figure is compared with the
+embedded engine's in units of the yardstick of each one's process. Each figure
+is the median of the repetitions, which bench.sh interleaves at random.
+
 Usage: bench-table.py RESULTS_DIR
 RESULTS_DIR holds <program>.<engine>.json (Google Benchmark's JSON output)
 and slips-vs-node-boleto.txt. Exit status 1 when any goal does not hold or
@@ -57,13 +66,16 @@ def base_name(name):
         name = stripped
 
 
-def load(results, program, engine):
-    """{benchmark: median real time in ms, or an error text}"""
+def load(results, program, engine, clock):
+    """{benchmark: median of `clock` ("cpu_time" or "real_time") in ms, or an error text}"""
     path = os.path.join(results, "%s.%s.json" % (program, engine))
     if not os.path.exists(path):
         return None
-    with open(path) as f:
-        data = json.load(f)
+    try:
+        with open(path) as f:
+            data = json.load(f)
+    except ValueError:  # the program ended before writing all of it
+        return {}
     runs = {}
     for b in data.get("benchmarks", []):
         if b.get("run_type") == "aggregate":
@@ -74,7 +86,7 @@ def load(results, program, engine):
             continue
         if isinstance(runs.get(name), str):
             continue
-        runs.setdefault(name, []).append(b["real_time"] * UNIT_MS[b.get("time_unit", "ns")])
+        runs.setdefault(name, []).append(b[clock] * UNIT_MS[b.get("time_unit", "ns")])
     return {k: (v if isinstance(v, str) else statistics.median(v)) for k, v in runs.items()}
 
 
@@ -88,35 +100,37 @@ def main():
     failed = []
     yardsticks = {}
 
-    def figures(program, engine):
-        got = load(results, program, engine)
+    def figures(program, engine, clock):
+        got = load(results, program, engine, clock)
         if got is None:
             return None, "not run"
         y = got.get(YARDSTICK)
         if not isinstance(y, float):
             return None, "no yardstick (%s)" % (y or "missing")
-        yardsticks["%s (%s)" % (program, engine)] = y
+        yardsticks["%s (%s, %s)" % (program, engine, clock.split("_")[0])] = y
         return got, y
 
     for what, program, name, goal, limit in YARDSTICK_GOALS:
-        got, y = figures(program, "embedded")
+        got, y = figures(program, "embedded", "cpu_time")
+        real = load(results, program, "embedded", "real_time") or {}
         value = got.get(name) if got else None
         if not isinstance(value, float):
             rows.append((what, value or (y if got is None else "missing"), "", "<= %g Y" % goal, "NOT MEASURED"))
             failed.append(what)
             continue
         measured = ms(value)
-        lim = got.get(limit) if limit else None
-        if isinstance(lim, float) and lim > 0:
-            measured += " (%.1fx limit)" % (value / lim)
+        lim = real.get(limit) if limit else None
+        wall = real.get(name)
+        if isinstance(lim, float) and lim > 0 and isinstance(wall, float):
+            measured += " (%.1fx limit)" % (wall / lim)
         holds = value / y <= goal
         rows.append((what, measured, "%.3g Y" % (value / y), "<= %g Y" % goal, "holds" if holds else "DOES NOT HOLD"))
         if not holds:
             failed.append(what)
 
     for what, program, name, goal in ENGINE_GOALS:
-        emb, y_emb = figures(program, "embedded")
-        srv, y_srv = figures(program, "server")
+        emb, y_emb = figures(program, "embedded", "real_time")
+        srv, y_srv = figures(program, "server", "real_time")
         e = emb.get(name) if emb else None
         s = srv.get(name) if srv else None
         if isinstance(e, float):
@@ -125,7 +139,10 @@ def main():
             rows.append((what + ", embedded", e or (y_emb if emb is None else "missing"), "", "(reference)",
                          "NOT MEASURED"))
         if isinstance(e, float) and isinstance(s, float):
-            ratio = s / e
+            # Each engine's figure in the yardstick of its own process, so
+            # that a change of the machine's load between the two runs
+            # cancels out.
+            ratio = (s / y_srv) / (e / y_emb)
             holds = ratio <= goal
             rows.append((what + ", server", "%s (%.2fx embedded)" % (ms(s), ratio), "%.3g Y" % (s / y_srv),
                          "<= %gx embedded" % goal, "holds" if holds else "DOES NOT HOLD"))
@@ -160,7 +177,7 @@ def main():
     for r in rows:
         print(line(r))
     print()
-    print("Y (%s, median real time) per process: %s" % (
+    print("Y (%s, median) per process: %s" % (
         YARDSTICK, ", ".join("%s %.1f ms" % (k, v) for k, v in yardsticks.items())))
     if failed:
         print("Goals that do not hold or were not measured: " + "; ".join(failed))

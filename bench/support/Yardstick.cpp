@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,22 +60,35 @@ bool writeOnceAndSync(const QString &folder, const QByteArray &bytes)
 
 qint64 readAndSplitLines(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return -1;
-    const QByteArray bytes = f.readAll();
+    // One buffer for every call: the measure is of reading and splitting,
+    // not of a new allocation's page faults.
+    static char buffer[1 << 20];
     qint64 lines = 0;
     qint64 chars = 0;
-    const char *p = bytes.constData();
-    const char *end = p + bytes.size();
-    const char *start = p;
-    for (; p != end; ++p) {
-        if (*p == '\n') {
-            chars += p - start;
-            ++lines;
-            start = p + 1;
+    qint64 lineLength = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            ::close(fd);
+            return -1;
         }
+        if (got == 0)
+            break;
+        const char *p = buffer;
+        const char *end = buffer + got;
+        while (const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))) {
+            chars += lineLength + (nl - p);
+            lineLength = 0;
+            ++lines;
+            p = nl + 1;
+        }
+        lineLength += end - p;
     }
+    ::close(fd);
     benchmark::DoNotOptimize(chars);
     return lines;
 }

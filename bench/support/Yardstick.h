@@ -6,8 +6,8 @@
 // machine at the same moment, and their ratio holds on any machine.
 //
 // The physical limits some goals are also shown against: the same bytes
-// written to a file with one write and one fsync, and a file read whole and
-// split into lines by a plain loop.
+// written to a file with one write and one fsync, and a file read and split
+// into lines by a plain loop.
 #include "platform/db/Session.h"
 
 #include <QByteArray>
@@ -35,8 +35,8 @@ YardstickData &yardstickData();
 // removes it; false when any step fails.
 bool writeOnceAndSync(const QString &folder, const QByteArray &bytes);
 
-// Reads the file whole and counts its lines (ended by '\n') with a plain
-// loop; -1 when it cannot be read.
+// Reads the file with a plain loop of read(2) into one buffer and counts its
+// lines (ended by '\n') with memchr; -1 when it cannot be read.
 qint64 readAndSplitLines(const QString &path);
 
 // A benchmark of writeOnceAndSync on `bytes`, for a goal whose output is those
