@@ -7,18 +7,6 @@ namespace kolva::framework {
 
 namespace {
 
-enum class ValueKind { Text, Number, Date };
-
-ValueKind kindOf(db::FieldType type)
-{
-    if (db::isDateType(type))
-        return ValueKind::Date;
-    if (db::isIntegerType(type) || type == db::FieldType::Float || type == db::FieldType::Currency
-        || type == db::FieldType::Boolean)
-        return ValueKind::Number;
-    return ValueKind::Text;
-}
-
 db::FieldType typeOf(const QHash<QString, db::FieldType> &types, const QString &column)
 {
     const auto exact = types.constFind(column);
@@ -34,11 +22,11 @@ db::FieldType typeOf(const QHash<QString, db::FieldType> &types, const QString &
 db::Param typedParam(const QString &name, const QString &text, db::FieldType type, const QString &column)
 {
     db::Param p(name);
-    switch (kindOf(type)) {
-    case ValueKind::Text:
+    switch (searchKind(type)) {
+    case SearchKind::Text:
         p.setAsString(text);
         break;
-    case ValueKind::Date: {
+    case SearchKind::Date: {
         QDate date;
         if (!rtl::TryStrToDate(text, date))
             throw InvalidFilterDate(text);
@@ -48,7 +36,7 @@ db::Param typedParam(const QString &name, const QString &text, db::FieldType typ
             p.setAsDateTime(date.startOfDay());
         break;
     }
-    case ValueKind::Number: {
+    case SearchKind::Number: {
         // As a person types a number here: "5.000" is five thousand; "5.5"
         // is refused naming the column and telling to use the comma.
         const double value = rtl::StrToFloatDigitado(text, column);
@@ -60,18 +48,6 @@ db::Param typedParam(const QString &name, const QString &text, db::FieldType typ
     }
     }
     return p;
-}
-
-// The display text of a stored date: "dd/mm/yyyy", and for a date-time with a
-// time of day "dd/mm/yyyy hh:mm:ss", as the grid shows it.
-QString displayDateSql(const QString &column, db::FieldType type)
-{
-    const QString date = QStringLiteral("strftime('%d/%m/%Y', %1)").arg(column);
-    if (type == db::FieldType::Date)
-        return date;
-    return QStringLiteral("CASE WHEN strftime('%H:%M:%S', %1) = '00:00:00' THEN %2 "
-                          "ELSE strftime('%d/%m/%Y %H:%M:%S', %1) END")
-        .arg(column, date);
 }
 
 } // namespace
@@ -174,9 +150,9 @@ FilterBlock buildFilterBlock(const std::vector<FilterCriterion> &criteria,
             // A pattern is matched against the text the user sees in the grid:
             // dates as dd/mm/yyyy, numbers with a decimal comma.
             QString typed = v1;
-            if (kindOf(type) == ValueKind::Date) {
-                columnSql = displayDateSql(columnSql, type);
-            } else if (kindOf(type) == ValueKind::Number) {
+            if (searchKind(type) == SearchKind::Date) {
+                columnSql = dateDisplaySql(columnSql, type);
+            } else if (searchKind(type) == SearchKind::Number) {
                 columnSql = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(columnSql);
                 typed.replace(u',', u'.'); // stored numbers carry a decimal point
             }

@@ -3,12 +3,8 @@
 #include "core/datamodule/GlobalLibrary.h"
 #include "framework/search/SearchGlobals.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/DbGrid.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kolva::framework {
 
@@ -47,42 +43,31 @@ void TF_PesquisaGlobalXE::prepareQuery()
     query.setConnection(core::Global_Library->DBXConnection);
 }
 
-// ---- the older generations --------------------------------------------------
+// ---- TF_PesquisaGlobal2 -----------------------------------------------------
 
-namespace {
-
-void buildOldSearchForm(ui::Form &form, const QString &name)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
+    : PesquisaGlobalDialog(owner), Query(statement()), B_Pesquisa(B_Localiza)
 {
-    form.setObjectName(name);
-    form.setWindowTitle(QStringLiteral("Pesquisa "));
-    auto *layout = new QVBoxLayout(&form);
-    auto *text = new QLineEdit(&form);
-    text->setObjectName(QStringLiteral("Word_Search"));
-    auto *grid = new ui::DbGrid(&form);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
-    grid->setReadOnly(true);
-    layout->addWidget(text);
-    layout->addWidget(grid, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (const auto &[objectName, caption] :
-         {std::pair{"B_Pesquisa", "&Pesquisar"}, std::pair{"B_OK", "&OK"}, std::pair{"B_Cancela", "&Cancela"}})
-        buttons->addWidget(ui::makeSpeedButton(&form, QString::fromLatin1(objectName), QString::fromUtf8(caption)));
-    layout->addLayout(buttons);
+    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    setOperators(searchOperatorsContendoFirst());
+    m_hidesRowId = false;
+    m_choosesSingleMatch = false;
 }
 
-} // namespace
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner) : ui::Form(owner)
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style)
 {
-    buildOldSearchForm(*this, QStringLiteral("F_PesquisaGlobal2"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    return PesquisaGlobalDialog::Open(SQL, ResultField, DefaultField, DefaultOperator, Style, QString());
 }
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner) : ui::Form(owner)
+void TF_PesquisaGlobal2::prepareQuery()
 {
-    buildOldSearchForm(*this, QStringLiteral("F_PesquisaGlobal"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    // The database is found by name when the statement runs.
 }
 
 } // namespace kolva::framework

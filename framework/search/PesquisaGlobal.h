@@ -2,7 +2,8 @@
 // The global search dialogs the module creates at load and frees at exit.
 // The screens open F_PesquisaGlobal5 (host session) and F_PesquisaGlobalXE
 // (the module's own connection); the two older generations are created and
-// freed with them but opened by no screen, so they carry only their parts.
+// freed with them and work as their callers of old expect, though no screen
+// of the module opens them.
 #include "framework/search/PesquisaGlobalBase.h"
 
 namespace kolva::framework {
@@ -36,30 +37,28 @@ protected:
     void prepareQuery() override;
 };
 
-// The second generation: created and freed by the module, opened by no screen.
-class TF_PesquisaGlobal2 : public ui::Form {
+// The second generation, on the host session's database "Data_Base": the
+// newer dialog without a first ordering, its operators led by "Contendo",
+// the search button "&Pesquisar", ROWID shown like any column, and a single
+// match left in the list for the person to choose.
+class TF_PesquisaGlobal2 : public PesquisaGlobalDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget *owner = nullptr);
+    ~TF_PesquisaGlobal2() override;
 
-    db::Query Query;
-    int ResultField = 0;
-    QString WordSearch;
-    QWidget *TableForm = nullptr;
-};
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
 
-// The first generation: created and freed by the module, opened by no screen.
-class TF_PesquisaGlobal : public ui::Form {
-    Q_OBJECT
-public:
-    explicit TF_PesquisaGlobal(QWidget *owner = nullptr);
+    db::Query &Query;
+    QToolButton *B_Pesquisa; // the search button
 
-    db::Query Query;
-    int ResultField = 0;
-    QString WordSearch;
+protected:
+    void prepareQuery() override;
 };
 
 } // namespace kolva::framework
+
+#include "framework/search/PesquisaPalavra.h"
 
 namespace kolva::framework {
 

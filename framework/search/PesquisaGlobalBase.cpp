@@ -176,7 +176,7 @@ QVariant PesquisaGlobalDialog::Open(const QString &SQL, const QVariantMap &Param
         ComboBox1->clear();
         ComboBox1->addItems(m_query.fieldNames());
         ComboBox1->setCurrentIndex(DefaultField - 1);
-        for (int i = ComboBox1->count() - 1; i >= 0; --i) {
+        for (int i = ComboBox1->count() - 1; m_hidesRowId && i >= 0; --i) {
             if (isRowId(ComboBox1->itemText(i))) {
                 ComboBox1->removeItem(i);
                 break;
@@ -211,14 +211,13 @@ void PesquisaGlobalDialog::B_LocalizaClick()
 {
     ui::WaitCursor wait;
     const QString column = ComboBox1->currentText();
-    const CaseMode mode = caseMode();
-    const Predicate predicate = Predicado(ComboBox2->currentText(), searchValue(Word_Search->text(), mode));
-    placeSearchCondition(m_query.sql(), QStringLiteral("WHERE ")
-                                            + searchColumnExpression(column, m_types.value(column), mode)
-                                            + u' ' + predicate.sql);
-    m_query.paramByName(kSearchParam).setAsString(predicate.value);
+    const SearchCondition condition =
+        searchCondition(column, m_types.value(column), caseMode(), ComboBox2->currentText(), Word_Search->text());
+    placeSearchCondition(m_query.sql(), QStringLiteral("WHERE ") + condition.sql);
+    for (const db::Param &p : condition.params)
+        m_query.paramByName(p.name()).setValue(p.value());
     m_query.open();
-    if (m_query.recordCount() == 1)
+    if (m_query.recordCount() == 1 && m_choosesSingleMatch)
         B_OK->click();
     else if (m_query.recordCount() > 1)
         m_query.first();
@@ -244,31 +243,41 @@ void PesquisaGlobalDialog::DBGrid1TitleClick(int column)
     m_query.open();
 }
 
-void PesquisaGlobalDialog::QueryAfterOpen()
+void showQueryColumns(ui::DbGrid &grid, db::DataSource &source, db::Query &query, bool hideRowId)
 {
-    m_types.clear();
     std::vector<ui::GridColumn> columns;
-    for (int i = 0; i < m_query.fieldCount(); ++i) {
-        const db::Field &f = m_query.field(i);
-        m_types.insert(f.fieldName(), f.dataType());
+    for (int i = 0; i < query.fieldCount(); ++i) {
         ui::GridColumn column;
-        column.fieldName = f.fieldName();
+        column.fieldName = query.field(i).fieldName();
         column.readOnly = true;
         columns.push_back(column);
     }
-    bool same = DBGrid1->dataModel() && DBGrid1->dataModel()->columnCount() == int(columns.size());
+    bool same = grid.dataModel() && grid.dataModel()->columnCount() == int(columns.size());
     for (size_t i = 0; same && i < columns.size(); ++i)
-        same = DBGrid1->dataModel()->column(int(i)).fieldName == columns[i].fieldName;
-    if (!DBGrid1->dataModel())
-        DBGrid1->setDataSource(DataSource1, columns);
+        same = grid.dataModel()->column(int(i)).fieldName == columns[i].fieldName;
+    if (!grid.dataModel())
+        grid.setDataSource(&source, columns);
     else if (!same)
-        DBGrid1->dataModel()->setColumns(columns);
+        grid.dataModel()->setColumns(columns);
     for (size_t i = 0; i < columns.size(); ++i)
-        DBGrid1->setColumnHidden(int(i), isRowId(columns[i].fieldName));
-    if (isVisible())
-        DBGrid1->fitWindowToContents();
+        grid.setColumnHidden(int(i), hideRowId && isRowId(columns[i].fieldName));
+    if (grid.isVisible())
+        grid.fitWindowToContents();
 }
 
+void PesquisaGlobalDialog::QueryAfterOpen()
+{
+    m_types.clear();
+    for (int i = 0; i < m_query.fieldCount(); ++i)
+        m_types.insert(m_query.field(i).fieldName(), m_query.field(i).dataType());
+    showQueryColumns(*DBGrid1, *DataSource1, m_query, m_hidesRowId);
+}
+
+void PesquisaGlobalDialog::setOperators(const QStringList &operators)
+{
+    ComboBox2->clear();
+    ComboBox2->addItems(operators);
+}
 
 void PesquisaGlobalDialog::onShow()
 {

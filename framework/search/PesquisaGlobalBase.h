@@ -24,6 +24,11 @@ class QAction;
 
 namespace kolva::framework {
 
+// Shows the fields of an open query as the read-only columns of a grid on
+// `source` (its captions the field names), keeping the columns when they are
+// the same; ROWID hidden when asked.
+void showQueryColumns(ui::DbGrid &grid, db::DataSource &source, db::Query &query, bool hideRowId);
+
 // Style of a search dialog: the list only, or the list with the search controls.
 enum pgStyle { pgSingle, pgWordSearch };
 
@@ -87,6 +92,11 @@ protected:
     explicit PesquisaGlobalDialog(QWidget *owner);
     // The dialog's statement.
     db::Query &statement() { return m_query; }
+    // What an older generation does otherwise: its operators in its own
+    // order, ROWID shown and offered, a single match left in the list.
+    void setOperators(const QStringList &operators);
+    bool m_hidesRowId = true;
+    bool m_choosesSingleMatch = true;
     // Makes the query ready to run (its database or connection).
     virtual void prepareQuery() = 0;
 

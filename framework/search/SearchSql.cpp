@@ -1,5 +1,10 @@
 #include "framework/search/SearchSql.h"
 
+#include "platform/rtl/Parse.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 #include <stdexcept>
 
 namespace kolva::framework {
@@ -29,6 +34,13 @@ QStringList searchOperators()
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
+QStringList searchOperatorsContendoFirst()
+{
+    return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+            QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+            QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+}
+
 Predicate searchPredicate(const QString &op, const QString &value)
 {
     const QString param = u':' + kSearchParam;
@@ -45,18 +57,47 @@ Predicate searchPredicate(const QString &op, const QString &value)
     throw std::invalid_argument("Operador de pesquisa desconhecido: " + op.toStdString());
 }
 
+SearchKind searchKind(db::FieldType type)
+{
+    if (db::isDateType(type))
+        return SearchKind::Date;
+    if (db::isIntegerType(type) || type == db::FieldType::Float || type == db::FieldType::Currency
+        || type == db::FieldType::Boolean)
+        return SearchKind::Number;
+    return SearchKind::Text;
+}
+
+QString dateDisplaySql(const QString &columnSql, db::FieldType type)
+{
+    // Both engines give a date's text as ISO "yyyy-mm-dd[ hh:mm:ss]" (the
+    // embedded one stores it so, the server's sessions use the ISO date
+    // style): day, month and year are cut from it and put together by
+    // format(), which both engines have built in (cheaper per row than a
+    // chain of "||").
+    const QString iso = QStringLiteral("CAST(%1 AS VARCHAR(30))").arg(columnSql);
+    const QString parts = QStringLiteral("SUBSTR(%1, 9, 2), SUBSTR(%1, 6, 2), SUBSTR(%1, 1, 4)").arg(iso);
+    if (type == db::FieldType::Date)
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE format('%s/%s/%s', %2) END").arg(columnSql, parts);
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL "
+                          "WHEN SUBSTR(%2, 12, 8) IN ('', '00:00:00') THEN format('%s/%s/%s', %3) "
+                          "ELSE format('%s/%s/%s %s', %3, SUBSTR(%2, 12, 8)) END")
+        .arg(columnSql, iso, parts);
+}
+
 QString searchColumnExpression(const QString &column, db::FieldType type, CaseMode mode)
 {
-    QString expr = quoteIdentifier(column);
-    // Number columns compare their text form, whatever the case mode.
-    if (db::isIntegerType(type) || type == db::FieldType::Float || type == db::FieldType::Currency)
-        expr = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(expr);
+    const QString quoted = quoteIdentifier(column);
+    switch (searchKind(type)) {
+    case SearchKind::Number: return QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(quoted);
+    case SearchKind::Date: return dateDisplaySql(quoted, type);
+    case SearchKind::Text: break;
+    }
     switch (mode) {
-    case CaseMode::Upper: return QStringLiteral("UPPER(%1)").arg(expr);
-    case CaseMode::Lower: return QStringLiteral("LOWER(%1)").arg(expr);
+    case CaseMode::Upper: return QStringLiteral("UPPER(%1)").arg(quoted);
+    case CaseMode::Lower: return QStringLiteral("LOWER(%1)").arg(quoted);
     case CaseMode::Exact: break;
     }
-    return expr;
+    return quoted;
 }
 
 QString searchValue(const QString &typed, CaseMode mode)
@@ -67,6 +108,69 @@ QString searchValue(const QString &typed, CaseMode mode)
     case CaseMode::Exact: break;
     }
     return typed.trimmed();
+}
+
+SearchCondition searchCondition(const QString &column, db::FieldType type, CaseMode mode, const QString &op,
+                                const QString &typed)
+{
+    const SearchKind kind = searchKind(type);
+    const bool pattern = op == QStringLiteral("Contendo") || op == QStringLiteral("Iniciado")
+                         || op == QStringLiteral("Finalizado");
+    SearchCondition c;
+    if (pattern || kind == SearchKind::Text) {
+        QString value = kind == SearchKind::Text ? searchValue(typed, mode) : typed.trimmed();
+        // Stored numbers carry a decimal point where the grid shows a comma.
+        if (kind == SearchKind::Number)
+            value.replace(u',', u'.');
+        const Predicate p = searchPredicate(op, value);
+        c.sql = searchColumnExpression(column, type, mode) + u' ' + p.sql;
+        c.params.emplace_back(kSearchParam, p.value);
+        return c;
+    }
+    const QString quoted = quoteIdentifier(column);
+    const QString param = u':' + kSearchParam;
+    if (kind == SearchKind::Number) {
+        const Predicate p = searchPredicate(op, QString()); // the operator checked
+        const double value = rtl::StrToFloatDigitado(typed, column);
+        c.sql = quoted + u' ' + p.sql;
+        if (std::fabs(value) < 1e15 && value == std::trunc(value))
+            c.params.emplace_back(kSearchParam, QVariant(qlonglong(value)));
+        else
+            c.params.emplace_back(kSearchParam, QVariant(value));
+        return c;
+    }
+    // A date: the day typed, from its first instant up to the next day's,
+    // so that a date-time of that day is on it; the column itself is
+    // compared, as its index can serve.
+    const QDate day = rtl::StrToDateDigitada(typed, column);
+    const QString end = u':' + kSearchParamEnd;
+    bool first = true, next = false; // which of the two days the condition names
+    if (op == QStringLiteral("=")) {
+        c.sql = QStringLiteral("(%1 >= %2 AND %1 < %3)").arg(quoted, param, end);
+        next = true;
+    } else if (op == QStringLiteral("<>")) {
+        c.sql = QStringLiteral("(%1 < %2 OR %1 >= %3)").arg(quoted, param, end);
+        next = true;
+    } else if (op == QStringLiteral("<")) {
+        c.sql = quoted + QStringLiteral(" < ") + param;
+    } else if (op == QStringLiteral("<=")) {
+        c.sql = quoted + QStringLiteral(" < ") + end;
+        first = false;
+        next = true;
+    } else if (op == QStringLiteral(">")) {
+        c.sql = quoted + QStringLiteral(" >= ") + end;
+        first = false;
+        next = true;
+    } else if (op == QStringLiteral(">=")) {
+        c.sql = quoted + QStringLiteral(" >= ") + param;
+    } else {
+        throw std::invalid_argument("Operador de pesquisa desconhecido: " + op.toStdString());
+    }
+    if (first)
+        c.params.emplace_back(kSearchParam, QVariant(day));
+    if (next)
+        c.params.emplace_back(kSearchParamEnd, QVariant(day.addDays(1)));
+    return c;
 }
 
 void placeSearchCondition(db::SqlLines &sql, const QString &conditionLine)
@@ -98,6 +202,24 @@ void placeOrderBy(db::SqlLines &sql, const QString &column)
         lines.erase(lines.begin() + order, lines.end());
     lines << kOrderByMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(column);
     sql.setLines(lines);
+}
+
+QString toggleOrderBy(const QString &sql, const QString &column)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString quoted = quoteIdentifier(column);
+    const QString ascending = QStringLiteral(" order by ") + quoted + QStringLiteral(" ASC /* ORDER ASC */");
+    const bool wasAscending = sql.contains(ascending, Qt::CaseInsensitive);
+    qsizetype cut = sql.size();
+    QRegularExpressionMatchIterator it = orderBy.globalMatch(sql);
+    while (it.hasNext())
+        cut = it.next().capturedStart();
+    QString text = sql.left(cut);
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text + (wasAscending ? QStringLiteral(" order by ") + quoted + QStringLiteral(" DESC /* ORDER DESC */")
+                                : ascending);
 }
 
 } // namespace kolva::framework

@@ -132,14 +132,3 @@ private:
 };
 
 } // namespace kolva::test
-
-// A fixture run once per engine (its engine() virtual): the test's parameter
-// is the engine.
-template <class Fixture>
-class OnEngines : public Fixture, public ::testing::WithParamInterface<kolva::test::Engine> {
-protected:
-    kolva::test::Engine engine() const override { return this->GetParam(); }
-};
-
-#define KOLVA_SCREENS_ON_BOTH_ENGINES(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, kolva::test::allEngines(), kolva::test::engineName)

@@ -89,8 +89,14 @@ inline void ensurePostgresRole(db::Session &admin, const QString &user)
 class EngineDatabase {
 public:
     // `copyOf`: on the server, the database is a copy of that one (made with
-    // CREATE DATABASE ... TEMPLATE) instead of bare schemas.
-    explicit EngineDatabase(Engine engine, const QString &copyOf = QString()) : m_engine(engine)
+    // CREATE DATABASE ... TEMPLATE) instead of bare schemas. `unicodeCase`:
+    // on the server, a database whose character type knows the case of every
+    // letter (C.UTF-8: UPPER('são') is 'SÃO'), as a plant office's server in
+    // a Brazilian locale has it; the test server's own default, the C
+    // locale, upper-cases only ASCII letters. Texts sort by their bytes in
+    // both, as on the embedded engine.
+    explicit EngineDatabase(Engine engine, const QString &copyOf = QString(), bool unicodeCase = false)
+        : m_engine(engine)
     {
         if (engine == Engine::SQLite) {
             if (!m_dir.isValid())
@@ -107,7 +113,10 @@ public:
             m_admin->execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, copyOf));
             return;
         }
-        m_admin->execute(QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        m_admin->execute(unicodeCase ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LC_COLLATE 'C' "
+                                                      "LC_CTYPE 'C.UTF-8'")
+                                           .arg(m_name)
+                                     : QStringLiteral("CREATE DATABASE %1").arg(m_name));
         auto owner = open(QStringLiteral("kolva_admin"));
         QString ddl;
         for (const QString &schema : db::backend::SqliteBackend::schemaNames())
@@ -156,3 +165,14 @@ private:
 };
 
 } // namespace kolva::test
+
+// A fixture run once per engine (its engine() virtual): the test's parameter
+// is the engine.
+template <class Fixture>
+class OnEngines : public Fixture, public ::testing::WithParamInterface<kolva::test::Engine> {
+protected:
+    kolva::test::Engine engine() const override { return this->GetParam(); }
+};
+
+#define KOLVA_SCREENS_ON_BOTH_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, kolva::test::allEngines(), kolva::test::engineName)

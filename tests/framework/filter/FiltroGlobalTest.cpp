@@ -20,7 +20,7 @@ QList<qlonglong> codes(db::DataSet &q)
     return out;
 }
 
-class FiltroGlobal : public test::CustomerFixture {
+class FiltroGlobal : public OnEngines<test::CustomerFixture> {
 protected:
     void SetUp() override
     {
@@ -78,7 +78,7 @@ protected:
     QStringList errors;
 };
 
-TEST_F(FiltroGlobal, RowsJoinWithAndOrAndEveryValueIsBoundTypedLikeItsColumn)
+TEST_P(FiltroGlobal, RowsJoinWithAndOrAndEveryValueIsBoundTypedLikeItsColumn)
 {
     ASSERT_TRUE(filter({{"E", "CODIGO", "IGUAL", " 3 ", ""}, {"OU", "NOME", "CONTENDO", "Boi", ""}}));
     EXPECT_EQ(condition(), (QStringList{"WHERE ", "  \"CODIGO\" = :FILTRO_1_1", "OR  \"NOME\" LIKE :FILTRO_2_1"}));
@@ -94,7 +94,7 @@ TEST_F(FiltroGlobal, RowsJoinWithAndOrAndEveryValueIsBoundTypedLikeItsColumn)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-TEST_F(FiltroGlobal, OperatorsSelectTheRowsTheyShould)
+TEST_P(FiltroGlobal, OperatorsSelectTheRowsTheyShould)
 {
     struct Case {
         FilterCriterion row;
@@ -134,7 +134,7 @@ TEST_F(FiltroGlobal, OperatorsSelectTheRowsTheyShould)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-TEST_F(FiltroGlobal, APatternOnADateTimeMatchesItsDateAndItsTimeOfDayAsShown)
+TEST_P(FiltroGlobal, APatternOnADateTimeMatchesItsDateAndItsTimeOfDayAsShown)
 {
     session->executeScript(QStringLiteral(
         "CREATE TABLE KOLVA_VEN.EVENTO (CODIGO NUMBER(6) PRIMARY KEY, MOMENTO TIMESTAMP);\n"
@@ -162,7 +162,7 @@ TEST_F(FiltroGlobal, APatternOnADateTimeMatchesItsDateAndItsTimeOfDayAsShown)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-TEST_F(FiltroGlobal, BetweenOnADateColumnBindsTwoDates)
+TEST_P(FiltroGlobal, BetweenOnADateColumnBindsTwoDates)
 {
     ASSERT_TRUE(filter({{"E", "EMISSAO", "ENTRE", "01/01/2024", "31/12/2024"}}));
     EXPECT_EQ(list.paramByName(QStringLiteral("FILTRO_1_1")).value(), QVariant(QDate(2024, 1, 1)));
@@ -170,7 +170,7 @@ TEST_F(FiltroGlobal, BetweenOnADateColumnBindsTwoDates)
     EXPECT_EQ(codes(list), (QList<qlonglong>{4, 3, 2}));
 }
 
-TEST_F(FiltroGlobal, ABadDateShowsTheMessageAndKeepsTheDialogOpen)
+TEST_P(FiltroGlobal, ABadDateShowsTheMessageAndKeepsTheDialogOpen)
 {
     const QStringList before = list.sql().lines();
     TF_FiltroGlobal2 f;
@@ -197,7 +197,7 @@ TEST_F(FiltroGlobal, ABadDateShowsTheMessageAndKeepsTheDialogOpen)
     EXPECT_EQ(codes(list), (QList<qlonglong>{3}));
 }
 
-TEST_F(FiltroGlobal, CancelLeavesTheListAsItWas)
+TEST_P(FiltroGlobal, CancelLeavesTheListAsItWas)
 {
     ASSERT_TRUE(filter({{"E", "CODIGO", "IGUAL", "3", ""}}));
     const QStringList before = list.sql().lines();
@@ -210,7 +210,7 @@ TEST_F(FiltroGlobal, CancelLeavesTheListAsItWas)
     EXPECT_EQ(codes(list), (QList<qlonglong>{3}));
 }
 
-TEST_F(FiltroGlobal, AStatementThatCannotRunShowsTheMessageAndChangesNothing)
+TEST_P(FiltroGlobal, AStatementThatCannotRunShowsTheMessageAndChangesNothing)
 {
     const QStringList before = list.sql().lines();
     TF_FiltroGlobal2 f;
@@ -229,7 +229,7 @@ TEST_F(FiltroGlobal, AStatementThatCannotRunShowsTheMessageAndChangesNothing)
     EXPECT_EQ(codes(list), (QList<qlonglong>{12, 10, 4, 3, 2}));
 }
 
-TEST_F(FiltroGlobal, TheStatementTestFetchesNoRowEvenWithOr)
+TEST_P(FiltroGlobal, TheStatementTestFetchesNoRowEvenWithOr)
 {
     TF_FiltroGlobal2 f;
     addRow(f, "E", "CODIGO", "IGUAL", "3");
@@ -243,7 +243,7 @@ TEST_F(FiltroGlobal, TheStatementTestFetchesNoRowEvenWithOr)
     EXPECT_EQ(codes(list), (QList<qlonglong>{4, 3}));
 }
 
-TEST_F(FiltroGlobal, OkWithNoRowsRemovesAnEarlierFilter)
+TEST_P(FiltroGlobal, OkWithNoRowsRemovesAnEarlierFilter)
 {
     ASSERT_TRUE(filter({{"E", "CODIGO", "IGUAL", "3", ""}}));
     ASSERT_TRUE(filter({}));
@@ -253,7 +253,7 @@ TEST_F(FiltroGlobal, OkWithNoRowsRemovesAnEarlierFilter)
     // The test ran with a condition that fetches nothing.
 }
 
-TEST_F(FiltroGlobal, ANumberThatIsNoNumberIsReportedAndTheDialogStaysOpen)
+TEST_P(FiltroGlobal, ANumberThatIsNoNumberIsReportedAndTheDialogStaysOpen)
 {
     TF_FiltroGlobal2 f;
     addRow(f, "E", "CODIGO", "IGUAL", "três");
@@ -269,7 +269,7 @@ TEST_F(FiltroGlobal, ANumberThatIsNoNumberIsReportedAndTheDialogStaysOpen)
     EXPECT_TRUE(errors[0].contains(QStringLiteral("três"))) << errors[0].toStdString();
 }
 
-TEST_F(FiltroGlobal, ANumberIsReadAsTypedHereTheDotGroupingThousands)
+TEST_P(FiltroGlobal, ANumberIsReadAsTypedHereTheDotGroupingThousands)
 {
     struct Case { const char *typed; double bound; bool refused; };
     const Case cases[] = {{"5.000", 5000, false}, {"5.000,5", 5000.5, false}, {"7,25", 7.25, false},
@@ -298,7 +298,7 @@ TEST_F(FiltroGlobal, ANumberIsReadAsTypedHereTheDotGroupingThousands)
     }
 }
 
-TEST_F(FiltroGlobal, NewRowsTakeDefaultsAndTheOperatorGovernsTheValues)
+TEST_P(FiltroGlobal, NewRowsTakeDefaultsAndTheOperatorGovernsTheValues)
 {
     TF_FiltroGlobal2 f;
     script.onModal([&](QDialog &) {
@@ -340,6 +340,8 @@ TEST_F(FiltroGlobal, NewRowsTakeDefaultsAndTheOperatorGovernsTheValues)
     EXPECT_EQ(f.DBComboBox1->count(), 5);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Filtro"));
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(FiltroGlobal);
 
 TEST(FiltroSql, InListItemsAreTrimmedUnquotedAndMayHoldCommasInsideQuotes)
 {

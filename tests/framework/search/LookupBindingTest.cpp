@@ -62,7 +62,7 @@ public:
     std::unique_ptr<LookupBinding> cliente;
 };
 
-class LookupBindingTest : public test::CustomerFixture {
+class LookupBindingTest : public OnEngines<test::CustomerFixture> {
 protected:
     void showActive(QWidget &w)
     {
@@ -83,7 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(LookupBindingTest, ATypedCodeIsLookedUpOnExitAndAnUnknownOneShowsTheMessage)
+TEST_P(LookupBindingTest, ATypedCodeIsLookedUpOnExitAndAnUnknownOneShowsTheMessage)
 {
     TelaCliente tela(database, QStringLiteral("Santos"));
     showActive(tela);
@@ -107,7 +107,7 @@ TEST_F(LookupBindingTest, ATypedCodeIsLookedUpOnExitAndAnUnknownOneShowsTheMessa
     EXPECT_EQ(script.messages().size(), 1u);
 }
 
-TEST_F(LookupBindingTest, F3RunsTheBoundSearchAndWritesTheChosenCode)
+TEST_P(LookupBindingTest, F3RunsTheBoundSearchAndWritesTheChosenCode)
 {
     // The parameter is a value with a quote: bound, it cannot change the SQL.
     for (const QString &cidade : {QStringLiteral("Santos"), QStringLiteral("x' OR '1'='1")}) {
@@ -148,7 +148,7 @@ TEST_F(LookupBindingTest, F3RunsTheBoundSearchAndWritesTheChosenCode)
 // search by its field name, a refusal before the search opens nothing, and
 // the screen's check runs in place of the lookup statement after a pick and
 // on exit.
-TEST_F(LookupBindingTest, ScreenChecksAndRecordParametersReplaceTheLookup)
+TEST_P(LookupBindingTest, ScreenChecksAndRecordParametersReplaceTheLookup)
 {
     TelaCliente tela(database, QString());
     tela.registro.close();
@@ -194,3 +194,5 @@ TEST_F(LookupBindingTest, ScreenChecksAndRecordParametersReplaceTheLookup)
     EXPECT_EQ(checks, (QStringList{QStringLiteral("3"), QStringLiteral("99")}));
     EXPECT_EQ(script.messages().size(), 1u) << "no not-found message of the lookup statement";
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(LookupBindingTest);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <numeric>
 
 using namespace kolva;
@@ -48,7 +49,7 @@ struct SearchRun {
     bool closedBySearch = false;
 };
 
-class PesquisaGlobal : public test::CustomerFixture {
+class PesquisaGlobal : public OnEngines<test::CustomerFixture> {
 protected:
     void SetUp() override
     {
@@ -62,7 +63,8 @@ protected:
     }
 
     // Opens the dialog on kSql, types a search and reads what it left.
-    SearchRun search(const QString &column, const QString &op, const QString &text, CaseMode mode)
+    SearchRun search(const QString &column, const QString &op, const QString &text, CaseMode mode,
+                     const QString &sql = kSql)
     {
         TF_PesquisaGlobal5 form;
         SearchRun run;
@@ -80,14 +82,31 @@ protected:
             if (!run.closedBySearch)
                 form.B_Cancela->click();
         });
-        run.result = form.Open(kSql, 1, 2, 3, pgWordSearch, QString());
+        run.result = form.Open(sql, 1, 2, 3, pgWordSearch, QString());
         return run;
+    }
+
+    // A click in the middle of the column's title.
+    static void clickTitle(ui::DbGrid &grid, int column)
+    {
+        QHeaderView *h = grid.horizontalHeader();
+        ASSERT_TRUE(h->isVisible());
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+    }
+
+    static void showActive(QWidget &w)
+    {
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
     QStringList errors;
 };
 
-TEST_F(PesquisaGlobal, AliasesAreTheCaptionsAndOkReturnsTheResultColumnOfTheChosenRow)
+TEST_P(PesquisaGlobal, AliasesAreTheCaptionsAndOkReturnsTheResultColumnOfTheChosenRow)
 {
     TF_PesquisaGlobal5 form;
     QStringList captions;
@@ -104,7 +123,7 @@ TEST_F(PesquisaGlobal, AliasesAreTheCaptionsAndOkReturnsTheResultColumnOfTheChos
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Pesquisa "));
 }
 
-TEST_F(PesquisaGlobal, CancelAndTheCloseBoxReturnNull)
+TEST_P(PesquisaGlobal, CancelAndTheCloseBoxReturnNull)
 {
     TF_PesquisaGlobal5 form;
     script.onModal([&](QDialog &) { form.B_Cancela->click(); });
@@ -114,7 +133,7 @@ TEST_F(PesquisaGlobal, CancelAndTheCloseBoxReturnNull)
     EXPECT_FALSE(form.Query.active());
 }
 
-TEST_F(PesquisaGlobal, OperatorsAndCaseModesMatchTheRowsTheyShould)
+TEST_P(PesquisaGlobal, OperatorsAndCaseModesMatchTheRowsTheyShould)
 {
     struct Case {
         const char *column;
@@ -138,9 +157,10 @@ TEST_F(PesquisaGlobal, OperatorsAndCaseModesMatchTheRowsTheyShould)
         {"Razão Social", "<>", "boi bravo", CaseMode::Upper, {1, 2, 3, 10, 12}},
         {"Razão Social", "Contendo", "d'á", CaseMode::Upper, {3}},
         {"Razão Social", "Contendo", ", sebo", CaseMode::Lower, {12}},
-        // Number columns compare their text form.
-        {"Código", "<", "2", CaseMode::Upper, {1, 10, 12}},
-        {"Código", ">=", "3", CaseMode::Exact, {3, 4}},
+        // Number columns compare as numbers; the patterns match their digits.
+        {"Código", "<", "2", CaseMode::Upper, {1}},
+        {"Código", ">=", "3", CaseMode::Exact, {3, 4, 10, 12}},
+        {"Código", ">", "4", CaseMode::Lower, {10, 12}},
         {"Código", "=", "10", CaseMode::Exact, {10}},
         {"Código", "Iniciado", "1", CaseMode::Upper, {1, 10, 12}},
         {"Razão Social", "=", "nenhum", CaseMode::Upper, {}},
@@ -160,7 +180,106 @@ TEST_F(PesquisaGlobal, OperatorsAndCaseModesMatchTheRowsTheyShould)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal, ASecondSearchReplacesTheFirstCondition)
+// Numbers and dates are searched by what the grid shows: a number compared
+// as the number typed, a date as the day typed "dd/mm/yyyy" (the whole day),
+// the patterns matched against the digits and the "dd/mm/yyyy" text.
+TEST_P(PesquisaGlobal, NumbersAndDatesAreSearchedAsTheGridShowsThem)
+{
+    const QString sql = QStringLiteral(
+        "SELECT CODIGO \"Código\", EMISSAO \"Data Emissão\", VALOR \"Valor Total\" FROM KOLVA_VEN.CLIENTE");
+    struct Case {
+        const char *column;
+        const char *op;
+        const char *text;
+        CaseMode mode;
+        QList<qlonglong> rows;
+    };
+    const Case cases[] = {
+        {"Valor Total", ">", "7", CaseMode::Exact, {2, 3, 10}}, // 10,5, 20 and 100 (not their text)
+        {"Valor Total", ">", "7", CaseMode::Upper, {2, 3, 10}},
+        {"Valor Total", "<=", "10,5", CaseMode::Exact, {1, 2, 4}},
+        {"Valor Total", "<>", "1.000", CaseMode::Exact, {1, 2, 3, 4, 10}},
+        {"Valor Total", "Contendo", "0,5", CaseMode::Upper, {2}},
+        {"Data Emissão", "Contendo", "31/12", CaseMode::Upper, {1, 4}},
+        {"Data Emissão", "Contendo", "12-3", CaseMode::Upper, {}}, // the stored form is not what is shown
+        {"Data Emissão", "Iniciado", "15/06", CaseMode::Lower, {3}},
+        {"Data Emissão", "Finalizado", "/2024", CaseMode::Exact, {2, 3, 4}},
+        {"Data Emissão", "=", "15/06/2024", CaseMode::Upper, {3}},
+        {"Data Emissão", "=", "16/06/2024", CaseMode::Upper, {}},
+        {"Data Emissão", "<", "01/01/2024", CaseMode::Upper, {1}},
+        {"Data Emissão", "<=", "01/01/2024", CaseMode::Upper, {1, 2}},
+        {"Data Emissão", ">", "31/12/2024", CaseMode::Upper, {10}},
+        {"Data Emissão", ">=", "31/12/2024", CaseMode::Exact, {4, 10}},
+        {"Data Emissão", "<>", "01/01/2024", CaseMode::Upper, {1, 3, 4, 10}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.op + " '" + c.text + "'");
+        const SearchRun run =
+            search(QString::fromUtf8(c.column), QString::fromUtf8(c.op), QString::fromUtf8(c.text), c.mode, sql);
+        EXPECT_EQ(run.rows, c.rows);
+        EXPECT_EQ(run.closedBySearch, c.rows.size() == 1);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// A date-time is on the day typed whatever its time of day; its pattern
+// text carries the time as the grid shows it.
+TEST_P(PesquisaGlobal, ADayTypedFindsTheDateTimesOfThatDay)
+{
+    session->executeScript(QStringLiteral(
+        "CREATE TABLE KOLVA_VEN.EVENTO (CODIGO NUMBER(6) PRIMARY KEY, MOMENTO TIMESTAMP);\n"
+        "INSERT INTO KOLVA_VEN.EVENTO VALUES (1, '2026-12-15');\n"
+        "INSERT INTO KOLVA_VEN.EVENTO VALUES (2, '2026-12-15 23:59:59');\n"
+        "INSERT INTO KOLVA_VEN.EVENTO VALUES (3, '2026-12-16 00:00:00');\n"
+        "INSERT INTO KOLVA_VEN.EVENTO VALUES (4, '2026-12-14 08:30:00');\n"));
+    const QString sql = QStringLiteral("SELECT CODIGO \"Código\", MOMENTO \"Momento\" FROM KOLVA_VEN.EVENTO");
+    const struct {
+        const char *op, *text;
+        QList<qlonglong> rows;
+    } cases[] = {
+        {"=", "15/12/2026", {1, 2}},  {"<>", "15/12/2026", {3, 4}}, {"<", "15/12/2026", {4}},
+        {"<=", "15/12/2026", {1, 2, 4}}, {">", "15/12/2026", {3}},  {">=", "15/12/2026", {1, 2, 3}},
+        {"Contendo", "23:59", {2}},   {"Finalizado", "16/12/2026", {3}}, // midnight shows the date alone
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + c.text);
+        const SearchRun run = search(QStringLiteral("Momento"), QString::fromUtf8(c.op), QString::fromUtf8(c.text),
+                                     CaseMode::Upper, sql);
+        EXPECT_EQ(run.rows, c.rows);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// A text that is no number (or no date) where one is compared is refused
+// naming the column as the grid shows it; the dialog stays for another try.
+TEST_P(PesquisaGlobal, ATextThatIsNoNumberOrDateIsRefusedNamingTheColumn)
+{
+    const QString sql = QStringLiteral(
+        "SELECT CODIGO \"Código\", EMISSAO \"Data Emissão\", VALOR \"Valor Total\" FROM KOLVA_VEN.CLIENTE");
+    TF_PesquisaGlobal5 form;
+    bool open = false;
+    QList<qlonglong> rows;
+    script.onModal([&](QDialog &d) {
+        form.ComboBox1->setCurrentText(QStringLiteral("Valor Total"));
+        form.ComboBox2->setCurrentText(QStringLiteral(">"));
+        form.Word_Search->setText(QStringLiteral("mil"));
+        form.B_Localiza->click();
+        form.ComboBox1->setCurrentText(QStringLiteral("Data Emissão"));
+        form.ComboBox2->setCurrentText(QStringLiteral("="));
+        form.Word_Search->setText(QStringLiteral("31/02/2024"));
+        form.B_Localiza->click();
+        open = d.isVisible();
+        form.Word_Search->setText(QStringLiteral("31/12/2024"));
+        form.B_Localiza->click();
+    });
+    EXPECT_EQ(form.Open(sql, 1, 2, 3, pgWordSearch, QString()).toLongLong(), 4);
+    EXPECT_TRUE(open);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors[0], QStringLiteral("Campo \"Valor Total\": 'mil' não é um valor numérico válido"));
+    EXPECT_EQ(errors[1], QStringLiteral("Campo \"Data Emissão\": '31/02/2024' não é uma data válida"));
+}
+
+TEST_P(PesquisaGlobal, ASecondSearchReplacesTheFirstCondition)
 {
     TF_PesquisaGlobal5 form;
     QList<qlonglong> first, second;
@@ -183,17 +302,18 @@ TEST_F(PesquisaGlobal, ASecondSearchReplacesTheFirstCondition)
     EXPECT_EQ(sql.filter(QRegularExpression(QStringLiteral("^WHERE "))).size(), 1);
 }
 
-TEST_F(PesquisaGlobal, ATitleClickOrdersByTheColumnAndKeepsTheSearch)
+TEST_P(PesquisaGlobal, ATitleClickOrdersByTheColumnAndKeepsTheSearch)
 {
     TF_PesquisaGlobal5 form;
     QList<qlonglong> ordered, reordered;
-    script.onModal([&](QDialog &) {
+    script.onModal([&](QDialog &d) {
+        showActive(d);
         form.ComboBox1->setCurrentText(QStringLiteral("Razão Social"));
         form.Word_Search->setText(QStringLiteral("boi"));
         form.B_Localiza->click();
-        emit form.DBGrid1->titleClicked(1);
+        clickTitle(*form.DBGrid1, 1);
         ordered = codes(form.Query);
-        emit form.DBGrid1->titleClicked(0);
+        clickTitle(*form.DBGrid1, 0);
         reordered = codes(form.Query);
         form.B_Cancela->click();
     });
@@ -202,7 +322,7 @@ TEST_F(PesquisaGlobal, ATitleClickOrdersByTheColumnAndKeepsTheSearch)
     EXPECT_EQ(reordered, (QList<qlonglong>{2, 4, 10}));
 }
 
-TEST_F(PesquisaGlobal, OrderFieldGivesTheFirstOrder)
+TEST_P(PesquisaGlobal, OrderFieldGivesTheFirstOrder)
 {
     TF_PesquisaGlobal5 form;
     QList<qlonglong> rows;
@@ -211,7 +331,7 @@ TEST_F(PesquisaGlobal, OrderFieldGivesTheFirstOrder)
     EXPECT_EQ(rows, (QList<qlonglong>{1, 10, 12, 3, 2, 4}));
 }
 
-TEST_F(PesquisaGlobal, WordSearchStylePreselectsColumnAndOperator)
+TEST_P(PesquisaGlobal, WordSearchStylePreselectsColumnAndOperator)
 {
     TF_PesquisaGlobal5 form;
     QStringList items;
@@ -248,7 +368,7 @@ TEST_F(PesquisaGlobal, WordSearchStylePreselectsColumnAndOperator)
     EXPECT_TRUE(form.RadioMaiuscula->isChecked());
 }
 
-TEST_F(PesquisaGlobal, SingleStyleHidesTheSearchControls)
+TEST_P(PesquisaGlobal, SingleStyleHidesTheSearchControls)
 {
     TF_PesquisaGlobal5 form;
     bool panelShown = true, localizaShown = true, menuEnabled = true;
@@ -265,7 +385,7 @@ TEST_F(PesquisaGlobal, SingleStyleHidesTheSearchControls)
     EXPECT_FALSE(menuEnabled);
 }
 
-TEST_F(PesquisaGlobal, RowIdIsNeitherShownNorOfferedForSearching)
+TEST_P(PesquisaGlobal, RowIdIsNeitherShownNorOfferedForSearching)
 {
     TF_PesquisaGlobal5 form;
     QStringList items, shown;
@@ -278,14 +398,16 @@ TEST_F(PesquisaGlobal, RowIdIsNeitherShownNorOfferedForSearching)
             if (!form.DBGrid1->isColumnHidden(c))
                 shown << form.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
     });
-    form.Open(QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Razão Social\" FROM KOLVA_VEN.CLIENTE"), 2, 3, 3,
-              pgWordSearch, QString());
+    // The server has no ROWID of its own: a column so named stands for it.
+    form.Open(QStringLiteral("SELECT CODIGO * 7 AS ROWID, CODIGO \"Código\", NOME \"Razão Social\" "
+                             "FROM KOLVA_VEN.CLIENTE"),
+              2, 3, 3, pgWordSearch, QString());
     EXPECT_EQ(items, (QStringList{"Código", "Razão Social"}));
     EXPECT_EQ(column, QStringLiteral("Razão Social"));
     EXPECT_EQ(shown, (QStringList{"Código", "Razão Social"}));
 }
 
-TEST_F(PesquisaGlobal, AColumnAliasWithAQuoteIsSearchedThroughItsQuotedName)
+TEST_P(PesquisaGlobal, AColumnAliasWithAQuoteIsSearchedThroughItsQuotedName)
 {
     TF_PesquisaGlobal5 form;
     QList<qlonglong> rows;
@@ -301,7 +423,7 @@ TEST_F(PesquisaGlobal, AColumnAliasWithAQuoteIsSearchedThroughItsQuotedName)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal, KeysSearchFromTheTextBoxChooseWithEnterAndCancelWithEsc)
+TEST_P(PesquisaGlobal, KeysSearchFromTheTextBoxChooseWithEnterAndCancelWithEsc)
 {
     TF_PesquisaGlobal5 form;
     QList<qlonglong> afterEnter, afterF3;
@@ -325,14 +447,28 @@ TEST_F(PesquisaGlobal, KeysSearchFromTheTextBoxChooseWithEnterAndCancelWithEsc)
     EXPECT_EQ(script.calls().back().result, ui::Result::Cancel);
 }
 
-TEST_F(PesquisaGlobal, AFailingSearchGoesToTheErrorHandlerAndTheNextSearchStartsAfresh)
+TEST_P(PesquisaGlobal, AFailingSearchGoesToTheErrorHandlerAndTheNextSearchStartsAfresh)
 {
+    // A function of the statement that fails while the switch is on: the
+    // embedded engine's is the program's own, the server's lives in it.
     bool fail = false;
-    session->registerFunction(QStringLiteral("TESTE.NOME"), 1, [&fail](db::Session &, const QVariantList &args) {
-        if (fail)
-            throw std::runtime_error("falha no banco");
-        return args.value(0);
-    });
+    std::function<void(bool)> setFail;
+    if (engine() == test::Engine::SQLite) {
+        session->registerFunction(QStringLiteral("TESTE.NOME"), 1, [&fail](db::Session &, const QVariantList &args) {
+            if (fail)
+                throw std::runtime_error("falha no banco");
+            return args.value(0);
+        });
+        setFail = [&fail](bool on) { fail = on; };
+    } else {
+        session->execute(QStringLiteral(
+            "CREATE FUNCTION KOLVA.TESTE_NOME(p_nome TEXT) RETURNS TEXT LANGUAGE plpgsql VOLATILE AS $$ BEGIN "
+            "IF current_setting('kolva_teste.falha', true) = '1' THEN RAISE EXCEPTION 'falha no banco'; END IF; "
+            "RETURN p_nome; END $$"));
+        setFail = [this](bool on) {
+            session->execute(QStringLiteral("SELECT set_config('kolva_teste.falha', '%1', false)").arg(on ? 1 : 0));
+        };
+    }
     TF_PesquisaGlobal5 form;
     bool openAfterFailure = false;
     QList<qlonglong> rows;
@@ -340,9 +476,9 @@ TEST_F(PesquisaGlobal, AFailingSearchGoesToTheErrorHandlerAndTheNextSearchStarts
     script.onModal([&](QDialog &d) {
         form.ComboBox1->setCurrentText(QStringLiteral("Nome"));
         form.Word_Search->setText(QStringLiteral("boi"));
-        fail = true;
+        setFail(true);
         form.B_Localiza->click();
-        fail = false;
+        setFail(false);
         openAfterFailure = d.isVisible();
         form.Word_Search->setText(QStringLiteral("carnes"));
         form.B_Localiza->click();
@@ -359,7 +495,7 @@ TEST_F(PesquisaGlobal, AFailingSearchGoesToTheErrorHandlerAndTheNextSearchStarts
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(PesquisaGlobal, AFailingSelectRaisesBeforeTheDialogIsShown)
+TEST_P(PesquisaGlobal, AFailingSelectRaisesBeforeTheDialogIsShown)
 {
     TF_PesquisaGlobal5 form;
     EXPECT_THROW(form.Open(QStringLiteral("SELECT X FROM KOLVA_VEN.NAO_EXISTE"), 1, 1, 3, pgWordSearch, QString()),
@@ -371,14 +507,14 @@ TEST_F(PesquisaGlobal, AFailingSelectRaisesBeforeTheDialogIsShown)
     EXPECT_FALSE(form.Query.active());
 }
 
-TEST_F(PesquisaGlobal, SecondLineDialogRunsOnTheModulesOwnConnection)
+TEST_P(PesquisaGlobal, SecondLineDialogRunsOnTheModulesOwnConnection)
 {
     TF_PesquisaGlobalXE form;
     EXPECT_THROW(form.Open(kSql, 1, 2, 3, pgWordSearch, QString()), db::DbError);
 
     core::TGlobal_Library library;
     library.DBXConnection.afterConnect = nullptr;
-    library.DBXConnection.setParams({QStringLiteral("Database=") + dir.path(), QStringLiteral("User_Name=tester")});
+    library.DBXConnection.setParams({QStringLiteral("Database=") + place->location(), QStringLiteral("User_Name=tester")});
     library.DBXConnection.open();
     core::Global_Library = &library;
     script.onModal([&](QDialog &) {
@@ -393,7 +529,179 @@ TEST_F(PesquisaGlobal, SecondLineDialogRunsOnTheModulesOwnConnection)
     EXPECT_EQ(form.objectName(), QStringLiteral("F_PesquisaGlobalXE"));
 }
 
-TEST_F(PesquisaGlobal, AllFourDialogsAreCreatedWithoutADatabaseAndFreed)
+// The second generation: "Contendo" leads its operators, its search button
+// is "&Pesquisar", it has no first ordering, shows and offers ROWID, and a
+// single match stays in the list until the person chooses it.
+TEST_P(PesquisaGlobal, SecondGenerationListsContendoFirstAndLeavesASingleMatchToChoose)
+{
+    TF_PesquisaGlobal2 form;
+    QStringList operators, items, shown;
+    QString op;
+    QList<qlonglong> first, afterSearch;
+    bool openAfterSearch = false;
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        for (int i = 0; i < form.ComboBox2->count(); ++i)
+            operators << form.ComboBox2->itemText(i);
+        op = form.ComboBox2->currentText();
+        for (int i = 0; i < form.ComboBox1->count(); ++i)
+            items << form.ComboBox1->itemText(i);
+        for (int c = 0; c < form.DBGrid1->model()->columnCount(); ++c)
+            if (!form.DBGrid1->isColumnHidden(c))
+                shown << form.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        first = codes(form.Query);
+        form.ComboBox1->setCurrentText(QStringLiteral("Razão Social"));
+        QTest::keyClicks(form.Word_Search, QStringLiteral("couros"));
+        QTest::keyClick(form.Word_Search, Qt::Key_Return); // searches
+        openAfterSearch = d.isVisible();
+        afterSearch = codes(form.Query);
+        if (qEnvironmentVariableIsSet("KEEP_PNG"))
+            d.grab().save(qEnvironmentVariable("KEEP_PNG").replace(QStringLiteral(".png"), QStringLiteral("-2.png")));
+        QTest::keyClick(form.DBGrid1, Qt::Key_Return); // chooses
+    });
+    const QVariant result = form.Open(QStringLiteral("SELECT CODIGO * 7 AS ROWID, CODIGO \"Código\", "
+                                                     "NOME \"Razão Social\" FROM KOLVA_VEN.CLIENTE ORDER BY CODIGO DESC"),
+                                      2, 3, 1, pgWordSearch);
+    EXPECT_EQ(operators, (QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}));
+    EXPECT_EQ(op, QStringLiteral("Contendo"));
+    EXPECT_EQ(items, (QStringList{"ROWID", "Código", "Razão Social"}));
+    EXPECT_EQ(shown, (QStringList{"ROWID", "Código", "Razão Social"}));
+    EXPECT_EQ(first, (QList<qlonglong>{84, 70, 28, 21, 14, 7})); // the caller's own order
+    EXPECT_TRUE(openAfterSearch);
+    EXPECT_EQ(afterSearch, (QList<qlonglong>{84}));
+    EXPECT_EQ(result.toLongLong(), 12);
+    EXPECT_EQ(form.B_Pesquisa->objectName(), QStringLiteral("B_Pesquisa"));
+    EXPECT_EQ(form.B_Pesquisa->text(), QStringLiteral("&Pesquisar"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The first generation: the caller's statement with its :WordSearch, the
+// text bound as the chosen pattern, every column of the chosen row kept.
+TEST_P(PesquisaGlobal, FirstGenerationBindsTheWordSearchPatternAndKeepsTheChosenRow)
+{
+    TF_PesquisaGlobal form;
+    form.Query.sql().setLines({QStringLiteral("SELECT CODIGO, NOME, CIDADE FROM KOLVA_VEN.CLIENTE"),
+                               QStringLiteral("WHERE UPPER(NOME) LIKE :WordSearch ORDER BY CODIGO")});
+    form.ResultField = 1;
+    form.WordSearch = true;
+    QString textOnShow = QStringLiteral("?");
+    QList<qlonglong> all, conteudo, iniciado, finalizado;
+    bool panel = false;
+    auto rows = [&] {
+        QList<qlonglong> r;
+        for (form.Query.first(); !form.Query.eof(); form.Query.next())
+            r << form.Query.fieldByName(QStringLiteral("CODIGO")).asInteger();
+        return r;
+    };
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        textOnShow = form.Word_Search->text();
+        panel = form.Panel1->isVisible();
+        all = rows();
+        QTest::keyClicks(form.Word_Search, QStringLiteral("  boi "));
+        form.B_Pesquisa->click();
+        conteudo = rows();
+        form.RadioIniciado->click();
+        form.B_Pesquisa->click();
+        iniciado = rows();
+        form.Word_Search->setText(QStringLiteral("carnes"));
+        form.RadioFinalizado->click();
+        form.B_Pesquisa->click();
+        finalizado = rows();
+        if (qEnvironmentVariableIsSet("KEEP_PNG"))
+            d.grab().save(qEnvironmentVariable("KEEP_PNG").replace(QStringLiteral(".png"), QStringLiteral("-1.png")));
+        ASSERT_TRUE(form.Query.locate(QStringLiteral("CODIGO"), 3));
+        form.B_OK->click();
+    });
+    EXPECT_EQ(form.Open().toLongLong(), 3);
+    EXPECT_EQ(textOnShow, QString());
+    EXPECT_TRUE(panel);
+    EXPECT_EQ(all, (QList<qlonglong>{1, 2, 3, 4, 10, 12}));
+    EXPECT_EQ(conteudo, (QList<qlonglong>{2, 4, 10})); // a single match is no choice here
+    EXPECT_EQ(iniciado, (QList<qlonglong>{4}));
+    EXPECT_EQ(finalizado, (QList<qlonglong>{3}));
+    EXPECT_EQ(form.GetResults(2).toString(), QStringLiteral("D'Ávila Carnes"));
+    EXPECT_EQ(form.GetResults(3).toString(), QStringLiteral("Santos"));
+    EXPECT_TRUE(form.GetResults(4).isNull());
+    EXPECT_FALSE(form.Query.active());
+
+    // Cancelled: nothing kept. Without the word search only the list shows.
+    form.WordSearch = false;
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        panel = form.Panel1->isVisible();
+        QTest::keyClick(form.DBGrid1, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(form.Open().isNull());
+    EXPECT_FALSE(panel);
+    EXPECT_TRUE(form.GetResults(1).isNull());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// A title click of the first generation orders by that column, ascending and
+// then descending, keeping the search; an order its statement cannot take
+// shows "Erro no filtro!" and the list stays as it was.
+TEST_P(PesquisaGlobal, FirstGenerationTitleClickTogglesTheOrderAndAFailureKeepsTheStatement)
+{
+    TF_PesquisaGlobal form;
+    form.Query.sql().setLines({QStringLiteral("SELECT CODIGO, NOME FROM KOLVA_VEN.CLIENTE"),
+                               QStringLiteral("WHERE UPPER(NOME) LIKE :WordSearch")});
+    form.WordSearch = true;
+    QList<qlonglong> ascending, descending, again;
+    QString sql;
+    auto rows = [&] {
+        QList<qlonglong> r;
+        for (form.Query.first(); !form.Query.eof(); form.Query.next())
+            r << form.Query.fieldByName(QStringLiteral("CODIGO")).asInteger();
+        return r;
+    };
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        form.Word_Search->setText(QStringLiteral("boi"));
+        form.B_Pesquisa->click();
+        clickTitle(*form.DBGrid1, 1);
+        ascending = rows();
+        sql = form.Query.sql().text();
+        clickTitle(*form.DBGrid1, 1);
+        descending = rows();
+        clickTitle(*form.DBGrid1, 1);
+        again = rows();
+        form.B_Cancela->click();
+    });
+    form.Open();
+    EXPECT_EQ(ascending, (QList<qlonglong>{10, 2, 4}));
+    EXPECT_TRUE(sql.endsWith(QStringLiteral(" order by \"NOME\" ASC /* ORDER ASC */"))) << sql.toStdString();
+    EXPECT_EQ(descending, (QList<qlonglong>{4, 2, 10}));
+    EXPECT_EQ(again, ascending);
+
+    // The last ORDER BY of this statement is inside its condition: cut
+    // there, the statement cannot run.
+    const QStringList statement{QStringLiteral("SELECT CODIGO, NOME FROM KOLVA_VEN.CLIENTE"),
+                                QStringLiteral("WHERE UPPER(NOME) LIKE :WordSearch AND CODIGO IN"),
+                                QStringLiteral("  (SELECT CODIGO FROM KOLVA_VEN.CLIENTE ORDER BY CODIGO LIMIT 4)")};
+    form.Query.sql().setLines(statement);
+    QList<qlonglong> before, after;
+    QStringList linesAfter;
+    script.onModal([&](QDialog &d) {
+        showActive(d);
+        before = rows();
+        clickTitle(*form.DBGrid1, 1);
+        after = rows();
+        linesAfter = form.Query.sql().lines();
+        form.B_Cancela->click();
+    });
+    form.Open();
+    const auto messages = script.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Erro no filtro!"));
+    EXPECT_EQ(linesAfter, statement);
+    EXPECT_EQ(sorted(after), sorted(before));
+    EXPECT_EQ(before.size(), 4);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_P(PesquisaGlobal, AllFourDialogsAreCreatedWithoutADatabaseAndFreed)
 {
     database.detach();
     auto *a = new TF_PesquisaGlobal;
@@ -416,7 +724,7 @@ TEST_F(PesquisaGlobal, AllFourDialogsAreCreatedWithoutADatabaseAndFreed)
 // Each column as wide as its title and the texts it shows, as far as the
 // dialog's width allows; past it, only the widest columns are narrowed and
 // the short ones stay whole.
-TEST_F(PesquisaGlobal, ColumnsAreSizedToTheirTextsWithinTheDialog)
+TEST_P(PesquisaGlobal, ColumnsAreSizedToTheirTextsWithinTheDialog)
 {
     const QString longo = QStringLiteral(
         "SELECT CODIGO \"Código\", NOME || ' - ' || NOME || ' - ' || NOME || ' - ' || NOME \"Razão Social\", "
@@ -453,7 +761,7 @@ TEST_F(PesquisaGlobal, ColumnsAreSizedToTheirTextsWithinTheDialog)
 }
 
 // A search starts from an empty text, not the previous lookup's.
-TEST_F(PesquisaGlobal, ASearchOpensWithAnEmptyText)
+TEST_P(PesquisaGlobal, ASearchOpensWithAnEmptyText)
 {
     TF_PesquisaGlobal5 form;
     script.onModal([&](QDialog &) {
@@ -475,7 +783,7 @@ TEST_F(PesquisaGlobal, ASearchOpensWithAnEmptyText)
 
 // The dialog grows so that its columns show their texts whole, as far as the
 // screen has room; only beyond that are the widest columns narrowed.
-TEST_F(PesquisaGlobal, TheDialogGrowsForItsTextsWithinTheScreen)
+TEST_P(PesquisaGlobal, TheDialogGrowsForItsTextsWithinTheScreen)
 {
     struct Caso {
         const char *nome;
@@ -528,3 +836,5 @@ TEST_F(PesquisaGlobal, TheDialogGrowsForItsTextsWithinTheScreen)
         }
     }
 }
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(PesquisaGlobal);

@@ -1,9 +1,13 @@
 #pragma once
-// A customer table in a temporary database attached as "Data_Base", and the
-// scripted interaction installed for the test.
+// A customer table in a fresh database attached as "Data_Base", and the
+// scripted interaction installed for the test. The database is SQLite in a
+// temporary folder; a suite that runs on both engines derives from
+// OnEngines<CustomerFixture> (tests/support/EngineDatabase.h); on the
+// server its database upper-cases accented letters, as a plant's server does.
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "tests/support/EngineDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,13 +16,14 @@ namespace kolva::test {
 
 class CustomerFixture : public ::testing::Test {
 protected:
+    // The engine of this test's database.
+    virtual Engine engine() const { return Engine::SQLite; }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        db::backend::ConnectOptions options;
-        options.location = dir.path();
-        options.user = QStringLiteral("tester");
-        session = db::Session::open(options);
+        place = std::make_unique<EngineDatabase>(engine(), QString(), true);
+        session = place->open();
         session->executeScript(QStringLiteral(
             "CREATE TABLE KOLVA_VEN.CLIENTE (CODIGO NUMBER(6) PRIMARY KEY, NOME VARCHAR2(40),\n"
             "  CIDADE VARCHAR2(40), EMISSAO DATE, VALOR NUMBER(12,2));\n"
@@ -32,7 +37,9 @@ protected:
     }
     void TearDown() override { database.detach(); }
 
+    // A scratch folder of the test.
     QTemporaryDir dir;
+    std::unique_ptr<EngineDatabase> place;
     std::shared_ptr<db::Session> session;
     db::Database database{QStringLiteral("Data_Base")};
     ui::ScriptedInteraction script;

@@ -50,13 +50,60 @@ TEST(SearchSql, ColumnExpressionFollowsTheCaseModeAndUsesTheTextFormOfNumbers)
               QStringLiteral("LOWER(\"Nome\")"));
     EXPECT_EQ(searchColumnExpression(QStringLiteral("Nome"), db::FieldType::String, CaseMode::Exact),
               QStringLiteral("\"Nome\""));
+    // Digits have no case.
     EXPECT_EQ(searchColumnExpression(QStringLiteral("Código"), db::FieldType::Int64, CaseMode::Exact),
               QStringLiteral("CAST(\"Código\" AS VARCHAR(4000))"));
     EXPECT_EQ(searchColumnExpression(QStringLiteral("Valor"), db::FieldType::Float, CaseMode::Upper),
-              QStringLiteral("UPPER(CAST(\"Valor\" AS VARCHAR(4000)))"));
+              QStringLiteral("CAST(\"Valor\" AS VARCHAR(4000))"));
+    EXPECT_EQ(searchColumnExpression(QStringLiteral("Emissão"), db::FieldType::Date, CaseMode::Upper),
+              dateDisplaySql(QStringLiteral("\"Emissão\""), db::FieldType::Date));
     EXPECT_EQ(searchValue(QStringLiteral("  são "), CaseMode::Upper), QStringLiteral("SÃO"));
     EXPECT_EQ(searchValue(QStringLiteral(" SÃO "), CaseMode::Lower), QStringLiteral("são"));
     EXPECT_EQ(searchValue(QStringLiteral(" São "), CaseMode::Exact), QStringLiteral("São"));
+}
+
+// Comparisons on numbers bind the number typed; on dates the day typed and
+// the next, the column itself compared (an index on it can serve).
+TEST(SearchSql, ComparisonsBindNumbersAndDaysAndLeaveTheColumnBare)
+{
+    const SearchCondition n =
+        searchCondition(QStringLiteral("Valor"), db::FieldType::Float, CaseMode::Upper, QStringLiteral(">="),
+                        QStringLiteral(" 1.000,5 "));
+    EXPECT_EQ(n.sql, QStringLiteral("\"Valor\" >= :PESQUISA_VALOR"));
+    ASSERT_EQ(n.params.size(), 1u);
+    EXPECT_EQ(n.params[0].value(), QVariant(1000.5));
+    const SearchCondition i =
+        searchCondition(QStringLiteral("Código"), db::FieldType::Float, CaseMode::Exact, QStringLiteral("="),
+                        QStringLiteral("10"));
+    EXPECT_EQ(i.params.at(0).value(), QVariant(qlonglong(10)));
+
+    const SearchCondition d =
+        searchCondition(QStringLiteral("Data"), db::FieldType::DateTime, CaseMode::Upper, QStringLiteral("="),
+                        QStringLiteral("15/12/2026"));
+    EXPECT_EQ(d.sql, QStringLiteral("(\"Data\" >= :PESQUISA_VALOR AND \"Data\" < :PESQUISA_VALOR_FIM)"));
+    ASSERT_EQ(d.params.size(), 2u);
+    EXPECT_EQ(d.params[0].value(), QVariant(QDate(2026, 12, 15)));
+    EXPECT_EQ(d.params[1].value(), QVariant(QDate(2026, 12, 16)));
+    const SearchCondition depois =
+        searchCondition(QStringLiteral("Data"), db::FieldType::Date, CaseMode::Upper, QStringLiteral(">"),
+                        QStringLiteral("15/12/2026"));
+    EXPECT_EQ(depois.sql, QStringLiteral("\"Data\" >= :PESQUISA_VALOR_FIM"));
+    ASSERT_EQ(depois.params.size(), 1u);
+    EXPECT_EQ(depois.params[0].name(), kSearchParamEnd);
+
+    // Patterns on numbers take the comma the grid shows as the stored point.
+    const SearchCondition p =
+        searchCondition(QStringLiteral("Valor"), db::FieldType::Float, CaseMode::Upper, QStringLiteral("Contendo"),
+                        QStringLiteral("0,5"));
+    EXPECT_EQ(p.sql, QStringLiteral("CAST(\"Valor\" AS VARCHAR(4000)) LIKE :PESQUISA_VALOR"));
+    EXPECT_EQ(p.params.at(0).value(), QVariant(QStringLiteral("%0.5%")));
+
+    EXPECT_THROW(searchCondition(QStringLiteral("Valor"), db::FieldType::Float, CaseMode::Upper, QStringLiteral("="),
+                                 QStringLiteral("dez")),
+                 std::exception);
+    EXPECT_THROW(searchCondition(QStringLiteral("Data"), db::FieldType::Date, CaseMode::Upper, QStringLiteral("="),
+                                 QStringLiteral("31/02/2026")),
+                 std::exception);
 }
 
 TEST(SearchSql, ASecondConditionReplacesTheFirstAndKeepsTheOrdering)
@@ -78,4 +125,19 @@ TEST(SearchSql, OrderingReplacesThePreviousOneAndKeepsTheCondition)
     placeOrderBy(sql, QStringLiteral("Três"));
     EXPECT_EQ(sql.lines(), (QStringList{"SELECT * FROM (", "SELECT 1", ") PESQUISA", "/* Clausula WHERE */",
                                         "WHERE A", "/* Clausula ORDER BY */", "ORDER BY \"Três\""}));
+}
+
+TEST(SearchSql, TheFirstGenerationsTitleClickTogglesTheOrderOfTheStatement)
+{
+    const QString base = QStringLiteral("SELECT A, B FROM T\nWHERE B LIKE :WordSearch");
+    const QString asc = toggleOrderBy(base, QStringLiteral("B"));
+    EXPECT_EQ(asc, base + QStringLiteral(" order by \"B\" ASC /* ORDER ASC */"));
+    const QString desc = toggleOrderBy(asc, QStringLiteral("B"));
+    EXPECT_EQ(desc, base + QStringLiteral(" order by \"B\" DESC /* ORDER DESC */"));
+    EXPECT_EQ(toggleOrderBy(desc, QStringLiteral("B")), asc);
+    // Another column starts ascending; the statement's own ORDER BY (any
+    // case, any blanks) is replaced.
+    EXPECT_EQ(toggleOrderBy(asc, QStringLiteral("A")), base + QStringLiteral(" order by \"A\" ASC /* ORDER ASC */"));
+    EXPECT_EQ(toggleOrderBy(base + QStringLiteral("\nOrder\n  By A DESC"), QStringLiteral("A")),
+              base + QStringLiteral(" order by \"A\" ASC /* ORDER ASC */"));
 }
