@@ -9,6 +9,7 @@
 #include "platform/db/Session.h"
 #include "platform/print/PdfOutput.h"
 #include "printing/compact/LayoutsCompactos.h"
+#include "printing/midsize/Layouts.h"
 #include "printing/hostform/CertificadoInspecaoMemoria.h"
 #include "bench/BenchDatabase.h"
 
@@ -82,5 +83,46 @@ void BM_GuideOfALoadToPdf(benchmark::State &state)
     state.counters["items/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GuideOfALoadToPdf)->Arg(1000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The Quorlin and DrelvaNorte guides of demo load 2 with an observation
+// memo of 1,000 to 16,000 lines (a form file's megabyte holds some 16,000):
+// each keeps the first lines the memo shows, which takes time with the
+// memo's length, not with its square.
+void BM_GuideWithALongObservation(benchmark::State &state, void (*layout)(printing::TF_CertificadoInspecao **))
+{
+    if (!QGuiApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "bench_hostprint";
+        static char *argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+    bench::BenchDatabase place;
+    auto session = databaseWith(0, place);
+    db::Database dataBase{QStringLiteral("Data_Base")};
+    dataBase.attach(session);
+    QStringList memo;
+    for (int i = 0; i < state.range(0); ++i)
+        memo << QStringLiteral("Linha %1 da observação do embarque, carga conferida").arg(i + 1);
+    int pages = 0;
+    for (auto _ : state) {
+        session->startTransaction();
+        auto form = hostapp::buildHostPrintForm(session, 2, {});
+        form->Memo1().setLines(memo);
+        print::PrintComponent &rd = form->RDprint2();
+        rd.openReport();
+        printing::TF_CertificadoInspecao *variavel = form.get();
+        layout(&variavel);
+        rd.endReport();
+        session->rollback();
+        pages = rd.document().pageCount;
+    }
+    state.counters["pages"] = pages;
+    state.counters["lines/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(BM_GuideWithALongObservation, quorlin, &printing::ImprimeGuiaTransitoQuorlin)
+    ->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_GuideWithALongObservation, drelvanorte, &printing::ImprimeGuiaTransitoDrelvaNorte)
+    ->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "printing/midsize/FluxoMedio.h"
 #include "printing/midsize/FormularioInformado.h"
 #include "printing/midsize/Layouts.h"
+#include "printing/midsize/MemoExibido.h"
 #include "printing/midsize/RegrasComuns.h"
 
 #include "core/text/Rotinas.h"
@@ -67,8 +68,7 @@ Layout criaLayout()
         // operator's text comes back when the print ends.
         TMemo &memo = p.form->Memo1();
         memo.setText(Apara(memo.Text()) + core::RepeteTexto(QStringLiteral(" X"), 584));
-        while (memo.LinhasExibidas().size() > 8)
-            memo.ApagaLinhaExibida(int(memo.LinhasExibidas().size()) - 1);
+        MantemLinhasExibidas(memo, 8);
         ImprimeLinhasMemo(p);
     };
     return l;

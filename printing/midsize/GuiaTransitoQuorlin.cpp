@@ -7,6 +7,7 @@
 #include "printing/midsize/FluxoMedio.h"
 #include "printing/midsize/FormularioInformado.h"
 #include "printing/midsize/Layouts.h"
+#include "printing/midsize/MemoExibido.h"
 #include "printing/midsize/RegrasComuns.h"
 
 #include "core/text/Rotinas.h"
@@ -31,8 +32,7 @@ void observacao(Impressao &p)
     TMemo &memo = p.form->Memo1();
     if (!memo.Text().isEmpty())
         memo.setText(Apara(memo.Text()) + core::RepeteTexto(QStringLiteral(" X"), 2016));
-    while (memo.LinhasExibidas().size() > 10)
-        memo.ApagaLinhaExibida(int(memo.LinhasExibidas().size()) - 1);
+    MantemLinhasExibidas(memo, 10);
 
     const QString texto = memo.Text();
     const qsizetype linhas = memo.LinhasExibidas().size();

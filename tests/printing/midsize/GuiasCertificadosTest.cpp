@@ -4,6 +4,7 @@
 
 #include "core/text/Rotinas.h"
 #include "printing/compact/CertificadoSanitarioPevrio.h"
+#include "printing/midsize/MemoExibido.h"
 
 using namespace midsize_test;
 
@@ -257,3 +258,35 @@ TEST_F(GuiasCertificadosTest, DrelvaNorteThirteenItemsFooterInsideTheLoopHasTheO
 }
 
 } // namespace
+
+// Keeping the first shown lines of a memo in one pass gives what deleting the
+// last shown line while there are too many gives: the wrapped pieces become
+// the memo's lines once any is deleted, and a memo short enough is untouched.
+TEST(TMemo, KeepingTheFirstShownLinesIsDeletingTheLastOnesOneByOne)
+{
+    const QString longo = QStringLiteral("observação de embarque conferida na plataforma ") + QString(30, u'X');
+    const struct {
+        QStringList linhas;
+        int largura;
+        int maximo;
+    } casos[] = {
+        {{longo, QStringLiteral("b"), longo, QStringLiteral("c")}, 20, 5},
+        {{longo, QStringLiteral("b"), longo, QStringLiteral("c")}, 20, 100},
+        {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0, 2},
+        {{QStringLiteral("a"), QString(), QStringLiteral("c")}, 0, 3},
+        {{longo}, 7, 1},
+        {{longo}, 7, 0},
+    };
+    for (const auto &c : casos) {
+        kolva::printing::TMemo umAUm;
+        umAUm.setLarguraQuebra(c.largura);
+        umAUm.setLines(c.linhas);
+        while (umAUm.LinhasExibidas().size() > c.maximo)
+            umAUm.ApagaLinhaExibida(int(umAUm.LinhasExibidas().size()) - 1);
+        kolva::printing::TMemo deUmaVez;
+        deUmaVez.setLarguraQuebra(c.largura);
+        deUmaVez.setLines(c.linhas);
+        kolva::printing::MantemLinhasExibidas(deUmaVez, c.maximo);
+        EXPECT_EQ(deUmaVez.Lines(), umAUm.Lines()) << c.largura << " " << c.maximo;
+    }
+}
