@@ -29,8 +29,10 @@ struct HostOptions {
 };
 
 // Parses argv (without the program name). Throws std::invalid_argument with a
-// message naming the bad option.
-HostOptions parseHostOptions(const QStringList &args);
+// message naming the bad option (also one given twice, or one whose value is
+// missing). "--batch" is read before the verb and after it (but for the slips
+// verb, whose --batch names its batch file); `noScreen` starts in batch mode.
+HostOptions parseHostOptions(const QStringList &args, bool noScreen = false);
 QString hostUsage();
 
 // How --db names the server in the session's parameters: a URI's or a

@@ -5,6 +5,7 @@
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 
+#include "platform/rtl/FileErrorReason.h"
 #include "platform/rtl/OutputFile.h"
 #include "platform/rtl/StaleFolders.h"
 
@@ -13,9 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -53,6 +55,14 @@ std::shared_ptr<db::Session> openExisting(const HostOptions &options)
     return enterprise::openSession(options.dbFolder, options.user);
 }
 
+// Why the demo database cannot be made at the folder --db names.
+[[noreturn]] void cannotCreate(const HostOptions &options, int error)
+{
+    throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de demonstração em \"%1\" (--db): %2.")
+                                 .arg(options.dbFolder, rtl::fileErrorReason(error))
+                                 .toStdString());
+}
+
 // Creates the demo database in a private folder beside the target and renames
 // it into place only when complete, so that a second run starting at the same
 // moment never sees half a database: whichever rename comes second finds the
@@ -62,32 +72,36 @@ void createInPlace(const HostOptions &options)
     const QFileInfo target(options.dbFolder);
     const QString parent = target.absolutePath();
     if (!QDir().mkpath(parent))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(parent).toStdString());
-    QTemporaryDir work(parent + u'/' + workPrefix(options) + QString::number(QCoreApplication::applicationPid())
-                       + QStringLiteral("-XXXXXX"));
-    if (!work.isValid())
-        throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de demonstração em \"%1\": %2")
-                                     .arg(parent, work.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta \"%1\" do banco indicado em --db.")
+                                     .arg(parent)
+                                     .toStdString());
+    QByteArray workName = QFile::encodeName(parent + u'/' + workPrefix(options)
+                                            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(workName.data()))
+        cannotCreate(options, errno);
+    const QString work = QFile::decodeName(workName);
+    bool placed = false;
+    const auto removeWork = qScopeGuard([&] {
+        if (!placed)
+            QDir(work).removeRecursively();
+    });
     // Written first: no output is ever written among a database's files.
     // The work folder takes the database's name only once it is whole.
-    rtl::writeOutputFile(QDir(work.path()).filePath(QString::fromLatin1(kVersionFile)), schemaDigest() + '\n');
+    rtl::writeOutputFile(QDir(work).filePath(QString::fromLatin1(kVersionFile)), schemaDigest() + '\n');
     {
         enterprise::CreateOptions create;
         create.user = options.user;
-        enterprise::createDatabase(work.path(), create);
+        enterprise::createDatabase(work, create);
     }
     // rename(2) replaces an empty folder and fails on a filled one.
-    if (::rename(QFile::encodeName(work.path()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0) {
-        work.setAutoRemove(false);
+    if (::rename(workName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0) {
+        placed = true;
         return;
     }
     const int error = errno;
     if (error == ENOTEMPTY || error == EEXIST)
         return; // another run finished first; its database is opened
-    throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de demonstração em \"%1\": %2")
-                                 .arg(options.dbFolder, QString::fromLocal8Bit(std::strerror(error)))
-                                 .toStdString());
+    cannotCreate(options, error);
 }
 
 // The password of the login: from the environment, never from the command line.

@@ -1,13 +1,36 @@
 #include "hostapp/ModuleLoader.h"
 
+#include "platform/rtl/VisibleText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <dlfcn.h>
 #include <stdexcept>
 
 namespace kolva::hostapp {
+
+namespace {
+
+// Why the library at `path` cannot be loaded, in words a person reads (the
+// loader's own text is English and speaks of ELF headers).
+QString whyNotLoaded(const QString &path, const QString &loaderText)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("o arquivo não existe");
+    if (!info.isFile())
+        return info.isDir() ? QStringLiteral("é uma pasta, não um arquivo") : QStringLiteral("não é um arquivo comum");
+    if (!info.isReadable())
+        return QStringLiteral("sem permissão de leitura");
+    if (loaderText.contains(QLatin1String("undefined symbol")) || loaderText.contains(QLatin1String("version")))
+        return QStringLiteral("a biblioteca é de outra versão do programa");
+    return QStringLiteral("o arquivo não é uma biblioteca que este computador carregue (libkolvaexp.so)");
+}
+
+} // namespace
 
 QString ModuleLoader::defaultPath()
 {
@@ -20,12 +43,21 @@ QString ModuleLoader::defaultPath()
     return QStringLiteral("libkolvaexp.so");
 }
 
-ModuleLoader::ModuleLoader(const QString &path)
+ModuleLoader::ModuleLoader(const QString &path, const QString &option)
 {
-    m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle)
-        throw std::runtime_error(QStringLiteral("Não foi possível carregar o módulo \"%1\": %2")
-                                     .arg(path, QString::fromLocal8Bit(dlerror())).toStdString());
+    // A device or a folder is never handed to the loader (/dev/zero would be read).
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile())
+        m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) {
+        const char *loaderText = info.exists() && info.isFile() ? dlerror() : nullptr;
+        const QString named = option.isEmpty() ? QStringLiteral("o módulo %1").arg(rtl::visibleText(path, 200))
+                                               : QStringLiteral("o módulo indicado em %1, %2")
+                                                     .arg(option, rtl::visibleText(path, 200));
+        throw std::runtime_error(QStringLiteral("Não foi possível carregar %1: %2.")
+                                     .arg(named, whyNotLoaded(path, QString::fromLocal8Bit(loaderText)))
+                                     .toStdString());
+    }
     auto table = reinterpret_cast<ExportTableProc>(dlsym(m_handle, "kolva_export_table"));
     if (!table) {
         dlclose(m_handle);

@@ -10,7 +10,9 @@ namespace kolva::hostapp {
 // the symbols the library exports; otherwise loading fails.
 class ModuleLoader {
 public:
-    explicit ModuleLoader(const QString &path);
+    // `option` is the command-line option that named the path ("--module"),
+    // for the message when it cannot be loaded; empty for the default path.
+    explicit ModuleLoader(const QString &path, const QString &option = QString());
     ~ModuleLoader(); // dlclose
     ModuleLoader(const ModuleLoader &) = delete;
     ModuleLoader &operator=(const ModuleLoader &) = delete;

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <stdexcept>
+
 namespace kolva::hostapp {
 
 int runOrderPrintVerb(const QStringList &args, bool batch, const std::function<HostOrderPrintProc()> &entry,
@@ -15,10 +17,8 @@ int runOrderPrintVerb(const QStringList &args, bool batch, const std::function<H
     const QString &arquivo = a.out;
     const QByteArray caminho = arquivo.toUtf8();
     const int paginas = entry()(ordem, fichas, arquivo.isEmpty() ? nullptr : caminho.constData());
-    if (paginas < 0) {
-        out << "Ordem de venda " << qint64(ordem) << " não encontrada.\n";
-        return 1;
-    }
+    if (paginas < 0)
+        throw std::runtime_error(QStringLiteral("Ordem de venda %1 não encontrada.").arg(qint64(ordem)).toStdString());
     if (!arquivo.isEmpty())
         out << "Ordem de venda " << qint64(ordem) << ": " << paginas << " página(s) em "
             << QFileInfo(arquivo).absoluteFilePath() << '\n';

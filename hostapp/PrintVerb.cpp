@@ -93,22 +93,6 @@ PrintArgs parseArgs(const QStringList &args)
     return a;
 }
 
-// Message boxes of the module in batch mode: written to standard error, OK.
-class BatchInteraction : public ui::Interaction {
-public:
-    ui::Result message(ui::MessageKind, const QString &, const QString &text, ui::Buttons buttons) override
-    {
-        QTextStream err(stderr);
-        err << "kolva-host: " << text << '\n';
-        return buttons == ui::Buttons::Ok ? ui::Result::Ok : ui::Result::Cancel;
-    }
-    ui::Result showModal(QDialog &) override { return ui::Result::Cancel; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void setClipboardText(const QString &) override {}
-    QString clipboardText() override { return {}; }
-};
-
 // The output files asked for, checked and given their temporary names.
 std::unique_ptr<PrintOutputs> outputsOf(const PrintArgs &args)
 {
@@ -170,11 +154,6 @@ int runPrintVerb(const HostOptions &options, const std::shared_ptr<db::Session> 
 
     // The form file is read and checked before anything is listed or printed.
     const QJsonObject formValues = args.formFile.isEmpty() ? QJsonObject() : readPrintFormFile(args.formFile);
-
-    std::optional<ui::ScopedInteraction> batchBoxes;
-    BatchInteraction batchInteraction;
-    if (options.batch)
-        batchBoxes.emplace(batchInteraction);
 
     // Every output path is checked before anything is printed.
     const std::unique_ptr<PrintOutputs> outputs = outputsOf(args);

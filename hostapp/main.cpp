@@ -1,5 +1,6 @@
 // kolva-host: loads the export-order module the way the enterprise application
 // does (database session, session parameter rows, DBSync, a verb, LibExit).
+#include "hostapp/BatchMode.h"
 #include "hostapp/CheckVerb.h"
 #include "hostapp/OrderPrintVerb.h"
 #include "hostapp/HostOptions.h"
@@ -22,6 +23,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <sys/prctl.h>
 #include <memory>
 
@@ -68,11 +70,11 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    // Without a display there is nobody to click a message box: run in batch mode.
+    // Without a display there is nobody to click a message box: run in batch
+    // mode. "--batch" anywhere (after the verb too) asks for it; until the
+    // command line is read, any mention of it keeps windows away.
     const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (headless && !args.contains(QStringLiteral("--batch")))
-        args.prepend(QStringLiteral("--batch"));
-    const bool batch = args.contains(QStringLiteral("--batch"));
+    const bool batch = headless || args.contains(QStringLiteral("--batch"));
     if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     rtl::ensureRuntimeFolder();
@@ -85,7 +87,7 @@ int main(int argc, char *argv[])
 
     hostapp::HostOptions options;
     try {
-        options = hostapp::parseHostOptions(args);
+        options = hostapp::parseHostOptions(args, headless);
     } catch (const std::exception &e) {
         hostapp::showError(QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + hostapp::hostUsage(), batch);
         return 2;
@@ -99,9 +101,14 @@ int main(int argc, char *argv[])
     try {
         hostapp::checkVerbArgs(options);
     } catch (const std::exception &e) {
-        hostapp::showError(QString::fromUtf8(e.what()), batch);
+        hostapp::showError(QString::fromUtf8(e.what()), options.batch);
         return 2;
     }
+    // From here on nothing in batch mode waits for a click.
+    std::optional<hostapp::BatchMode> batchMode;
+    if (options.batch)
+        batchMode.emplace();
+    const auto unanswered = [&](int status) { return status == 0 && batchMode && batchMode->unanswered() ? 1 : status; };
 
     // The slip components work on files alone: no database and no module.
     if (options.verb == QLatin1String("slips")) {
@@ -136,7 +143,7 @@ int main(int argc, char *argv[])
 
         const QString modulePath =
             options.modulePath.isEmpty() ? hostapp::ModuleLoader::defaultPath() : options.modulePath;
-        hostapp::ModuleLoader module(modulePath);
+        hostapp::ModuleLoader module(modulePath, options.modulePath.isEmpty() ? QString() : QStringLiteral("--module"));
         KolvaDatabaseHandle handle{session, "Default"};
         try {
             module.DBSync(nullptr, &handle, nullptr);
@@ -167,5 +174,5 @@ int main(int argc, char *argv[])
         hostapp::showError(e, options.batch);
         status = 1;
     }
-    return status;
+    return unanswered(status);
 }

@@ -1,4 +1,5 @@
 #include "platform/rtl/OutputFile.h"
+#include "platform/rtl/FileErrorReason.h"
 
 #include "platform/rtl/DatabaseFiles.h"
 
@@ -19,8 +20,14 @@
 namespace kolva::rtl {
 namespace {
 
-// Why a call failed, in words a user reads; `error` is the call's errno.
 QString reason(int error)
+{
+    return fileErrorReason(error);
+}
+
+} // namespace
+
+QString fileErrorReason(int error)
 {
     switch (error) {
     case ENOSPC: return QStringLiteral("não há espaço livre no disco");
@@ -45,6 +52,8 @@ QString reason(int error)
     }
     return QStringLiteral("erro %1 do sistema").arg(error);
 }
+
+namespace {
 
 [[noreturn]] void refuse(const QString &path, const QString &why)
 {

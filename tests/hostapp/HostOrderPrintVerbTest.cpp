@@ -58,5 +58,7 @@ TEST(HostOrderPrintVerb, BadArgumentsEndWithAMessage)
     const Execucao inexistente = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("order-print"), QStringLiteral("--order"),
                                             QStringLiteral("9999"), QStringLiteral("--out"), dir.filePath(QStringLiteral("y.pdf"))});
     EXPECT_EQ(inexistente.status, 1);
-    EXPECT_TRUE(inexistente.saida.contains(QStringLiteral("9999 não encontrada"))) << inexistente.saida.toStdString();
+    // An error goes to standard error, where a script looks for it; nothing on standard output.
+    EXPECT_TRUE(inexistente.erro.contains(QStringLiteral("9999 não encontrada"))) << inexistente.erro.toStdString();
+    EXPECT_EQ(inexistente.saida, QString());
 }

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace kolva;
 
 namespace {
@@ -555,6 +558,187 @@ TEST(HostProgram, ADamagedSchemaFileIsNamedInPortugueseAndLeftAsItIs)
             EXPECT_FALSE(run.err.contains(QLatin1String(english))) << what;
         EXPECT_EQ(bytesOf(damaged), before) << what << ": the damaged file was written";
     }
+}
+
+namespace {
+
+// The environment of a run without a display, and of a run with a display
+// nobody sits at (windows are real, offscreen, and wait for ever).
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+QProcessEnvironment displayNobodyClicks()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+} // namespace
+
+// Every verb with --batch (before the verb, after it, after another
+// option), on its error paths, ends by itself with a message on standard
+// error and a non-zero status: nothing waits for a click, with no display
+// and with a display nobody clicks. The runs go together, each with a time
+// limit: one that is still running then is waiting for input.
+TEST(HostBatchMode, EveryVerbEndsOnItsErrorPathsWithoutWaitingForAClick)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(runHost({QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("check")}).status, 0);
+    const QString pdf = dir.filePath(QStringLiteral("saida.pdf"));
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    struct Case {
+        QStringList args;
+        int status;
+        QString message;  // in standard error
+    };
+    const Case cases[] = {
+        {{s("--db"), db, s("init"), s("--batch")}, 1, s("não está vazia: nada foi criado")},
+        {{s("--db"), db, s("init"), s("--demo"), s("--batch")}, 1, s("não está vazia: nada foi criado")},
+        {{s("--db"), s("/proc/nao"), s("check"), s("--batch")}, 1,
+         s("Não foi possível criar o banco de demonstração em \"/proc/nao\" (--db): ")},
+        {{s("--user"), s("--batch"), s("check")}, 2, s("A opção --user precisa de um valor.")},
+        {{s("--module"), s("--batch"), s("check")}, 2, s("A opção --module precisa de um valor.")},
+        {{s("--db"), db, s("--module"), s("/dev/zero"), s("check"), s("--batch")}, 1,
+         s("Não foi possível carregar o módulo indicado em --module, /dev/zero: não é um arquivo comum.")},
+        {{s("--db"), db, s("workspace"), s("--batch")}, 2, s("O verbo workspace abre janelas")},
+        {{s("--db"), db, s("workspace"), s("--modal"), s("--batch")}, 2, s("O verbo workspace abre janelas")},
+        {{s("--db"), db, s("print-dialog"), s("--batch"), s("--load"), s("2")}, 2, s("O verbo print-dialog abre uma janela")},
+        {{s("--db"), db, s("purchases"), s("--batch")}, 2, s("O verbo purchases abre janelas")},
+        {{s("--db"), db, s("print"), s("--batch")}, 2, s("Uso: print EXPORTACAO")},
+        {{s("--db"), db, s("print"), s("ex_nao_existe"), s("--batch")}, 2, s("O módulo não tem a exportação ex_nao_existe.")},
+        {{s("--db"), db, s("print"), s("ex_impressao_certificado_sanitario_pevrio"), s("--load"), s("999999"), s("--batch")},
+         1, s("Carga 999999 não encontrada.")},
+        {{s("--db"), db, s("print"), s("ex_impressao_certificado_sanitario_pevrio"), s("--form"), s("/nao/existe.json"),
+          s("--batch")},
+         2, s("/nao/existe.json")},
+        {{s("--db"), db, s("order-print"), s("--order"), s("9999"), s("--out"), pdf, s("--batch")}, 1,
+         s("Ordem de venda 9999 não encontrada.")},
+        // Orders whose products have no technical sheet: the sheet's question
+        // is told and the run ends.
+        {{s("--db"), db, s("order-print"), s("--order"), s("1"), s("--sheets"), s("--out"), pdf, s("--batch")}, 1,
+         s("kolva-host: Atenção! É necessário informar um produto.")},
+        {{s("--db"), db, s("order-print"), s("--order"), s("2"), s("--sheets"), s("--out"), pdf, s("--batch")}, 1,
+         s("kolva-host: Atenção! É necessário informar um produto.")},
+        {{s("--db"), db, s("order-print"), s("--order"), s("119"), s("--batch")}, 2, s("informe --out ARQ.pdf")},
+        {{s("slips"), s("--batch"), dir.filePath(s("nao-existe.json"))}, 1, s("nao-existe.json")},
+        {{s("--db"), db, s("--db"), db, s("check"), s("--batch")}, 2, s("A opção --db foi dada mais de uma vez.")},
+        {{s("--batch"), s("--db"), db, s("voar")}, 2, s("Verbo desconhecido: voar")},
+    };
+    constexpr size_t kTogether = 8;  // runs at a time
+    const size_t n = std::size(cases);
+    for (const QProcessEnvironment &env : {withoutDisplay(), displayNobodyClicks()}) {
+        std::vector<std::unique_ptr<QProcess>> runs(n);
+        const auto start = [&](size_t i) {
+            runs[i] = std::make_unique<QProcess>();
+            runs[i]->setProcessEnvironment(env);
+            runs[i]->start(QStringLiteral(KOLVA_HOST_PATH), cases[i].args);
+        };
+        for (size_t i = 0; i < std::min(kTogether, n); ++i)
+            start(i);
+        for (size_t i = 0; i < n; ++i) {
+            const Case &c = cases[i];
+            SCOPED_TRACE((env.contains(QStringLiteral("DISPLAY")) ? "display nobody clicks: " : "no display: ")
+                         + c.args.join(u' ').toStdString());
+            QProcess &p = *runs[i];
+            if (!p.waitForFinished(180000)) {
+                ADD_FAILURE() << "still running: waiting for an answer";
+                p.kill();
+                p.waitForFinished();
+                if (i + kTogether < n)
+                    start(i + kTogether);
+                continue;
+            }
+            if (i + kTogether < n)
+                start(i + kTogether);
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+            EXPECT_EQ(p.exitCode(), c.status) << err.toStdString();
+            EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
+}
+
+// A repeated option would keep its last value without a word; a value that
+// is another option is missing. Each is refused naming the option.
+TEST(HostOptions, ARepeatedOptionOrAMissingValueIsRefusedNamingTheOption)
+{
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    const std::pair<QStringList, const char *> cases[] = {
+        {{s("--db"), s("/a"), s("--db"), s("/b"), s("check")}, "A opção --db foi dada mais de uma vez."},
+        {{s("--user"), s("u"), s("--company"), s("2"), s("--user"), s("v")}, "A opção --user foi dada mais de uma vez."},
+        {{s("--module"), s("--batch"), s("check")}, "A opção --module precisa de um valor."},
+        {{s("--db"), s("--user"), s("u")}, "A opção --db precisa de um valor."},
+        {{s("--company")}, "A opção --company precisa de um valor."},
+        {{s("--x\x1b[2J")}, "Opção desconhecida: --x\\x1B[2J"},
+    };
+    for (const auto &[args, message] : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        try {
+            hostapp::parseHostOptions(args);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(message));
+        }
+    }
+    // --batch after the verb is batch mode; the slips verb's own --batch is its batch file.
+    EXPECT_TRUE(hostapp::parseHostOptions({s("init"), s("--batch")}).batch);
+    EXPECT_TRUE(hostapp::parseHostOptions({s("--db"), s("/tmp/x"), s("order-print"), s("--batch"), s("--order"), s("1")}).batch);
+    const hostapp::HostOptions slips = hostapp::parseHostOptions({s("slips"), s("--batch"), s("lote.json")});
+    EXPECT_FALSE(slips.batch);
+    EXPECT_EQ(slips.verbArgs, (QStringList{s("--batch"), s("lote.json")}));
+}
+
+// What --db and --module name and cannot be used is told in Portuguese,
+// naming the option and the path given (not the working folder, not the
+// loader's English).
+TEST(HostProgram, ADatabaseFolderOrAModuleThatCannotBeUsedIsToldNamingTheOptionAndThePath)
+{
+    QTemporaryDir dir;
+    const QString longName = QString(300, u'p');
+    QFile text(dir.filePath(QStringLiteral("texto.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("não é uma biblioteca\n");
+    text.close();
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    struct Case {
+        QStringList args;
+        int status;
+        QString message;
+    } cases[] = {
+        {{s("--db"), s("/dev/null"), s("check")}, 2, s("A opção --db precisa de uma pasta: /dev/null não é uma pasta.")},
+        {{s("--db"), s("/dev/null/db"), s("check")}, 2, s("A opção --db indica /dev/null/db, mas /dev/null não é uma pasta.")},
+        {{s("--db"), longName, s("check")}, 2,
+         s("A opção --db indica um nome de pasta longo demais (o sistema aceita até 234 bytes num nome): ")
+             + QString(80, u'p') + QChar(u'…')},
+        {{s("--db"), dir.filePath(s("db")), s("--module"), s("/dev/zero"), s("check")}, 1,
+         s("Não foi possível carregar o módulo indicado em --module, /dev/zero: não é um arquivo comum.")},
+        {{s("--db"), dir.filePath(s("db")), s("--module"), dir.filePath(s("nada.so")), s("check")}, 1,
+         s("Não foi possível carregar o módulo indicado em --module, %1: o arquivo não existe.").arg(dir.filePath(s("nada.so")))},
+        {{s("--db"), dir.filePath(s("db")), s("--module"), text.fileName(), s("check")}, 1,
+         s("Não foi possível carregar o módulo indicado em --module, %1: o arquivo não é uma biblioteca que este "
+           "computador carregue (libkolvaexp.so).")
+             .arg(text.fileName())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const HostRun run = runHost(QStringList{s("--batch")} + c.args);
+        EXPECT_EQ(run.status, c.status);
+        // A bad option is followed by the usage.
+        EXPECT_TRUE(run.err.startsWith(s("kolva-host: ") + c.message + u'\n')) << run.err.toStdString();
+    }
+    // The long name made no folder, and no work folder beside it.
+    for (const QString &name : QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(name.contains(QString(40, u'p'))) << name.toStdString();
 }
 
 // An amount as a JSON number beyond what an amount holds (or a double) is
