@@ -3,6 +3,7 @@
 #include "hostapp/PrintFormFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/rtl/VisibleText.h"
 
 #include <QJsonArray>
 #include <set>
@@ -46,13 +47,14 @@ StandaloneFormValues::Item item(const QJsonValue &v, int index, db::Session &ses
         if (!QStringList{QStringLiteral("SEQUENCIAL_PRODUTO"), QStringLiteral("PESO"), QStringLiteral("VOLUME"),
                          QStringLiteral("NATUREZA")}
                  .contains(it.key()))
-            refuse(QStringLiteral("campo desconhecido \"%1.%2\".").arg(key, it.key()));
+            refuse(QStringLiteral("campo desconhecido \"%1.%2\".").arg(key, rtl::visibleText(it.key())));
     StandaloneFormValues::Item i;
     i.produto = formInteger(key + QStringLiteral(".SEQUENCIAL_PRODUTO"), o.value(QStringLiteral("SEQUENCIAL_PRODUTO")));
+    // Weight and packages of the line, as wide as their columns print.
     if (o.contains(QStringLiteral("PESO")))
-        i.peso = formNumber(key + QStringLiteral(".PESO"), o.value(QStringLiteral("PESO")));
+        i.peso = formNumberIn(key + QStringLiteral(".PESO"), o.value(QStringLiteral("PESO")), 0, kMaxFormWeight, 3);
     if (o.contains(QStringLiteral("VOLUME")))
-        i.volume = formNumber(key + QStringLiteral(".VOLUME"), o.value(QStringLiteral("VOLUME")));
+        i.volume = formNumberIn(key + QStringLiteral(".VOLUME"), o.value(QStringLiteral("VOLUME")), 0, kMaxFormQuantity, 2);
     if (o.contains(QStringLiteral("NATUREZA")))
         i.natureza = formText(key + QStringLiteral(".NATUREZA"), o.value(QStringLiteral("NATUREZA")));
     db::Params p;
@@ -106,7 +108,7 @@ StandaloneFormValues readStandaloneForm(const QJsonObject &values, db::Session &
             if (key == QLatin1String(k.name))
                 edit = &k;
         if (!edit)
-            refuse(QStringLiteral("campo desconhecido \"%1\".").arg(key));
+            refuse(QStringLiteral("campo desconhecido \"%1\".").arg(rtl::visibleText(key)));
         const QString text = formText(key, it.value());
         out.edits.push_back([e = edit->edit, text](TF_CertificadoInspecaoAvulsa &f) { (f.*e)().setText(text); });
     }

@@ -163,9 +163,9 @@ TEST(HostPrintVerb, CaptureOfTheOnePageLoadAsAGuide)
 
 namespace {
 
-QString writeForm(const QTemporaryDir &dir, const QByteArray &json)
+QString writeForm(const QTemporaryDir &dir, const QByteArray &json, const QString &fileName = QStringLiteral("form.json"))
 {
-    const QString name = dir.filePath(QStringLiteral("form.json"));
+    const QString name = dir.filePath(fileName);
     QFile f(name);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(json);
@@ -214,6 +214,47 @@ TEST(HostPrintVerb, RefusedFormFileNamesTheKeyAndPrintsNothing)
     EXPECT_FALSE(QFile::exists(pdf));
     auto session = kolva::enterprise::openSession(db);
     EXPECT_EQ(lot(*session, 1), QStringLiteral("-/0"));
+}
+
+// Values far beyond what the form's places hold (a 400-character weight
+// printed over the form), a key given twice and a form file whose name the
+// system refuses: each is refused in Portuguese, naming the key or the
+// option's file, and nothing is printed.
+TEST(HostPrintVerb, AFormValueBeyondTheFormAKeyGivenTwiceOrAnUnreadableNameIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
+    const QString longo = dir.filePath(QString(300, u'f') + QStringLiteral(".json"));
+    const struct {
+        const char *exportName;
+        QString form;
+        QString message;
+    } cases[] = {
+        {"ex_impressao_guia_transito_avulso_quorlin",
+         writeForm(dir, R"({"itens": [{"SEQUENCIAL_PRODUTO": 1, "PESO": 1e300, "VOLUME": 2}]})", QStringLiteral("form-1.json")),
+         QStringLiteral("Formulário de impressão: o valor de \"itens[0].PESO\" precisa ser um número de 0 a "
+                        "999.999.999,999.")},
+        {"ex_impressao_certificado_sanitario_avulso_quorlin",
+         writeForm(dir, R"({"itens": [{"SEQUENCIAL_PRODUTO": 1, "PESO": 1, "VOLUME": 100000}]})", QStringLiteral("form-2.json")),
+         QStringLiteral("Formulário de impressão: o valor de \"itens[0].VOLUME\" precisa ser um número de 0 a 99.999,99.")},
+        {"ex_impressao_certificado_sanitario_pevrio", writeForm(dir, R"({"edVias": 2147483647})", QStringLiteral("form-3.json")),
+         QStringLiteral("Formulário de impressão: o valor de \"edVias\" precisa ser um número de 0 a 99.")},
+        {"ex_impressao_certificado_sanitario_pevrio", writeForm(dir, R"({"edSerie": "1", "edSerie": "2"})", QStringLiteral("form-4.json")),
+         QStringLiteral("Formulário de impressão: o campo \"edSerie\" aparece mais de uma vez.")},
+        {"ex_impressao_certificado_sanitario_pevrio", longo,
+         QStringLiteral("Formulário: Não foi possível ler o arquivo %1: o nome do arquivo é longo demais.").arg(longo)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const HostRun run = kolvaHost({QStringLiteral("--db"), db, QStringLiteral("print"), QString::fromLatin1(c.exportName),
+                                       QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--form"), c.form,
+                                       QStringLiteral("--out"), pdf});
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }
 
 // A temperature prints before its unit ("-18 GRAUS"): one that is not a

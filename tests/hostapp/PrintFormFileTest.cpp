@@ -81,7 +81,19 @@ TEST(PrintFormFile, ARefusedValueNamesTheKeyAndChangesNothing)
         {R"({"edSerie": "1", "edVia": 3})", "campo desconhecido \"edVia\""},
         {R"({"edSerie": 1})", "\"edSerie\" precisa ser um texto"},
         {R"({"edVias": "3"})", "\"edVias\" precisa ser um número"},
-        {R"({"edVias": -1})", "\"edVias\" precisa ser um número de vias"},
+        {R"({"edVias": -1})", "\"edVias\" precisa ser um número de 0 a 99."},
+        // Values far beyond what the form's places hold (a 400-character
+        // number printed over the form), each refused with its range.
+        {R"({"edVias": 2147483647})", "\"edVias\" precisa ser um número de 0 a 99."},
+        {R"({"DeslocamentoColuna": 2147483647})", "\"DeslocamentoColuna\" precisa ser um número inteiro de -135 a 135."},
+        {R"({"DeslocamentoColuna": -136})", "\"DeslocamentoColuna\" precisa ser um número inteiro de -135 a 135."},
+        {R"({"LinhaInicialAlternativa": 2147483647})",
+         "\"LinhaInicialAlternativa\" precisa ser um número inteiro de 0 a 1."},
+        {R"({"ContadorDiversos": 2147483647})", "\"ContadorDiversos\" precisa ser um número inteiro de 0 a 9999."},
+        {R"({"ContadorDiversos": -1})", "\"ContadorDiversos\" precisa ser um número inteiro de 0 a 9999."},
+        {R"({"TotalPesoAnterior": 1e300})", "\"TotalPesoAnterior\" precisa ser um número de 0 a 999.999.999,999."},
+        {R"({"TotalQuantidadeAnterior": 100000})",
+         "\"TotalQuantidadeAnterior\" precisa ser um número de 0 a 99.999,99."},
         {R"({"CheckBox2": 1})", "\"CheckBox2\" precisa ser true ou false"},
         {R"({"AdrockRadioGroup1": 3})", "\"AdrockRadioGroup1\" precisa ser 0 (guia)"},
         {R"({"AdrockRadioGroup1": "0"})", "\"AdrockRadioGroup1\" precisa ser 0 (guia)"},
@@ -114,6 +126,12 @@ TEST(PrintFormFile, FileThatIsNotAJsonObjectIsRefused)
     const std::pair<QByteArray, const char *> cases[] = {
         {"{\"edSerie\": ", "não é um JSON válido"},
         {"[1, 2]", "precisa ser um objeto JSON"},
+        // A key given twice would keep its last value without a word.
+        {R"({"edSerie": "1", "edVias": 2, "edSerie": "2"})", "o campo \"edSerie\" aparece mais de uma vez"},
+        {R"({"itens": [{"PESO": 1}, {"PESO": 2, "VOLUME": 1, "PESO": 3}]})",
+         "o campo \"itens[1].PESO\" aparece mais de uma vez"},
+        // Control characters of a key are shown escaped, never sent to the terminal.
+        {"{\"a\": {\"\\u001b[2J\": 1, \"\\u001b[2J\": 2}}", "o campo \"a.\\x1B[2J\" aparece mais de uma vez"},
     };
     for (const auto &[content, message] : cases) {
         const QString name = dir.filePath(QStringLiteral("form.json"));
@@ -129,6 +147,13 @@ TEST(PrintFormFile, FileThatIsNotAJsonObjectIsRefused)
         }
     }
     EXPECT_THROW(hostapp::readPrintFormFile(dir.filePath(QStringLiteral("missing.json"))), std::invalid_argument);
+}
+
+TEST(PrintFormFile, AByteOrderMarkBeforeTheTextIsTaken)
+{
+    const QJsonObject values =
+        hostapp::parsePrintForm(QByteArray("\xEF\xBB\xBF{\"edSerie\": \"7\"}"), QStringLiteral("form.json"));
+    EXPECT_EQ(values.value(QStringLiteral("edSerie")).toString(), QStringLiteral("7"));
 }
 
 } // namespace
