@@ -3,7 +3,7 @@
 #include "core/KolvaDetail.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DatabaseFileError.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/FormatFloat.h"
@@ -335,6 +335,10 @@ double ProximoSequencial(db::Session &s, const QString &sequence)
     try {
         checaIdentificador(nome);
         return double(s.nextValue(nome));
+    } catch (const db::DataInUseError &) {
+        throw; // another workstation holds the numbering: told as such
+    } catch (const db::DatabaseFileError &) {
+        throw; // a full disk, a read-only folder, a damaged file: told as such
     } catch (...) {
         throw std::runtime_error(QStringLiteral("Sequence %1 não existe!").arg(nome).toStdString());
     }

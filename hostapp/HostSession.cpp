@@ -4,7 +4,9 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
+#include "platform/db/SqliteBackend.h"
 
+#include "platform/rtl/DatabaseFiles.h"
 #include "platform/rtl/FileErrorReason.h"
 #include "platform/rtl/OutputFile.h"
 #include "platform/rtl/StaleFolders.h"
@@ -42,7 +44,25 @@ QString workPrefix(const HostOptions &options)
     return u'.' + QFileInfo(options.dbFolder).fileName() + QStringLiteral("-novo-");
 }
 
-// Opens a database folder made by this build, refusing one of another build.
+// Damage found before anything is written: every start reads the files of
+// a folder of up to kQuickCheckLimit through (each page's structure), and
+// check also compares every index with its table, whatever the size. A
+// larger folder is read at start only where it is used: a damaged page is
+// found, and its file named, when a statement reaches it.
+constexpr qint64 kQuickCheckLimit = qint64(64) << 20;
+
+void checkDatabaseFiles(const HostOptions &options)
+{
+    const bool thorough = options.verb == QLatin1String("check");
+    qint64 size = 0;
+    for (const QString &name : rtl::databaseFileNames())
+        size += QFileInfo(QDir(options.dbFolder).filePath(name)).size();
+    if (thorough || size <= kQuickCheckLimit)
+        db::backend::SqliteBackend::checkFiles(options.dbFolder, thorough);
+}
+
+// Opens a database folder made by this build, refusing one of another build
+// and one whose files are damaged.
 std::shared_ptr<db::Session> openExisting(const HostOptions &options)
 {
     QFile version(QDir(options.dbFolder).filePath(QString::fromLatin1(kVersionFile)));
@@ -52,6 +72,7 @@ std::shared_ptr<db::Session> openExisting(const HostOptions &options)
                            "pode não ter as tabelas que esta versão usa. Apague a pasta para recriá-lo "
                            "ou indique outra com --db.")
                 .arg(options.dbFolder).toStdString());
+    checkDatabaseFiles(options);
     return enterprise::openSession(options.dbFolder, options.user);
 }
 

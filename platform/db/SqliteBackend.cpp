@@ -1,6 +1,6 @@
 #include "platform/db/SqliteBackend.h"
 
-#include "platform/db/DbError.h"
+#include "platform/db/DatabaseFileError.h"
 #include "platform/db/PendingReads.h"
 #include "platform/db/SqlConcat.h"
 #include "platform/db/SqliteCommit.h"
@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace kolva::db::backend {
 namespace {
@@ -55,16 +56,28 @@ QString damagedFile(sqlite3 *db)
     QStringList files{QStringLiteral("main")};
     files << SqliteBackend::schemaNames();
     for (const QString &file : files) {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray sql = "PRAGMA " + file.toUtf8() + ".quick_check(1)";
-        bool ok = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && st
-                  && sqlite3_step(st) == SQLITE_ROW
-                  && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
-        sqlite3_finalize(st);
-        if (!ok) {
-            const char *path = sqlite3_db_filename(db, file.toUtf8().constData());
-            return path && *path ? QString::fromUtf8(path) : file.toLower() + QStringLiteral(".db");
+        // Only the files the connection has attached (the catalog's
+        // connection has none but its own).
+        const char *attached = sqlite3_db_filename(db, file.toUtf8().constData());
+        if (!attached || !*attached)
+            continue;
+        // Each file on a connection of its own: on the session's, a file
+        // whose schema cannot be read makes every statement fail, whichever
+        // file it names.
+        sqlite3 *alone = nullptr;
+        bool ok = true;
+        if (sqlite3_open_v2(attached, &alone, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(alone, 1000);
+            sqlite3_stmt *st = nullptr;
+            const int rc = sqlite3_prepare_v2(alone, "PRAGMA quick_check(1)", -1, &st, nullptr);
+            const int step = rc == SQLITE_OK ? sqlite3_step(st) : rc;
+            ok = (step == SQLITE_ROW && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0)
+                 || step == SQLITE_BUSY; // held by another program: not known to be damaged
+            sqlite3_finalize(st);
         }
+        sqlite3_close_v2(alone);
+        if (!ok)
+            return QString::fromUtf8(attached);
     }
     return QString();
 }
@@ -90,6 +103,8 @@ QString damagedMessage(const QString &path)
 
 // A file of the folder that is damaged (the engine found a page it cannot
 // read, or a file that is no database): named, in words a person reads.
+// The message is whole in itself: the engine's text and the statement add
+// nothing a person could act on.
 [[noreturn]] void throwDamaged(sqlite3 *db)
 {
     QString path = damagedFile(db);
@@ -97,10 +112,90 @@ QString damagedMessage(const QString &path)
         const char *main = sqlite3_db_filename(db, "main");
         path = main ? QString::fromUtf8(main) : QString();
     }
-    throw DbError(damagedMessage(path));
+    throw DatabaseFileError(damagedMessage(path));
 }
 
 bool isDamage(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; }
+
+// The folder of the connection's files.
+QString folderOf(sqlite3 *db)
+{
+    const char *main = sqlite3_db_filename(db, "main");
+    return main && *main ? QFileInfo(QString::fromUtf8(main)).absolutePath() : QString();
+}
+
+// What of the folder cannot be written: the folder itself (the engine
+// makes its journals there) or the first of the connection's files that
+// is read-only. Empty when all can be.
+QString readOnlyPart(sqlite3 *db)
+{
+    const QString folder = folderOf(db);
+    if (!folder.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("a pasta \"%1\"").arg(folder);
+    QStringList files{QStringLiteral("main")};
+    files << SqliteBackend::schemaNames();
+    for (const QString &file : files) {
+        const char *path = sqlite3_db_filename(db, file.toUtf8().constData());
+        if (path && *path && (::access(path, W_OK) != 0 || sqlite3_db_readonly(db, file.toUtf8().constData()) == 1))
+            return QStringLiteral("o arquivo \"%1\"").arg(QFileInfo(QString::fromUtf8(path)).fileName());
+    }
+    return QString();
+}
+
+// A failure of the files themselves (`rc` of the engine), in words a person
+// reads: what happened to which folder or file and what to do; empty for
+// any other failure.
+QString sqliteFailureMessage(sqlite3 *db, int rc)
+{
+    const QString folder = folderOf(db);
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Não foi possível gravar no banco de dados em \"%1\": não há espaço livre no disco. "
+                              "Libere espaço nesse disco e tente de novo; a operação não foi concluída.")
+            .arg(folder);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: {
+        QString part = readOnlyPart(db);
+        if (part.isEmpty())
+            part = QStringLiteral("a pasta \"%1\" ou um dos seus arquivos").arg(folder);
+        return QStringLiteral("Não foi possível gravar no banco de dados em \"%1\": %2 só pode ser lido (disco "
+                              "somente leitura ou sem permissão de gravação). Peça a quem cuida deste computador "
+                              "permissão de gravação na pasta e nos seus arquivos e tente de novo; a operação não foi "
+                              "concluída.")
+            .arg(folder, part);
+    }
+    case SQLITE_IOERR:
+        return QStringLiteral("O disco falhou ao ler ou gravar o banco de dados em \"%1\" (erro de entrada e saída). "
+                              "Confira o disco e tente de novo; a operação não foi concluída.")
+            .arg(folder);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Não foi possível abrir um arquivo do banco de dados em \"%1\": confira se a pasta "
+                              "e os seus arquivos existem e podem ser lidos e gravados, e tente de novo.")
+            .arg(folder);
+    default: break;
+    }
+    return QString();
+}
+
+// A failure of the engine (`rc`, its text) on a statement: a lock, or a
+// failure of the files themselves, told as what it is in words a person
+// reads (the engine's text and the statement kept as details); anything
+// else as the statement's error.
+[[noreturn]] void throwFailure(sqlite3 *db, int rc, const QString &sql, const QString &engineText,
+                               const QString &what = QStringLiteral("Erro ao executar o comando SQL"))
+{
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        throwIfHeldBySession(db, sql);
+        throw DataInUseError();
+    }
+    if (isDamage(rc & 0xff))
+        throwDamaged(db);
+    const QString message = sqliteFailureMessage(db, rc);
+    if (!message.isEmpty())
+        throw DatabaseFileError(message, sql, engineText);
+    throw DbError(what, sql, engineText);
+}
 
 // ---- Statement -------------------------------------------------------------
 
@@ -165,13 +260,7 @@ public:
         }
         const QString message = errorText(m_db);
         sqlite3_reset(m_stmt);
-        if (rc == SQLITE_BUSY) {
-            throwIfHeldBySession(m_db, m_sql);
-            throw DataInUseError();
-        }
-        if (isDamage(rc))
-            throwDamaged(m_db);
-        throw DbError(QStringLiteral("Erro ao executar o comando SQL"), m_sql, message);
+        throwFailure(m_db, rc, m_sql, message);
     }
     void reset() override { sqlite3_reset(m_stmt); }
     int64_t rowsAffected() const override { return m_changes; }
@@ -392,13 +481,24 @@ public:
         m_catalogPath = dir.absoluteFilePath(SqliteBackend::catalogFileName());
         // An existing database with a schema file gone would silently get an
         // empty one in its place: refuse it instead.
-        if (QFileInfo::exists(m_mainPath)) {
-            for (const QString &schema : SqliteBackend::schemaNames()) {
-                const QString file = schema.toLower() + QStringLiteral(".db");
+        // A database already made: its main file, or any schema file, is
+        // there (the main file holds nothing; the others hold the data).
+        bool made = QFileInfo::exists(m_mainPath);
+        for (const QString &schema : SqliteBackend::schemaNames())
+            made = made || dir.exists(schema.toLower() + QStringLiteral(".db"));
+        if (made) {
+            // The catalog among them: without it the sequences would start
+            // again from one.
+            QStringList needed{SqliteBackend::catalogFileName()};
+            for (const QString &schema : SqliteBackend::schemaNames())
+                needed << schema.toLower() + QStringLiteral(".db");
+            for (const QString &file : needed) {
                 if (!dir.exists(file))
-                    throw DbError(QStringLiteral("O banco de dados em \"%1\" está incompleto: falta o arquivo \"%2\". "
-                                                 "Restaure o arquivo ou apague a pasta para recriar o banco.")
-                                      .arg(options.location, file));
+                    throw DatabaseFileError(
+                        QStringLiteral("O banco de dados em \"%1\" está incompleto: falta o arquivo \"%2\". "
+                                       "Restaure o arquivo de uma cópia de segurança (ou, no banco de demonstração, "
+                                       "apague a pasta para que seja criado de novo).")
+                            .arg(options.location, file));
             }
             // A file that does not start as a database (emptied, overwritten)
             // is refused before anything is opened: the engine would take an
@@ -408,7 +508,7 @@ public:
                 files << schema.toLower() + QStringLiteral(".db");
             for (const QString &file : files)
                 if (dir.exists(file) && !looksLikeADatabase(dir.absoluteFilePath(file)))
-                    throw DbError(damagedMessage(dir.absoluteFilePath(file)));
+                    throw DatabaseFileError(damagedMessage(dir.absoluteFilePath(file)));
         }
         m_db = openFile(m_mainPath);
         sqlite3_rollback_hook(m_db, &SqliteConnection::countRollback, this);
@@ -427,14 +527,23 @@ public:
             execute(QStringLiteral("PRAGMA case_sensitive_like = ON"));
             execute(QStringLiteral("PRAGMA main.journal_mode = DELETE"));
             for (const QString &schema : SqliteBackend::schemaNames()) {
+                const QString file = dir.absoluteFilePath(schema.toLower() + QStringLiteral(".db"));
                 auto st = prepareRaw(QStringLiteral("ATTACH DATABASE ?1 AS ") + schema);
-                st->bindText(0, dir.absoluteFilePath(schema.toLower() + QStringLiteral(".db")));
-                st->step();
+                st->bindText(0, file);
+                try {
+                    st->step();
+                } catch (const DatabaseFileError &) {
+                    // The file being attached is the damaged one.
+                    if (isDamage(sqlite3_errcode(m_db)))
+                        throw DatabaseFileError(damagedMessage(file));
+                    throw;
+                }
                 execute(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema));
             }
             sqlite::upgradeLayout(m_db, SqliteBackend::schemaNames());
             ensureCatalog();
             loadSessionTables();
+            removeOrphanSuperJournals(dir);
         } catch (...) {
             sqlite::SessionRegistry::remove(m_db);
             sqlite3_close_v2(m_db);
@@ -472,13 +581,7 @@ public:
         if (rc != SQLITE_OK) {
             const QString message = err ? QString::fromUtf8(err) : errorText(m_db);
             sqlite3_free(err);
-            if (rc == SQLITE_BUSY) {
-                throwIfHeldBySession(m_db, sql);
-                throw DataInUseError();
-            }
-            if (isDamage(rc))
-                throwDamaged(m_db);
-            throw DbError(QStringLiteral("Erro ao executar o comando SQL"), sql, message);
+            throwFailure(m_db, rc, sql, message);
         }
     }
 
@@ -533,7 +636,7 @@ public:
             if (rc == SQLITE_OK)
                 return;
             if (rc != SQLITE_BUSY)
-                throw DbError(QStringLiteral("Erro ao executar o comando SQL"), sql, errorText(m_db));
+                throwFailure(m_db, rc, sql, errorText(m_db));
             throwIfHeldBySession(m_db, sql);
             if (waited.elapsed() >= m_options.busyTimeoutMs)
                 throw DataInUseError();
@@ -609,22 +712,32 @@ public:
         sqlite3_stmt *st = nullptr;
         const char *sql = "UPDATE kolva_sequences SET next_value = next_value + 1 WHERE name = ?1 "
                           "RETURNING next_value - 1";
-        if (sqlite3_prepare_v2(side, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw DbError(QStringLiteral("Erro ao ler a sequência ") + fullName, QString::fromUtf8(sql), errorText(side));
+        const QString what = QStringLiteral("Erro ao ler a sequência ") + fullName;
+        int rc = sqlite3_prepare_v2(side, sql, -1, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throwFailure(side, rc, QString::fromUtf8(sql), errorText(side), what);
+        }
         const QByteArray name = fullName.trimmed().toUpper().toUtf8();
         sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(st);
+        rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
             const int64_t value = sqlite3_column_int64(st, 0);
             rc = sqlite3_step(st);
-            sqlite3_finalize(st);
-            if (rc != SQLITE_DONE)
-                throw DbError(QStringLiteral("Erro ao ler a sequência ") + fullName, QString::fromUtf8(sql), errorText(side));
-            return value;
+            if (rc == SQLITE_DONE) {
+                sqlite3_finalize(st);
+                return value;
+            }
         }
-        const QString message = rc == SQLITE_DONE ? QStringLiteral("sequência inexistente") : errorText(side);
+        if (rc != SQLITE_DONE) {
+            // A held lock, a full disk, a damaged catalog: told as what it is.
+            const QString message = errorText(side);
+            sqlite3_finalize(st);
+            throwFailure(side, rc, QString::fromUtf8(sql), message, what);
+        }
         sqlite3_finalize(st);
-        throw DbError(QStringLiteral("Sequência não encontrada: ") + fullName.trimmed(), QString::fromUtf8(sql), message);
+        throw DbError(QStringLiteral("Sequência não encontrada: ") + fullName.trimmed(), QString::fromUtf8(sql),
+                      QStringLiteral("sequência inexistente"));
     }
 
     void declareSessionTable(const QString &fullName, const QString &columnsDdl) override
@@ -703,6 +816,31 @@ private:
         return names;
     }
 
+    // A process killed while it committed several files can leave their
+    // super-journal behind with no file's journal naming it, and the engine
+    // never removes such a one. Removed under the write lock of every file
+    // (no commit can be on its way then, and taking it rolls back any hot
+    // journal first); while another program writes, left for the next start.
+    void removeOrphanSuperJournals(const QDir &dir)
+    {
+        const QString prefix = SqliteBackend::mainFileName() + QStringLiteral("-mj");
+        const auto superJournals = [&] {
+            QStringList names;
+            for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (name.startsWith(prefix))
+                    names << name;
+            return names;
+        };
+        if (superJournals().isEmpty())
+            return;
+        const sqlite::SessionRegistry::NoWait noWait(m_db);
+        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return;
+        for (const QString &name : superJournals())
+            QFile::remove(dir.absoluteFilePath(name));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
     sqlite3 *openFile(const QString &path)
     {
         sqlite3 *db = nullptr;
@@ -728,11 +866,8 @@ private:
         sqlite3_stmt *st = nullptr;
         const QByteArray utf8 = sql.toUtf8();
         const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr);
-        if (rc != SQLITE_OK) {
-            if (isDamage(rc))
-                throwDamaged(m_db);
-            throw DbError(QStringLiteral("Erro ao preparar o comando SQL"), sql, errorText(m_db));
-        }
+        if (rc != SQLITE_OK)
+            throwFailure(m_db, rc, sql, errorText(m_db), QStringLiteral("Erro ao preparar o comando SQL"));
         if (!st)
             throw DbError(QStringLiteral("Comando SQL vazio"), sql);
         return std::make_unique<SqliteStatement>(m_db, st, sql);
@@ -753,8 +888,10 @@ private:
     {
         sqlite3 *side = sideDb();
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(side, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(sql), errorText(side));
+        if (const int rc = sqlite3_prepare_v2(side, sql, -1, &st, nullptr); rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throwFailure(side, rc, QString::fromUtf8(sql), errorText(side), QStringLiteral("Erro no catálogo do banco"));
+        }
         const QByteArray t = text.toUtf8();
         sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         if constexpr (std::is_same_v<Value, QString>) {
@@ -767,7 +904,7 @@ private:
         const QString message = errorText(side);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
-            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(sql), message);
+            throwFailure(side, rc, QString::fromUtf8(sql), message, QStringLiteral("Erro no catálogo do banco"));
     }
 
     void ensureCatalog()
@@ -777,10 +914,10 @@ private:
             "CREATE TABLE IF NOT EXISTS kolva_sequences (name TEXT PRIMARY KEY, next_value INTEGER NOT NULL);"
             "CREATE TABLE IF NOT EXISTS kolva_session_tables (name TEXT PRIMARY KEY, columns TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS kolva_session_views (name TEXT PRIMARY KEY, body TEXT NOT NULL);";
-        if (sqlite3_exec(sideDb(), ddl, nullptr, nullptr, &err) != SQLITE_OK) {
+        if (const int rc = sqlite3_exec(sideDb(), ddl, nullptr, nullptr, &err); rc != SQLITE_OK) {
             const QString message = err ? QString::fromUtf8(err) : QString();
             sqlite3_free(err);
-            throw DbError(QStringLiteral("Erro ao criar o catálogo do banco"), QString::fromUtf8(ddl), message);
+            throwFailure(m_side, rc, QString::fromUtf8(ddl), message, QStringLiteral("Erro ao criar o catálogo do banco"));
         }
     }
 
@@ -788,13 +925,20 @@ private:
     QList<QPair<QString, QString>> catalogRows(const char *sql)
     {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(sideDb(), sql, -1, &st, nullptr) != SQLITE_OK)
-            throw DbError(QStringLiteral("Erro no catálogo do banco"), QString::fromUtf8(sql), errorText(m_side));
+        if (const int rc = sqlite3_prepare_v2(sideDb(), sql, -1, &st, nullptr); rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throwFailure(m_side, rc, QString::fromUtf8(sql), errorText(m_side), QStringLiteral("Erro no catálogo do banco"));
+        }
         QList<QPair<QString, QString>> rows;
-        while (sqlite3_step(st) == SQLITE_ROW)
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             rows.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+        // A catalog that cannot be read to its end is not taken for a short one.
+        const QString message = errorText(m_side);
         sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throwFailure(m_side, rc, QString::fromUtf8(sql), message, QStringLiteral("Erro no catálogo do banco"));
         return rows;
     }
 
@@ -882,6 +1026,56 @@ const QStringList &SqliteBackend::schemaNames()
         QStringLiteral("KOLVA_FRO"),
     };
     return names;
+}
+
+void SqliteBackend::checkFiles(const QString &folder, bool thorough)
+{
+    const QDir dir(folder);
+    QStringList names{mainFileName()};
+    for (const QString &schema : schemaNames())
+        names << schema.toLower() + QStringLiteral(".db");
+    names << catalogFileName(); // it keeps the sequences
+    for (const QString &name : names) {
+        const QString path = dir.absoluteFilePath(name);
+        if (!QFileInfo::exists(path))
+            continue; // a missing file is told when the database is opened
+        // Each file on a connection of its own: a file whose schema cannot
+        // be read makes every statement of a connection that has it attached
+        // fail, whichever file it names. Opened for writing (never made) so
+        // that a journal left by a killed commit is rolled back first, as
+        // any connection's first read does.
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        QString answer, engineText;
+        const QByteArray sql = thorough ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_stmt *st = nullptr;
+            rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+            if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+                answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            engineText = rc == SQLITE_ROW ? answer : errorText(db);
+            sqlite3_finalize(st);
+        }
+        const int code = rc & 0xff;
+        if (rc == SQLITE_ROW && answer == QLatin1String("ok")) {
+            sqlite3_close_v2(db);
+            continue;
+        }
+        // Held by another program for longer than the wait: not known to be
+        // damaged; the statement that reaches a damaged page names it.
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            sqlite3_close_v2(db);
+            continue;
+        }
+        if (rc == SQLITE_ROW || isDamage(code)) {
+            sqlite3_close_v2(db);
+            throw DatabaseFileError(damagedMessage(path)); // whole in itself, as throwDamaged's
+        }
+        const QString message = db ? sqliteFailureMessage(db, rc) : QString();
+        sqlite3_close_v2(db);
+        throw DatabaseFileError(message.isEmpty() ? damagedMessage(path) : message, QString::fromUtf8(sql), engineText);
+    }
 }
 
 std::unique_ptr<Connection> SqliteBackend::connect(const ConnectOptions &options)

@@ -21,6 +21,13 @@ public:
     static QString mainFileName() { return QStringLiteral("kolva_main.db"); }
     // The catalog file: sequences and session-private table definitions.
     static QString catalogFileName() { return QStringLiteral("kolva_catalog.db"); }
+
+    // Reads the files of the database folder through, each on a connection
+    // of its own, and raises DatabaseFileError naming the first one that is
+    // damaged: every page's structure (`thorough`: also every index against
+    // its table). A file another program holds longer than a short wait is
+    // passed over.
+    static void checkFiles(const QString &folder, bool thorough);
 };
 
 } // namespace kolva::db::backend

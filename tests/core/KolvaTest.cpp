@@ -8,6 +8,7 @@
 #include "platform/rtl/Currency.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -260,6 +261,30 @@ TEST_F(KolvaTest, ProximoSequencialTrimsAndReplacesEveryError)
               QStringLiteral("Sequence X; DROP não existe!"));
     EXPECT_EQ(mensagem([&] { core::ProximoSequencial(QStringLiteral(" KOLVA.SQ_X")); }), // no Data_Base at all
               QStringLiteral("Sequence KOLVA.SQ_X não existe!"));
+}
+
+// A number drawn while another program holds the numbering's lock is told
+// as a lock, not as a sequence that does not exist.
+TEST_F(KolvaTest, ProximoSequencialTellsAHeldLockAsWhatItIs)
+{
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3, sys, time\n"
+                                 "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                 "c.execute('BEGIN IMMEDIATE')\n"
+                                 "c.execute('UPDATE kolva_sequences SET next_value = next_value')\n"
+                                 "print('held', flush=True)\n"
+                                 "time.sleep(60)\n"),
+                  dir.filePath(QStringLiteral("kolva_catalog.db"))});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+    const QString held = mensagem([&] { core::ProximoSequencial(*session, QStringLiteral("KOLVA_VEN.SQ_ORDEM_VENDA")); });
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(held, db::DataInUseError::text());
+    EXPECT_DOUBLE_EQ(core::ProximoSequencial(*session, QStringLiteral("KOLVA_VEN.SQ_ORDEM_VENDA")), 1000);
 }
 
 TEST_F(KolvaTest, InsereClausulaInPicksTheColumnByType)

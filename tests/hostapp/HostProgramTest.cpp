@@ -537,6 +537,9 @@ TEST(HostProgram, ADamagedSchemaFileIsNamedInPortugueseAndLeftAsItIs)
         {"kolva_ven.db", QByteArray(), -1},
         {"kolva_pcp.db", QByteArray(4096, 'x'), -1},
         {"kolva_ven.db", QByteArray(16384, '\xff'), 4096},
+        // A page of the stamps' own file that the print never reads: found
+        // at the start, before the print writes into the file.
+        {"kolva_pcp.db", QByteArray(4096, '\0'), 2 * 4096},
     };
     for (const auto &c : cases) {
         QTemporaryDir copy;
@@ -554,6 +557,8 @@ TEST(HostProgram, ADamagedSchemaFileIsNamedInPortugueseAndLeftAsItIs)
         EXPECT_NE(run.status, 0) << what;
         EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.file)))) << what;
         EXPECT_TRUE(run.err.contains(QStringLiteral("danificado"))) << what;
+        // The database's folder, not the folder the program was started in.
+        EXPECT_TRUE(run.err.contains(QStringLiteral("do banco de dados em \"%1\"").arg(folder))) << what;
         for (const char *english : {"malformed", "not a database", "no such table"})
             EXPECT_FALSE(run.err.contains(QLatin1String(english))) << what;
         EXPECT_EQ(bytesOf(damaged), before) << what << ": the damaged file was written";

@@ -4,6 +4,7 @@
 // after the point where it holds).
 #include "DbTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -61,6 +62,10 @@ TEST_F(KilledCommitTest, ASaveOfTwoFilesKilledAtEachSyncIsWholeOrAbsent)
             const qlonglong ven = count(*session, QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.NUMERADO"));
             const qlonglong fin = count(*session, QStringLiteral("SELECT COUNT(*) FROM KOLVA_FIN.NUMERADO"));
             EXPECT_EQ(ven, fin) << "one file of the save holds it, the other does not";
+            // A super-journal the killed commit left and no journal names
+            // is gone once a session has opened the folder again.
+            EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("kolva_main.db-mj*")}, QDir::Files | QDir::Hidden),
+                      QStringList());
             if (!wasKilled)
                 break;
             ++killed;
