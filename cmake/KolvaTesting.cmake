@@ -10,6 +10,15 @@ set_tests_properties(postgres_server_start PROPERTIES FIXTURES_SETUP postgres_se
 add_test(NAME postgres_server_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/pg-test-server.sh stop ${KOLVA_TEST_PG_DIR})
 set_tests_properties(postgres_server_stop PROPERTIES FIXTURES_CLEANUP postgres_server)
 
+# The run's template databases of the embedded engine (tests/support/DemoFolder.h):
+# made by the first test that needs each, copied by the others, emptied when a
+# run starts and when it ends, so that a run never copies one an older build made.
+set(KOLVA_TEST_TEMPLATES "${CMAKE_BINARY_DIR}/test-templates")
+add_test(NAME test_templates_reset COMMAND ${CMAKE_COMMAND} -E rm -rf ${KOLVA_TEST_TEMPLATES})
+add_test(NAME test_templates_remove COMMAND ${CMAKE_COMMAND} -E rm -rf ${KOLVA_TEST_TEMPLATES})
+set_tests_properties(test_templates_reset PROPERTIES FIXTURES_SETUP "test_templates;postgres_server")
+set_tests_properties(test_templates_remove PROPERTIES FIXTURES_CLEANUP "test_templates;postgres_server")
+
 # kolva_add_test(<name> [QT_APP] [POSTGRES] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its tests with CTest.
 # QT_APP adds the environment that creates the offscreen QApplication that
@@ -24,16 +33,18 @@ function(kolva_add_test name)
   # Qt Widgets for every test: the shared precompiled header holds its headers.
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Qt6::Widgets)
   kolva_precompile_test(${name})
+  # The server's fixture includes the templates' (one name only: the
+  # discovered tests' properties take no lists).
+  set(fixture test_templates)
   if(ARG_POSTGRES)
     target_compile_definitions(${name} PRIVATE KOLVA_TEST_PG_HOST="${KOLVA_TEST_PG_DIR}/run")
-    gtest_discover_tests(${name}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED postgres_server)
-  else()
-    gtest_discover_tests(${name}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(fixture postgres_server)
   endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "KOLVA_TEST_TEMPLATES=set:${KOLVA_TEST_TEMPLATES}"
+               FIXTURES_REQUIRED ${fixture})
 endfunction()
 
 # kolva_add_bench(<name> SOURCES <files...> LIBS <targets...>)

@@ -1,6 +1,7 @@
 #include "core/Kolva.h"
 #include "core/Kolva7.h"
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        session = enterprise::createDatabase(dir.path());
+        session = kolva::test::createDemoDatabase(dir.path());
     }
     int count(const QString &sql) { return session->scalar(sql).toInt(); }
 

@@ -1,6 +1,7 @@
 // The module as the host sees it: loaded with dlopen, attached with DBSync,
 // freed with LibExit.
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "hostapp/ModuleLoader.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -42,7 +43,7 @@ protected:
         application();
         ASSERT_TRUE(dir.isValid());
         enterprise::registerRoutines();
-        session = enterprise::createDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
+        session = kolva::test::createDemoDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
         module = std::make_unique<hostapp::ModuleLoader>(QStringLiteral(KOLVAEXP_PATH));
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // The host's print form on a fresh demo database with the module loaded as
 // kolva-host loads it, driven through the scripted interaction service.
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "hostapp/HostOptions.h"
 #include "hostapp/HostSession.h"
 #include "hostapp/ModuleLoader.h"
@@ -37,7 +38,7 @@ protected:
         application();
         ASSERT_TRUE(dir.isValid());
         enterprise::registerRoutines();
-        session = enterprise::createDatabase(dir.path());
+        session = kolva::test::createDemoDatabase(dir.path());
         hostapp::HostOptions options;
         options.dbFolder = dir.path();
         hostapp::writeSessionParameters(*session, options);

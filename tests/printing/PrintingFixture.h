@@ -3,6 +3,7 @@
 // "Data_Base" attached, a scripted interaction service, a fixed clock, and an
 // in-memory host print form whose report rows come from the test.
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -143,7 +144,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         enterprise::CreateOptions options;
         options.demoData = false;
-        session = enterprise::createDatabase(dir.path(), options);
+        session = kolva::test::createDemoDatabase(dir.path(), options);
         dataBase.attach(session);
         exec("INSERT INTO KOLVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, DESCRICAO_CIDADE, SIF) VALUES "
              "(1, 'Frigorífico Um', 'MS', 'Campo Grande', '1234'), (2, 'Frigorífico Dois', 'SP', 'Bauru', '555')");

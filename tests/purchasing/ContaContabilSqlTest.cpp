@@ -3,6 +3,7 @@
 #include "purchasing/ContaContabilSql.h"
 
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        session = enterprise::createDatabase(dir.path());
+        session = kolva::test::createDemoDatabase(dir.path());
     }
     // A case's statement (search or check) run with the values by parameter name.
     std::unique_ptr<db::Query> abre(CasoEmpenho caso, bool pesquisa, const QVariantMap &valores)

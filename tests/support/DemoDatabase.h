@@ -1,10 +1,12 @@
 #pragma once
-// A fresh database with the demo data for one test, on either engine: made in
-// a temporary folder on SQLite; on the test run's server a copy of a demo
+// A fresh database with the demo data for one test, on either engine: in a
+// temporary folder on SQLite (a copy of the run's demo database of that
+// engine, tests/support/DemoFolder.h); on the test run's server a copy of a demo
 // database made once per run (CREATE DATABASE ... TEMPLATE takes a fraction of
 // the time the scripts take). Screen tests that must behave alike on both
 // engines take the engine as their parameter (tests/support/EngineDatabase.h).
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "tests/support/DigestoBanco.h"
 #include "tests/support/EngineDatabase.h"
 
@@ -91,7 +93,7 @@ public:
           m_location(engine == Engine::SQLite && !folder.isEmpty() ? folder : m_db.location())
     {
         if (engine == Engine::SQLite) {
-            m_session = enterprise::createDatabase(m_location);
+            m_session = createDemoDatabase(m_location);
         } else {
             m_db.ensureRole(QStringLiteral("KOLVA"));
             m_session = enterprise::openSession(m_location);

@@ -2,6 +2,7 @@
 #include "core/datamodule/DataModuleLibrary.h"
 #include "core/datamodule/GlobalLibrary.h"
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
@@ -32,7 +33,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         enterprise::registerRoutines();
-        session = enterprise::createDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
+        session = kolva::test::createDemoDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
         qputenv("KOLVA_ROLE_PASSWORD", "S3CRETROLEPASSWORD42");
         // The role needs its password: the stand-in keeps only its digest.
         const QString digest = QString::fromLatin1(

@@ -2,6 +2,7 @@
 #include "core/datamodule/GlobalLibrary.h"
 #include "core/datamodule/GlobalLibraryLogin.h"
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        session = enterprise::createDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
+        session = kolva::test::createDemoDatabase(dir.path(), {false, QStringLiteral("KOLVA")});
         const QString digest = QString::fromLatin1(
             QCryptographicHash::hash("SENHA-DO-PAPEL", QCryptographicHash::Sha256).toHex());
         db::Params p;

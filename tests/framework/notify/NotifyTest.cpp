@@ -3,6 +3,7 @@
 #include "framework/notify/TF_NotifyXE.h"
 
 #include "enterprise/Enterprise.h"
+#include "tests/support/DemoFolder.h"
 #include "platform/db/Param.h"
 #include "platform/db/Session.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        session = enterprise::createDatabase(dir.path());
+        session = kolva::test::createDemoDatabase(dir.path());
     }
     QString arquivo(const QString &nome, const QByteArray &conteudo)
     {
