@@ -82,8 +82,18 @@ bool presente(const std::array<quint64, TitulosGuardados::kMaximoCampos / 64> &p
 
 } // namespace
 
-// Flattened: the walk over a hundred fields is the whole cost of keeping a slip.
-[[gnu::flatten]] qsizetype TitulosGuardados::guardar(const TslTitulo &titulo)
+// The walk over a hundred fields is the whole cost of keeping a slip, so it
+// is flattened into one function. Not under AddressSanitizer: there every
+// QString operation of every field, inlined and instrumented, makes one
+// function that takes gcc a quarter of an hour to compile, and that build
+// is not for speed.
+#if defined(__SANITIZE_ADDRESS__)
+#define KOLVA_ACHATADO
+#else
+#define KOLVA_ACHATADO [[gnu::flatten]]
+#endif
+
+KOLVA_ACHATADO qsizetype TitulosGuardados::guardar(const TslTitulo &titulo)
 {
     static const int campos = contarCampos();
     if (campos > kMaximoCampos)
@@ -147,7 +157,7 @@ TitulosGuardados::Texto TitulosGuardados::guardarTexto(const QString &texto)
     return t;
 }
 
-[[gnu::flatten]] std::unique_ptr<TslTitulo> TitulosGuardados::construir(qsizetype indice) const
+KOLVA_ACHATADO std::unique_ptr<TslTitulo> TitulosGuardados::construir(qsizetype indice) const
 {
     if (indice < 0 || size_t(indice) >= m_registros.size())
         throw std::out_of_range("no slip kept at that index");
