@@ -51,8 +51,15 @@ qint64 number(const QString &option, const QString &text)
 PrintArgs parseArgs(const QStringList &args)
 {
     PrintArgs a;
+    QStringList given;  // the options read so far
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
+        // An option given twice would keep its last value without a word.
+        if (arg.startsWith(QLatin1String("--"))) {
+            if (given.contains(arg))
+                badArgs(QStringLiteral("A opção %1 foi dada mais de uma vez.").arg(arg));
+            given << arg;
+        }
         auto next = [&]() -> QString {
             if (i + 1 >= args.size())
                 badArgs(QStringLiteral("A opção %1 precisa de um valor.").arg(arg));

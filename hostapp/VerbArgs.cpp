@@ -13,6 +13,14 @@ namespace {
     throw UsageError((message + u'\n' + usage).toStdString());
 }
 
+// Refuses an option given twice (the last value would win without a word).
+void once(QStringList &given, const QString &option, const QString &usage)
+{
+    if (given.contains(option))
+        refuse(QStringLiteral("A opção %1 foi dada mais de uma vez.").arg(option), usage);
+    given << option;
+}
+
 } // namespace
 
 qint64 optionNumber(const QString &option, const QString &text, qint64 min, qint64 max)
@@ -33,8 +41,11 @@ OrderPrintArgs parseOrderPrintArgs(const QStringList &args, bool batch)
 {
     const QString usage = QStringLiteral("Uso: kolva-host order-print --order N [--sheets] [--out ARQ.pdf]");
     OrderPrintArgs a;
+    QStringList given;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
+        if (arg.startsWith(QLatin1String("--")))
+            once(given, arg, usage);
         if (arg == QLatin1String("--order") && i + 1 < args.size())
             a.order = optionNumber(arg, args.at(++i), 1, std::numeric_limits<qint32>::max());
         else if (arg == QLatin1String("--sheets"))
@@ -55,8 +66,11 @@ PrintDialogArgs parsePrintDialogArgs(const QStringList &args, bool batch)
 {
     const QString usage = QStringLiteral("Uso: kolva-host print-dialog [--load N] [--layout EXPORTACAO]");
     PrintDialogArgs a;
+    QStringList given;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
+        if (arg.startsWith(QLatin1String("--")))
+            once(given, arg, usage);
         if (arg == QLatin1String("--load") && i + 1 < args.size())
             a.load = optionNumber(arg, args.at(++i), 1, std::numeric_limits<qint64>::max());
         else if (arg == QLatin1String("--layout") && i + 1 < args.size())
@@ -73,8 +87,10 @@ qint64 parsePurchasesArgs(const QStringList &args, bool batch)
 {
     const QString usage = QStringLiteral("Uso: kolva-host purchases [--export-order N]");
     qint64 order = -1;
+    QStringList given;
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--export-order") && i + 1 < args.size()) {
+            once(given, args.at(i), usage);
             bool ok = false;
             order = args.at(++i).trimmed().toLongLong(&ok);
             if (!ok || order < 0 || order > std::numeric_limits<qint32>::max())

@@ -703,6 +703,43 @@ TEST(HostOptions, ARepeatedOptionOrAMissingValueIsRefusedNamingTheOption)
     EXPECT_EQ(slips.verbArgs, (QStringList{s("--batch"), s("lote.json")}));
 }
 
+// A verb's option given twice would keep its last value without a word (a
+// second --out chosen over the first, another load printed): each is refused
+// naming the option, before the database is opened or anything written.
+TEST(HostProgram, AVerbOptionGivenTwiceIsRefusedNamingTheOption)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString a = dir.filePath(QStringLiteral("a.pdf"));
+    const QString b = dir.filePath(QStringLiteral("b.pdf"));
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    const std::pair<QStringList, const char *> cases[] = {
+        {{s("print"), s("ex_impressao_certificado_sanitario_pevrio"), s("--load"), s("1"), s("--out"), a, s("--out"), b},
+         "--out"},
+        {{s("print"), s("ex_impressao_certificado_sanitario_pevrio"), s("--load"), s("1"), s("--load"), s("2"), s("--out"), a},
+         "--load"},
+        {{s("print"), s("ex_impressao_certificado_sanitario_pevrio"), s("--load"), s("1"), s("--document"), s("7"),
+          s("--document"), s("8"), s("--out"), a},
+         "--document"},
+        {{s("order-print"), s("--order"), s("1"), s("--out"), a, s("--out"), b}, "--out"},
+        {{s("order-print"), s("--order"), s("1"), s("--order"), s("2"), s("--out"), a}, "--order"},
+        {{s("print-dialog"), s("--load"), s("1"), s("--load"), s("2")}, "--load"},
+        {{s("purchases"), s("--export-order"), s("1"), s("--export-order"), s("2")}, "--export-order"},
+    };
+    for (const auto &[args, option] : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const HostRun run = runHost(QStringList{s("--batch"), s("--db"), db} + args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("kolva-host: A opção %1 foi dada mais de uma vez.\n")
+                                           .arg(QString::fromLatin1(option))))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(a));
+        EXPECT_FALSE(QFile::exists(b));
+    }
+    // Nothing was opened: the database folder was not made.
+    EXPECT_FALSE(QFileInfo::exists(db));
+}
+
 // What --db and --module name and cannot be used is told in Portuguese,
 // naming the option and the path given (not the working folder, not the
 // loader's English).
