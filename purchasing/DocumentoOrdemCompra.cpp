@@ -399,6 +399,14 @@ void DocumentoOrdemCompra::montaRelatorio()
 
     report::Band &rodape = ppReport1.addBand(BandKind::PageFooter, QStringLiteral("ppFooterBand1"), 18);
     montaRodape(rodape);
+
+    // Every text box at least one line of its font high: a bold total in a
+    // larger size lost the tail of its decimal comma under a box of the
+    // smaller size ("3.726,00" read "3.726.00").
+    for (report::Band *b : ppReport1.bands())
+        for (const auto &c : b->components())
+            if (auto *t = dynamic_cast<report::TextComponent *>(c.get()))
+                t->setHeight(std::max(t->height(), std::ceil(report::lineHeight(t->font()))));
 }
 
 void DocumentoOrdemCompra::montaCabecalho(report::Band &b)

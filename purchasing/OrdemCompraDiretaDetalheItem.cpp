@@ -342,13 +342,7 @@ void TF_OrdemCompraDiretaDetalheItem::abreLinhaCusto(bool nova)
 {
     if (!F_OrdemCompraDiretaDetalheItemDistribuicao)
         return;
-    // A new item is saved first (its cost lines refer to it), and so is a
-    // changed one (the line's checks read the item as stored); an item only
-    // looked at is not written.
-    if (itemEditando() && itemAlterado()) {
-        Grava();
-        Altera();
-    }
+    gravaAntesDaDistribuicao();
     AbreTotalDistribuicao();
     if (nova)
         F_OrdemCompraDiretaDetalheItemDistribuicao->NovoRegistro(*Q_Distrib);
@@ -445,12 +439,22 @@ void TF_OrdemCompraDiretaDetalheItem::edtTabelaDistribuicaoExit()
 
 // The cost rows written by the database from the table's percentages; the
 // item is stored first.
+// A new item is saved first (its cost lines refer to it), and so is a
+// changed one (the line's checks read the item as stored); an item only
+// looked at is not written. The person is told: what was typed is kept now,
+// leaving the dialog no longer drops it.
+void TF_OrdemCompraDiretaDetalheItem::gravaAntesDaDistribuicao()
+{
+    if (!itemEditando() || !itemAlterado())
+        return;
+    Grava();
+    Altera();
+    ui::showInformation(QStringLiteral("O item foi gravado antes da distribuição financeira."));
+}
+
 void TF_OrdemCompraDiretaDetalheItem::btnGerarDistribuicaoClick()
 {
-    if (itemEditando()) {
-        Grava();
-        Altera();
-    }
+    gravaAntesDaDistribuicao();
     const QString texto = edtTabelaDistribuicao->text().trimmed();
     if (texto.isEmpty())
         return;
@@ -502,7 +506,27 @@ bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicaoItem()
 
 bool TF_OrdemCompraDiretaDetalheItem::FormClose()
 {
-    if (!vNaoValidarDistribuicao && !ValidaDistribuicaoItem())
+    if (vNaoValidarDistribuicao)
+        return TCF_DetailGridXE::FormClose();
+    // A new item not stored yet has no cost rows: it may be left without
+    // keeping it. Kept, its distribution must agree as any item's.
+    if (m_editor->Q_ItemCompra->state() == db::DataSetState::Insert) {
+        ExecutaOnExit();
+        switch (ui::ask(textoGravar(), ui::Buttons::YesNoCancel)) {
+        case ui::Result::No:
+            Cancela();
+            cancelaEdicoesPendentes();
+            return true;
+        case ui::Result::Yes:
+            if (!ValidaDistribuicaoItem())
+                return false;
+            Grava();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (!ValidaDistribuicaoItem())
         return false;
     return TCF_DetailGridXE::FormClose();
 }

@@ -101,6 +101,7 @@ private:
     db::Field &item(const char *nome) const;
     void mostraTotais();
     void abreLinhaCusto(bool nova);
+    void gravaAntesDaDistribuicao();
     void montaPesquisaMaterial();
 
     TF_OrdemCompraDiretaDetalhe *m_editor;

@@ -204,10 +204,12 @@ AbaContainers::AbaContainers(QWidget *aba, AbaInvoices &invoices, db::Query &con
     };
     nivelContainer.modifica = [this] { alteraContainerAtual(); };
     // A line is typed in the grid or changed in its container's editor;
-    // "Exclui Item" (Ctrl+Del) on a line removes it.
+    // "Inclui Item" on a line makes a new container of its invoice, as
+    // everywhere below the invoice level; "Exclui Item" (Ctrl+Del) on a
+    // line removes it.
     AcoesNivel &nivelLinha = m_invoices.acoes(2);
     nivelLinha.modifica = nivelContainer.modifica;
-    nivelLinha.adiciona = nivelContainer.modifica;
+    nivelLinha.adiciona = nivelContainer.adiciona;
     nivelLinha.exclui = [this] { m_linhasOrdem->exclui(); };
 
     // ---- release, move and copy (buttons beside the tab's, and the grid's popup)
@@ -367,10 +369,19 @@ ContextoLiberacao AbaContainers::contextoLiberacao()
     l.ordemEmEdicao = m_ctx.ordemEmEdicao;
     l.gravaOrdem = m_ctx.gravaOrdem;
     l.reabreContainers = [this] {
+        // Read again, the grid goes on showing the released container
+        // focused, with the buttons of its new state.
+        const QVariant atual = m_container.active() && !m_container.isEmpty()
+                                   ? m_container.fieldByName(QStringLiteral("ID_CONTAINER")).value()
+                                   : QVariant();
         m_container.close();
         m_container.paramByName(QStringLiteral("id_ordem_venda")).setValue(m_ctx.container.idOrdem());
         m_container.open();
         reabreLinhas();
+        if (!atual.isNull()) {
+            m_container.locate(QStringLiteral("ID_CONTAINER"), atual);
+            m_invoices.cxGrid1->focusRecord(1, atual);
+        }
     };
     l.aplicaEstado = [this] { aplicaEstado(); };
     l.habilitaMoeda = m_ctx.habilitaMoeda;

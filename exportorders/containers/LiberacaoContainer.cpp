@@ -1,5 +1,6 @@
 #include "exportorders/containers/LiberacaoContainer.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Param.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -20,16 +21,39 @@ QString numeroContainer(db::Query &c)
     return c.fieldByName(QStringLiteral("NUMERO_CONTAINER")).asString();
 }
 
-// The undo: the routine, the container's link cleared by its post, the row state.
+// The undo: the routine and the container's post, whose rules may refuse
+// it, as one piece of work: refused, the container stays released in the
+// database and on the screen (its row back out of edit), as it was loaded.
 void desfaz(const ContextoLiberacao &ctx)
 {
     db::Query &c = ctx.containers();
-    ctx.sessao().call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.DESFAZER_LIBERAR_EXPED_FAT"),
-                      {c.fieldByName(QStringLiteral("ID_CONTAINER")).value()});
-    c.edit();
-    c.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).clear();
-    c.post();
+    try {
+        ctx.sessao().atomically([&] {
+            ctx.sessao().call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.DESFAZER_LIBERAR_EXPED_FAT"),
+                              {c.fieldByName(QStringLiteral("ID_CONTAINER")).value()});
+            c.edit();
+            c.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).clear();
+            c.post();
+        });
+    } catch (...) {
+        if (c.state() != db::DataSetState::Browse)
+            c.cancel();
+        ctx.aplicaEstado();
+        throw;
+    }
     ctx.aplicaEstado();
+}
+
+// The text of a failure for the release's own boxes: the message of a
+// database error without its statement; a refusal already told by its own
+// box (a silent abort) as the operation cancelled.
+QString textoDaFalha(const std::exception &e)
+{
+    if (dynamic_cast<const rtl::SilentAbort *>(&e))
+        return QStringLiteral("Operação cancelada.");
+    if (const auto *erro = dynamic_cast<const db::DbError *>(&e))
+        return erro->message();
+    return QString::fromUtf8(e.what());
 }
 
 void libera(const ContextoLiberacao &ctx, int expedicao)
@@ -101,12 +125,8 @@ void liberaExpedicao(const ContextoLiberacao &ctx)
             try {
                 desfaz(ctx);
                 ui::showInformation(QStringLiteral("Cancelado a liberação da expedição com sucesso !"));
-            } catch (const rtl::SilentAbort &) {
-                throw;
             } catch (const std::exception &e) {
-                if (c.state() != db::DataSetState::Browse)
-                    c.cancel();
-                ui::showError(QStringLiteral("Problemas ao cancelar a liberação da expedição!\n%1").arg(QString::fromUtf8(e.what())));
+                ui::showError(QStringLiteral("Problemas ao cancelar a liberação da expedição!\n%1").arg(textoDaFalha(e)));
             }
         }
     } else if (ui::ask(QStringLiteral("Deseja liberar para expedição o container %1 ?").arg(numeroContainer(c)))
@@ -114,10 +134,8 @@ void liberaExpedicao(const ContextoLiberacao &ctx)
         try {
             libera(ctx, 1);
             ui::showInformation(QStringLiteral("Liberado para expedição com sucesso !"));
-        } catch (const rtl::SilentAbort &) {
-            throw;
         } catch (const std::exception &e) {
-            ui::showError(QStringLiteral("Problemas ao Liberar o Container para expedição !\n%1").arg(QString::fromUtf8(e.what())));
+            ui::showError(QStringLiteral("Problemas ao Liberar o Container para expedição !\n%1").arg(textoDaFalha(e)));
         }
     }
     ctx.habilitaMoeda();

@@ -7,6 +7,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/rtl/SilentAbort.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LevelGrid.h"
@@ -89,6 +92,16 @@ AbaDespesasInvoice::AbaDespesasInvoice(QWidget *pagina, ContextoInvoice &context
         d.fieldByName(QStringLiteral("DATA_CRIACAO")).setAsDateTime(core::BuscaDataHoraServidor(sessao()));
     };
     Q_DespesasPrevisao->afterOpen = [](db::DataSet &d) { d.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral(",0.00")); };
+    // A forecast without its account and without its amount says nothing:
+    // it is not written (one of them alone is kept, to be completed later).
+    Q_DespesasPrevisao->beforePost = [this](db::DataSet &d) {
+        if (!d.fieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).isNull() || !d.fieldByName(QStringLiteral("VALOR")).isNull())
+            return;
+        ui::showWarning(QStringLiteral("ATENÇÃO: É necessário informar a Conta Contabil e o Valor da Despesa."));
+        if (dialogo && dialogo->edtContaContabil->isEnabled())
+            dialogo->edtContaContabil->setFocus();
+        throw rtl::SilentAbort();
+    };
 
     Q_NotasDespesa = query(m_notas);
     Q_NotasDespesa->sql()
@@ -183,7 +196,7 @@ AbaDespesasInvoice::AbaDespesasInvoice(QWidget *pagina, ContextoInvoice &context
 
 AbaDespesasInvoice::~AbaDespesasInvoice()
 {
-    Q_DespesasPrevisao->afterInsert = Q_DespesasPrevisao->afterOpen = nullptr;
+    Q_DespesasPrevisao->afterInsert = Q_DespesasPrevisao->afterOpen = Q_DespesasPrevisao->beforePost = nullptr;
     for (db::Query *q : {Q_DespesasPrevisao, Q_NotasDespesa, Q_Despesas})
         q->close();
 }

@@ -28,7 +28,7 @@ struct TitulosModo {
     bool deadLine;
 };
 constexpr TitulosModo kTitulos[] = {
-    {"M", "Navio", "No. BL", "Data BL", true},
+    {"M", "Navio", "Número BL", "Data BL", true},
     {"A", "No. Vôo", "Número AWB", "Data AWB", true},
     {"R", "No. Veículo", "Número Doc. Transporte", "Data Doc. Transporte", false},
 };

@@ -256,6 +256,14 @@ void TF_OrdemVendaExportacaoDetalheContraMarca::regraNome()
 
 void TF_OrdemVendaExportacaoDetalheContraMarca::validaItens()
 {
+    // A counter-mark is known by its name: one the person can still type is
+    // not saved without it.
+    if (!edtContraMarca->isReadOnly()
+        && contraMarca("CONTRA_MARCA").asString().trimmed().isEmpty()) {
+        ui::showWarning(QStringLiteral("ATENÇÃO: É necessário informar a Contra Marca."));
+        edtContraMarca->setFocus();
+        throw rtl::SilentAbort();
+    }
     if (emEdicao(*Q_ContraMarcaItem))
         Q_ContraMarcaItem->post();
     const QVariant ordem = m_contexto.MainTable->fieldByName(QStringLiteral("ID_ORDEM_VENDA")).value();

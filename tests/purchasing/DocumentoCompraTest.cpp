@@ -308,6 +308,13 @@ TEST_P(DocumentoFonteTest, EveryTextPrintsWholeInItsBox)
         if (kolva::report::textWidth(r.text, r.font) > r.rect.width() + 0.5)
             cortados << QStringLiteral("%1 (%2 > %3)").arg(r.text).arg(kolva::report::textWidth(r.text, r.font)).arg(r.rect.width());
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+    // Nor cut at the bottom: every box is a line of its font high (the bold
+    // total lost the tail of its decimal comma).
+    QStringList baixos;
+    for (const auto &r : textos)
+        if (kolva::report::lineHeight(r.font) > r.rect.height() + 0.01)
+            baixos << QStringLiteral("%1 (%2 > %3)").arg(r.text).arg(kolva::report::lineHeight(r.font)).arg(r.rect.height());
+    EXPECT_TRUE(baixos.isEmpty()) << baixos.join(u'\n').toStdString();
 
     // The name whole, line after line in the column of "PRODUTO", left of "MARCA".
     const kolva::report::TextRun produto = achado(QStringLiteral("PRODUTO"));

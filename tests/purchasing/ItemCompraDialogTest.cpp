@@ -72,8 +72,10 @@ protected:
 TEST_F(ItemCompraDialogTest, TheTotalFollowsWhatIsTyped)
 {
     abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
-        // The category buys for stock only.
+        // The category buys for stock only: the box shows it.
         EXPECT_FALSE(d.rgAplicacao->isEnabled());
+        EXPECT_TRUE(d.rgAplicacao->button(0)->isChecked());
+        EXPECT_FALSE(d.rgAplicacao->button(1)->isChecked());
         EXPECT_FALSE(d.gbDistribuicao->isVisible());
         digita(d.edtQuantidade, QStringLiteral("2"));
         d.edtValorUnitario->setFocus();
@@ -519,3 +521,95 @@ TEST_F(ItemAplicacaoDiretaTest, TheUnifiedChartDecidesTheCostObjectOfEachAccount
                   .toString(),
               QStringLiteral("3105:110:300 3201:120:300 3300:-:200"));
 }
+
+namespace {
+
+// The item dialog on both engines: a new item of direct application and the
+// saves the distribution makes.
+class ItemCompraNosMotoresTest : public OnEngines<ItemCompraDialogTest> {
+protected:
+    void SetUp() override
+    {
+        ItemCompraDialogTest::SetUp();
+        executa(QStringLiteral("UPDATE KOLVA_MAT.CATEGORIA_COMPRA_DIRETA SET APLICACAO = 'Ambos' WHERE ID_CATEGORIA_COMPRA_DIRETA = 2"));
+    }
+    // "Inclui" of order 1's items: `acao` runs in the item dialog.
+    void novoItem(const std::function<void(TF_OrdemCompraDiretaDetalheItem &)> &acao)
+    {
+        auto &lista = novaLista();
+        lista.escolheEmpresa(1);
+        lista.btnLocaliza->click();
+        auto *editor = lista.F_OrdemCompraDiretaDetalhe;
+        script.onModal([&, editor](QDialog &f) {
+            ativa(f);
+            script.onModal([&, editor](QDialog &d) {
+                ativa(d);
+                acao(*editor->F_OrdemCompraDiretaDetalheItem);
+            });
+            editor->B_Adiciona->click();
+            if (editor->Q_ItemCompra->state() != db::DataSetState::Browse)
+                editor->Q_ItemCompra->cancel();
+            lista.MainTable->cancel();
+            editor->B_Sair->click();
+        });
+        vaiPara(lista, 1);
+        lista.btnAltera->click();
+    }
+    int itens() { return valor(QStringLiteral("SELECT COUNT(*) FROM KOLVA_MAT.ITEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 1")).toInt(); }
+};
+
+} // namespace
+
+// A new item of direct application with a value and no distribution yet:
+// "Sair" and "Não" leave it, nothing written; "Sim" keeps the check of the
+// distribution, which holds it.
+TEST_P(ItemCompraNosMotoresTest, ANewDirectApplicationItemCanBeLeftWithoutKeepingIt)
+{
+    const int antes = itens();
+    bool aberto = true;
+    QStringList aoGravar;
+    novoItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        QTest::mouseClick(d.rgAplicacao->button(1), Qt::LeftButton, {}, QPoint(8, 10)); // "Aplicação Direta"
+        digita(d.edtQuantidade, QStringLiteral("2"));
+        digita(d.edtValorUnitario, QStringLiteral("50"));
+        d.edtIPI->setFocus();
+        ASSERT_EQ(d.txtValorTotal->text(), QStringLiteral("100,00"));
+        script.clear();
+        script.answer(ui::Result::Yes);
+        d.B_Sair->click();
+        aoGravar = textos();
+        EXPECT_TRUE(d.isVisible());
+        script.answer(ui::Result::No);
+        d.B_Sair->click();
+        aberto = d.isVisible();
+    });
+    ASSERT_EQ(aoGravar.size(), 2) << aoGravar.join(u'|').toStdString();
+    EXPECT_EQ(aoGravar[1], QStringLiteral("Valor da distribuição divergente!\nValor do Item: 100,00 , Valor distribuido: 0,00"));
+    EXPECT_FALSE(aberto);
+    EXPECT_EQ(itens(), antes);
+}
+
+// "Incluir" of a cost row stores the changed item first (the rows refer to
+// it as stored), and says so: leaving afterwards no longer drops the change.
+TEST_P(ItemCompraNosMotoresTest, IncluirOfACostRowSavesTheChangedItemAndSaysSo)
+{
+    executa(QStringLiteral("UPDATE KOLVA_MAT.ITEM_COMPRA SET TIPO_APLICACAO = 'A' WHERE ID_ITEM_COMPRA = 1"));
+    QStringList mensagens;
+    bool linhaAberta = false;
+    abreItem([&](TF_OrdemCompraDiretaDetalheItem &d) {
+        digita(d.edtQuantidade, QStringLiteral("5"));
+        d.edtValorUnitario->setFocus();
+        script.clear();
+        novaLinhaCusto(d, [&](purchasing::TF_OrdemCompraDiretaDetalheItemDistribuicao &l) {
+            linhaAberta = true;
+            mensagens = textos();
+            script.answer(ui::Result::No);
+            l.B_Sair->click();
+        });
+    });
+    EXPECT_TRUE(linhaAberta);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O item foi gravado antes da distribuição financeira.")});
+    EXPECT_DOUBLE_EQ(item("QUANTIDADE").toDouble(), 5.0);
+}
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(ItemCompraNosMotoresTest);

@@ -176,4 +176,99 @@ TEST_P(ContainersAbaTest, AContainersLoadingListAndReInvoicingShowWithIt)
     EXPECT_EQ(refaturamento(), (QStringList{QStringLiteral("8950"), QString(), QString()}));
 }
 
+// The mixed container 902 (of INV-128-B) released for shipping from its
+// button: the grid stays on it, and its buttons offer the undo.
+TEST_P(ContainersAbaTest, AfterAReleaseTheGridStaysOnTheContainerWithItsNewState)
+{
+    nasInvoices(128, [&] {
+        ASSERT_TRUE(grade().focusRecord(1, 902));
+        ASSERT_TRUE(aba().b_LiberarExpedicao->isEnabled());
+        script.answer(ui::Result::Yes);
+        aba().b_LiberarExpedicao->click();
+        EXPECT_EQ(textos(), (QStringList{QStringLiteral("Deseja liberar para expedição o container MSKU7000902 ?"),
+                                         QStringLiteral("Liberado para expedição com sucesso !")}));
+        EXPECT_FALSE(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902"))
+                         .isNull());
+        EXPECT_EQ(grade().focusedLevel(), 1);
+        const QModelIndex atual = grade().view()->currentIndex();
+        const QModelIndex do902 = grade().model()->indexOfRecord(1, grade().model()->recordOfKey(1, 902));
+        EXPECT_EQ(atual.row(), do902.row());
+        EXPECT_EQ(atual.parent(), do902.parent());
+        EXPECT_EQ(editor->Q_Container->fieldByName(QStringLiteral("ID_CONTAINER")).asInteger(), 902);
+        EXPECT_TRUE(aba().b_LiberarExpedicao->isEnabled());
+        EXPECT_EQ(aba().b_LiberarExpedicao->toolTip(), QStringLiteral("Desfazer liberação para expedição"));
+        EXPECT_TRUE(aba().b_LiberarFaturamento->isEnabled());
+        EXPECT_EQ(aba().b_LiberarFaturamento->toolTip(), QStringLiteral("Desfazer liberação para o Faturamento"));
+        if (qEnvironmentVariableIsSet("KEEP_PNG"))
+            editor->grab().save(qEnvironmentVariable("KEEP_PNG"));
+    });
+}
+
+// An undo whose container the posting rules refuse (negotiated exchange
+// without its rate): the person is told the undo failed, the container
+// stays released in the database and on the screen, its row out of edit.
+TEST_P(ContainersAbaTest, AnUndoTheContainersRulesRefuseSaysSoAndLeavesTheContainerReleased)
+{
+    session->execute(QStringLiteral("UPDATE KOLVA_VEN.CONTAINER SET CAMBIO = 'N', DATA_TAXA_CAMBIO = NULL, "
+                                    "VALOR_TAXA_CAMBIO = 0 WHERE ID_CONTAINER = 902"));
+    session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"), {901, 902, 1});
+    const QVariant pedido =
+        banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902"));
+    ASSERT_FALSE(pedido.isNull());
+    nasInvoices(128, [&] {
+        ASSERT_TRUE(grade().focusRecord(1, 902));
+        ASSERT_EQ(aba().b_LiberarExpedicao->toolTip(), QStringLiteral("Desfazer liberação para expedição"));
+        script.answer(ui::Result::Yes);
+        aba().b_LiberarExpedicao->click();
+        const auto mensagens = script.messages();
+        ASSERT_EQ(mensagens.size(), 3u) << textos().join(u'|').toStdString();
+        EXPECT_EQ(mensagens[1].text, QStringLiteral("Atenção!  Para câmbio negociado é obrigatório informar a data e o "
+                                                     "valor do câmbio! Por favor, verifique!"));
+        EXPECT_EQ(mensagens[2].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(mensagens[2].text.startsWith(QStringLiteral("Problemas ao cancelar a liberação da expedição!\n")))
+            << mensagens[2].text.toStdString();
+        EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM KOLVA_VEN.CONTAINER WHERE ID_CONTAINER = 902")),
+                  pedido);
+        EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = %1")
+                            .arg(pedido.toString()))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(editor->Q_Container->state(), db::DataSetState::Browse);
+        EXPECT_EQ(editor->Q_Container->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value().toString(),
+                  pedido.toString());
+        EXPECT_TRUE(aba().b_LiberarExpedicao->isEnabled());
+        EXPECT_EQ(aba().b_LiberarExpedicao->toolTip(), QStringLiteral("Desfazer liberação para expedição"));
+    });
+}
+
+// "Inclui Item" on a line of a container opens the container editor on a
+// new container of that invoice, not on the container of the line.
+TEST_P(ContainersAbaTest, IncluiItemOnAContainerLineMakesANewContainerOfItsInvoice)
+{
+    session->call(QStringLiteral("KOLVA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"), {901, 902, 1});
+    const int antes = banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER WHERE ID_INVOICE = 901")).toInt();
+    nasInvoices(128, [&] {
+        const QVariant linha = banco(QStringLiteral("SELECT MIN(ID_CONTAINER_PRODUTO) FROM KOLVA_VEN.CONTAINER_PRODUTO "
+                                                    "WHERE ID_CONTAINER = 902"));
+        ASSERT_TRUE(grade().focusRecord(2, linha)) << linha.toString().toStdString();
+        ASSERT_TRUE(editor->abaInvoices->b_adiciona->isEnabled());
+        db::DataSetState estado = db::DataSetState::Browse;
+        QVariant invoice, container;
+        script.onModal([&](QDialog &d) {
+            showActive(d);
+            estado = editor->Q_Container->state();
+            invoice = editor->Q_Container->fieldByName(QStringLiteral("ID_INVOICE")).value();
+            container = editor->Q_Container->fieldByName(QStringLiteral("ID_CONTAINER")).value();
+            script.answer(ui::Result::No);
+            aba().F_OrdemVendaExportacaoDetalheContainer->B_Sair->click();
+        });
+        editor->abaInvoices->b_adiciona->click();
+        showActive(*editor);
+        EXPECT_EQ(estado, db::DataSetState::Insert);
+        EXPECT_EQ(invoice.toInt(), 901);
+        EXPECT_NE(container.toInt(), 902);
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.CONTAINER WHERE ID_INVOICE = 901")).toInt(), antes);
+}
+
 KOLVA_SCREENS_ON_BOTH_ENGINES(ContainersAbaTest);

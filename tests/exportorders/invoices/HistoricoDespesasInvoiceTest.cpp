@@ -250,6 +250,25 @@ TEST_P(HistoricoDespesasTest, AForecastSavedWithoutAnAccountIsStillListed)
     EXPECT_TRUE(despesas->Q_DespesasPrevisao->fieldByName(QStringLiteral("CONTA_CONTABIL")).isNull());
 }
 
+// A new forecast left empty and saved on the way out ("Sair", "Sim") is not
+// written: the person is told to give its account and value.
+TEST_P(HistoricoDespesasTest, AnEmptyForecastIsNotWritten)
+{
+    const int antes = banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO")).toInt();
+    using D = TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao;
+    noDialogo<D>(despesas->btnInserirDespesasPrevisao, [&](D &d) {
+        script.answer(ui::Result::Yes); // "Dados alterados": save
+        d.B_Sair->click();
+        EXPECT_TRUE(d.isVisible());
+        const auto mensagens = script.messages();
+        ASSERT_EQ(mensagens.size(), 2u);
+        EXPECT_EQ(mensagens[1].kind, ui::MessageKind::Warning);
+        EXPECT_EQ(mensagens[1].text, QStringLiteral("ATENÇÃO: É necessário informar a Conta Contabil e o Valor da Despesa."));
+        EXPECT_EQ(QApplication::focusWidget(), d.edtContaContabil);
+    });
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.INVOICE_DESPESA_PREVISAO")).toInt(), antes);
+}
+
 TEST_P(HistoricoDespesasTest, UnderOsgtTheForecastIsOnlyShown)
 {
     osgtSemEdicao();

@@ -295,7 +295,12 @@ TEST_P(TelaInvoicesTest, TabListsTheOrdersInvoicesAndTheEditorOpensWithItsTabs)
             "JOIN KOLVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE WHERE I.ID_ORDEM_VENDA = 128) "
             "AND TIPO_UNIDADE <> 'P'")).toDouble();
         EXPECT_NEAR(g.footer(QStringLiteral("VALOR_MOEDA_VENDA")), venda, 0.005);
-        // The captions follow the focused invoice's mode.
+        // The captions follow the focused invoice's mode: a sea invoice's
+        // document is the "Número BL", as its editor names it.
+        ASSERT_TRUE(aba().cxGrid1->focusRecord(0, 128));
+        EXPECT_EQ(fatura("MODO_TRANSPORTE").asString(), QStringLiteral("M"));
+        EXPECT_EQ(aba().cxGrid1->model()->levelAt(0).columns[3].caption, QStringLiteral("Navio"));
+        EXPECT_EQ(aba().cxGrid1->model()->levelAt(0).columns[5].caption, QStringLiteral("Número BL"));
         ASSERT_TRUE(aba().cxGrid1->focusRecord(0, 950));
         EXPECT_EQ(aba().cxGrid1->model()->levelAt(0).columns[3].caption, QStringLiteral("No. Vôo"));
         alteraInvoice(950, [&] {

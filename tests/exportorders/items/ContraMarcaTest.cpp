@@ -345,3 +345,42 @@ TEST_F(ContraMarcaTest, AfterSavingEveryGroupIsOpenAndTheDialogFollowsTheCurrent
             editor->grab().save(qEnvironmentVariable("KEEP_PNG").replace(QStringLiteral(".png"), QStringLiteral("-aba.png")));
     });
 }
+
+namespace {
+
+// The same screens on both engines.
+class ContraMarcaNosMotoresTest : public OnEngines<ContraMarcaTest> {};
+
+} // namespace
+
+// A new counter-mark left without its name and saved on the way out ("Sair",
+// "Sim") is refused naming the name; typed, it is saved.
+TEST_P(ContraMarcaNosMotoresTest, ACounterMarkWithoutANameIsNotSaved)
+{
+    naAba(113, [&](AbaContraMarca &aba) {
+        noDialogo(aba, true, [&](TF_OrdemVendaExportacaoDetalheContraMarca &d) {
+            ASSERT_GT(d.Q_ContraMarcaItem->recordCount(), 0);
+            script.clear();
+            script.answer(ui::Result::Yes); // "Dados alterados": save
+            d.B_Sair->click();
+            EXPECT_TRUE(d.isVisible());
+            const auto mensagens = script.messages();
+            ASSERT_EQ(mensagens.size(), 2u);
+            EXPECT_EQ(mensagens[1].kind, ui::MessageKind::Warning);
+            EXPECT_EQ(mensagens[1].text, QStringLiteral("ATENÇÃO: É necessário informar a Contra Marca."));
+            EXPECT_EQ(QApplication::focusWidget(), d.edtContraMarca);
+            EXPECT_EQ(contraMarcas(), 1);
+            digita(d.edtContraMarca, QStringLiteral("LOTE C"));
+            d.grdItens->setFocus();
+            d.B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+    });
+    EXPECT_EQ(contraMarcas(), 2);
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KOLVA_VEN.ORDEM_VENDA_CONTRA_MARCA WHERE ID_ORDEM_VENDA = 113 "
+                                   "AND CONTRA_MARCA = 'LOTE C'"))
+                  .toInt(),
+              1);
+}
+
+KOLVA_SCREENS_ON_BOTH_ENGINES(ContraMarcaNosMotoresTest);
