@@ -370,6 +370,8 @@ TEST_P(ContraMarcaNosMotoresTest, ACounterMarkWithoutANameIsNotSaved)
             EXPECT_EQ(mensagens[1].text, QStringLiteral("ATENÇÃO: É necessário informar a Contra Marca."));
             EXPECT_EQ(QApplication::focusWidget(), d.edtContraMarca);
             EXPECT_EQ(contraMarcas(), 1);
+            if (qEnvironmentVariableIsSet("KEEP_PNG"))
+                d.grab().save(qEnvironmentVariable("KEEP_PNG").replace(QStringLiteral(".png"), QStringLiteral("-cm.png")));
             digita(d.edtContraMarca, QStringLiteral("LOTE C"));
             d.grdItens->setFocus();
             d.B_Grava->click();
