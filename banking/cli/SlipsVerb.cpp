@@ -298,78 +298,116 @@ QString linhasDoTitulo(TslTitulo &t, int indice)
     }
 }
 
-// The PDF of a batch written while the batch is read: each slip is laid out
-// and its pages go to the file as soon as it is read, and the slip is
-// dropped. The file is a temporary one beside the target, put in place only
-// once the whole batch was found good. What goes wrong is kept, not thrown,
-// so that it is told where the PDF's refusals come when every slip is kept
-// (after those of the JSON, the barcodes, the return and the remittance):
-// the first slip that cannot be laid out, or the file that cannot be written.
-class PdfNaLeitura {
+// The slip forms of a batch, the PDF and the pictures, written as the slips
+// come: each slip is laid out, its pages go to the PDF file and its two
+// pictures to their files at once, and the slip is dropped, so that what is
+// held does not grow with the batch. Every file is a temporary one beside its
+// target, put in place with the run's other outputs (see OutputGroup) only
+// once all of them are whole. What goes wrong is kept, not thrown, so that it
+// is told where the forms' refusals come when every slip is kept (after those
+// of the JSON, the barcodes, the return and the remittance): the first slip
+// that cannot be laid out, or the first file that cannot be written.
+class FormulariosNaLeitura {
 public:
-    explicit PdfNaLeitura(const QString &caminho)
+    explicit FormulariosNaLeitura(const Opcoes &o) : m_pdf(o.pdf), m_png(o.png)
     {
-        try {
-            m_arquivo.emplace(caminho);
-            m_pdf.emplace(m_arquivo->device(), QString(), QStringLiteral("KOLVA - Sistemas Corporativos"));
-        } catch (const std::exception &e) {
-            falhaDoArquivo(e);
+        if (!m_pdf.isEmpty()) {
+            try {
+                m_arquivo.emplace(m_pdf);
+                m_escritor.emplace(m_arquivo->device(), QString(), QStringLiteral("KOLVA - Sistemas Corporativos"));
+            } catch (const std::exception &e) {
+                falhaDoPdf(e);
+            }
+        }
+        if (!m_png.isEmpty() && !m_erro && !QDir(m_png).exists()) {
+            if (!QDir().mkpath(m_png))
+                m_erro = Erro{m_png, QStringLiteral("não foi possível criar a pasta")};
+            else
+                m_pastaCriada = QDir(m_png).absolutePath();
         }
     }
+
+    // The folder made for the pictures, when the run made it.
+    const QString &pastaCriada() const { return m_pastaCriada; }
 
     void titulo(TslTitulo &t, int indice)
     {
         if (m_erro)
             return;
         report::Document paginas;
+        QImage boleto, ficha;
         try {
-            paginas = forms::paginasDoBoleto(t);
+            if (!m_pdf.isEmpty())
+                paginas = forms::paginasDoBoleto(t);
+            if (!m_png.isEmpty()) {
+                boleto = forms::ImagemBoleto(t);
+                ficha = forms::ImagemFichaCompensacao(t);
+            }
         } catch (const std::exception &e) {
             const QString mensagem = dynamic_cast<const ErroCobranca *>(&e)
                                          ? static_cast<const ErroCobranca &>(e).mensagem()
                                          : QString::fromUtf8(e.what());
-            m_erro = Erro{true, QStringLiteral("título %1 (nosso número %2): %3")
-                                    .arg(indice + 1)
-                                    .arg(t.NossoNumero, mensagem)};
+            m_erro = Erro{QString(), QStringLiteral("título %1 (nosso número %2): %3")
+                                         .arg(indice + 1)
+                                         .arg(t.NossoNumero, mensagem)};
             descartar();
             return;
         }
-        if (!m_pdf)
-            return;
-        try {
-            if (m_pdf->pageCount() == 0)
-                m_pdf->setTitle(paginas.title);
-            for (const report::Page &pagina : paginas.pages)
-                m_pdf->addPage(pagina);
-        } catch (const std::exception &e) {
-            falhaDoArquivo(e);
+        if (m_escritor) {
+            try {
+                if (m_escritor->pageCount() == 0)
+                    m_escritor->setTitle(paginas.title);
+                for (const report::Page &pagina : paginas.pages)
+                    m_escritor->addPage(pagina);
+            } catch (const std::exception &e) {
+                falhaDoPdf(e);
+                return;
+            }
+        }
+        if (!m_png.isEmpty()) {
+            const QString numero = QStringLiteral("%1").arg(indice + 1, 3, 10, QLatin1Char('0'));
+            try {
+                forms::gravarPng(boleto, QDir(m_png).filePath(QStringLiteral("boleto-%1.png").arg(numero)));
+                forms::gravarPng(ficha, QDir(m_png).filePath(QStringLiteral("ficha-%1.png").arg(numero)));
+            } catch (const ErroCobranca &e) {
+                m_erro = Erro{m_png, e.mensagem()};
+                descartar();
+                return;
+            }
+            m_imagens += 2;
         }
     }
 
-    // Puts the file in place; the status of the refusal when it cannot be.
+    // Finishes the files (they wait in the run's group to be put in place);
+    // the status of the refusal when they cannot be written.
     int concluir(const Opcoes &o, QTextStream &arquivos, QTextStream &err)
     {
-        if (m_erro)
-            return recusa(err, m_erro->doLote ? o.lote : o.pdf, m_erro->mensagem);
-        try {
-            m_pdf->finish();
-            m_arquivo->commit();
-        } catch (const std::exception &e) {
-            falhaDoArquivo(e);
-            return recusa(err, o.pdf, m_erro->mensagem);
+        if (!m_erro && m_escritor) {
+            try {
+                m_escritor->finish();
+                m_arquivo->commit();
+            } catch (const std::exception &e) {
+                falhaDoPdf(e);
+            }
         }
-        const int paginas = m_pdf->pageCount();
-        arquivos << "PDF gravado: " << o.pdf << " (" << paginas << (paginas == 1 ? " página)\n" : " páginas)\n");
+        if (m_erro)
+            return recusa(err, m_erro->arquivo.isEmpty() ? o.lote : m_erro->arquivo, m_erro->mensagem);
+        if (m_escritor) {
+            const int paginas = m_escritor->pageCount();
+            arquivos << "PDF gravado: " << m_pdf << " (" << paginas << (paginas == 1 ? " página)\n" : " páginas)\n");
+        }
+        if (!m_png.isEmpty())
+            arquivos << "Imagens gravadas em " << m_png << " (" << m_imagens << " arquivos)\n";
         return 0;
     }
 
 private:
     struct Erro {
-        bool doLote;
+        QString arquivo;  // the output at fault; empty for a slip of the batch
         QString mensagem;
     };
 
-    void falhaDoArquivo(const std::exception &e)
+    void falhaDoPdf(const std::exception &e)
     {
         QString motivo = QString::fromUtf8(e.what());
         if (const auto *saida = dynamic_cast<const rtl::OutputFileError *>(&e))
@@ -382,70 +420,38 @@ private:
                 motivo = disco.message();
             }
         }
-        m_erro = Erro{false, QStringLiteral("O boleto em PDF não foi gravado. ") + motivo};
+        m_erro = Erro{m_pdf, QStringLiteral("O boleto em PDF não foi gravado. ") + motivo};
         descartar();
     }
 
-    // Nothing more is written; the temporary file goes.
+    // Nothing more is written; the temporary PDF goes (the pictures already
+    // written wait in the run's group, which drops them with the run).
     void descartar()
     {
-        m_pdf.reset();
+        m_escritor.reset();
         m_arquivo.reset();
     }
 
+    QString m_pdf, m_png;
     std::optional<rtl::PendingOutputFile> m_arquivo;
-    std::optional<report::PdfWriter> m_pdf;
+    std::optional<report::PdfWriter> m_escritor;
+    qsizetype m_imagens = 0;
+    QString m_pastaCriada;
     std::optional<Erro> m_erro;
 };
 
-// The slip forms of the batch: every slip is filled and laid out first, so
-// that a refused slip leaves no file; then the PDF (one document, the pages
-// of each slip in turn) and the pictures are written.
-int gravarBoletos(TslCobranca &lote, const Opcoes &o, QTextStream &out, QTextStream &err)
-{
-    report::Document documento;
-    std::vector<std::pair<QImage, QImage>> imagens;
-    for (int i = 0; i < lote.Titulos.Count(); ++i) {
-        TslTitulo &t = lote.Titulos[i];
-        try {
-            if (!o.pdf.isEmpty()) {
-                report::Document paginas = forms::paginasDoBoleto(t);
-                if (documento.pages.empty())
-                    documento.title = paginas.title;
-                for (auto &pagina : paginas.pages)
-                    documento.pages.push_back(std::move(pagina));
-            }
-            if (!o.png.isEmpty())
-                imagens.emplace_back(forms::ImagemBoleto(t), forms::ImagemFichaCompensacao(t));
-        } catch (const std::exception &e) {
-            const QString mensagem = dynamic_cast<const ErroCobranca *>(&e)
-                                         ? static_cast<const ErroCobranca &>(e).mensagem()
-                                         : QString::fromUtf8(e.what());
-            return recusa(err, o.lote,
-                          QStringLiteral("título %1 (nosso número %2): %3").arg(i + 1).arg(t.NossoNumero, mensagem));
-        }
+// A folder made for the run's pictures goes again when the run fails; it is
+// declared before the run's group, so that the group's temporary files are
+// gone by then and only a folder left empty is removed.
+struct PastaDaExecucao {
+    QString caminho;
+    bool concluida = false;
+    ~PastaDaExecucao()
+    {
+        if (!concluida && !caminho.isEmpty())
+            QDir().rmdir(caminho);
     }
-    try {
-        if (!o.pdf.isEmpty()) {
-            forms::gravarPdf(documento, o.pdf);
-            out << "PDF gravado: " << o.pdf << " (" << documento.pageCount()
-                << (documento.pageCount() == 1 ? " página)\n" : " páginas)\n");
-        }
-        if (!o.png.isEmpty()) {
-            if (!QDir().mkpath(o.png))
-                return recusa(err, o.png, QStringLiteral("não foi possível criar a pasta"));
-            for (size_t i = 0; i < imagens.size(); ++i) {
-                const QString numero = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-                forms::gravarPng(imagens[i].first, QDir(o.png).filePath(QStringLiteral("boleto-%1.png").arg(numero)));
-                forms::gravarPng(imagens[i].second, QDir(o.png).filePath(QStringLiteral("ficha-%1.png").arg(numero)));
-            }
-            out << "Imagens gravadas em " << o.png << " (" << imagens.size() * 2 << " arquivos)\n";
-        }
-    } catch (const ErroCobranca &e) {
-        return recusa(err, o.pdf.isEmpty() ? o.png : o.pdf, e.mensagem());
-    }
-    return 0;
-}
+};
 
 } // namespace
 
@@ -487,21 +493,25 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
     int quantidade = 0;
     bool remessaGravada = false;       // written during the first reading
     std::optional<QString> erroRemessa;  // a refusal of that file, once the batch was read
-    bool pdfNaLeitura = false;         // the PDF written during the first reading
-    std::optional<PdfNaLeitura> pdf;
+    std::optional<FormulariosNaLeitura> formularios;  // the PDF and pictures, written during the first reading
+    // Every file of the run waits under a temporary name until all of them
+    // are whole; a refusal anywhere leaves every earlier file as it was.
+    PastaDaExecucao pastaImagens;
+    rtl::OutputGroup saidas;
     if (!o.lote.isEmpty()) {
         const ConfiguracaoEstacaoPix estacao = ConfiguracaoEstacaoPix::Ler();
         const bool configurado = pixConfigurado(estacao);
         const bool guardar = !o.remessa.isEmpty() || !o.pdf.isEmpty() || !o.png.isEmpty() || o.relatorio || configurado;
-        // The PDF is written as the batch is read unless the slips wait for
-        // PIX charges or pictures are asked for as well.
-        pdfNaLeitura = !o.pdf.isEmpty() && o.png.isEmpty() && !configurado;
-        semGuardar = (!o.remessa.isEmpty() || o.relatorio || pdfNaLeitura) && (o.pdf.isEmpty() || pdfNaLeitura)
-                     && o.png.isEmpty() && !configurado;
+        // The PDF and the pictures are written as the batch is read unless
+        // the slips wait for PIX charges.
+        const bool formulariosNaLeitura = (!o.pdf.isEmpty() || !o.png.isEmpty()) && !configurado;
+        semGuardar = (!o.remessa.isEmpty() || o.relatorio || formulariosNaLeitura) && !configurado;
         TextoAdiado textoPix;
         const auto ler = [&](RemessaNaLeitura *remessa) {
-            if (pdfNaLeitura)
-                pdf.emplace(o.pdf);
+            if (formulariosNaLeitura) {
+                formularios.emplace(o);
+                pastaImagens.caminho = formularios->pastaCriada();
+            }
             arquivoDoLote->ler(lote, [&](std::unique_ptr<TslTitulo> t, int i) {
                 const QString linhas = linhasDoTitulo(*t, i);
                 if (i == 0 && o.layout && !o.remessa.isEmpty())
@@ -516,8 +526,8 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
                     // No PIX address: the step only says that no charge is made;
                     // what it fills in is nothing the remittance or the report reads.
                     textoPix.append(executarPassoPix(*t, i, estacao));
-                    if (pdf)
-                        pdf->titulo(*t, i);
+                    if (formularios)
+                        formularios->titulo(*t, i);
                     if (remessa)
                         remessa->titulo(*t);
                     // The one part of the report that can refuse a slip.
@@ -639,12 +649,24 @@ int runSlipsVerb(const QStringList &args, QTextStream &out, QTextStream &err)
             << quantidade << (quantidade == 1 ? " título" : " títulos") << ")\n";
     }
 
-    if (pdf) {
-        if (const int status = pdf->concluir(o, arquivos, err); status != 0)
+    if (!formularios && (!o.pdf.isEmpty() || !o.png.isEmpty())) {
+        // The slips were kept (for their PIX charges): their forms now.
+        formularios.emplace(o);
+        pastaImagens.caminho = formularios->pastaCriada();
+        for (int i = 0; i < lote.Titulos.Count(); ++i)
+            formularios->titulo(lote.Titulos[i], i);
+    }
+    if (formularios) {
+        if (const int status = formularios->concluir(o, arquivos, err); status != 0)
             return status;
-    } else if (!o.pdf.isEmpty() || !o.png.isEmpty()) {
-        if (const int status = gravarBoletos(lote, o, arquivos, err); status != 0)
-            return status;
+    }
+
+    // Every file is whole: all of them take their places together.
+    try {
+        saidas.commit();
+        pastaImagens.concluida = true;
+    } catch (const rtl::OutputFileError &e) {
+        return recusa(err, e.path().isEmpty() ? o.lote : e.path(), e.message());
     }
 
     // Every output is whole: now the barcodes, then what was written.

@@ -5,6 +5,7 @@
 #include "platform/rtl/OutputFile.h"
 #include "platform/rtl/UserSettings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -38,10 +39,16 @@ void gravarPdf(const report::Document &paginas, const QString &caminho)
 void gravarPng(const QImage &imagem, const QString &caminho)
 {
     try {
-        rtl::writeOutputFile(caminho, [&](QIODevice &saida) {
-            if (!imagem.save(&saida, "PNG"))
-                throw std::runtime_error(("Não foi possível gravar a imagem " + caminho).toStdString());
-        });
+        // Encoded in memory first (a slip's picture is a few kilobytes): the
+        // encoder never meets a refused write, so the disk's refusal is told
+        // once, in Portuguese, and no message of the encoder's own is printed.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !imagem.save(&buffer, "PNG"))
+            throw std::runtime_error(
+                QStringLiteral("a imagem não pôde ser codificada em PNG (%1)").arg(caminho).toStdString());
+        buffer.close();
+        rtl::writeOutputFile(caminho, QByteArrayView(bytes));
     } catch (const std::exception &e) {
         throw ErroCobranca(QStringLiteral("A imagem do boleto não foi gravada. ") + motivo(e));
     }

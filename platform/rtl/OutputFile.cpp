@@ -57,7 +57,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString &path, const QString &why)
 {
-    throw OutputFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, why));
+    throw OutputFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, why), path);
 }
 
 QByteArray encoded(const QString &path)
@@ -327,8 +327,15 @@ void PendingOutputFile::finish(bool mustHaveContent)
     d->finished = true;
 }
 
+PendingOutputFile::PendingOutputFile(std::unique_ptr<State> state) : d(std::move(state)) {}
+
 void PendingOutputFile::commit()
 {
+    if (OutputGroup *group = OutputGroup::current()) {
+        finish();
+        group->adopt(*this);
+        return;
+    }
     putInPlace();
     syncFolder();
 }
@@ -355,6 +362,88 @@ void PendingOutputFile::syncFolder() const
     ::close(folder);
     if (synced != 0 && error != EINVAL)
         fail(error);
+}
+
+namespace {
+
+thread_local OutputGroup *t_group = nullptr;
+
+// The file a target names, whatever way its folder was reached.
+QString sameFileKey(const QString &target)
+{
+    const QFileInfo info(target);
+    return canonicalFolder(info.absolutePath()) + u'/' + info.fileName();
+}
+
+} // namespace
+
+OutputGroup::OutputGroup() : m_outer(t_group)
+{
+    t_group = this;
+}
+
+OutputGroup::~OutputGroup()
+{
+    if (m_open)
+        t_group = m_outer;
+    // The files not put in place: their temporary files go with them.
+    m_files.clear();
+}
+
+OutputGroup *OutputGroup::current()
+{
+    return t_group;
+}
+
+OutputGroup::Outside::Outside() : m_suspended(t_group)
+{
+    t_group = nullptr;
+}
+
+OutputGroup::Outside::~Outside()
+{
+    t_group = m_suspended;
+}
+
+qsizetype OutputGroup::size() const
+{
+    return qsizetype(m_files.size());
+}
+
+void OutputGroup::adopt(PendingOutputFile &file)
+{
+    const QString key = sameFileKey(file.target());
+    if (m_targets.contains(key))
+        refuse(file.path(), QStringLiteral("o mesmo arquivo foi dado para duas saídas"));
+    m_targets.insert(key);
+    m_files.push_back(std::unique_ptr<PendingOutputFile>(new PendingOutputFile(std::move(file.d))));
+    // What is left behind is an empty file already put in place: its
+    // destructor neither closes nor removes anything.
+    file.d = std::make_unique<PendingOutputFile::State>();
+    file.d->finished = true;
+    file.d->committed = true;
+}
+
+void OutputGroup::commit()
+{
+    if (m_open) {
+        t_group = m_outer;
+        m_open = false;
+    }
+    // All renamed at once, then made lasting: a failure before the first
+    // rename leaves every target as it was.
+    for (const auto &file : m_files)
+        file->putInPlace();
+    QStringList synced;
+    for (const auto &file : m_files) {
+        const QString folder = QFileInfo(file->target()).absolutePath();
+        if (synced.contains(folder))
+            continue;
+        synced << folder;
+        file->syncFolder();
+    }
+    m_files.clear();
+    m_targets.clear();
 }
 
 void writeOutputFile(const QString &path, const std::function<void(QIODevice &)> &produce)

@@ -15,11 +15,13 @@
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace kolva::rtl {
 
@@ -27,12 +29,15 @@ namespace kolva::rtl {
 // ("Não foi possível gravar o arquivo X: não há espaço livre no disco.").
 class OutputFileError : public std::runtime_error {
 public:
-    explicit OutputFileError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit OutputFileError(const QString &message, const QString &path = QString())
+        : std::runtime_error(message.toStdString()), m_message(message), m_path(path) {}
     const QString &message() const noexcept { return m_message; }
+    // The name of the file that was not written, when known.
+    const QString &path() const noexcept { return m_path; }
 
 private:
     QString m_message;
+    QString m_path;
 };
 
 // One output file on its way: created under a temporary name beside the
@@ -71,7 +76,9 @@ public:
     void finish(bool mustHaveContent = false);
 
     // finish() when not done, then the temporary file takes the target's
-    // place and the folder is synced. Raises OutputFileError.
+    // place and the folder is synced. Raises OutputFileError. While an
+    // OutputGroup is open on this thread, the finished file is handed to the
+    // group instead, which puts it in place with the others.
     void commit();
     // The two halves of commit(), for several files put in place together:
     // all renamed first, then their folders synced.
@@ -84,8 +91,59 @@ public:
     [[noreturn]] void fail(int error) const;
 
 private:
+    friend class OutputGroup;
     struct State;
+    explicit PendingOutputFile(std::unique_ptr<State> state);
     std::unique_ptr<State> d;
+};
+
+// The output files of one run, whole or nothing together. While a group is
+// open on a thread (from its construction to its destruction), every output
+// file committed on that thread (writeOutputFile, PendingOutputFile::commit)
+// is finished under its temporary name and kept by the group; commit() then
+// puts them all in place, and only then. A group destroyed without commit
+// removes every temporary file it holds: every target stays as it was.
+// Two outputs of one group for the same file are refused. Groups nest: the
+// innermost one open takes the files. The program's own files (settings, the
+// private folder) are written outside any group (see Outside).
+class OutputGroup {
+public:
+    OutputGroup();
+    ~OutputGroup();
+    OutputGroup(const OutputGroup &) = delete;
+    OutputGroup &operator=(const OutputGroup &) = delete;
+
+    // While one lives, no group is open on the thread: what is committed
+    // goes straight in place (a file the program reads back at once, not an
+    // output of the run).
+    class Outside {
+    public:
+        Outside();
+        ~Outside();
+        Outside(const Outside &) = delete;
+        Outside &operator=(const Outside &) = delete;
+
+    private:
+        OutputGroup *m_suspended;
+    };
+
+    // How many files wait to be put in place.
+    qsizetype size() const;
+
+    // Every file takes its target's place, then their folders are synced;
+    // the group is closed (later commits on the thread go straight in place).
+    // Raises OutputFileError.
+    void commit();
+
+private:
+    friend class PendingOutputFile;
+    void adopt(PendingOutputFile &file);
+    static OutputGroup *current();
+
+    std::vector<std::unique_ptr<PendingOutputFile>> m_files;
+    QSet<QString> m_targets;  // the files the group replaces, by sameFileKey
+    OutputGroup *m_outer = nullptr;
+    bool m_open = true;
 };
 
 // Writes `bytes` as the whole content of `path`. Raises OutputFileError.

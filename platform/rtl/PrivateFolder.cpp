@@ -133,6 +133,8 @@ QString PrivateFolder::filePath(const QString &name)
 QString PrivateFolder::writeFile(const QString &name, const QByteArray &bytes)
 {
     const QString target = filePath(name);
+    // The caller uses the file at once: it never waits with a run's outputs.
+    const OutputGroup::Outside outside;
     PendingOutputFile file(target);
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.device().write(bytes);

@@ -107,6 +107,9 @@ bool changeSettings(const QString &file, const std::function<void(QSettings &)> 
     // so neither change is lost. A lock that cannot even be created (a full
     // disk, a folder not yet there) is not waited for: the write below then
     // fails with its reason, or succeeds in a folder it creates.
+    // The settings are the program's own file, read back at once: never an
+    // output waiting with a run's others.
+    const OutputGroup::Outside outside;
     ensurePrivateFolder(QFileInfo(file).absolutePath());
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(5000) && lock.error() == QLockFile::LockFailedError)

@@ -18,6 +18,8 @@ using kolva::testing::putFile;
 
 const QByteArray kPrevious("arquivo anterior, que tem de ficar\n");
 const QString kFull = QStringLiteral("não há espaço livre no disco");
+// Room for the first slip's two pictures of the demo batch, not for all ten.
+constexpr qint64 kPngRoom = 24 * 1024;
 
 // The program under test: the one built beside this test, or another given
 // in KOLVA_HOST (an older build, to see the faults these tests catch).
@@ -57,8 +59,10 @@ QString stamps(const QString &db)
 
 struct Verb {
     const char *name;
-    QStringList args;   // "@" stands for the folder on the full disk
-    QStringList files;  // previous files there, relative to it
+    QStringList args;   // "@" stands for the folder on the full disk, "%" for one on an ordinary disk
+    QStringList files;  // previous files on the full disk, relative to its folder
+    qint64 room = 0;    // bytes left free on the full disk
+    QStringList elsewhere = {};  // previous files in the ordinary folder
 };
 
 const std::vector<Verb> &verbs()
@@ -86,6 +90,35 @@ const std::vector<Verb> &verbs()
          {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-boletos.json"),
           QStringLiteral("--png"), QStringLiteral("@")},
          {QStringLiteral("boleto-001.png")}},
+        // The outputs of one run whole or nothing together: the remittance
+        // fits in the room left, the PDF does not; or the remittance lies on
+        // an ordinary disk.
+        {"slips remittance and pdf",
+         {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-341.json"),
+          QStringLiteral("--remessa"), QStringLiteral("@/r.rem"), QStringLiteral("--pdf"),
+          QStringLiteral("@/boletos.pdf")},
+         {QStringLiteral("boletos.pdf"), QStringLiteral("r.rem")},
+         8192},
+        {"slips remittance elsewhere and pdf",
+         {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-341.json"),
+          QStringLiteral("--remessa"), QStringLiteral("%/r.rem"), QStringLiteral("--pdf"),
+          QStringLiteral("@/boletos.pdf")},
+         {QStringLiteral("boletos.pdf")},
+         0,
+         {QStringLiteral("r.rem")}},
+        // A set of pictures is one output: the first pictures fit, the later
+        // ones do not, and not one is replaced or added.
+        {"slips png set with room",
+         {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-boletos.json"),
+          QStringLiteral("--png"), QStringLiteral("@")},
+         {QStringLiteral("boleto-001.png"), QStringLiteral("ficha-001.png")},
+         kPngRoom},
+        {"slips remittance elsewhere and png",
+         {QStringLiteral("slips"), QStringLiteral("--batch"), source + QStringLiteral("/hostapp/demo/lote-341.json"),
+          QStringLiteral("--remessa"), QStringLiteral("%/r.rem"), QStringLiteral("--png"), QStringLiteral("@/imagens")},
+         {},
+         0,
+         {QStringLiteral("r.rem")}},
         {"print pdf", QStringList{print, pevrio} + load2 + QStringList{QStringLiteral("--out"), QStringLiteral("@/c.pdf")},
          {QStringLiteral("c.pdf")}},
         {"print capture",
@@ -138,11 +171,15 @@ TEST_P(HostFullDisk, EndsWithTheReasonKeepsThePreviousFileAndStampsNothing)
     ASSERT_TRUE(disk.valid()) << "run under tests/support/on-full-disk.sh";
     for (const QString &file : v.files)
         putFile(disk.filePath(file), kPrevious);
-    ASSERT_TRUE(disk.fill());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    for (const QString &file : v.elsewhere)
+        putFile(elsewhere.filePath(file), kPrevious);
+    ASSERT_TRUE(disk.fill(v.room));
 
     QStringList args = {QStringLiteral("--db"), s_db};
     for (const QString &a : v.args)
-        args << (a.startsWith(u'@') ? disk.path() + a.mid(1) : a);
+        args << (a.startsWith(u'@') ? disk.path() + a.mid(1) : a.startsWith(u'%') ? elsewhere.path() + a.mid(1) : a);
     const QString before = stamps(s_db);
     const HostRun run = kolvaHost(args);
     EXPECT_NE(run.status, 0) << v.name << run.out.toStdString();
@@ -150,7 +187,16 @@ TEST_P(HostFullDisk, EndsWithTheReasonKeepsThePreviousFileAndStampsNothing)
     for (const QString &file : v.files)
         EXPECT_EQ(fileBytes(disk.filePath(file)), kPrevious) << v.name << ": " << file.toStdString();
     EXPECT_EQ(disk.names(), v.files) << v.name;
+    for (const QString &file : v.elsewhere)
+        EXPECT_EQ(fileBytes(elsewhere.filePath(file)), kPrevious) << v.name << ": " << file.toStdString();
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), v.elsewhere) << v.name;
     EXPECT_EQ(stamps(s_db), before) << v.name;
+    // The slips verb says what went wrong once, in Portuguese: no line of a
+    // library's own (libpng's "Write Error") reaches the person.
+    if (v.args.front() == u"slips") {
+        for (const QString &line : run.err.split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.startsWith(u"slips: ")) << v.name << ": " << run.err.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVerb, HostFullDisk, ::testing::Range(size_t(0), verbs().size()),

@@ -1,6 +1,8 @@
 // The batch's PDF written as the batch is read: a run killed (kill -9) half-way
 // leaves no file under the PDF's name, only the hidden temporary file whose
-// pages it had written; a whole run puts every page in place.
+// pages it had written; a whole run puts every page in place. The outputs of
+// one run are whole or nothing together: a run killed while its pictures are
+// written leaves its remittance and every picture as they were.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,10 +28,10 @@ QString hostProgram()
     return other.isEmpty() ? QStringLiteral(KOLVA_HOST_EXE) : other;
 }
 
-// The demo batch (five slips, one page each) repeated `times` times.
-QString writeBatch(const QString &folder, int times)
+// A demo batch (by default five slips, one page each) repeated `times` times.
+QString writeBatch(const QString &folder, int times, const QString &demoName = QStringLiteral("lote-boletos.json"))
 {
-    QFile demo(QStringLiteral(KOLVA_SOURCE_DIR) + QStringLiteral("/hostapp/demo/lote-boletos.json"));
+    QFile demo(QStringLiteral(KOLVA_SOURCE_DIR) + QStringLiteral("/hostapp/demo/") + demoName);
     if (!demo.open(QIODevice::ReadOnly))
         return QString();
     QJsonObject batch = QJsonDocument::fromJson(demo.readAll()).object();
@@ -117,6 +119,48 @@ TEST_F(HostSlipsPdf, AWholeRunPutsEveryPageInPlace)
     info.start(QStringLiteral("pdfinfo"), {pdf()});
     ASSERT_TRUE(info.waitForFinished(60000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2000\\n")));
+}
+
+// A run with a remittance and a set of pictures, killed once a dozen picture
+// files were made: the remittance and the pictures of an earlier run are as
+// they were, and no picture of the killed run stands under its name (the
+// hidden temporary files may stay).
+TEST_F(HostSlipsPdf, KilledWhileWritingPicturesLeavesEveryOutputAsItWas)
+{
+    const QString lote = writeBatch(work.path(), 100, QStringLiteral("lote-341.json"));
+    ASSERT_FALSE(lote.isEmpty());
+    const QString remessa = out() + QStringLiteral("/r.rem");
+    const QString imagens = out() + QStringLiteral("/imagens");
+    ASSERT_TRUE(QDir().mkpath(imagens));
+    const QByteArray previous("arquivo de uma execução anterior\n");
+    for (const QString &file : {remessa, imagens + QStringLiteral("/boleto-001.png")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(previous);
+    }
+    QProcess host;
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.setStandardOutputFile(QProcess::nullDevice());
+    host.start(hostProgram(), {QStringLiteral("--batch"), QStringLiteral("--db"), work.filePath(QStringLiteral("db")),
+                               QStringLiteral("slips"), QStringLiteral("--batch"), lote, QStringLiteral("--remessa"),
+                               remessa, QStringLiteral("--png"), imagens});
+    ASSERT_TRUE(host.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (host.state() == QProcess::Running && namesIn(imagens).size() < 13 && clock.elapsed() < 120000)
+        QThread::msleep(2);
+    ASSERT_EQ(host.state(), QProcess::Running) << "the run ended before a dozen pictures were seen";
+    ::kill(pid_t(host.processId()), SIGKILL);
+    ASSERT_TRUE(host.waitForFinished(30000));
+    EXPECT_EQ(host.exitStatus(), QProcess::CrashExit);
+
+    QFile r(remessa), b(imagens + QStringLiteral("/boleto-001.png"));
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), previous);
+    EXPECT_EQ(b.readAll(), previous);
+    EXPECT_EQ(QDir(imagens).entryList(QDir::Files, QDir::Name), QStringList{QStringLiteral("boleto-001.png")});
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name), QStringList{QStringLiteral("r.rem")});
 }
 
 } // namespace

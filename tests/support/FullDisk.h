@@ -70,8 +70,9 @@ public:
 
     // Fills the disk: writes a filler file (hidden from the listing below)
     // until the kernel answers ENOSPC, first by pages, then byte by byte.
-    // True when the disk is full.
-    bool fill() const
+    // True when the disk is full. With `room`, that many bytes of the filler
+    // are given back, so that a small file still fits and a larger one not.
+    bool fill(qint64 room = 0) const
     {
         const QByteArray name = QFile::encodeName(fillerPath());
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -83,8 +84,13 @@ public:
             }
         }
         const int error = errno;
+        bool given = true;
+        if (room > 0) {
+            const off_t size = ::lseek(fd, 0, SEEK_END);
+            given = size >= room && ::ftruncate(fd, size - room) == 0;
+        }
         ::close(fd);
-        return error == ENOSPC;
+        return error == ENOSPC && given;
     }
 
     // The names in the folder (temporary files included), sorted.

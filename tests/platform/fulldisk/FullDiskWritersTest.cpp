@@ -201,6 +201,39 @@ TEST(FullDiskWriter, PrivateFolderFile)
     qunsetenv("TMPDIR");
 }
 
+// The outputs of one run whole or nothing together: the first lies on an
+// ordinary disk and fits, the second does not fit on the full one; neither
+// previous file is replaced, and no temporary file stays on either disk.
+TEST(FullDiskWriter, OutputsOfOneRunTogether)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString first = work.filePath(QStringLiteral("remessa.rem"));
+    putFile(first, kPrevious);
+    FullDiskFolder disk;
+    ASSERT_TRUE(disk.valid());
+    const QString second = disk.filePath(QStringLiteral("boletos.pdf"));
+    const QString third = disk.filePath(QStringLiteral("pequeno.txt"));
+    putFile(second, kPrevious);
+    putFile(third, kPrevious);
+    ASSERT_TRUE(disk.fill(8192));
+
+    const QString message = failureOf([&] {
+        kolva::rtl::OutputGroup group;
+        kolva::rtl::writeOutputFile(first, QByteArray(800, 'r'));
+        kolva::rtl::writeOutputFile(third, QByteArray(100, 't'));  // fits in the room left
+        kolva::rtl::writeOutputFile(second, QByteArray(200000, 'p'));
+        group.commit();
+    });
+    EXPECT_TRUE(message.contains(kFull)) << message.toStdString();
+    EXPECT_TRUE(message.contains(second)) << message.toStdString();
+    EXPECT_EQ(fileBytes(first), kPrevious);
+    EXPECT_EQ(fileBytes(second), kPrevious);
+    EXPECT_EQ(fileBytes(third), kPrevious);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("remessa.rem")});
+    EXPECT_EQ(disk.names(), (QStringList{QStringLiteral("boletos.pdf"), QStringLiteral("pequeno.txt")}));
+}
+
 // The user's settings file: a value that cannot be stored leaves every value
 // stored before readable, and says why.
 TEST(FullDiskWriter, UserSettings)

@@ -232,3 +232,84 @@ TEST(OutputFile, NoOutputReplacesADatabaseOpenHereOrNot)
     writeOutputFile(text, QByteArrayView("saida"));
     EXPECT_EQ(readAll(text), "saida");
 }
+
+// The outputs of one run are put in place together, only by the group's
+// commit; a group dropped without it leaves every previous file as it was
+// and no temporary file.
+TEST(OutputGroup, PutsEveryOutputInPlaceTogetherOrNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("a.rem")), b = dir.filePath(QStringLiteral("b.pdf"));
+    put(a, "old a");
+    put(b, "old b");
+    auto listing = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    {
+        kolva::rtl::OutputGroup group;
+        writeOutputFile(a, QByteArrayView("new a"));
+        kolva::rtl::PendingOutputFile pending(b);
+        pending.device().write("new b");
+        pending.commit();
+        EXPECT_EQ(group.size(), 2);
+        // Both wait under their temporary names.
+        EXPECT_EQ(readAll(a), "old a");
+        EXPECT_EQ(readAll(b), "old b");
+        EXPECT_EQ(listing().size(), 4);
+    }
+    EXPECT_EQ(readAll(a), "old a");
+    EXPECT_EQ(readAll(b), "old b");
+    EXPECT_EQ(listing(), (QStringList{QStringLiteral("a.rem"), QStringLiteral("b.pdf")}));
+
+    // A writer that fails in the middle of the run: the first output waits
+    // with the group and goes with it.
+    {
+        kolva::rtl::OutputGroup group;
+        writeOutputFile(a, QByteArrayView("new a"));
+        EXPECT_THROW(writeOutputFile(b,
+                                     [](QIODevice &d) {
+                                         d.write("half");
+                                         throw std::runtime_error("producer failed");
+                                     }),
+                     std::runtime_error);
+    }
+    EXPECT_EQ(readAll(a), "old a");
+    EXPECT_EQ(listing(), (QStringList{QStringLiteral("a.rem"), QStringLiteral("b.pdf")}));
+
+    {
+        kolva::rtl::OutputGroup group;
+        writeOutputFile(a, QByteArrayView("new a"));
+        writeOutputFile(dir.filePath(QStringLiteral("c.png")), QByteArrayView("new c"));
+        writeOutputFile(b, QByteArrayView("new b"));
+        group.commit();
+        EXPECT_EQ(group.size(), 0);
+        // Closed: what follows goes straight in place.
+        writeOutputFile(dir.filePath(QStringLiteral("d.txt")), QByteArrayView("new d"));
+        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("d.txt"))), "new d");
+    }
+    EXPECT_EQ(readAll(a), "new a");
+    EXPECT_EQ(readAll(b), "new b");
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("c.png"))), "new c");
+    EXPECT_EQ(listing().size(), 4);
+}
+
+// Two outputs of one run for the same file (however its folder is named) are
+// refused; the first waits with the group, and nothing is replaced.
+TEST(OutputGroup, RefusesTheSameFileForTwoOutputs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    const QString a = dir.filePath(QStringLiteral("sub/a.pdf"));
+    put(a, "old");
+    const QString other = dir.filePath(QStringLiteral("sub/../sub/a.pdf"));
+    {
+        kolva::rtl::OutputGroup group;
+        writeOutputFile(a, QByteArrayView("first"));
+        EXPECT_EQ(failureOf([&] { writeOutputFile(other, QByteArrayView("second")); }),
+                  QStringLiteral("Não foi possível gravar o arquivo %1: o mesmo arquivo foi dado para duas saídas.")
+                      .arg(other));
+    }
+    EXPECT_EQ(readAll(a), "old");
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("a.pdf")});
+}
