@@ -38,25 +38,22 @@ QString tooLargeMessage(const QString &path, qint64 maxBytes)
 
 QByteArray readInputFile(const QString &path, qint64 maxBytes)
 {
-    // A device (/dev/zero, a terminal) never ends or is no input file at all;
-    // a pipe is read up to the limit.
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(path, inputFileErrorReason(errno)));
-    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
-        throw InputFileError(QStringLiteral("%1 não é um arquivo comum (é uma pasta ou um dispositivo): "
-                                            "indique o arquivo certo.")
-                                 .arg(path));
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is an input: a FIFO without a writer would be
+    // waited on for ever, one fed without end read up to the limit, and a
+    // device (/dev/zero, a terminal) never ends or is no file at all.
+    const int fd = openRegularInputFile(path, maxBytes);
+    if (fd < 0) {
         const int error = errno;
-        throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(path, inputFileErrorReason(error ? error : EACCES)));
+        throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2.")
+                                 .arg(path, inputFileErrorReason(error ? error : EACCES)));
     }
-    if (!file.isSequential() && file.size() > maxBytes)
-        throw InputFileError(tooLargeMessage(path, maxBytes));
-    // One byte more than allowed tells a file that is too long from one that
-    // is exactly the limit; a device or a pipe is never read past it.
+    QFile file(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw InputFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(path, inputFileErrorReason(EIO)));
+    }
+    // One byte more than allowed tells a file that grew past the limit since
+    // it was opened from one that is exactly the limit.
     QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes)
         throw InputFileError(tooLargeMessage(path, maxBytes));

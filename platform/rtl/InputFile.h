@@ -28,8 +28,9 @@ QString inputFileErrorReason(int error);
 // The text of the refusal of a file above `maxBytes`.
 QString tooLargeMessage(const QString &path, qint64 maxBytes);
 
-// Reads the whole file (a pipe or a device too), refusing one of more than
-// `maxBytes` without reading further.
+// Reads the whole regular file, refusing one of more than `maxBytes`
+// without reading further, and anything else (a folder, a FIFO, a device)
+// saying what it is (see openRegularInputFile).
 QByteArray readInputFile(const QString &path, qint64 maxBytes);
 
 // Opens `path` for reading when it names a regular file of at most

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace kolva;
 
 namespace {
@@ -487,6 +489,37 @@ TEST(HostProgram, BadOptionsAreRefusedNamingThemBeforeTheDatabaseIsMade)
     const HostRun empty = runHost({QStringLiteral("--batch"), QStringLiteral("--db"), QString(), QStringLiteral("check")});
     EXPECT_EQ(empty.status, 2);
     EXPECT_TRUE(empty.err.contains(QStringLiteral("--db"))) << empty.err.toStdString();
+}
+
+// A print form that is no regular file: a FIFO without a writer (once waited
+// on for ever) and a folder are refused at once, saying what the name is,
+// before the database is made.
+TEST(HostProgram, APrintFormThatIsNoFileIsRefusedSayingWhatItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("formulario.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("pasta"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString form;
+        const char *kind;
+    } cases[] = {{fifo, "um FIFO (pipe)"}, {folder, "uma pasta"}};
+    for (const auto &c : cases) {
+        const QString db = dir.filePath(QStringLiteral("db"));
+        QProcess p;
+        p.start(QStringLiteral(KOLVA_HOST_PATH),
+                {QStringLiteral("--batch"), QStringLiteral("--db"), db, QStringLiteral("print"),
+                 QStringLiteral("ex_impressao_certificado_sanitario_pevrio"), QStringLiteral("--form"), c.form});
+        ASSERT_TRUE(p.waitForFinished(20000)) << c.kind << ": still waiting on the form";
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("%1 não é um arquivo comum: é %2. Indique o arquivo certo.")
+                                     .arg(c.form, QString::fromUtf8(c.kind))))
+            << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(db));
+    }
 }
 
 TEST(HostProgram, ASlipBatchThatIsNoBatchEndsWithAMessageNotAnAbort)
