@@ -2,6 +2,8 @@
 
 #include "banking/forms/Logotipos.h"
 
+#include <algorithm>
+
 namespace kolva::banking::forms {
 
 using report::Band;
@@ -93,7 +95,11 @@ public:
 // The logo images and the bank-name label at the top left of a section.
 void desenharLogotipo(Desenho &d)
 {
-    const QRectF area(0, 1, 132, 32);
+    // About 132 x 32 at the top left, ending above the section's heavy rule:
+    // the receipt and the registration copy draw their header higher than
+    // the compensation section, and a picture reaching below the rule would
+    // hide it and the first letters of the caption under it.
+    const QRectF area(0, 1, 132, std::min(32.0, d.y(34) - 1 - 1));
     auto nomeBanco = [&] {
         Label &l = d.valor(QStringLiteral("txtNomeBanco"), area.x(), area.y() + 8, area.width(), 18, 10,
                            Qt::AlignHCenter, true);
@@ -340,7 +346,9 @@ void desenharSecao(FormularioBoleto &form, Band &faixa, Secao secao)
     d.valor(QStringLiteral("txtCarteira"), xCarteira, Y(120), colunaCip ? 45 : 53, 15, 8, centro);
     const double xEspecie = colunaCip ? 176 : 169;
     d.linhaV(xEspecie - 2, Y(110), 24);
-    d.rotulo(caixa ? QStringLiteral("Espécie Moeda") : QStringLiteral("Espécie"), xEspecie, Y(111), 50);
+    // The caption takes its cell's width (up to the rule at 227): the
+    // longer one of bank 104 would be cut at 50.
+    d.rotulo(caixa ? QStringLiteral("Espécie Moeda") : QStringLiteral("Espécie"), xEspecie, Y(111), 226 - xEspecie);
     d.valor(QStringLiteral("txtEspecieMoeda"), colunaCip ? 179 : 172, Y(120), colunaCip ? 45 : 55, 15, 8, centro);
     d.rotulo(caixa ? QStringLiteral("Quantidade Moeda ") : QStringLiteral("Quantidade"), 230, Y(111), 140);
     d.valor(QStringLiteral("txtQuantidadeMoeda"), 230, Y(120), 150, 15, 8, centro);

@@ -1,8 +1,13 @@
 #include "banking/forms/FormularioBoleto.h"
 
 #include "banking/forms/DesenhoSecoes.h"
+#include "platform/report/Units.h"
+
+#include <QFontMetricsF>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace kolva::banking::forms {
 
@@ -46,6 +51,64 @@ Alturas alturas(Modelo modelo)
 }
 
 } // namespace
+
+namespace {
+
+// What a font's letters take above and below a text box's top: its ascent,
+// and how far its lowest letters reach below the baseline, with a quarter of
+// a point to spare for the smoothing of their edges. Measured once per font.
+struct Medidas {
+    double subida, descida;
+};
+
+Medidas medidas(const QFont &fonte)
+{
+    // A form uses a handful of fonts: a short list compared with ==, which
+    // costs far less than a font's key text.
+    static thread_local std::vector<std::pair<QFont, Medidas>> conhecidas;
+    for (const auto &[conhecida, m] : conhecidas)
+        if (conhecida == fonte)
+            return m;
+    const QFontMetricsF fm(fonte, report::measureDevice());
+    const Medidas m{fm.ascent(), fm.tightBoundingRect(QStringLiteral("gjpqyç,")).bottom() + 0.25};
+    if (conhecidas.size() < 64)
+        conhecidas.emplace_back(fonte, m);
+    return m;
+}
+
+} // namespace
+
+void FormularioBoleto::assentarTextos()
+{
+    std::vector<const report::Shape *> reguas;
+    for (Band *faixa : bands()) {
+        reguas.clear();
+        for (const auto &outro : faixa->components()) {
+            const auto *regua = dynamic_cast<const report::Shape *>(outro.get());
+            if (regua && regua->kind() == report::Shape::Kind::HorizontalLine && regua->isVisible())
+                reguas.push_back(regua);
+        }
+        for (const auto &componente : faixa->components()) {
+            auto *texto = dynamic_cast<report::Label *>(componente.get());
+            if (!texto || texto->wordWrap())
+                continue;
+            // Where the lowest letters may reach: the box's bottom, or the
+            // top of a rule drawn across the box below its top.
+            const double topo = texto->top();
+            const double base = texto->top() + texto->height();
+            double fundo = base;
+            for (const report::Shape *regua : reguas)
+                if (regua->left() < texto->left() + texto->width() && regua->left() + regua->width() > texto->left()
+                    && regua->top() > topo && regua->top() < fundo)
+                    fundo = regua->top();
+            const Medidas m = medidas(texto->font());
+            const double excesso = topo + m.subida + m.descida - fundo;
+            if (excesso <= 0)
+                continue;
+            texto->setGeometry(texto->left(), topo - excesso, texto->width(), base - (topo - excesso));
+        }
+    }
+}
 
 FormularioBoleto::FormularioBoleto(Modelo modelo)
     : m_modelo(modelo)

@@ -37,6 +37,17 @@ public:
     report::Band &faixa(const QString &nome) const;
     report::Band &faixa(Secao secao) const;
 
+    // Every one-line text whose lowest letters would reach below its box,
+    // or into a rule drawn across it, gets its box grown upwards by as much,
+    // its bottom kept: the forms were drawn for Arial's metrics, and the face
+    // that stands for it here has a larger ascent, so its baseline, put at
+    // the box's top plus the ascent, would push the descent of a "g" out of
+    // the box, which clips it, and the typed line's dots and an amount's
+    // comma under the rule beneath them. The text rises by just that much,
+    // so accents stay clear of the rule above. Run on a filled form before
+    // it is shown, printed or drawn.
+    void assentarTextos();
+
     // Z-order within the component's band.
     void trazerParaFrente(report::Component &componente);
     void enviarParaTras(report::Component &componente);

@@ -77,24 +77,26 @@ DispositivoBoletoEmUso::~DispositivoBoletoEmUso() { dispositivoAtual() = m_anter
 std::unique_ptr<FormularioBoleto> criarFormularioPreenchido(TslTitulo &t)
 {
     const QString codigo = codigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo());
+    std::unique_ptr<FormularioBoleto> form;
     if (codigo == u"399" && t.CobrancaRegistrada == 0) {
         auto f = std::make_unique<TBoletoSemRegistro>();
         PreencherBoletoSemRegistro(t, *f);
-        return f;
-    }
-    if (codigo == u"104") {
+        form = std::move(f);
+    } else if (codigo == u"104") {
         auto f = std::make_unique<TBoleto104>();
         PreencherBoleto104(t, *f);
-        return f;
-    }
-    if (codigo == u"021") {
+        form = std::move(f);
+    } else if (codigo == u"021") {
         auto f = std::make_unique<TBoleto021>();
         PreencherBoleto021(t, *f);
-        return f;
+        form = std::move(f);
+    } else {
+        auto f = std::make_unique<TBoleto>();
+        PreencherBoleto(t, *f);
+        form = std::move(f);
     }
-    auto f = std::make_unique<TBoleto>();
-    PreencherBoleto(t, *f);
-    return f;
+    form->assentarTextos();
+    return form;
 }
 
 report::Document paginasDoBoleto(TslTitulo &t)
@@ -187,6 +189,7 @@ PaginaDaFicha paginaDaFicha(TslTitulo &t)
 {
     TBoleto form;
     PreencherBoleto(t, form);
+    form.assentarTextos();
     const QImage barras = form.imagem(QStringLiteral("imgCodigoBarras3")).picture();
     const report::Document &paginas = form.prepare();
     // A slip with the delivery band and the registration copy takes two

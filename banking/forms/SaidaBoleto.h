@@ -14,7 +14,8 @@
 namespace kolva::banking::forms {
 
 // The form of the slip's bank, created and filled: TBoletoSemRegistro for
-// bank 399 without registration, TBoleto104, TBoleto021, else TBoleto.
+// bank 399 without registration, TBoleto104, TBoleto021, else TBoleto; its
+// texts seated for the face that prints them (assentarTextos).
 std::unique_ptr<FormularioBoleto> criarFormularioPreenchido(TslTitulo &titulo);
 
 // The pages of the slip's filled form.

@@ -6,7 +6,11 @@
 #include "banking/forms/Layouts.h"
 #include "banking/forms/SaidaBoleto.h"
 #include "platform/report/Render.h"
+#include "platform/report/Units.h"
 #include "platform/rtl/Parse.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
 
 #include <variant>
 
@@ -567,6 +571,115 @@ TEST(PreencherBoleto021, FormularioDoBanestes)
         EXPECT_EQ(legenda(f, "lblReciboPagador"), comLinha ? u"Recibo Pagador"_s : QString());
         const kolva::report::Document &doc = formulario->prepare();
         EXPECT_EQ(doc.pages[0].find(chave).size(), 3u);
+    }
+}
+
+// What of a page's texts would not show whole. A text is drawn with its
+// baseline at its box's top plus the font's ascent (the PDF and the pictures
+// alike) and clipped to its box: the ink of its glyphs (the outlines, the
+// descent of a "g" and the dots of the typed line included) must lie within
+// the box, with no opaque box drawn over it and no rule drawn through it.
+// One line per fault, naming the text.
+QStringList textosCortados(const kolva::report::Page &pagina)
+{
+    using namespace kolva::report;
+    QStringList faltas;
+    for (size_t i = 0; i < pagina.items.size(); ++i) {
+        const auto *run = std::get_if<TextRun>(&pagina.items[i]);
+        if (!run || run->text.trimmed().isEmpty())
+            continue;
+        const QFontMetricsF fm(run->font, measureDevice());
+        const double largura = fm.horizontalAdvance(run->text);
+        const QRectF &r = run->rect;
+        double x = r.left();
+        if (run->flags & Qt::AlignRight)
+            x = r.right() - largura;
+        else if (run->flags & Qt::AlignHCenter)
+            x = r.left() + (r.width() - largura) / 2;
+        QPainterPath contorno;
+        contorno.addText(QPointF(x, r.top() + fm.ascent()), run->font, run->text);
+        const QRectF tinta = contorno.boundingRect();
+        const QString nome = QStringLiteral("\"%1\" (%2 pt em %3, %4, %5 x %6)")
+                                 .arg(run->text)
+                                 .arg(run->font.pointSizeF())
+                                 .arg(r.left())
+                                 .arg(r.top())
+                                 .arg(r.width())
+                                 .arg(r.height());
+        const double folga = 0.1;
+        if (tinta.left() < r.left() - folga || tinta.right() > r.right() + folga)
+            faltas << nome + QStringLiteral(": a largura da tinta (%1 a %2) sai da caixa").arg(tinta.left()).arg(tinta.right());
+        if (tinta.top() < r.top() - folga || tinta.bottom() > r.bottom() + folga)
+            faltas << nome + QStringLiteral(": a altura da tinta (%1 a %2) sai da caixa").arg(tinta.top()).arg(tinta.bottom());
+        for (size_t j = 0; j < pagina.items.size(); ++j) {
+            if (const auto *caixa = std::get_if<RectItem>(&pagina.items[j])) {
+                if (j > i && caixa->brush.style() != Qt::NoBrush && caixa->rect.intersects(tinta))
+                    faltas << nome + QStringLiteral(": coberto por uma caixa opaca");
+            } else if (const auto *figura = std::get_if<ImageItem>(&pagina.items[j])) {
+                // A picture laid wholly over a text is the form's choice (a
+                // logo over the bank's name); one that cuts into it is not.
+                if (j > i && !figura->image.isNull() && figura->rect.intersects(tinta)
+                    && !figura->rect.contains(r))
+                    faltas << nome + QStringLiteral(": coberto por uma figura (%1, %2 a %3, %4)")
+                                         .arg(figura->rect.left())
+                                         .arg(figura->rect.top())
+                                         .arg(figura->rect.right())
+                                         .arg(figura->rect.bottom());
+            } else if (const auto *linha = std::get_if<LineItem>(&pagina.items[j])) {
+                const double meia = linha->pen.widthF() / 2;
+                const QRectF traco =
+                    QRectF(linha->line.p1(), linha->line.p2()).normalized().adjusted(-meia, -meia, meia, meia);
+                if (traco.intersects(tinta))
+                    faltas << nome + QStringLiteral(": cortado por uma linha (%1, %2 a %3, %4)")
+                                         .arg(traco.left())
+                                         .arg(traco.top())
+                                         .arg(traco.right())
+                                         .arg(traco.bottom());
+            }
+        }
+    }
+    return faltas;
+}
+
+// Every text of every form, filled as a plant office fills a slip, shows
+// whole: in each of the four forms, with and without the typed line on the
+// payer's receipt, every section printed.
+TEST(FormulariosBoleto, NenhumTextoCortado)
+{
+    HojeFixo hoje;
+    struct Caso {
+        const char *nome;
+        const char *banco;
+        const char *linhaNoRecibo;
+        int registrada;
+    };
+    const Caso casos[] = {
+        {"padrão com a linha digitável no recibo", "341", "1", 1},
+        {"padrão", "237", "", 1},
+        {"Caixa", "104", "", 1},
+        {"Caixa com a linha digitável no recibo", "104", "1", 1},
+        {"Banestes com a linha digitável no recibo", "021", "1", 1},
+        {"Banestes", "021", "", 1},
+        {"sem registro", "399", "", 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto t = tituloDoBanco(QString::fromLatin1(c.banco));
+        t->ImprimeComprovanteEntrega = TImprimeComprovanteEntrega::aSim;
+        t->ImprimeFichaRegistro = TImprimeFichaRegistro::tSim;
+        t->CobrancaRegistrada = c.registrada;
+        t->Cedente.LinhaDigitavelRecibPagador = QString::fromLatin1(c.linhaNoRecibo);
+        t->Cedente.ContaBancaria.CIP = QStringLiteral("123");
+        t->Cedente.EnderecoCedente = QStringLiteral("Rodovia BR-153, km 12 - Zona Rural - Goiânia/GO");
+        t->SacadoAvalista.Nome = QStringLiteral("Cooperativa dos Produtores Rurais");
+        t->SacadoAvalista.NumeroCPFCGC = QStringLiteral("98765432000110");
+        t->ValorDocumento = reais("1234567.89");
+        t->Instrucoes = {QStringLiteral("Não receber após 30 dias do vencimento"),
+                         QStringLiteral("Cobrar multa de 2% após o vencimento")};
+        const kolva::report::Document paginas = paginasDoBoleto(*t);
+        ASSERT_FALSE(paginas.pages.empty());
+        for (size_t p = 0; p < paginas.pages.size(); ++p)
+            EXPECT_EQ(textosCortados(paginas.pages[p]), QStringList()) << "página " << p + 1;
     }
 }
 

@@ -277,6 +277,7 @@ TEST(ImagemBoleto, PaginaDoFormularioPadraoEFichaDeCompensacao)
         EXPECT_EQ(boleto.format(), QImage::Format_Mono);
         TBoleto padrao;
         PreencherBoleto(*t, padrao);
+        padrao.assentarTextos();
         const QImage esperada = kolva::report::renderPage(padrao.prepare(), 0, 96)
                                     .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
         EXPECT_EQ(boleto, esperada);
