@@ -9,6 +9,8 @@
 
 namespace kolva::banking {
 
+THomologacaoBoleto HomologacaoBoleto;
+
 namespace {
 
 // A slip of bank 229 is named, and written in its barcode, as bank 237.

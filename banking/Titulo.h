@@ -292,4 +292,22 @@ public:
     int TipoImpressaoBoleto = 0;
 };
 
+// Slip-homologation state of an account. The one global record is empty
+// from the module's start to its end; nothing in the module reads or writes
+// it otherwise.
+struct THomologacaoBoleto {
+    double Id_homologacao_boleto = 0;
+    QVariant Homologado;
+    QString Chave_boleto;
+    QString Data_chave_boleto;
+    QString Usuario_chave_boleto;
+    QString Versao_chave_boleto;
+    QString Descricao_conta;
+    double Sequencial_titulo_receber = 0;
+    double Id_especie_cobranca = 0;
+    double sequencial_conta_corrente = 0;
+};
+
+extern THomologacaoBoleto HomologacaoBoleto;
+
 } // namespace kolva::banking

@@ -45,6 +45,20 @@ TEST(TslTitulo, ValoresNaCriacao)
     EXPECT_TRUE(t.QRCodePix.IdTX.isEmpty());
 }
 
+// The slip-homologation record: one global, empty from the start (no
+// account homologated, no key), with the members the slip model names.
+TEST(THomologacaoBoleto, GlobalVazioDesdeOInicio)
+{
+    const THomologacaoBoleto &h = HomologacaoBoleto;
+    EXPECT_EQ(h.Id_homologacao_boleto, 0.0);
+    EXPECT_FALSE(h.Homologado.isValid());
+    for (const QString *texto : {&h.Chave_boleto, &h.Data_chave_boleto, &h.Usuario_chave_boleto,
+                                 &h.Versao_chave_boleto, &h.Descricao_conta})
+        EXPECT_TRUE(texto->isNull());
+    for (const double numero : {h.Sequencial_titulo_receber, h.Id_especie_cobranca, h.sequencial_conta_corrente})
+        EXPECT_EQ(numero, 0.0);
+}
+
 TEST(TslTitulo, DonoLiberaOTitulo)
 {
     auto *dono = new QObject;
