@@ -179,6 +179,19 @@ QString MontarBrCodeDinamico(const DadosBrCode &dados, const QString &location)
                 .arg(url.size())
                 .arg(kTamanhoMaximoUrlPix)
                 .arg(url));
+    // The code's character set is printable ASCII: a field's length counts
+    // characters, and its readers count bytes, so any other letter would
+    // give them a wrong CRC.
+    for (const QChar c : std::as_const(url)) {
+        if (c.unicode() >= 0x20 && c.unicode() <= 0x7E)
+            continue;
+        const QString qual = c.isPrint() && !c.isSpace()
+                                 ? QStringLiteral("\"%1\"").arg(c)
+                                 : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        throw ECbxPixException(QStringLiteral("A URL da location tem o caractere %1, fora dos que o QR Code PIX "
+                                              "comporta (letras sem acento, algarismos e sinais ASCII): %2")
+                                   .arg(qual, url));
+    }
     const QString conta = campo(QStringLiteral("00"), kGui) + campo(QStringLiteral("25"), url);
     return fechar(cabecalho(true) + campo(QStringLiteral("26"), conta) + rodape(dados, QStringLiteral("***")));
 }

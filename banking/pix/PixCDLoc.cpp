@@ -18,7 +18,7 @@ void TPixCDLoc::setPSP(TPixCDPSP *psp)
     if (psp == m_psp)
         return;
     if (m_psp) {
-        RegistrarLog(QStringLiteral("Removendo PSP: %1").arg(m_psp->NomeClasse()), 1);
+        RegistrarLog(QStringLiteral("Removendo PSP: %1, Nome: %2").arg(m_psp->NomeClasse(), m_psp->Name), 1);
         m_psp->m_cliente = nullptr;
     }
     if (psp && psp->m_cliente && psp->m_cliente != this)
@@ -26,7 +26,7 @@ void TPixCDLoc::setPSP(TPixCDPSP *psp)
     m_psp = psp;
     if (psp) {
         psp->m_cliente = this;
-        RegistrarLog(QStringLiteral("Atribuindo PSP: %1").arg(psp->NomeClasse()), 1);
+        RegistrarLog(QStringLiteral("Atribuindo PSP: %1, Nome: %2").arg(psp->NomeClasse(), psp->Name), 1);
     } else {
         RegistrarLog(QStringLiteral("Atribuindo PSP: Nil"), 1);
     }
@@ -34,7 +34,7 @@ void TPixCDLoc::setPSP(TPixCDPSP *psp)
 
 void TPixCDLoc::RegistrarLog(const QString &linha, int nivel) const
 {
-    const QString segura = MascararCredenciais(linha);
+    const QString segura = m_psp ? m_psp->MascararSegredos(linha) : MascararCredenciais(linha);
     bool tratado = false;
     if (QuandoGravarLog)
         QuandoGravarLog(segura, tratado);

@@ -7,8 +7,13 @@
 #include "banking/pix/TransporteCurl.h"
 #include "platform/rtl/Clock.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kolva::banking {
 
@@ -104,6 +109,76 @@ void TPixCDPSP::RegistrarLog(const QString &linha, int nivel) const
         m_cliente->RegistrarLog(linha, nivel);
 }
 
+void TPixCDPSP::SegredosAtuais(QStringList &segredos) const
+{
+    segredos << m_token << m_refreshToken;
+}
+
+namespace {
+
+// The secrets this process was given or issued, scrambled: a bank may quote
+// one to a provider other than the one that held it (each slip's charge has
+// its own provider, and they share one log).
+struct SegredosDoProcesso {
+    QMutex mutex;
+    std::vector<SegredoEmMemoria> valores;
+};
+
+SegredosDoProcesso &segredosDoProcesso()
+{
+    static SegredosDoProcesso segredos;
+    return segredos;
+}
+
+} // namespace
+
+void TPixCDPSP::LembrarSegredo(const QString &valor)
+{
+    if (valor.trimmed().isEmpty())
+        return;
+    SegredosDoProcesso &s = segredosDoProcesso();
+    QMutexLocker trava(&s.mutex);
+    for (const SegredoEmMemoria &conhecido : s.valores)
+        if (conhecido.get() == valor)
+            return;
+    // The latest ones: enough for every token of a long batch to be known
+    // while its answers come.
+    constexpr size_t kLembrados = 64;
+    if (s.valores.size() >= kLembrados)
+        s.valores.erase(s.valores.begin());
+    s.valores.emplace_back().set(valor);
+}
+
+QString TPixCDPSP::MascararSegredos(const QString &texto) const
+{
+    QString s = MascararCredenciais(texto);
+    QStringList segredos;
+    SegredosAtuais(segredos);
+    {
+        SegredosDoProcesso &conhecidos = segredosDoProcesso();
+        QMutexLocker trava(&conhecidos.mutex);
+        for (const SegredoEmMemoria &conhecido : conhecidos.valores)
+            segredos << conhecido.get();
+    }
+    // Each value as it may be quoted: as it is, percent-encoded (a form) and
+    // JSON-escaped; the longest first, so that a secret holding another is
+    // masked whole.
+    QStringList formas;
+    for (const QString &segredo : std::as_const(segredos)) {
+        if (segredo.trimmed().isEmpty())
+            continue;
+        formas << segredo << QString::fromLatin1(QUrl::toPercentEncoding(segredo));
+        QString json = QString::fromUtf8(QJsonDocument(QJsonArray{segredo}).toJson(QJsonDocument::Compact));
+        formas << json.mid(2, json.size() - 4);
+    }
+    std::sort(formas.begin(), formas.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    formas.removeDuplicates();
+    for (const QString &forma : std::as_const(formas))
+        if (!forma.isEmpty())
+            s.replace(forma, MascaraCredencial());
+    return s;
+}
+
 TPixCDLoc &TPixCDPSP::ClienteRequerido() const
 {
     if (!m_cliente)
@@ -155,6 +230,7 @@ void TPixCDPSP::VerificarAutenticacao()
         if (OnAntesAutenticar)
             OnAntesAutenticar(token, validade);
         if (!token.isEmpty() && validade.isValid()) {
+            LembrarSegredo(token);
             m_token = token;
             m_validadeToken = validade;
             m_autenticado = true;
@@ -250,13 +326,117 @@ QString TPixCDPSP::CalcularURLEndPoint(const QByteArray &metodo, const QString &
     return url;
 }
 
-bool TPixCDPSP::AcessarEndPoint(const QByteArray &metodo, const QString &endPoint, QByteArray &resposta, int &codigo)
+QString TPixCDPSP::EscopoComoTexto(TCbxPSPScope escopo) const
+{
+    switch (escopo) {
+    case TCbxPSPScope::scCobWrite: return QStringLiteral("cob.write");
+    case TCbxPSPScope::scCobRead: return QStringLiteral("cob.read");
+    case TCbxPSPScope::scCobVWrite: return QStringLiteral("cobv.write");
+    case TCbxPSPScope::scCobVRead: return QStringLiteral("cobv.read");
+    case TCbxPSPScope::scLoteCobVWrite: return QStringLiteral("lotecobv.write");
+    case TCbxPSPScope::scLoteCobVRead: return QStringLiteral("lotecobv.read");
+    case TCbxPSPScope::scPixWrite: return QStringLiteral("pix.write");
+    case TCbxPSPScope::scPixRead: return QStringLiteral("pix.read");
+    case TCbxPSPScope::scWebhookWrite: return QStringLiteral("webhook.write");
+    case TCbxPSPScope::scWebhookRead: return QStringLiteral("webhook.read");
+    case TCbxPSPScope::scPayloadLocationWrite: return QStringLiteral("payloadlocation.write");
+    case TCbxPSPScope::scPayloadLocationRead: return QStringLiteral("payloadlocation.read");
+    }
+    return QString();
+}
+
+// ---- event hooks ----
+
+void TPixCDPSP::RegistrarMudancas(const QString &urlAntes, const QString &url, const QByteArray &metodoAntes,
+                                  const QByteArray &metodo, const QByteArray &corpoAntes, const QByteArray &corpo)
+{
+    if (url != urlAntes)
+        RegistrarLog(QStringLiteral("  URL modificada: %1 -> %2").arg(urlAntes, url), 3);
+    if (metodo != metodoAntes)
+        RegistrarLog(QStringLiteral("  Method modificado: %1 -> %2")
+                         .arg(QString::fromLatin1(metodoAntes), QString::fromLatin1(metodo)),
+                     3);
+    if (corpo != corpoAntes) {
+        // The former text at the level that shows texts replaced, else only
+        // that it changed.
+        if (m_cliente && m_cliente->NivelLog >= 4)
+            RegistrarLog(QStringLiteral("  Body Original:\r\n") + QString::fromUtf8(corpoAntes), 4);
+        else
+            RegistrarLog(QStringLiteral("  Body Modificado"), 3);
+    }
+}
+
+void TPixCDPSP::RegistrarMudancasResposta(int codigoAntes, int codigo, const QByteArray &respostaAntes,
+                                          const QByteArray &resposta, const QString &marca)
+{
+    if (codigo != codigoAntes)
+        RegistrarLog(QStringLiteral("  ResultCode modificado: %1 -> %2").arg(codigoAntes).arg(codigo), 3);
+    if (resposta != respostaAntes) {
+        if (m_cliente && m_cliente->NivelLog >= 4)
+            RegistrarLog(QStringLiteral("  RespostaHttp Original:\r\n") + QString::fromUtf8(respostaAntes), 4);
+        else
+            RegistrarLog(marca, 3);
+    }
+}
+
+void TPixCDPSP::ChamarEventoQuandoAcessarEndPoint(const QString &endPoint, QString &url, QByteArray &metodo)
+{
+    if (!QuandoAcessarEndPoint)
+        return;
+    RegistrarLog(QStringLiteral("ChamarEventoQuandoAcessarEndPoint( %1, %2, %3 )")
+                     .arg(endPoint, url, QString::fromLatin1(metodo)),
+                 3);
+    const QString urlAntes = url;
+    const QByteArray metodoAntes = metodo, corpoAntes = m_requisicao.corpo;
+    QuandoAcessarEndPoint(endPoint, url, metodo);
+    RegistrarMudancas(urlAntes, url, metodoAntes, metodo, corpoAntes, m_requisicao.corpo);
+}
+
+void TPixCDPSP::ChamarEventoQuandoTransmitirHttp(QString &url, QByteArray &metodo)
+{
+    if (!QuandoTransmitirHttp)
+        return;
+    RegistrarLog(QStringLiteral("ChamarEventoQuandoTransmitirHttp( %1, %2 )").arg(url, QString::fromLatin1(metodo)),
+                 3);
+    const QString urlAntes = url;
+    const QByteArray metodoAntes = metodo, corpoAntes = m_requisicao.corpo;
+    QuandoTransmitirHttp(url, metodo, m_requisicao.cabecalhos, m_requisicao.corpo);
+    RegistrarMudancas(urlAntes, url, metodoAntes, metodo, corpoAntes, m_requisicao.corpo);
+}
+
+void TPixCDPSP::ChamarEventoQuandoReceberRespostaEndPoint(const QString &endPoint, const QString &url,
+                                                          const QByteArray &metodo, int &codigo, QByteArray &resposta)
+{
+    if (!QuandoReceberRespostaEndPoint)
+        return;
+    const int codigoAntes = codigo;
+    const QByteArray respostaAntes = resposta;
+    QuandoReceberRespostaEndPoint(endPoint, url, metodo, codigo, resposta);
+    RegistrarMudancasResposta(codigoAntes, codigo, respostaAntes, resposta, QStringLiteral("  RespostaHTTP Modificada:"));
+}
+
+void TPixCDPSP::ChamarEventoQuandoReceberRespostaHttp(const QString &url, const QByteArray &metodo, int &codigo,
+                                                      QByteArray &resposta)
+{
+    if (!QuandoReceberRespostaHttp)
+        return;
+    const int codigoAntes = codigo;
+    const QByteArray respostaAntes = resposta;
+    QuandoReceberRespostaHttp(url, metodo, m_resposta.cabecalhos, codigo, resposta);
+    RegistrarMudancasResposta(codigoAntes, codigo, respostaAntes, resposta, QStringLiteral("  RespostaHttp Modificada:"));
+}
+
+bool TPixCDPSP::AcessarEndPoint(const QByteArray &metodoPedido, const QString &endPoint, QByteArray &resposta,
+                                int &codigo)
 {
     resposta.clear();
-    RegistrarLog(QStringLiteral("AcessarEndPoint( %1, %2 )").arg(QString::fromLatin1(metodo), endPoint), 2);
-    ConfigurarAutenticacao(metodo, endPoint);
-    const QString url = CalcularURLEndPoint(metodo, endPoint);
+    RegistrarLog(QStringLiteral("AcessarEndPoint( %1, %2 )").arg(QString::fromLatin1(metodoPedido), endPoint), 2);
+    ConfigurarAutenticacao(metodoPedido, endPoint);
+    QString url = CalcularURLEndPoint(metodoPedido, endPoint);
+    QByteArray metodo = metodoPedido;
+    ChamarEventoQuandoAcessarEndPoint(endPoint, url, metodo);
     const bool ok = TransmitirHttp(metodo, url, resposta, codigo);
+    ChamarEventoQuandoReceberRespostaEndPoint(endPoint, url, metodo, codigo, resposta);
     RegistrarLog(QStringLiteral("  ResultCode:%1").arg(codigo), 2);
     RegistrarLog(QStringLiteral("  RespostaHttp: ") + QString::fromUtf8(resposta), 3);
     return ok;
@@ -308,10 +488,11 @@ QString descricaoTls(const CredenciaisTls &tls)
 
 } // namespace
 
-void TPixCDPSP::Transmitir(const QByteArray &metodo, const QString &url)
+void TPixCDPSP::Transmitir(QByteArray &metodo, QString &url)
 {
     ConfigurarHTTP();
     ConfigurarHeaders(metodo, url);
+    ChamarEventoQuandoTransmitirHttp(url, metodo);
     m_requisicao.metodo = metodo;
     m_requisicao.url = url;
     RegistrarLog(QStringLiteral("  Req.Headers:\r\n") +
@@ -389,6 +570,7 @@ bool TPixCDPSP::TransmitirHttp(const QByteArray &metodoInicial, const QString &u
         resposta = m_resposta.corpo;
     }
     RegistrarLog(QStringLiteral("Resp.Body:\r\n") + QString::fromUtf8(resposta), 3);
+    ChamarEventoQuandoReceberRespostaHttp(url, metodo, codigo, resposta);
     return m_resposta.transmitido;
 }
 
@@ -400,6 +582,18 @@ void TPixCDPSP::PreencherProblemaHttp(TCbxPIXProblema &problema)
         problema.title = m_ultimoErro.isEmpty() ? QString::fromUtf8(m_resposta.textoStatus) : m_ultimoErro;
     if (problema.detail.isEmpty())
         problema.detail = m_ultimoErro.isEmpty() ? QString::fromUtf8(m_resposta.corpo) : m_ultimoErro;
+    mascarar(problema);
+}
+
+void TPixCDPSP::mascarar(TCbxPIXProblema &problema) const
+{
+    // What the bank wrote goes to messages and logs: never a secret in it.
+    for (QString *texto : {&problema.type, &problema.title, &problema.detail, &problema.correlationId})
+        *texto = MascararSegredos(*texto);
+    for (TCbxPIXProblema::Violacao &v : problema.violacoes) {
+        v.razao = MascararSegredos(v.razao);
+        v.propriedade = MascararSegredos(v.propriedade);
+    }
 }
 
 void TPixCDPSP::TratarRetornoComErro(int codigo, const QByteArray &resposta, TCbxPIXProblema &problema)
@@ -415,6 +609,7 @@ void TPixCDPSP::TratarRetornoComErro(int codigo, const QByteArray &resposta, TCb
     problema.LerJson(resposta);
     if (problema.detail.isEmpty())
         PreencherProblemaHttp(problema);
+    mascarar(problema);
 }
 
 // ---- certificate variant ----
@@ -431,8 +626,21 @@ void TCbxPSPCertificate::setClientSecret(const QString &valor)
 {
     if (valor == m_clientSecret.get())
         return;
+    LembrarSegredo(valor);
     m_clientSecret.set(valor);
     m_autenticado = false;
+}
+
+void TCbxPSPCertificate::setSenhaPFX(const QString &senha)
+{
+    LembrarSegredo(senha);
+    m_senhaPfx.set(senha);
+}
+
+void TCbxPSPCertificate::SegredosAtuais(QStringList &segredos) const
+{
+    TPixCDPSP::SegredosAtuais(segredos);
+    segredos << ClientSecret() << SenhaPFX();
 }
 
 void TCbxPSPCertificate::setArquivoCertificado(const QString &caminho)

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace kolva::banking {
 
@@ -49,6 +51,27 @@ private:
     QByteArray m_chave, m_dados;
 };
 
+// The version of the PIX API a provider speaks; kept, no effect on the
+// requests.
+enum class TCbxPIXAPIVersion { ver262 };
+
+// The permissions a provider may ask for (EscopoComoTexto gives their texts).
+enum class TCbxPSPScope {
+    scCobWrite,
+    scCobRead,
+    scCobVWrite,
+    scCobVRead,
+    scLoteCobVWrite,
+    scLoteCobVRead,
+    scPixWrite,
+    scPixRead,
+    scWebhookWrite,
+    scWebhookRead,
+    scPayloadLocationWrite,
+    scPayloadLocationRead,
+};
+using TCbxPSPScopes = std::set<TCbxPSPScope>;
+
 class TPixCDPSP {
 public:
     TPixCDPSP();
@@ -57,6 +80,26 @@ public:
     TPixCDPSP &operator=(const TPixCDPSP &) = delete;
 
     virtual QString NomeClasse() const { return QStringLiteral("TPixCDPSP"); }
+    // The component's name, in the client's link log lines.
+    QString Name;
+
+    TCbxPIXAPIVersion APIVersion() const { return m_apiVersion; }
+    void setAPIVersion(TCbxPIXAPIVersion versao) { m_apiVersion = versao; }
+
+    // The scopes the provider holds (the bank-341 provider sends none).
+    TCbxPSPScopes Scopes{TCbxPSPScope::scCobWrite, TCbxPSPScope::scCobRead, TCbxPSPScope::scPixWrite,
+                         TCbxPSPScope::scPixRead};
+    // "cob.write", "cob.read", ... "payloadlocation.read".
+    virtual QString EscopoComoTexto(TCbxPSPScope escopo) const;
+
+    // Before each attempt of an exchange (redirects included): may change
+    // the URL, the method, the header lines and the body that go.
+    std::function<void(QString &url, QByteArray &metodo, QList<QByteArray> &cabecalhos, QByteArray &corpo)>
+        QuandoTransmitirHttp;
+    // After an exchange: may change the result code and the answer.
+    std::function<void(const QString &url, const QByteArray &metodo,
+                       const QList<QPair<QByteArray, QByteArray>> &cabecalhos, int &codigo, QByteArray &resposta)>
+        QuandoReceberRespostaHttp;
 
     TPixCDLoc *CbxPixCD() const { return m_cliente; }
     void setCbxPixCD(TPixCDLoc *cliente);
@@ -112,6 +155,8 @@ public:
     virtual bool TransmitirHttp(const QByteArray &metodo, const QString &url, QByteArray &resposta, int &codigo);
     virtual void TratarRetornoComErro(int codigo, const QByteArray &resposta, TCbxPIXProblema &problema);
     virtual void PreencherProblemaHttp(TCbxPIXProblema &problema);
+    // Every text of the problem with the secrets masked (MascararSegredos).
+    void mascarar(TCbxPIXProblema &problema) const;
 
     // The request being built; end points fill it between PrepararHTTP and
     // AcessarEndPoint.
@@ -121,21 +166,56 @@ public:
 
     // Forwards to the linked client's log with credentials masked.
     void RegistrarLog(const QString &linha, int nivel) const;
-    // Logs "class: message" at level 1, then raises.
+    // The text with every credential masked: by name (MascararCredenciais),
+    // and by value every secret the provider holds or held before (client
+    // secret, key and PFX password, access and refresh tokens), wherever it
+    // stands: a bank that quotes one back in an answer, a problem or an
+    // error never has it shown, logged or raised.
+    QString MascararSegredos(const QString &texto) const;
+    // Logs "class: message" at level 1, then raises; secrets masked in both.
     template <class E>
     [[noreturn]] void Levantar(const QString &mensagem) const
     {
-        const E e(mensagem);
+        const E e(MascararSegredos(mensagem));
         RegistrarLog(QString::fromLatin1(e.NomeClasse()) + QStringLiteral(": ") + mensagem, 1);
         throw e;
     }
     TPixCDLoc &ClienteRequerido() const;
 
 protected:
-    TCbxPixCDAmbienteLoc AmbienteCliente() const;
-    // Sends the request as it stands now.
-    void Transmitir(const QByteArray &metodo, const QString &url);
+    // Set only by a subclass: before an end point's request is sent (may
+    // change its URL and method, and the request body through Http()), and
+    // after its answer (may change the result code and the answer).
+    std::function<void(const QString &endPoint, QString &url, QByteArray &metodo)> QuandoAcessarEndPoint;
+    std::function<void(const QString &endPoint, const QString &url, const QByteArray &metodo, int &codigo,
+                       QByteArray &resposta)>
+        QuandoReceberRespostaEndPoint;
 
+    TCbxPixCDAmbienteLoc AmbienteCliente() const;
+    // Adds the secret values the provider holds now.
+    virtual void SegredosAtuais(QStringList &segredos) const;
+    // Keeps a secret given or issued, so that a bank quoting it later, to
+    // this provider or another of the process, is still masked (the latest
+    // few are kept, scrambled).
+    static void LembrarSegredo(const QString &valor);
+    // Sends the request as it stands now, after the transmit event (which
+    // may change `metodo` and `url`).
+    void Transmitir(QByteArray &metodo, QString &url);
+
+private:
+    void ChamarEventoQuandoAcessarEndPoint(const QString &endPoint, QString &url, QByteArray &metodo);
+    void ChamarEventoQuandoTransmitirHttp(QString &url, QByteArray &metodo);
+    void ChamarEventoQuandoReceberRespostaEndPoint(const QString &endPoint, const QString &url,
+                                                   const QByteArray &metodo, int &codigo, QByteArray &resposta);
+    void ChamarEventoQuandoReceberRespostaHttp(const QString &url, const QByteArray &metodo, int &codigo,
+                                               QByteArray &resposta);
+    // The log lines of a handler's changes.
+    void RegistrarMudancas(const QString &urlAntes, const QString &url, const QByteArray &metodoAntes,
+                           const QByteArray &metodo, const QByteArray &corpoAntes, const QByteArray &corpo);
+    void RegistrarMudancasResposta(int codigoAntes, int codigo, const QByteArray &respostaAntes,
+                                   const QByteArray &resposta, const QString &marca);
+
+protected:
     bool m_autenticado = false;
     QString m_token;
     QString m_refreshToken;
@@ -143,6 +223,7 @@ protected:
 
 private:
     friend class TPixCDLoc;
+    TCbxPIXAPIVersion m_apiVersion = TCbxPIXAPIVersion::ver262;
     TPixCDLoc *m_cliente = nullptr;
     QString m_chave;
     TCbxPIXTipoChave m_tipoChave = TCbxPIXTipoChave::tchNenhuma;
@@ -180,7 +261,7 @@ public:
     void setCertificado(const QByteArray &conteudo);
     void setChavePrivada(const QByteArray &conteudo);
     void setPFX(const QByteArray &conteudo);
-    void setSenhaPFX(const QString &senha) { m_senhaPfx.set(senha); }
+    void setSenhaPFX(const QString &senha);
 
     void ConfigurarHeaders(const QByteArray &metodo, const QString &url) override;
     virtual bool UsarPFX(const QByteArray &metodo, const QString &url);
@@ -189,6 +270,7 @@ public:
 
 protected:
     QString SenhaPFX() const { return m_senhaPfx.get(); }
+    void SegredosAtuais(QStringList &segredos) const override;
 
 private:
     SegredoEmMemoria m_clientId, m_clientSecret, m_senhaPfx;

@@ -114,6 +114,8 @@ void TPixCDPSPItau::Autenticar()
         Levantar<ECbxPixHttpException>(QStringLiteral("Erro de Autenticação"));
     m_token = token;
     m_refreshToken = o.value(QStringLiteral("refresh_token")).toString();
+    LembrarSegredo(m_token);
+    LembrarSegredo(m_refreshToken);
     const qint64 segundos = o.value(QStringLiteral("expires_in")).toInteger();
     m_validadeToken = kolva::rtl::Clock::now().addMSecs(segundos * 1000);
     m_autenticado = true;
@@ -178,6 +180,7 @@ QByteArray TPixCDPSPItau::SolicitarCertificado(const QString &tokenTemporario)
     const QByteArray csr = GerarCertificadoCSR();
     LimparHTTP();
     const QString token = tokenTemporario.trimmed().isEmpty() ? m_token : tokenTemporario;
+    LembrarSegredo(tokenTemporario.trimmed());
     if (!token.isEmpty())
         Http().cabecalhos.prepend("Authorization: Bearer " + token.toUtf8());
     return enviarCsr(url, csr);

@@ -14,6 +14,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The program under test: the one built beside this test, or another given
+// in KOLVA_HOST (an older build, to see the faults these tests catch).
+QString hostProgram()
+{
+    const QString other = qEnvironmentVariable("KOLVA_HOST");
+    return other.isEmpty() ? QStringLiteral(KOLVA_HOST_PATH) : other;
+}
+
 struct Execucao {
     int status;
     QString out, err;
@@ -120,7 +128,7 @@ TEST(HostSlipsPix, CobrancaCriadaNoBancoEQrCodeNoPdf)
     env.insert(u"KOLVA_PIX_CHAVE_PRIVADA"_s, certificados.caminho(u"cliente.key"_s));
     env.insert(u"KOLVA_CONFIG_DIR"_s, certificados.pasta());
     const QString pdf = certificados.caminho(u"boletos-pix.pdf"_s);
-    const Execucao run = executar(QStringLiteral(KOLVA_HOST_PATH),
+    const Execucao run = executar(hostProgram(),
                                   {u"slips"_s, u"--batch"_s, arquivo, u"--pdf"_s, pdf}, env);
     ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
 
@@ -170,7 +178,7 @@ TEST(HostSlipsPix, CobrancaCriadaNoBancoEQrCodeNoPdf)
     f.close();
     for (const QStringList &args : {QStringList{u"slips"_s, u"--batch"_s, arquivo},
                                     QStringList{u"slips"_s, u"--batch"_s, arquivo, u"--pdf"_s, pdf}}) {
-        const Execucao recusado = executar(QStringLiteral(KOLVA_HOST_PATH), args, env);
+        const Execucao recusado = executar(hostProgram(), args, env);
         EXPECT_EQ(recusado.status, 1) << recusado.out.toStdString();
         EXPECT_TRUE(recusado.err.contains(u"Titulos[1].ValorDocumento"_s)) << recusado.err.toStdString();
         EXPECT_FALSE(recusado.out.contains(u"cobrança PIX"_s)) << recusado.out.toStdString();
@@ -198,11 +206,12 @@ TEST(HostSlipsPix, RespostaDoBancoQueNaoServeNaoImprimeNada)
         {"cob-sem-location", "sem a location"},
         {"cob-crc-quebrado", "CRC"},
         {"cob-location-longa", "77 caracteres"},
+        {"cob-location-acentuada", "fora dos que o QR Code PIX comporta"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.modo);
         falhaDoBanco(mock, certificados, QString::fromLatin1(c.modo));
-        const Execucao run = executar(QStringLiteral(KOLVA_HOST_PATH),
+        const Execucao run = executar(hostProgram(),
                                       {u"slips"_s, u"--batch"_s, arquivo, u"--pdf"_s, pdf}, env);
         EXPECT_EQ(run.status, 1) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(u"título 1 (nosso número 12345678)"_s)) << run.err.toStdString();
@@ -260,7 +269,7 @@ TEST(HostSlipsPix, FalhaDeTransporteDizACausa)
         QProcessEnvironment env = ambientePix(mock, certificados);
         c.ajustar(env);
         QFile::remove(certificados.caminho(u"pix.log"_s));
-        const Execucao run = executar(QStringLiteral(KOLVA_HOST_PATH), {u"slips"_s, u"--batch"_s, arquivo}, env);
+        const Execucao run = executar(hostProgram(), {u"slips"_s, u"--batch"_s, arquivo}, env);
         EXPECT_EQ(run.status, 1) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(u"título 1 (nosso número 12345678)"_s)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.causa))) << run.err.toStdString();
@@ -273,6 +282,66 @@ TEST(HostSlipsPix, FalhaDeTransporteDizACausa)
             EXPECT_FALSE(registro.contains(segredo));
         }
     }
+}
+
+// A bank that quotes a credential back: a 401 whose detail says "token
+// Bearer <token> expirado", and a token answer's 400 whose detail quotes the
+// token issued before and the client secret. Neither the person (stderr,
+// stdout) nor the log file ever reads them.
+TEST(HostSlipsPix, SegredoQueOBancoRepeteNuncaAparece)
+{
+    CertificadosDeTeste certificados;
+    MockPix mock(certificados);
+    QString arquivo = loteComPix(certificados);
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QProcessEnvironment env = ambientePix(mock, certificados);
+    const QString log = certificados.caminho(u"pix.log"_s);
+    auto lerLog = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    QFile::remove(log);
+    falhaDoBanco(mock, certificados, u"401-eco"_s);
+    Execucao run = executar(hostProgram(), {u"slips"_s, u"--batch"_s, arquivo}, env);
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(u"HTTP 401"_s)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"token Bearer **** expirado"_s)) << run.err.toStdString();
+    for (const QString &segredo : {u"tok-"_s, u"segredo-1"_s}) {
+        EXPECT_FALSE(run.err.contains(segredo)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(segredo)) << run.out.toStdString();
+        EXPECT_FALSE(lerLog().contains(segredo)) << lerLog().toStdString();
+    }
+
+    // Two slips: the first one's token is issued, the second one's request
+    // is refused quoting it.
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonObject lote = QJsonDocument::fromJson(f.readAll()).object();
+        QJsonArray titulos = lote[u"Titulos"_s].toArray();
+        QJsonObject segundo = titulos.first().toObject();
+        segundo[u"NossoNumero"_s] = u"12345679"_s;
+        titulos.append(segundo);
+        lote[u"Titulos"_s] = titulos;
+        arquivo = certificados.caminho(u"lote-pix-2.json"_s);
+        QFile g(arquivo);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(QJsonDocument(lote).toJson());
+    }
+    QFile::remove(log);
+    falhaDoBanco(mock, certificados, u"token-400-eco"_s);
+    run = executar(hostProgram(), {u"slips"_s, u"--batch"_s, arquivo}, env);
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(u"título 2"_s)) << run.err.toStdString();
+    const QString registro = lerLog();
+    EXPECT_TRUE(registro.contains(u"o token **** ainda vale; client secret recebido: ****"_s))
+        << registro.toStdString();
+    for (const QString &segredo : {u"tok-"_s, u"ref-"_s, u"segredo-1"_s}) {
+        EXPECT_FALSE(run.err.contains(segredo)) << run.err.toStdString();
+        EXPECT_FALSE(registro.contains(segredo)) << registro.toStdString();
+    }
+    falhaDoBanco(mock, certificados, QString());
 }
 
 } // namespace

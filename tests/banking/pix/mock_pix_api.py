@@ -11,7 +11,10 @@ mode ends it): "cob-nao-json", "cob-sem-location", "cob-crc-quebrado",
 "cob-location-longa", "cob-location-acentuada" and "cob-enorme" change the
 answer to a new charge; "loc-sem-location" leaves the URL out of a new
 location; "token-cortado" cuts the token answer inside the
-refresh token; "silencio" answers nothing for 20 seconds.
+refresh token; "silencio" answers nothing for 20 seconds; "401-eco" refuses
+every API request with a 401 whose detail quotes the request's token;
+"token-400-eco" issues one token, then answers every token request with a
+400 whose detail quotes that token and the client secret received.
 
     mock_pix_api.py --cert S.pem --key S.key --ca CA.pem --port-file F --log R.jsonl
 """
@@ -26,7 +29,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LOCK = threading.Lock()
-STATE = {"token": 0, "loc": 0, "locs": {}, "cob": {}, "cobv": {}, "falha": ""}
+STATE = {"token": 0, "loc": 0, "locs": {}, "cob": {}, "cobv": {}, "falha": "", "eco": ""}
 ARGS = None
 
 
@@ -87,6 +90,7 @@ class Handler(BaseHTTPRequestHandler):
         if m == "PUT" and path == "/__mock/falha":
             with LOCK:
                 STATE["falha"] = json.loads(body).get("modo", "")
+                STATE["eco"] = ""
             return self._send(200, {})
         falha = STATE["falha"]
         if falha == "silencio":
@@ -108,6 +112,10 @@ class Handler(BaseHTTPRequestHandler):
                 return self._send(307, {}, headers={"Location": "https://outro-host.test/as/token.oauth2"})
             if form.get("client_id") == "token-vazio":
                 return self._send(200, {"access_token": "  ", "expires_in": 3600})
+            if falha == "token-400-eco" and STATE["eco"]:
+                return self._problem(400, "Requisicao invalida",
+                                     "o token %s ainda vale; client secret recebido: %s"
+                                     % (STATE["eco"], form.get("client_secret", "")))
             with LOCK:
                 STATE["token"] += 1
                 n = STATE["token"]
@@ -118,6 +126,9 @@ class Handler(BaseHTTPRequestHandler):
                 return self._send(200, raw=texto.encode(), headers={"Content-Type": "application/json"})
             if form.get("client_id") != "sem-validade":
                 answer["expires_in"] = 3600
+            if falha == "token-400-eco":
+                with LOCK:
+                    STATE["eco"] = answer["access_token"]
             return self._send(200, answer)
 
         if m == "POST" and re.search(r"/certificado/(solicitacao|renovacao)$", path):
@@ -127,6 +138,8 @@ class Handler(BaseHTTPRequestHandler):
         auth = self.headers.get("Authorization", "")
         if not auth.startswith("Bearer tok-"):
             return self._problem(401, "Nao autorizado", "token ausente")
+        if falha == "401-eco":
+            return self._problem(401, "Nao autorizado", "token %s expirado" % auth)
 
         mm = re.search(r"/v2/loc(?:/(\d+))?$", path)
         if mm:

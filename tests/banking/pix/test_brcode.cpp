@@ -103,7 +103,7 @@ TEST(BrCode, CrcSobreOsBytesUtf8QueOQrCodeLeva)
     DadosBrCode d;
     d.nome = u"Kolva"_s;
     d.cidade = u"Curitiba"_s;
-    const QString url = u"pix.banco.test/qr/v2/cobrança-çé"_s;
+    const QString url = u"pix.banco.test/qr/v2/cobranca-ce~_%20"_s;
     const QString p = MontarBrCodeDinamico(d, url);
     EXPECT_EQ(campos(campos(p).value(u"26"_s)).value(u"25"_s), url);
     EXPECT_EQ(p.right(4), crcDoPython(p.chopped(4).toUtf8()));
@@ -130,6 +130,19 @@ TEST(BrCode, UrlQueNaoCabeNoCodigoERecusada)
     } catch (const ECbxPixException &e) {
         EXPECT_TRUE(e.mensagem().contains(u"78 caracteres"_s)) << e.mensagem().toStdString();
         EXPECT_TRUE(e.mensagem().contains(u"máximo 77"_s)) << e.mensagem().toStdString();
+    }
+    // Nor is one with a letter outside the code's character set (printable
+    // ASCII), however short: its field length would count characters, its
+    // readers bytes.
+    for (const QString &fora : {u"pix.banco.test/qr/v2/cobrança-ação-1"_s, u"pix.banco.test/qr/é"_s,
+                                u"pix.banco.test/qr/v2/\u00a0x"_s, u"pix.banco.test/qr/v2/\tx"_s}) {
+        try {
+            MontarBrCodeDinamico(d, fora);
+            ADD_FAILURE() << "aceita: " << fora.toStdString();
+        } catch (const ECbxPixException &e) {
+            EXPECT_TRUE(e.mensagem().contains(u"fora dos que o QR Code PIX comporta"_s)) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().endsWith(fora)) << e.mensagem().toStdString();
+        }
     }
     // Nor is a code without any URL: it points nowhere.
     EXPECT_THROW(MontarBrCodeDinamico(d, u"  "_s), ECbxPixException);

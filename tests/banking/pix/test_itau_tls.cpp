@@ -5,6 +5,8 @@
 #include "MockPix.h"
 #include "banking/pix/EndPointsPix.h"
 #include "banking/pix/PixCDPSPItau.h"
+#include "banking/pix/SchemasPix.h"
+#include "banking/pix/TransporteCurl.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +52,23 @@ protected:
         psp->setArquivoCertificado(certificados->caminho(u"cliente.pem"_s));
         psp->setArquivoChavePrivada(certificados->caminho(u"cliente.key"_s));
     }
-    void TearDown() override { cliente.setPSP(nullptr); }
+    void TearDown() override
+    {
+        falha(QString());
+        cliente.setPSP(nullptr);
+    }
+
+    // Makes the mock misbehave; an empty mode ends it.
+    void falha(const QString &modo)
+    {
+        TransporteCurl t;
+        RequisicaoHttp r;
+        r.metodo = "PUT";
+        r.url = mock->endereco() + u"/__mock/falha"_s;
+        r.corpo = QJsonDocument(QJsonObject{{u"modo"_s, modo}}).toJson();
+        r.tls.arquivoCA = certificados->caminho(u"ca.pem"_s);
+        ASSERT_EQ(t.enviar(r).codigo, 200);
+    }
 
     static QString header(const QJsonObject &pedido, const QString &nome)
     {
@@ -317,6 +335,43 @@ TEST_F(ItauTls, LogNoNivelQuatroSemSegredos)
     EXPECT_TRUE(log.contains(u"Authorization: ****"_s));
     for (const QString &segredo : {u"segredo-1"_s, u"tok-"_s, u"ref-"_s, u"senha-do-pfx"_s, u"PRIVATE KEY"_s})
         EXPECT_FALSE(log.contains(segredo)) << segredo.toStdString();
+}
+
+// A bank that quotes a credential back, in a 401's detail (the token after
+// "Bearer") and in a token answer's 400 (the token issued before and the
+// client secret, bare): the problem a caller shows, the exception and every
+// log line carry a mask in their place.
+TEST_F(ItauTls, SegredoQueOBancoRepeteNuncaAparece)
+{
+    cliente.ArqLOG = certificados->caminho(u"pix-eco.log"_s);
+    QFile::remove(cliente.ArqLOG);
+    cliente.NivelLog = 4;
+    psp->setClientSecret(u"segredo-do-eco"_s);
+
+    falha(u"401-eco"_s);
+    ASSERT_FALSE(psp->epLoc().CriarLocation(kTxId));
+    const TCbxPIXProblema &p = psp->epLoc().Problema;
+    EXPECT_EQ(p.status, 401);
+    EXPECT_EQ(p.detail, u"token Bearer **** expirado"_s);
+    EXPECT_FALSE(psp->Autenticado());
+
+    falha(u"token-400-eco"_s);
+    ASSERT_TRUE(psp->epLoc().CriarLocation(kTxId));  // the one token the mode issues
+    psp->setClientSecret(u"segredo-do-eco-2"_s);     // the next request authenticates again
+    QString mensagem;
+    try {
+        psp->epLoc().CriarLocation(kTxId);
+    } catch (const ECbxPixHttpException &e) {
+        mensagem = e.mensagem();
+    }
+    EXPECT_TRUE(mensagem.startsWith(u"Erro HTTP: 400"_s)) << mensagem.toStdString();
+
+    QFile f(cliente.ArqLOG);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(log.contains(u"o token **** ainda vale; client secret recebido: ****"_s)) << log.toStdString();
+    for (const QString &segredo : {u"tok-"_s, u"ref-"_s, u"segredo-do-eco"_s})
+        EXPECT_FALSE(log.contains(segredo)) << segredo.toStdString() << "\n" << log.toStdString();
 }
 
 } // namespace

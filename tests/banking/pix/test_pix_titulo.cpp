@@ -9,7 +9,6 @@
 
 #include <QJsonArray>
 #include <QMap>
-#include <QProcess>
 #include <QTimeZone>
 
 #include <sys/stat.h>
@@ -116,18 +115,6 @@ protected:
     ConfiguracaoEstacaoPix estacao;
     TslTitulo titulo;
 };
-
-// CRC-16/CCITT-FALSE of the bytes as python3's binascii computes it.
-QString crcDoPython(const QByteArray &bytes)
-{
-    QProcess p;
-    p.start(u"python3"_s, {u"-c"_s, u"import binascii,sys; print('%04X' % binascii.crc_hqx(sys.stdin.buffer.read(), 0xFFFF))"_s});
-    p.write(bytes);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-}
 
 QString lerArquivo(const QString &caminho)
 {
@@ -409,16 +396,19 @@ TEST_F(PixTitulo, TokenCortadoNaoDeixaSegredoNoLog)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// A location URL with accented letters: the payload carries them in UTF-8
-// and its CRC is that of those bytes.
-TEST_F(PixTitulo, LocationComAcentoTemOCrcDosBytesUtf8)
+// A location URL with accented letters is outside the code's character set:
+// no payload is made of it (readers would find a wrong CRC).
+TEST_F(PixTitulo, LocationComAcentoNaoViraQrCode)
 {
     falha(u"cob-location-acentuada"_s);
-    EXPECT_TRUE(GerarCobrancaPix(titulo, estacao).isEmpty());
-    const QString payload = titulo.QRCodePix.QrCode;
-    ASSERT_TRUE(titulo.QRCodePix.Location.contains(u"cobrança"_s)) << titulo.QRCodePix.Location.toStdString();
-    EXPECT_EQ(urlDoPayload(payload), titulo.QRCodePix.Location);
-    EXPECT_EQ(payload.right(4), crcDoPython(payload.chopped(4).toUtf8())) << payload.toStdString();
+    try {
+        GerarCobrancaPix(titulo, estacao);
+        ADD_FAILURE() << "location acentuada aceita: " << titulo.QRCodePix.QrCode.toStdString();
+    } catch (const ErroCobranca &e) {
+        EXPECT_TRUE(e.mensagem().contains(u"fora dos que o QR Code PIX comporta"_s)) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(u"cobrança"_s)) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(titulo.QRCodePix.QrCode.isEmpty());
 }
 
 // An answer bigger than the limit, and a bank that does not answer: the

@@ -5,6 +5,7 @@
 #include "banking/pix/EndPointsPix.h"
 #include "banking/pix/LogPix.h"
 #include "banking/pix/PixCDPSP.h"
+#include "banking/pix/PixCDPSPItau.h"
 #include "banking/pix/PixErros.h"
 #include "banking/pix/TransporteCurl.h"
 #include "platform/rtl/Clock.h"
@@ -395,6 +396,144 @@ TEST_F(Provedor, LogPorNivelSemCredenciais)
     psp.epLoc().ConsultarLocation(u"3"_s);
     EXPECT_FALSE(QFile::exists(cliente.ArqLOG));
     EXPECT_FALSE(vistas.isEmpty());
+}
+
+// A provider that sets the end point hooks only a subclass reaches.
+class PSPComGanchos : public PSPDeTeste {
+public:
+    using TPixCDPSP::QuandoAcessarEndPoint;
+    using TPixCDPSP::QuandoReceberRespostaEndPoint;
+};
+
+// The four events change the request before it goes and the answer before
+// the caller reads it, and the log tells what each changed: a marker at
+// level 3, the text it replaced at level 4.
+TEST(ProvedorPix, EventosMudamPedidoERespostaENoLogFicaOQueMudou)
+{
+    Clock::setNow(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    QTemporaryDir dir;
+    for (const int nivel : {3, 4}) {
+        SCOPED_TRACE(nivel);
+        TPixCDLoc cliente;
+        cliente.ArqLOG = dir.filePath(u"eventos-%1.log"_s.arg(nivel));
+        cliente.NivelLog = nivel;
+        PSPComGanchos psp;
+        auto t = std::make_unique<TransporteFalso>();
+        TransporteFalso *http = t.get();
+        psp.setTransporte(std::move(t));
+        cliente.setPSP(&psp);
+        QStringList chamadas;
+        psp.QuandoAcessarEndPoint = [&](const QString &endPoint, QString &url, QByteArray &metodo) {
+            chamadas << u"end point "_s + endPoint;
+            url += u"?origem=kolva"_s;
+            metodo = "POST";
+            psp.Http().corpo = "{\"pedido\":1}";
+        };
+        psp.QuandoTransmitirHttp = [&](QString &url, QByteArray &metodo, QList<QByteArray> &cabecalhos,
+                                       QByteArray &corpo) {
+            chamadas << u"transmitir "_s + QString::fromLatin1(metodo) + u' ' + url;
+            url.replace(u"pix.banco.test"_s, u"pix2.banco.test"_s);
+            cabecalhos.append("X-Kolva: sim");
+            corpo = "{\"pedido\":2}";
+        };
+        psp.QuandoReceberRespostaHttp = [&](const QString &url, const QByteArray &metodo,
+                                            const QList<QPair<QByteArray, QByteArray>> &cabecalhos, int &codigo,
+                                            QByteArray &resposta) {
+            chamadas << u"resposta http %1 %2 %3"_s.arg(codigo).arg(QString::fromLatin1(metodo), url);
+            EXPECT_EQ(cabecalhos.size(), 1);
+            codigo = 201;
+            resposta = "{\"id\": 7}";
+        };
+        psp.QuandoReceberRespostaEndPoint = [&](const QString &endPoint, const QString &, const QByteArray &,
+                                                int &codigo, QByteArray &resposta) {
+            chamadas << u"resposta end point %1 %2"_s.arg(endPoint).arg(codigo);
+            codigo = 200;
+            resposta = "{\"id\": 8, \"location\": \"pix.banco.test/qr/8\"}";
+        };
+        http->enfileirar(404, "{\"detail\": \"nao achei\"}", {{"X-Banco", "1"}});
+
+        ASSERT_TRUE(psp.epLoc().ConsultarLocation(u"8"_s));
+        EXPECT_EQ(psp.epLoc().LocCompleta.id, 8);
+        EXPECT_EQ(psp.epLoc().LocCompleta.location, u"pix.banco.test/qr/8"_s);
+        ASSERT_EQ(http->enviadas.size(), 1);
+        const RequisicaoHttp &r = http->enviadas[0];
+        EXPECT_EQ(r.url, u"https://pix2.banco.test/api/v2/loc/8?origem=kolva"_s);
+        EXPECT_EQ(r.metodo, "POST");
+        EXPECT_EQ(r.corpo, "{\"pedido\":2}");
+        EXPECT_EQ(TransporteFalso::cabecalho(r, "X-Kolva"), "sim");
+        EXPECT_EQ(chamadas, (QStringList{u"end point /loc"_s,
+                                         u"transmitir POST https://pix.banco.test/api/v2/loc/8?origem=kolva"_s,
+                                         u"resposta http 404 POST https://pix2.banco.test/api/v2/loc/8?origem=kolva"_s,
+                                         u"resposta end point /loc 201"_s}));
+
+        QFile f(cliente.ArqLOG);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(f.readAll());
+        const QStringList sempre = {
+            u"ChamarEventoQuandoAcessarEndPoint( /loc, https://pix.banco.test/api/v2/loc/8, GET )"_s,
+            u"  URL modificada: https://pix.banco.test/api/v2/loc/8 -> https://pix.banco.test/api/v2/loc/8?origem=kolva"_s,
+            u"  Method modificado: GET -> POST"_s,
+            u"ChamarEventoQuandoTransmitirHttp( https://pix.banco.test/api/v2/loc/8?origem=kolva, POST )"_s,
+            u"  URL modificada: https://pix.banco.test/api/v2/loc/8?origem=kolva -> "
+            u"https://pix2.banco.test/api/v2/loc/8?origem=kolva"_s,
+            u"  ResultCode modificado: 404 -> 201"_s,
+            u"  ResultCode modificado: 201 -> 200"_s,
+        };
+        for (const QString &linha : sempre)
+            EXPECT_TRUE(log.contains(linha)) << linha.toStdString() << "\n" << log.toStdString();
+        const QStringList marcas = {u"  Body Modificado"_s, u"  RespostaHttp Modificada:"_s,
+                                    u"  RespostaHTTP Modificada:"_s};
+        const QStringList originais = {u"  Body Original:\r\n{\"pedido\":1}"_s,
+                                       u"  RespostaHttp Original:\r\n{\"detail\": \"nao achei\"}"_s,
+                                       u"  RespostaHttp Original:\r\n{\"id\": 7}"_s};
+        for (const QString &linha : marcas)
+            EXPECT_EQ(log.contains(linha), nivel == 3) << linha.toStdString() << "\n" << log.toStdString();
+        for (const QString &linha : originais)
+            EXPECT_EQ(log.contains(linha), nivel == 4) << linha.toStdString() << "\n" << log.toStdString();
+        cliente.setPSP(nullptr);
+    }
+    Clock::reset();
+}
+
+// The scopes a provider holds at creation and their texts, the bank-341
+// provider's API version, and the provider's name in the link lines.
+TEST(ProvedorPix, EscoposVersaoENomeDoComponente)
+{
+    TPixCDPSPItau itau(EnderecosItau{u"https://a.test"_s, u"https://b.test"_s, u"https://c.test"_s});
+    EXPECT_EQ(itau.Scopes, (TCbxPSPScopes{TCbxPSPScope::scCobWrite, TCbxPSPScope::scCobRead,
+                                          TCbxPSPScope::scPixWrite, TCbxPSPScope::scPixRead}));
+    const std::pair<TCbxPSPScope, const char *> textos[] = {
+        {TCbxPSPScope::scCobWrite, "cob.write"},
+        {TCbxPSPScope::scCobRead, "cob.read"},
+        {TCbxPSPScope::scCobVWrite, "cobv.write"},
+        {TCbxPSPScope::scCobVRead, "cobv.read"},
+        {TCbxPSPScope::scLoteCobVWrite, "lotecobv.write"},
+        {TCbxPSPScope::scLoteCobVRead, "lotecobv.read"},
+        {TCbxPSPScope::scPixWrite, "pix.write"},
+        {TCbxPSPScope::scPixRead, "pix.read"},
+        {TCbxPSPScope::scWebhookWrite, "webhook.write"},
+        {TCbxPSPScope::scWebhookRead, "webhook.read"},
+        {TCbxPSPScope::scPayloadLocationWrite, "payloadlocation.write"},
+        {TCbxPSPScope::scPayloadLocationRead, "payloadlocation.read"},
+    };
+    for (const auto &[escopo, texto] : textos)
+        EXPECT_EQ(itau.EscopoComoTexto(escopo), QString::fromLatin1(texto));
+    EXPECT_EQ(itau.APIVersion(), TCbxPIXAPIVersion::ver262);
+
+    QStringList linhas;
+    TPixCDLoc cliente;
+    cliente.QuandoGravarLog = [&](const QString &linha, bool &) { linhas << linha; };
+    itau.Name = u"PSPItau1"_s;
+    PSPDeTeste outro;
+    outro.Name = u"PSPTeste"_s;
+    cliente.setPSP(&itau);
+    cliente.setPSP(&outro);
+    cliente.setPSP(nullptr);
+    EXPECT_EQ(linhas, (QStringList{u"Atribuindo PSP: TPixCDPSPItau, Nome: PSPItau1"_s,
+                                   u"Removendo PSP: TPixCDPSPItau, Nome: PSPItau1"_s,
+                                   u"Atribuindo PSP: TCbxPSPCertificate, Nome: PSPTeste"_s,
+                                   u"Removendo PSP: TCbxPSPCertificate, Nome: PSPTeste"_s,
+                                   u"Atribuindo PSP: Nil"_s}));
 }
 
 TEST(LogPix, MascaraDeCredenciais)
